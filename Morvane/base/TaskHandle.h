@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <stop_token>
+
+namespace kestrava {
+
+// Holds the one running piece of long work of a kind. Starting new work cancels the old;
+// destroying the handle cancels what runs. Main thread only.
+class TaskHandle {
+public:
+    using Work = std::function<QCoro::Task<void>(std::stop_token)>;
+
+    TaskHandle() = default;
+    TaskHandle(const TaskHandle&) = delete;
+    TaskHandle& operator=(const TaskHandle&) = delete;
+    ~TaskHandle() { cancel(); }
+
+    // Runs `work` until its first suspension before returning. A Cancelled exception ends it
+    // quietly; any other exception escaping the work is logged, as nothing awaits it.
+    void start(Work work);
+    void cancel();
+    bool isRunning() const { return running_ && *running_; }
+
+private:
+    static QCoro::Task<void> run(Work work, std::stop_token token, std::shared_ptr<bool> running);
+
+    std::stop_source source_{std::nostopstate};
+    std::shared_ptr<bool> running_;
+};
+
+} // namespace kestrava

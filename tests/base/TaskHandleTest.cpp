@@ -1,0 +1,74 @@
+#include "base/Cancelled.h"
+#include "base/Clock.h"
+#include "base/TaskHandle.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace kestrava;
+
+TEST(TaskHandle, StartingNewWorkCancelsThePrevious)
+{
+    VirtualClock clock;
+    TaskHandle handle;
+    std::vector<std::string> log;
+    const auto work = [&](std::string name) {
+        return [&, name](std::stop_token token) -> QCoro::Task<void> {
+            try {
+                co_await clock.sleep(1, token);
+                log.push_back(name + " done");
+            } catch (const Cancelled&) {
+                log.push_back(name + " cancelled");
+                throw;
+            }
+        };
+    };
+
+    handle.start(work("first"));
+    EXPECT_TRUE(handle.isRunning());
+    handle.start(work("second"));
+    QCoreApplication::processEvents();
+    clock.advance(1);
+
+    EXPECT_EQ(log, (std::vector<std::string>{"first cancelled", "second done"}));
+    EXPECT_FALSE(handle.isRunning());
+}
+
+TEST(TaskHandle, CancelStopsTheWorkAndOtherFailuresDoNotEscape)
+{
+    VirtualClock clock;
+    TaskHandle handle;
+    bool reachedEnd = false;
+    handle.start([&](std::stop_token token) -> QCoro::Task<void> {
+        co_await clock.sleep(5, token);
+        reachedEnd = true;
+    });
+    handle.cancel();
+    QCoreApplication::processEvents();
+    clock.advance(10);
+    EXPECT_FALSE(reachedEnd);
+    EXPECT_FALSE(handle.isRunning());
+
+    handle.start([](std::stop_token) -> QCoro::Task<void> {
+        throw std::runtime_error("boom");
+        co_return;
+    });
+    EXPECT_FALSE(handle.isRunning());
+}
+
+TEST(TaskHandle, DestroyingTheHandleCancelsItsWork)
+{
+    VirtualClock clock;
+    bool reachedEnd = false;
+    {
+        TaskHandle handle;
+        handle.start([&](std::stop_token token) -> QCoro::Task<void> {
+            co_await clock.sleep(1, token);
+            reachedEnd = true;
+        });
+    }
+    QCoreApplication::processEvents();
+    clock.advance(2);
+    EXPECT_FALSE(reachedEnd);
+}
