@@ -147,27 +147,84 @@ struct V3 {
     float x = 0, y = 0, z = 0;
 };
 
-V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
-V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
-V2 operator*(V2 a, V2 b) { return {a.x * b.x, a.y * b.y}; }
-V2 operator/(V2 a, V2 b) { return {a.x / b.x, a.y / b.y}; }
-V2 operator*(V2 a, float k) { return {a.x * k, a.y * k}; }
-V2 operator/(V2 a, float k) { return {a.x / k, a.y / k}; }
-V2 operator/(float k, V2 a) { return {k / a.x, k / a.y}; }
-float length(V2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
+V2 operator+(V2 a, V2 b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+V2 operator-(V2 a, V2 b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+V2 operator*(V2 a, V2 b)
+{
+    return {a.x * b.x, a.y * b.y};
+}
+V2 operator/(V2 a, V2 b)
+{
+    return {a.x / b.x, a.y / b.y};
+}
+V2 operator*(V2 a, float k)
+{
+    return {a.x * k, a.y * k};
+}
+V2 operator/(V2 a, float k)
+{
+    return {a.x / k, a.y / k};
+}
+V2 operator/(float k, V2 a)
+{
+    return {k / a.x, k / a.y};
+}
+float length(V2 a)
+{
+    return std::sqrt(a.x * a.x + a.y * a.y);
+}
 
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, V3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-V3 operator*(V3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
-V3 operator/(V3 a, float k) { return {a.x / k, a.y / k, a.z / k}; }
-float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float length(V3 a) { return std::sqrt(dot(a, a)); }
-V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V3 operator+(V3 a, V3 b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V3 operator-(V3 a, V3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+V3 operator*(V3 a, V3 b)
+{
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+V3 operator*(V3 a, float k)
+{
+    return {a.x * k, a.y * k, a.z * k};
+}
+V3 operator/(V3 a, float k)
+{
+    return {a.x / k, a.y / k, a.z / k};
+}
+float dot(V3 a, V3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+float length(V3 a)
+{
+    return std::sqrt(dot(a, a));
+}
+V3 cross(V3 a, V3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
-float saturate(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float mix(float a, float b, float k) { return a + (b - a) * k; }
-V3 mix(V3 a, V3 b, float k) { return a + (b - a) * k; }
+float saturate(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float mix(float a, float b, float k)
+{
+    return a + (b - a) * k;
+}
+V3 mix(V3 a, V3 b, float k)
+{
+    return a + (b - a) * k;
+}
 float smoothstep(float e0, float e1, float v)
 {
     const float k = saturate((v - e0) / (e1 - e0));
@@ -207,7 +264,7 @@ V3 readPanel(const QImage& image, V2 uv, V2 spread)
     const V2 a = spread * V2{0.82f, 0.38f};
     const V2 b = spread * V2{-0.38f, 0.82f};
     return (c * 2 + linearEdge(image, uv + a) + linearEdge(image, uv - a) + linearEdge(image, uv + b)
-            + linearEdge(image, uv - b))
+               + linearEdge(image, uv - b))
         / 6;
 }
 
@@ -218,12 +275,14 @@ struct Entry {
     V3 xyz() const { return {x, y, z}; }
 };
 
-uchar byteOf(float v) { return uchar(std::lround(saturate(v) * 255.0f)); }
+uchar byteOf(float v)
+{
+    return uchar(std::lround(saturate(v) * 255.0f));
+}
 
 } // namespace
 
-void filmCameraOnCpu(std::span<const float> block, const FilmKernelInputs& in, QImage& result, int firstRow,
-                     int endRow)
+void filmCameraOnCpu(std::span<const float> block, const FilmKernelInputs& in, QImage& result, int firstRow, int endRow)
 {
     const auto entries = std::span(reinterpret_cast<const Entry*>(block.data()), block.size() / 4);
     const auto g = [&entries](std::size_t i) { return i < entries.size() ? entries[i] : Entry{0, 0, 0, 0}; };

@@ -23,7 +23,7 @@ extern const char* const filmCameraSource;
 
 // The same per-pixel maths on the CPU, for rows [firstRow, endRow) of `result` (premultiplied
 // ARGB32 of the canvas size). Inputs are premultiplied ARGB32 images; only their RGB is read.
-void filmCameraOnCpu(std::span<const float> block, const FilmKernelInputs& inputs, QImage& result, int firstRow,
-                     int endRow);
+void filmCameraOnCpu(
+    std::span<const float> block, const FilmKernelInputs& inputs, QImage& result, int firstRow, int endRow);
 
 } // namespace kestrava
