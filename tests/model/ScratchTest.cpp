@@ -72,7 +72,11 @@ QString folderOf(const QString& base, qint64 pid)
 // The in-process cases leave no folder behind.
 class RemoveScratchAtEnd : public ::testing::Environment {
 public:
-    void TearDown() override { Scratch::remove(); }
+    void TearDown() override
+    {
+        if (qEnvironmentVariable("KESTRAVA_SCRATCH_CHILD") != QLatin1String("1"))
+            Scratch::remove();
+    }
 };
 [[maybe_unused]] const auto* removeScratchAtEnd = ::testing::AddGlobalTestEnvironment(new RemoveScratchAtEnd);
 
