@@ -20,15 +20,24 @@ constexpr qsizetype captureNameLimit = 96;
 constexpr size_t maxCues = 8;
 
 const QString changedMessage = QStringLiteral("This recording changed. Review the scenes and try again.");
-const QString uncoveredMessage =
-    QStringLiteral("The script did not cover this recording. Keep the local edit or try again.");
+const QString uncoveredMessage
+    = QStringLiteral("The script did not cover this recording. Keep the local edit or try again.");
 
-bool blank(const QString& text) { return text::trimmed(text).isEmpty(); }
+bool blank(const QString& text)
+{
+    return text::trimmed(text).isEmpty();
+}
 
 // Split at every white space, empty pieces dropped, joined with single spaces.
-QString collapsed(const QString& text) { return text.simplified(); }
+QString collapsed(const QString& text)
+{
+    return text.simplified();
+}
 
-QString first(const QString& text, qsizetype count) { return text::truncatedToGraphemes(text, count); }
+QString first(const QString& text, qsizetype count)
+{
+    return text::truncatedToGraphemes(text, count);
+}
 
 QString captureName(const QString& product)
 {
@@ -116,8 +125,8 @@ DemoScript WalkthroughBrief::script(const DemoScript& base, const VideoDirection
             throw PlannerError::invalidPlan(uncoveredMessage);
         seen.insert(scene.index);
         const QUuid& id = cues[size_t(scene.index)].id;
-        const auto step = std::find_if(copy.steps.begin(), copy.steps.end(),
-                                       [&](const DemoStep& candidate) { return candidate.id == id; });
+        const auto step = std::find_if(
+            copy.steps.begin(), copy.steps.end(), [&](const DemoStep& candidate) { return candidate.id == id; });
         if (step == copy.steps.end())
             throw PlannerError::invalidPlan(uncoveredMessage);
         step->caption = first(caption, captionLimit);

@@ -1,4 +1,5 @@
 #include "capture/WalkthroughBrief.h"
+
 #include "model/PlannerError.h"
 
 #include <gtest/gtest.h>
@@ -58,8 +59,8 @@ VideoDirection answer(std::vector<VideoDirection::Scene> scenes, std::optional<i
     return direction;
 }
 
-void expectFailure(const WalkthroughBrief& brief, const DemoScript& base, const VideoDirection& direction,
-                   const QString& message)
+void expectFailure(
+    const WalkthroughBrief& brief, const DemoScript& base, const VideoDirection& direction, const QString& message)
 {
     try {
         brief.script(base, direction);
@@ -98,7 +99,7 @@ TEST(WalkthroughBrief, OverviewListsTheFirstEightScenes)
     brief.product = QString(QLatin1Char('P')).repeated(120);
     brief.description = QString(QLatin1Char('d')).repeated(300);
     brief.cues = {cue(QStringLiteral("  Open board  "), QStringLiteral("two\n\n  words"), QPointF(10, 20)),
-                  cue(QStringLiteral("Heading"), QStringLiteral(" \n ")), cue(QStringLiteral(" \t "))};
+        cue(QStringLiteral("Heading"), QStringLiteral(" \n ")), cue(QStringLiteral(" \t "))};
     for (int i = 0; i < 6; ++i)
         brief.cues.push_back(cue(QStringLiteral("Scene label %1").arg(i)));
 
@@ -134,9 +135,9 @@ TEST(WalkthroughBrief, ScriptCaptionsAndNarratesEveryScene)
     const WalkthroughBrief brief{QStringLiteral("Acme: Board/Planner\n"), {}, cues};
     const QString longCaption = QString(QLatin1Char('c')).repeated(80);
     const QString longNarration = QString(QLatin1Char('n')).repeated(130);
-    const DemoScript result =
-        brief.script(base, answer({line(2, QStringLiteral("  Export   the  board "), longNarration),
-                                   line(0, longCaption), line(1, QStringLiteral("Share"), QStringLiteral(" Say\n hi "))}));
+    const DemoScript result = brief.script(base,
+        answer({line(2, QStringLiteral("  Export   the  board "), longNarration), line(0, longCaption),
+            line(1, QStringLiteral("Share"), QStringLiteral(" Say\n hi "))}));
 
     ASSERT_EQ(result.steps.size(), 4u);
     EXPECT_EQ(result.steps[0].caption, QString(QLatin1Char('c')).repeated(62));
@@ -167,7 +168,7 @@ TEST(WalkthroughBrief, CaptureNameIsCleaned)
     EXPECT_EQ(nameFor(QStringLiteral("/:/ :")), QStringLiteral("Walkthrough"));
     EXPECT_EQ(nameFor(QStringLiteral("One:Two/Three")), QStringLiteral("One Two Three"));
     EXPECT_EQ(nameFor(QString(QLatin1Char('a')).repeated(95) + QStringLiteral(" bcd")),
-              QString(QLatin1Char('a')).repeated(95));
+        QString(QLatin1Char('a')).repeated(95));
 }
 
 TEST(WalkthroughBrief, ScriptRefusesAChangedProject)
@@ -188,8 +189,8 @@ TEST(WalkthroughBrief, ScriptRefusesAChangedProject)
     missing.steps.pop_back();
     expectFailure(brief, missing, good, changed);
 
-    expectFailure(WalkthroughBrief{QStringLiteral("Acme"), {}, {cues[0], cues[0]}}, scriptFor({cues[0]}), good,
-                  changed);
+    expectFailure(
+        WalkthroughBrief{QStringLiteral("Acme"), {}, {cues[0], cues[0]}}, scriptFor({cues[0]}), good, changed);
     expectFailure(WalkthroughBrief{QStringLiteral("Acme"), {}, {}}, scriptFor({}), answer({}), changed);
 
     std::vector<WalkthroughCue> nine;
@@ -219,8 +220,8 @@ TEST(WalkthroughBrief, ProofStep)
 {
     const std::vector<WalkthroughCue> cues{cue(), cue(), cue(), cue(), cue()};
     const WalkthroughBrief brief{QStringLiteral("Acme"), {}, cues};
-    std::vector<VideoDirection::Scene> lines{line(0, QStringLiteral("a")), line(1, QStringLiteral("b")),
-                                             line(2, QStringLiteral("c"))};
+    std::vector<VideoDirection::Scene> lines{
+        line(0, QStringLiteral("a")), line(1, QStringLiteral("b")), line(2, QStringLiteral("c"))};
     EXPECT_EQ(brief.proofStep(answer(lines, 1)), cues[1].id);
     EXPECT_EQ(brief.proofStep(answer(lines, 3)), std::nullopt);
     EXPECT_EQ(brief.proofStep(answer(lines, 7)), std::nullopt);
