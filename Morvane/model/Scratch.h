@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace kestrava {
+
+// The per-process folder of temporary media ("morvane-" and the process id), private to the
+// user: inside $XDG_RUNTIME_DIR when set, else inside the temporary directory.
+class Scratch {
+public:
+    Scratch() = delete;
+
+    // Shared owner of one file: when the last copy goes, the file is deleted if it lies
+    // directly in the scratch folder. Files elsewhere are never deleted.
+    class Media {
+    public:
+        explicit Media(QString path);
+        // Copies share the ownership; a moved-from holder stays valid.
+        Media(const Media&) = default;
+        Media& operator=(const Media&) = default;
+
+        const QString& path() const { return owner_->path; }
+
+        friend bool operator==(const Media& a, const Media& b) { return a.path() == b.path(); }
+
+    private:
+        struct Owner {
+            explicit Owner(QString file)
+                : path(std::move(file))
+            {
+            }
+            Owner(const Owner&) = delete;
+            Owner& operator=(const Owner&) = delete;
+            ~Owner();
+            const QString path;
+        };
+        std::shared_ptr<const Owner> owner_;
+    };
+
+    static int processID();
+
+    // The folder, made with mode 0700 on first use. An existing entry of that name is used only
+    // when it is a real folder (not a link) owned by the user; otherwise a fresh private folder
+    // with a random suffix takes its place.
+    static QString directory();
+
+    // A new, not yet existing path in the folder: prefix, "-", an upper-case UUID, ".", ext.
+    static QString file(const QString& prefix, const QString& ext);
+
+    // Deletes this process's folder with everything in it, ignoring errors.
+    static void remove();
+
+    // Deletes the folders, owned by the user, of processes that no longer exist.
+    static void removeStale();
+};
+
+} // namespace kestrava

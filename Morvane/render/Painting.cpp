@@ -1,0 +1,311 @@
+#include "render/Painting.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QTextLine>
+#include <QTextOption>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace kestrava::paint {
+
+namespace {
+
+// Text is laid out against a 72-dpi device so that one font point is one canvas point.
+QPaintDevice* referenceDevice()
+{
+    thread_local QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    return &device;
+}
+
+QTextOption singleLineOption(QTextOption::WrapMode wrap)
+{
+    QTextOption option;
+    option.setWrapMode(wrap);
+    option.setUseDesignMetrics(true);
+    return option;
+}
+
+// One box pass of radius r along rows (stride 1) or columns, for `count` lines of `length` values.
+void boxPass(uint8_t* data, int length, int count, int step, int lineStep, int r, std::vector<uint8_t>& scratch)
+{
+    if (r <= 0)
+        return;
+    scratch.resize(size_t(length));
+    const int width = 2 * r + 1;
+    for (int line = 0; line < count; ++line) {
+        uint8_t* base = data + ptrdiff_t(line) * lineStep;
+        for (int i = 0; i < length; ++i)
+            scratch[size_t(i)] = base[ptrdiff_t(i) * step];
+        int sum = 0;
+        for (int i = -r; i <= r; ++i)
+            sum += (i >= 0 && i < length) ? scratch[size_t(i)] : 0;
+        for (int i = 0; i < length; ++i) {
+            base[ptrdiff_t(i) * step] = uint8_t((sum + width / 2) / width);
+            const int out = i - r;
+            const int in = i + r + 1;
+            sum += (in < length ? scratch[size_t(in)] : 0) - (out >= 0 ? scratch[size_t(out)] : 0);
+        }
+    }
+}
+
+// Three box passes per axis approximate a Gaussian of `sigma` pixels.
+void gaussianBlur(QImage& mask, double sigma)
+{
+    if (sigma <= 0.01)
+        return;
+    const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const double m = std::round((12 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9) / (-4.0 * lower - 4));
+    std::vector<uint8_t> scratch;
+    uint8_t* bits = mask.bits();
+    const int stride = int(mask.bytesPerLine());
+    for (int pass = 0; pass < 3; ++pass) {
+        const int r = ((pass < m ? lower : upper) - 1) / 2;
+        boxPass(bits, mask.width(), mask.height(), 1, stride, r, scratch);
+        boxPass(bits, mask.height(), mask.width(), stride, 1, r, scratch);
+    }
+}
+
+void castShadow(QPainter& painter, const QPainterPath& path, const QBrush& brush, const Shadow& shadow)
+{
+    QPaintDevice* device = painter.device();
+    if (!device)
+        return;
+    const QTransform toDevice = painter.deviceTransform();
+    const double sigma = std::max(shadow.blur, 0.0) / 2;
+    const int margin = int(std::ceil(3 * sigma)) + 2;
+    const QRectF shape = toDevice.map(path).boundingRect();
+    const QRect canvas(0, 0, device->width(), device->height());
+    const QRect cast = shape.translated(shadow.dx, shadow.dy).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    QRect visible = cast.intersected(canvas);
+    if (painter.hasClipping())
+        visible = visible.intersected(toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect());
+    if (visible.isEmpty())
+        return;
+    // The part of the shape whose blurred shadow can reach the visible area.
+    const QRect source = visible.translated(-int(std::floor(shadow.dx)), -int(std::floor(shadow.dy)))
+                             .adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1)
+                             .intersected(shape.toAlignedRect().adjusted(-1, -1, 1, 1));
+    if (source.isEmpty())
+        return;
+    const int scale = sigma >= 16 ? 4 : sigma >= 6 ? 2 : 1;
+    const int pad = (margin + scale - 1) / scale + 1;
+    const QPoint origin = source.topLeft() - QPoint(pad * scale, pad * scale);
+    QImage mask((source.width() + scale - 1) / scale + 2 * pad, (source.height() + scale - 1) / scale + 2 * pad,
+        QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter maskPainter(&mask);
+        maskPainter.setRenderHint(QPainter::Antialiasing);
+        maskPainter.setTransform(toDevice * QTransform::fromTranslate(-origin.x(), -origin.y())
+            * QTransform::fromScale(1.0 / scale, 1.0 / scale));
+        maskPainter.fillPath(path, brush);
+    }
+    gaussianBlur(mask, sigma / scale);
+
+    QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb colour = shadow.color.rgba();
+    const uint32_t alpha = uint32_t(qAlpha(colour));
+    for (int y = 0; y < mask.height(); ++y) {
+        const uint8_t* in = mask.constScanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            const uint32_t a = (in[x] * alpha + 127) / 255;
+            out[x] = qRgba(int((qRed(colour) * a + 127) / 255), int((qGreen(colour) * a + 127) / 255),
+                int((qBlue(colour) * a + 127) / 255), int(a));
+        }
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(origin.x() + shadow.dx, origin.y() + shadow.dy, mask.width() * double(scale),
+                          mask.height() * double(scale)),
+        tinted);
+    painter.restore();
+}
+
+} // namespace
+
+Stops evenly(const std::vector<QColor>& colours)
+{
+    Stops stops;
+    const size_t n = colours.size();
+    for (size_t i = 0; i < n; ++i)
+        stops.emplace_back(n > 1 ? double(i) / double(n - 1) : 0.0, colours[i]);
+    return stops;
+}
+
+QPainterPath roundedRect(const QRectF& rect, double radius)
+{
+    QPainterPath path;
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    if (r <= 0)
+        path.addRect(rect);
+    else
+        path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+void fill(QPainter& painter, const QPainterPath& path, const QBrush& brush, const std::optional<Shadow>& shadow)
+{
+    if (shadow && shadow->color.alpha() > 0)
+        castShadow(painter, path, brush, *shadow);
+    painter.fillPath(path, brush);
+}
+
+namespace {
+
+QRectF paintArea(QPainter& painter)
+{
+    QRectF area;
+    if (QPaintDevice* device = painter.device())
+        area = painter.deviceTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter.hasClipping())
+        area = area.intersected(painter.clipBoundingRect());
+    return area;
+}
+
+void setStops(QGradient& gradient, const Stops& stops)
+{
+    QGradientStops qstops;
+    for (const auto& [at, colour] : stops)
+        qstops.append({std::clamp(at, 0.0, 1.0), colour});
+    gradient.setStops(qstops);
+}
+
+} // namespace
+
+void linearGradient(QPainter& painter, QPointF from, QPointF to, const Stops& stops)
+{
+    QLinearGradient gradient(from, to);
+    gradient.setSpread(QGradient::PadSpread);
+    setStops(gradient, stops);
+    const QRectF area = paintArea(painter);
+    if (!area.isEmpty())
+        painter.fillRect(area, gradient);
+}
+
+void glow(QPainter& painter, QPointF centre, double radius, const QColor& colour, double alpha)
+{
+    if (radius <= 0)
+        return;
+    QColor inner = colour;
+    inner.setAlphaF(float(alpha));
+    QColor outer = colour;
+    outer.setAlphaF(0);
+    QRadialGradient gradient(centre, radius);
+    setStops(gradient, {{0.0, inner}, {1.0, outer}});
+    const QRectF area = QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    painter.fillRect(area, gradient);
+}
+
+QFont uiFont(double size, bool emphasized)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Inter"), QStringLiteral("Helvetica Neue")});
+    font.setPointSizeF(std::max(size, 0.01));
+    font.setWeight(emphasized ? QFont::Bold : QFont::Normal);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+TextLine::TextLine(const QString& text, const QFont& font)
+    : text_(text)
+    , font_(font)
+{
+    QTextLayout layout(text, font, referenceDevice());
+    layout.setTextOption(singleLineOption(QTextOption::NoWrap));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(std::numeric_limits<int>::max() / 256.0);
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    width_ = line.naturalTextWidth();
+    ascent_ = line.ascent();
+    descent_ = line.descent();
+    runs_ = layout.glyphRuns();
+}
+
+TextLine TextLine::truncated(double maxWidth) const
+{
+    if (width_ <= maxWidth)
+        return *this;
+    static const QString ellipsis = QStringLiteral("…");
+    // Longest prefix that still fits with the ellipsis after it.
+    qsizetype low = 0;
+    qsizetype high = text_.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (TextLine(text_.left(mid) + ellipsis, font_).width() <= maxWidth)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low > 0 && text_.at(low - 1).isHighSurrogate())
+        --low;
+    return TextLine(text_.left(low) + ellipsis, font_);
+}
+
+void TextLine::drawAtBaseline(QPainter& painter, QPointF origin, const QColor& colour) const
+{
+    painter.save();
+    painter.setPen(colour);
+    for (const QGlyphRun& run : runs_)
+        painter.drawGlyphRun(QPointF(origin.x(), origin.y() - ascent_), run);
+    painter.restore();
+}
+
+void TextLine::drawCentred(QPainter& painter, QPointF centre, const QColor& colour) const
+{
+    drawAtBaseline(painter, QPointF(centre.x() - width_ / 2, centre.y() + (ascent_ - descent_) / 2), colour);
+}
+
+void TextLine::drawLeft(QPainter& painter, double x, double y, const QColor& colour) const
+{
+    drawAtBaseline(painter, QPointF(x, y + (ascent_ - descent_) / 2), colour);
+}
+
+std::vector<QString> breakLines(const QString& text, const QFont& font, double width, int maxLines)
+{
+    std::vector<QString> lines;
+    QTextLayout layout(text, font, referenceDevice());
+    layout.setTextOption(singleLineOption(QTextOption::WrapAtWordBoundaryOrAnywhere));
+    layout.beginLayout();
+    qsizetype offset = 0;
+    while (int(lines.size()) < maxLines && offset < text.size()) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (line.textLength() < 1)
+            break;
+        lines.push_back(text.mid(line.textStart(), line.textLength()).trimmed());
+        offset = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    if (offset < text.size() && int(lines.size()) == maxLines)
+        lines.push_back(text.mid(offset));
+    return lines;
+}
+
+} // namespace kestrava::paint
