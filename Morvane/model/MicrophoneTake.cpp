@@ -24,8 +24,7 @@ QString sentenceOf(MicrophoneTake::Issue::Case kind)
     case Case::missing:
         return QStringLiteral("No microphone is available. Check the input in system settings → Sound.");
     case Case::stopped:
-        return QStringLiteral(
-            "The microphone stopped. Your video is safe. Check the recorded sound before exporting.");
+        return QStringLiteral("The microphone stopped. Your video is safe. Check the recorded sound before exporting.");
     case Case::invalid:
         return QStringLiteral("Couldn’t open the microphone recording.");
     case Case::silent:
@@ -76,9 +75,8 @@ MicrophoneTake MicrophoneTake::fromFile(const QUrl& url, double offset, std::opt
 
 QCoro::Task<MicrophoneTake> MicrophoneTake::recording(QUrl url, double offset, std::optional<Scratch::Media> media)
 {
-    auto work = [url = std::move(url), offset, media = std::move(media)](std::stop_token) {
-        return fromFile(url, offset, media);
-    };
+    auto work = [url = std::move(url), offset, media = std::move(media)](
+                    std::stop_token) { return fromFile(url, offset, media); };
     co_return co_await onWorker({}, std::move(work));
 }
 
@@ -112,8 +110,8 @@ std::vector<MicrophoneTake::Portion> MicrophoneTake::portions(const SourceRange&
         const double h = piece.start;
         const double o = piece.length;
         const double l = piece.duration;
-        const bool valid = h >= 0 && h <= SourceRange::maxStart && o >= SourceRange::tick
-            && o <= SourceRange::maxLength && l > 0 && l <= SourceRange::maxLength;
+        const bool valid = h >= 0 && h <= SourceRange::maxStart && o >= SourceRange::tick && o <= SourceRange::maxLength
+            && l > 0 && l <= SourceRange::maxLength;
         if (valid) {
             const double from = std::max(h, offset);
             const double to = std::min(h + o, offset + duration);

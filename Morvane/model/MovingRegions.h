@@ -14,6 +14,6 @@ namespace kestrava {
 // scaled to its new duration (`duplicates`: new id -> copied old id; copies get new region ids). Regions of
 // steps that no new step comes from are dropped.
 std::vector<ZoomRegion> movingRegions(const DemoScript& script, const std::vector<ZoomRegion>& regions,
-                                      const DemoScript& from, const std::map<QUuid, QUuid>& duplicates);
+    const DemoScript& from, const std::map<QUuid, QUuid>& duplicates);
 
 } // namespace kestrava

@@ -66,9 +66,8 @@ MediaAsset Recording::pictureAsset() const
             const MediaTime destinationEnd = MediaTime::fromSeconds(sum, MediaTime::pictureScale);
             const int64_t kept = std::min(end.value, trackEndTime.value) - start.value;
             if (kept > 0 && destinationEnd.value > cursor.value)
-                composition.video.segments.push_back(
-                    {{start, {kept, MediaTime::pictureScale}},
-                     {cursor, {destinationEnd.value - cursor.value, MediaTime::pictureScale}}});
+                composition.video.segments.push_back({{start, {kept, MediaTime::pictureScale}},
+                    {cursor, {destinationEnd.value - cursor.value, MediaTime::pictureScale}}});
             cursor = destinationEnd;
         }
     }
@@ -101,8 +100,8 @@ std::optional<SourceRange> Recording::sceneRange(int index, const DemoScript& sc
     return SourceRange{start, length, length, std::nullopt};
 }
 
-std::optional<Recording> Recording::recut(const DemoScript& from, const DemoScript& to,
-                                          const std::map<QUuid, QUuid>& duplicates) const
+std::optional<Recording> Recording::recut(
+    const DemoScript& from, const DemoScript& to, const std::map<QUuid, QUuid>& duplicates) const
 {
     if (to.steps.empty() || (!slices.empty() && slices.size() != from.steps.size()))
         return std::nullopt;
@@ -128,10 +127,10 @@ std::optional<Recording> Recording::recut(const DemoScript& from, const DemoScri
         sources.push_back(*i);
 
         // Pointer continuity: the scene opens where the pointer was before its old start.
-        const auto before = std::find_if(events.rbegin(), events.rend(),
-                                         [g](const InteractionEvent& event) { return event.timestamp < g; });
-        const bool atStart = std::any_of(events.begin(), events.end(),
-                                         [g](const InteractionEvent& event) { return event.timestamp == g; });
+        const auto before = std::find_if(
+            events.rbegin(), events.rend(), [g](const InteractionEvent& event) { return event.timestamp < g; });
+        const bool atStart = std::any_of(
+            events.begin(), events.end(), [g](const InteractionEvent& event) { return event.timestamp == g; });
         if (before != events.rend() && !atStart)
             newEvents.push_back({newStarts[k], before->cursorPoint, false, std::nullopt});
         for (const InteractionEvent& event : events) {

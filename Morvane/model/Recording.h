@@ -51,8 +51,8 @@ struct Recording {
     // The recording for a reordered, duplicated, removed or retimed script: every new step keeps the source,
     // pointer samples and transcript correction of its source step (`duplicates`: new id -> copied old id).
     // None when the new script is empty or a step cannot be placed.
-    std::optional<Recording> recut(const DemoScript& from, const DemoScript& to,
-                                   const std::map<QUuid, QUuid>& duplicates) const;
+    std::optional<Recording> recut(
+        const DemoScript& from, const DemoScript& to, const std::map<QUuid, QUuid>& duplicates) const;
 
     // All fields; media compared by file.
     bool operator==(const Recording&) const = default;

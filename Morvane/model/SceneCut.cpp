@@ -26,8 +26,7 @@ std::optional<std::pair<std::size_t, double>> SceneCut::position(const DemoScrip
 }
 
 std::optional<SceneCut> SceneCut::make(const DemoScript& script, const std::optional<Recording>& recording,
-                                       const std::map<QUuid, VoiceClip>& voice,
-                                       const std::vector<ZoomRegion>& regions, double time)
+    const std::map<QUuid, VoiceClip>& voice, const std::vector<ZoomRegion>& regions, double time)
 {
     if (!recording)
         return std::nullopt;

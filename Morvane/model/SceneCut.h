@@ -31,8 +31,7 @@ struct SceneCut {
 
     // None when there is no recording, no place to cut at `time`, or the slices cannot follow.
     static std::optional<SceneCut> make(const DemoScript& script, const std::optional<Recording>& recording,
-                                        const std::map<QUuid, VoiceClip>& voice,
-                                        const std::vector<ZoomRegion>& regions, double time);
+        const std::map<QUuid, VoiceClip>& voice, const std::vector<ZoomRegion>& regions, double time);
 };
 
 } // namespace kestrava

@@ -8,9 +8,8 @@
 namespace kestrava {
 
 std::optional<SceneTrim> SceneTrim::make(const DemoScript& script, const std::optional<Recording>& recording,
-                                         const std::map<QUuid, VoiceClip>& voice,
-                                         const std::vector<ZoomRegion>& regions, std::int64_t fps, const QUuid& id,
-                                         Edge edge, double keeping)
+    const std::map<QUuid, VoiceClip>& voice, const std::vector<ZoomRegion>& regions, std::int64_t fps, const QUuid& id,
+    Edge edge, double keeping)
 {
     if (!recording)
         return std::nullopt;
@@ -57,11 +56,10 @@ std::optional<SceneTrim> SceneTrim::make(const DemoScript& script, const std::op
         if (event.timestamp < cut)
             moved.push_back(event);
     if (end < oldTotal) {
-        const auto before = std::find_if(events.rbegin(), events.rend(),
-                                         [&](const InteractionEvent& event) { return event.timestamp < end; });
-        const bool atEnd = std::any_of(events.begin(), events.end(), [&](const InteractionEvent& event) {
-            return std::abs(event.timestamp - end) <= 0.00001;
-        });
+        const auto before = std::find_if(
+            events.rbegin(), events.rend(), [&](const InteractionEvent& event) { return event.timestamp < end; });
+        const bool atEnd = std::any_of(events.begin(), events.end(),
+            [&](const InteractionEvent& event) { return std::abs(event.timestamp - end) <= 0.00001; });
         if (before != events.rend() && !atEnd)
             moved.push_back({cut, before->cursorPoint, false, std::nullopt});
     }

@@ -30,9 +30,8 @@ struct SceneTrim {
     // recording or step, fewer than 0.5 s would stay or less than one 1/600 s tick would go, or the slices
     // cannot follow.
     static std::optional<SceneTrim> make(const DemoScript& script, const std::optional<Recording>& recording,
-                                         const std::map<QUuid, VoiceClip>& voice,
-                                         const std::vector<ZoomRegion>& regions, std::int64_t fps, const QUuid& id,
-                                         Edge edge, double keeping);
+        const std::map<QUuid, VoiceClip>& voice, const std::vector<ZoomRegion>& regions, std::int64_t fps,
+        const QUuid& id, Edge edge, double keeping);
 };
 
 } // namespace kestrava

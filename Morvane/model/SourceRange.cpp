@@ -28,8 +28,7 @@ bool SourceRange::isValid() const
 {
     if (!std::isfinite(start) || !std::isfinite(length) || !std::isfinite(duration))
         return false;
-    if (start < 0 || start > maxStart || length < tick || length > maxLength || duration <= 0
-        || duration > maxLength)
+    if (start < 0 || start > maxStart || length < tick || length > maxLength || duration <= 0 || duration > maxLength)
         return false;
     if (!spans)
         return true;
@@ -85,10 +84,10 @@ std::optional<SourceRange> SourceRange::keeping(const std::vector<Interval>& int
         return std::nullopt;
     SourceRange result;
     result.start = collected.front().start;
-    result.length = std::accumulate(collected.begin(), collected.end(), 0.0,
-                                    [](double sum, const Span& span) { return sum + span.length; });
+    result.length = std::accumulate(
+        collected.begin(), collected.end(), 0.0, [](double sum, const Span& span) { return sum + span.length; });
     result.duration = std::accumulate(intervals.begin(), intervals.end(), 0.0,
-                                      [](double sum, const Interval& i) { return sum + (i.upper - i.lower); });
+        [](double sum, const Interval& i) { return sum + (i.upper - i.lower); });
     if (collected.size() > 1)
         result.spans = std::move(collected);
     if (!result.isValid())

@@ -4,8 +4,8 @@
 
 namespace kestrava {
 
-std::vector<VoiceWord> VoiceWord::words(const std::vector<QString>& characters, const std::vector<double>& starts,
-                                        const std::vector<double>& ends)
+std::vector<VoiceWord> VoiceWord::words(
+    const std::vector<QString>& characters, const std::vector<double>& starts, const std::vector<double>& ends)
 {
     std::vector<VoiceWord> result;
     std::optional<VoiceWord> open;

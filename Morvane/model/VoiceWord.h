@@ -16,8 +16,8 @@ struct VoiceWord {
 
     // Groups the per-character timing of a synthesised line into words: blank characters end a word,
     // characters without both times are skipped.
-    static std::vector<VoiceWord> words(const std::vector<QString>& characters, const std::vector<double>& starts,
-                                        const std::vector<double>& ends);
+    static std::vector<VoiceWord> words(
+        const std::vector<QString>& characters, const std::vector<double>& starts, const std::vector<double>& ends);
 
     static VoiceWord fromJson(const JsonReader& in);
     Json toJson() const;
