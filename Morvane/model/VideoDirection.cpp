@@ -1,19 +1,12 @@
 #include "model/VideoDirection.h"
 
+#include "model/LenientJson.h"
+
 #include <algorithm>
 
 namespace kestrava {
 
 namespace {
-
-template <typename T> std::optional<T> lenient(const JsonReader& in, std::string_view key)
-{
-    try {
-        return in.optional<T>(key);
-    } catch (const JsonError&) {
-        return std::nullopt;
-    }
-}
 
 std::optional<int> lastWithEvidence(const std::vector<VideoDirection::Scene>& scenes, const QString& evidence)
 {
@@ -30,7 +23,7 @@ VideoDirection::Scene VideoDirection::Scene::fromJson(const JsonReader& in)
     scene.index = in.get<int>("index");
     scene.caption = in.get<QString>("caption");
     scene.narration = in.get<QString>("narration");
-    scene.evidence = lenient<QString>(in, "evidence");
+    scene.evidence = lenientJson<QString>(in, "evidence");
     return scene;
 }
 
@@ -41,10 +34,10 @@ VideoDirection VideoDirection::fromJson(const JsonReader& in)
     direction.opening = in.get<QString>("opening");
     direction.scenes = in.get<std::vector<Scene>>("scenes");
     direction.closing = in.get<QString>("closing");
-    direction.filmTemplate = lenient<QString>(in, "template");
-    direction.visualTicket = lenient<QString>(in, "visualTicket");
+    direction.filmTemplate = lenientJson<QString>(in, "template");
+    direction.visualTicket = lenientJson<QString>(in, "visualTicket");
 
-    const auto stated = lenient<int>(in, "proof");
+    const auto stated = lenientJson<int>(in, "proof");
     const auto& scenes = direction.scenes;
     if (stated && std::any_of(scenes.begin(), scenes.end(), [&](const Scene& s) { return s.index == *stated; })) {
         direction.proof = stated;

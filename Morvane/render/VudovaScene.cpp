@@ -135,9 +135,14 @@ void VudovaScene::drawContent(const QImage& frame, double time, QPainter& painte
         return;
     const QRectF content = contentRect();
     const QRectF target = camera_.state(time).imageRect(content);
+    // Bilinear sampling skips pixels below half size, so large frames are first filtered down.
+    QImage source = frame;
+    while (target.width() < source.width() / 2.0 && target.height() < source.height() / 2.0 && source.width() > 1
+        && source.height() > 1)
+        source = source.scaled(source.width() / 2, source.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // The page is filled through the rounded card so that its corners are smooth.
-    QBrush page(frame);
-    page.setTransform(QTransform::fromScale(target.width() / frame.width(), target.height() / frame.height())
+    QBrush page(source);
+    page.setTransform(QTransform::fromScale(target.width() / source.width(), target.height() / source.height())
         * QTransform::fromTranslate(target.x(), target.y()));
     QPainterPath area;
     area.addRect(content);

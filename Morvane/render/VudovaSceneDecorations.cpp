@@ -47,10 +47,13 @@ void VudovaScene::drawChrome(QPainter& painter) const
     const QRectF card = window_;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(cardPath(), Qt::IntersectClip);
 
+    // The bar is filled through the rounded card (a smooth edge where a clip would be jagged);
+    // everything else lies inside the card.
     const QRectF bar(card.x(), card.y(), card.width(), 32 * u);
-    painter.fillRect(bar, light ? rgb(236, 238, 242) : rgb(28, 28, 34));
+    QPainterPath strip;
+    strip.addRect(bar);
+    painter.fillPath(cardPath().intersected(strip), light ? rgb(236, 238, 242) : rgb(28, 28, 34));
     const double rule = std::max(u, 0.5);
     painter.fillRect(QRectF(bar.x(), bar.bottom() - rule, bar.width(), rule),
         light ? QColor::fromRgbF(0, 0, 0, 0.08f) : QColor::fromRgbF(1, 1, 1, 0.08f));

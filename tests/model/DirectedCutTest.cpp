@@ -1,6 +1,7 @@
 #include "model/DirectedCut.h"
 
 #include "JsonTesting.h"
+#include "model/FilmStyle.h"
 #include "model/PlannerError.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,22 @@ TEST(DirectedCutValidity, HeroAndCount)
     EXPECT_FALSE(large.valid());
     large.shots.erase(many[60].id);
     EXPECT_TRUE(large.valid());
+}
+
+TEST(DirectedCutEdits, OnlyExistingShotsChange)
+{
+    const auto script = steps(2);
+    FilmStyle style;
+    style.editShot(script[0].id, [](ShotPlan& s) { s.at = 0.2; });
+    EXPECT_FALSE(style.direction);
+    style.direction = answer(2).resolve(script, false, {});
+    style.editShot(script[0].id, [](ShotPlan& s) { s.headline = u"Fresh"_s; });
+    EXPECT_EQ(style.direction->shots.at(script[0].id).headline, u"Fresh"_s);
+    const auto kept = style;
+    style.editShot(QUuid::createUuid(), [](ShotPlan& s) { s.headline = u"Lost"_s; });
+    EXPECT_EQ(style, kept);
+    style.editShot(script[1].id, [](ShotPlan& s) { s.headline = u"Two\nlines"_s; });
+    EXPECT_FALSE(style.valid());
 }
 
 TEST(DirectedCutJson, ShotsAlternateKeysAndValues)

@@ -132,6 +132,7 @@ TEST(FilmCatalog, FilesThatDoNotReadGiveAnEmptyCatalogue)
         {R"([{"id":"impact","goal":"founder","name":"Punch","detail":"d","brief":"b"},{"id":"zoomy"}])", 0},
         {R"({"id":"impact"})", 0},
         {"not json", 0},
+        {R"([{"id":"impact","goal":"founder","name":"Punch","detail":"d","brief":"b","weight":1e999}])", 0},
     };
     for (const auto& [text, size] : cases)
         EXPECT_EQ(loadFilmCatalog(dir.write(u"Films.json"_s, text)).size(), size) << text;

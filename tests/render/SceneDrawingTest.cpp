@@ -92,6 +92,20 @@ TEST(SceneDrawingTest, ContentShowsTheCamerasWindowInsideTheRoundedCard)
     EXPECT_TRUE(pixelNear(zoomed, 160, 110, QColor(220, 30, 30), 1));
 }
 
+TEST(SceneDrawingTest, LargeFramesAreFilteredNotSkippedWhenShrunk)
+{
+    // A retina-sized frame of one-pixel stripes shrinks to an even grey, not to a moiré of black and white.
+    QImage stripes(2880, 1620, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < stripes.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(stripes.scanLine(y));
+        for (int x = 0; x < stripes.width(); ++x)
+            line[x] = x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+    const QImage image = drawn(scene(script(), {}, {1280, 720}, false, SceneTake{{1440, 810}, {}}), 1, &stripes, false);
+    for (int x = 200; x < 1100; x += 37)
+        EXPECT_NEAR(qRed(image.pixel(x, 300)), 128, 24) << x;
+}
+
 TEST(SceneDrawingTest, PointerAndRippleAreDrawnWhereTheCameraPutsThem)
 {
     VudovaSettings settings;
