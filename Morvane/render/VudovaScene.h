@@ -10,6 +10,7 @@
 #include "render/CameraTrack.h"
 #include "render/CaptionCue.h"
 #include "render/CursorTrack.h"
+#include "render/FilmTimeline.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -39,7 +40,7 @@ class VudovaScene {
 public:
     VudovaScene(const DemoScript& script, const VudovaSettings& settings, const std::optional<SceneTake>& recording,
         const std::vector<ZoomRegion>& regions, QSizeF canvas, bool showWatermark,
-        std::vector<InteractionEvent> liveEvents);
+        std::vector<InteractionEvent> liveEvents, const std::vector<double>& accents = {});
 
     // The viewport a format records at, and the output shape its aperture is cut to.
     static QSizeF referenceViewport(AspectRatio aspect);
@@ -51,6 +52,8 @@ public:
     const QString& urlLabel() const { return urlLabel_; }
     const CameraTrack& camera() const { return camera_; }
     const CursorTrack& cursor() const { return cursor_; }
+    // The camera-template plan when a film style is on.
+    const std::optional<FilmTimeline>& film() const { return film_; }
     const std::vector<CaptionCue>& captions() const { return captions_; }
     const std::vector<EffectCue>& effects() const { return effects_; }
     bool showWatermark() const { return showWatermark_; }
@@ -78,6 +81,8 @@ private:
     QRectF layoutWindow() const;
     double captionFontSize() const;
     QPainterPath cardPath() const;
+    void drawCaptions(double time, QPainter& painter) const;
+    void drawTransitions(double time, QPainter& painter) const;
 
     QSizeF canvas_;
     QSizeF viewport_;
@@ -86,6 +91,7 @@ private:
     QString urlLabel_;
     CameraTrack camera_;
     CursorTrack cursor_;
+    std::optional<FilmTimeline> film_;
     std::vector<CaptionCue> captions_;
     std::vector<EffectCue> effects_;
     bool showWatermark_ = false;
