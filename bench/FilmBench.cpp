@@ -17,6 +17,13 @@
 
 namespace {
 
+kestrava::Recording recording()
+{
+    kestrava::Recording take;
+    take.viewport = {1440, 810};
+    return take;
+}
+
 using namespace kestrava;
 
 struct Fixture {
@@ -41,7 +48,7 @@ struct Fixture {
 
     Fixture()
         : script(makeScript())
-        , scene(script, VudovaSettings{}, SceneTake{{1440, 810}, {}}, {}, {1920, 1080}, false, {})
+        , scene(script, VudovaSettings{}, recording(), {}, {1920, 1080}, false, {})
     {
         FilmStyle style;
         style.filmTemplate = FilmTemplate::stack;
