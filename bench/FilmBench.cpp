@@ -46,6 +46,13 @@ struct Fixture {
         return script;
     }
 
+    static Recording recording()
+    {
+        Recording take;
+        take.viewport = {1440, 810};
+        return take;
+    }
+
     Fixture()
         : script(makeScript())
         , scene(script, VudovaSettings{}, recording(), {}, {1920, 1080}, false, {})
