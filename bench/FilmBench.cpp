@@ -17,13 +17,6 @@
 
 namespace {
 
-kestrava::Recording recording()
-{
-    kestrava::Recording take;
-    take.viewport = {1440, 810};
-    return take;
-}
-
 using namespace kestrava;
 
 struct Fixture {
