@@ -8,3 +8,14 @@ function(kestrava_library name)
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/Morvane")
   target_link_libraries(${name} PUBLIC kestrava_flags ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
+
+# kestrava_add_folders(NAME ...): adds each named subfolder of the current source folder
+# that has a CMakeLists.txt; a folder that gains one later makes the next build reconfigure.
+function(kestrava_add_folders)
+  file(GLOB present CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(folder IN LISTS ARGN)
+    if("${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt" IN_LIST present)
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+endfunction()

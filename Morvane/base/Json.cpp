@@ -197,7 +197,7 @@ Json parseJson(std::string_view text)
 {
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
         json_detail::corrupted({}, std::string("The given data was not valid JSON. ") + error.what());
     }
 }

@@ -19,6 +19,14 @@ bool FilmStyle::usesTitles() const
     return goal == FilmGoal::hype || goal == FilmGoal::cinematic || goal == FilmGoal::showcase;
 }
 
+void FilmStyle::editShot(const QUuid& step, const std::function<void(ShotPlan&)>& change)
+{
+    if (!direction)
+        return;
+    if (const auto it = direction->shots.find(step); it != direction->shots.end())
+        change(it->second);
+}
+
 FilmStyle FilmStyle::fromJson(const JsonReader& in)
 {
     FilmStyle style;

@@ -6,6 +6,7 @@
 
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace kestrava {
@@ -33,6 +34,10 @@ struct FilmStyle {
 
     bool valid() const;
     bool usesTitles() const;
+
+    // Applies `change` to the directed shot of `step`; nothing without a directed cut or a
+    // shot for that step.
+    void editShot(const QUuid& step, const std::function<void(ShotPlan&)>& change);
 
     static FilmStyle fromJson(const JsonReader& in);
     Json toJson() const;

@@ -42,7 +42,8 @@ FilmCatalog loadFilmCatalog(const QString& path)
         for (auto& definition : decodeJson<std::vector<FilmDefinition>>(parseJson(bytes.toStdString())))
             catalog.insert_or_assign(definition.id, std::move(definition));
         return catalog;
-    } catch (const JsonError&) {
+    } catch (const std::exception&) {
+        // Malformed entries, and numbers the parser cannot hold.
         return {};
     }
 }

@@ -2,24 +2,11 @@
 
 #include "base/Text.h"
 #include "model/Clamp.h"
+#include "model/LenientJson.h"
 
 #include <algorithm>
 
 namespace kestrava {
-
-namespace {
-
-// A value that does not read is left to its default.
-template <typename T> std::optional<T> lenient(const JsonReader& in, std::string_view key)
-{
-    try {
-        return in.optional<T>(key);
-    } catch (const JsonError&) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 StepEffect StepEffect::defaults(Kind kind)
 {
@@ -34,15 +21,15 @@ StepEffect StepEffect::defaults(Kind kind)
 StepEffect StepEffect::fromJson(const JsonReader& in)
 {
     StepEffect effect = defaults(in.get<Kind>("kind"));
-    if (auto id = lenient<QUuid>(in, "id"))
+    if (auto id = lenientJson<QUuid>(in, "id"))
         effect.id = *id;
-    effect.text = limitedEffectText(lenient<QString>(in, "text").value_or(effect.text));
-    effect.x = clampFinite(lenient<double>(in, "x").value_or(effect.x), 0.03, 0.97);
-    effect.y = clampFinite(lenient<double>(in, "y").value_or(effect.y), 0.03, 0.97);
-    effect.size = clampFinite(lenient<double>(in, "size").value_or(effect.size), 0.6, 2.0);
-    effect.color = lenient<Tint>(in, "color").value_or(Tint::mint);
-    effect.start = clampFinite(lenient<double>(in, "start").value_or(0), 0, 0.9);
-    const double end = lenient<double>(in, "end").value_or(1);
+    effect.text = limitedEffectText(lenientJson<QString>(in, "text").value_or(effect.text));
+    effect.x = clampFinite(lenientJson<double>(in, "x").value_or(effect.x), 0.03, 0.97);
+    effect.y = clampFinite(lenientJson<double>(in, "y").value_or(effect.y), 0.03, 0.97);
+    effect.size = clampFinite(lenientJson<double>(in, "size").value_or(effect.size), 0.6, 2.0);
+    effect.color = lenientJson<Tint>(in, "color").value_or(Tint::mint);
+    effect.start = clampFinite(lenientJson<double>(in, "start").value_or(0), 0, 0.9);
+    const double end = lenientJson<double>(in, "end").value_or(1);
     effect.end = std::isfinite(end) ? std::min(std::max(end, effect.start + 0.1), 1.0) : effect.start + 0.1;
     return effect;
 }

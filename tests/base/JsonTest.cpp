@@ -118,11 +118,13 @@ TEST(Json, NumbersAndMalformedText)
     EXPECT_THROW(decodeJson<int>(parseJson("3.5")), JsonError);
     EXPECT_THROW(decodeJson<int>(parseJson("4294967296")), JsonError);
     EXPECT_THROW(decodeJson<bool>(parseJson("1")), JsonError);
-    try {
-        parseJson("{\"a\":");
-        ADD_FAILURE();
-    } catch (const JsonError& error) {
-        EXPECT_EQ(error.kind(), JsonError::Kind::dataCorrupted);
+    for (const char* text : {"{\"a\":", "[1e999]", ""}) {
+        try {
+            parseJson(text);
+            ADD_FAILURE() << text;
+        } catch (const JsonError& error) {
+            EXPECT_EQ(error.kind(), JsonError::Kind::dataCorrupted) << text;
+        }
     }
 }
 

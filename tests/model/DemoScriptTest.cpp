@@ -74,6 +74,14 @@ TEST(ScriptJson, DefaultsAndErrors)
     }
 }
 
+TEST(ScriptJson, AddressesAreStoredEncoded)
+{
+    const auto script = read<DemoScript>(R"({"url":"http://localhost:3000/a b?q=1","steps":[]})");
+    EXPECT_EQ(script.url.port(), 3000);
+    EXPECT_EQ(encodeJson(script)["url"], "http://localhost:3000/a%20b?q=1");
+    EXPECT_EQ(roundTrip(script), script);
+}
+
 TEST(ScriptJson, RoundTripsWithEveryField)
 {
     auto script = scriptOf({3, 2.5});

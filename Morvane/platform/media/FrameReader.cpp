@@ -1,0 +1,133 @@
+#include "platform/media/FrameReader.h"
+
+#include "platform/media/MediaError.h"
+#include "platform/media/VideoDecoder.h"
+
+namespace kestrava {
+
+namespace {
+
+QString moviePath(const MediaAsset& asset)
+{
+    if (const auto* file = std::get_if<MediaFile>(&asset))
+        return file->path;
+    return std::get<MediaComposition>(asset).video.path;
+}
+
+std::optional<MediaComposition> compositionOf(const MediaAsset& asset)
+{
+    if (const auto* composition = std::get_if<MediaComposition>(&asset)) {
+        if (composition->video.segments.empty())
+            throw MediaError(MediaError::Kind::noVideo, "the composition has no picture segments");
+        return *composition;
+    }
+    return std::nullopt;
+}
+
+// Source time of a timeline time inside a segment.
+double mapped(const CompositionSegment& segment, double seconds)
+{
+    const double destination = segment.destination.duration.seconds();
+    const double ratio = destination > 0 ? segment.source.duration.seconds() / destination : 1.0;
+    return segment.source.start.seconds() + (seconds - segment.destination.start.seconds()) * ratio;
+}
+
+} // namespace
+
+FrameReader::FrameReader(const MediaAsset& asset, QSize maximumSize)
+    : composition_(compositionOf(asset))
+    , cursor_(std::make_unique<media::FrameCursor>(moviePath(asset), maximumSize))
+{
+}
+
+FrameReader::~FrameReader() = default;
+
+QSize FrameReader::imageSize() const
+{
+    return cursor_->imageSize();
+}
+
+std::optional<double> FrameReader::sourceTime(double seconds) const
+{
+    if (!composition_)
+        return seconds;
+    for (const CompositionSegment& segment : composition_->video.segments) {
+        const double start = segment.destination.start.seconds();
+        const double end = segment.destination.end().seconds();
+        if (seconds >= start && seconds < end) {
+            // The last tick of the segment's source, so a scaled time never reaches the next segment's picture.
+            const double last = segment.source.end().seconds() - 1.0 / segment.source.end().scale;
+            return std::min(mapped(segment, seconds), last);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QImage> FrameReader::frame(double seconds, double toleranceBefore, double toleranceAfter)
+{
+    const std::optional<double> source = sourceTime(seconds);
+    if (!source)
+        return std::nullopt;
+    const AVFrame* frame = cursor_->frameAt(*source, toleranceBefore, toleranceAfter);
+    if (!frame)
+        return std::nullopt;
+    return cursor_->image(*frame);
+}
+
+SequentialFrameReader::SequentialFrameReader(const MediaAsset& asset, QSize maximumSize)
+    : composition_(compositionOf(asset))
+    , cursor_(std::make_unique<media::FrameCursor>(moviePath(asset), maximumSize))
+{
+}
+
+SequentialFrameReader::~SequentialFrameReader() = default;
+
+QSize SequentialFrameReader::imageSize() const
+{
+    return cursor_->imageSize();
+}
+
+std::optional<TimedFrame> SequentialFrameReader::next()
+{
+    if (!composition_) {
+        const AVFrame* frame = segmentOpened_ ? cursor_->step() : cursor_->frameAt(0);
+        segmentOpened_ = true;
+        if (!frame)
+            return std::nullopt;
+        return TimedFrame{cursor_->image(*frame), cursor_->timeOf(*frame)};
+    }
+    const std::vector<CompositionSegment>& segments = composition_->video.segments;
+    while (segment_ < segments.size()) {
+        const CompositionSegment& segment = segments[segment_];
+        const double sourceStart = segment.source.start.seconds();
+        const double sourceEnd = segment.source.end().seconds();
+        const double destination = segment.destination.duration.seconds();
+        const double scale = segment.source.duration.value > 0 ? destination / segment.source.duration.seconds() : 1.0;
+        const AVFrame* frame = nullptr;
+        double time = 0;
+        if (!segmentOpened_) {
+            // The segment opens with the frame on screen at its source start.
+            segmentOpened_ = true;
+            frame = cursor_->frameAt(sourceStart);
+            time = segment.destination.start.seconds();
+        } else {
+            const std::optional<double> pending = cursor_->pendingTime();
+            if (pending && *pending < sourceEnd - media::FrameCursor::reach) {
+                frame = cursor_->step();
+                time = segment.destination.start.seconds() + (*pending - sourceStart) * scale;
+            }
+        }
+        if (!frame) {
+            ++segment_;
+            segmentOpened_ = false;
+            continue;
+        }
+        if (lastTime_ && time <= *lastTime_)
+            continue;
+        lastTime_ = time;
+        return TimedFrame{cursor_->image(*frame), time};
+    }
+    return std::nullopt;
+}
+
+} // namespace kestrava

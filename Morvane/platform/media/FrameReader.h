@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/media/MediaComposition.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <memory>
+#include <optional>
+
+namespace kestrava {
+
+namespace media {
+class FrameCursor;
+}
+
+// Reads single pictures of a movie or composition at timeline times, as images in
+// QImage::Format_ARGB32_Premultiplied (B, G, R, A bytes). Not thread-safe; one reader per thread.
+class FrameReader {
+public:
+    // `maximumSize` empty: pictures at the movie's size; otherwise scaled down to fit, aspect kept.
+    // Throws MediaError when the asset's movie cannot be opened or has no video.
+    explicit FrameReader(const MediaAsset& asset, QSize maximumSize = {});
+    ~FrameReader();
+    FrameReader(const FrameReader&) = delete;
+    FrameReader& operator=(const FrameReader&) = delete;
+
+    QSize imageSize() const;
+
+    // The picture shown at `seconds`. With zero tolerances it is exactly the frame on screen at that time
+    // (the newest frame at or before it); tolerances let a nearby frame answer without decoding further.
+    // Nothing for a time outside the composition's segments or when the movie yields no frame.
+    // Throws MediaError on decoding failures.
+    std::optional<QImage> frame(double seconds, double toleranceBefore = 0, double toleranceAfter = 0);
+
+private:
+    std::optional<double> sourceTime(double seconds) const;
+
+    std::optional<MediaComposition> composition_;
+    std::unique_ptr<media::FrameCursor> cursor_;
+};
+
+// One picture of a sequential read, stamped with its timeline time.
+struct TimedFrame {
+    QImage image;
+    double time = 0;
+};
+
+// Reads every picture of a movie or composition once, in timeline order, for export. A retimed
+// composition segment delivers its source frames at scaled times. Not thread-safe.
+class SequentialFrameReader {
+public:
+    explicit SequentialFrameReader(const MediaAsset& asset, QSize maximumSize = {});
+    ~SequentialFrameReader();
+    SequentialFrameReader(const SequentialFrameReader&) = delete;
+    SequentialFrameReader& operator=(const SequentialFrameReader&) = delete;
+
+    QSize imageSize() const;
+
+    // The next picture, or nothing after the last. Throws MediaError on decoding failures.
+    std::optional<TimedFrame> next();
+
+private:
+    std::optional<MediaComposition> composition_;
+    std::unique_ptr<media::FrameCursor> cursor_;
+    size_t segment_ = 0;
+    bool segmentOpened_ = false;
+    std::optional<double> lastTime_;
+};
+
+} // namespace kestrava

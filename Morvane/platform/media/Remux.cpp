@@ -1,0 +1,113 @@
+#include "platform/media/Remux.h"
+
+#include "platform/media/FFmpeg.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/OutputFile.h"
+
+#include <vector>
+
+namespace kestrava {
+
+using namespace media;
+
+namespace {
+
+struct Source {
+    InputFormat input;
+    int stream = -1;
+    AVStream* output = nullptr;
+    Packet packet = makePacket();
+    bool hasPacket = false;
+
+    const AVStream& in() const { return *input->streams[stream]; }
+
+    // Reads the next packet of the chosen stream; false at the end.
+    bool advance()
+    {
+        av_packet_unref(packet.get());
+        while (av_read_frame(input.get(), packet.get()) >= 0) {
+            if (packet->stream_index == stream)
+                return hasPacket = true;
+            av_packet_unref(packet.get());
+        }
+        return hasPacket = false;
+    }
+
+    double time() const
+    {
+        const int64_t stamp = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        return stamp == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(stamp) * av_q2d(in().time_base);
+    }
+};
+
+Source open(const QString& path, AVMediaType type)
+{
+    Source source{openInput(path)};
+    source.stream = av_find_best_stream(source.input.get(), type, -1, -1, nullptr, 0);
+    if (source.stream < 0)
+        throw MediaError(
+            type == AVMEDIA_TYPE_VIDEO ? MediaError::Kind::noVideo : MediaError::Kind::noAudio, path.toStdString());
+    return source;
+}
+
+double streamEnd(const AVStream& stream, const AVFormatContext& context)
+{
+    const double start = stream.start_time == AV_NOPTS_VALUE ? 0.0 : stream.start_time * av_q2d(stream.time_base);
+    if (stream.duration != AV_NOPTS_VALUE)
+        return start + stream.duration * av_q2d(stream.time_base);
+    return static_cast<double>(context.duration) / AV_TIME_BASE;
+}
+
+} // namespace
+
+void remuxMovie(const QString& picture, const std::optional<QString>& sound, const QString& destination)
+{
+    std::vector<Source> sources;
+    sources.push_back(open(picture, AVMEDIA_TYPE_VIDEO));
+    if (sound)
+        sources.push_back(open(*sound, AVMEDIA_TYPE_AUDIO));
+    const double pictureEnd = streamEnd(sources[0].in(), *sources[0].input);
+
+    OutputFile file(destination, "mp4", true);
+    for (Source& source : sources) {
+        source.output = file.addStream();
+        const int copied = avcodec_parameters_copy(source.output->codecpar, source.in().codecpar);
+        if (copied < 0)
+            throw MediaError(MediaError::Kind::encoder, errorText(copied));
+        source.output->codecpar->codec_tag = 0;
+        source.output->time_base = source.in().time_base;
+    }
+    file.begin();
+    for (Source& source : sources)
+        source.advance();
+    while (true) {
+        Source* earliest = nullptr;
+        for (Source& source : sources)
+            if (source.hasPacket && (!earliest || source.time() < earliest->time()))
+                earliest = &source;
+        if (!earliest)
+            break;
+        AVPacket& packet = *earliest->packet;
+        const bool isSound = earliest != &sources[0];
+        if (isSound) {
+            const double start
+                = packet.pts == AV_NOPTS_VALUE ? earliest->time() : packet.pts * av_q2d(earliest->in().time_base);
+            if (start >= pictureEnd) {
+                earliest->hasPacket = false;
+                av_packet_unref(&packet);
+                continue;
+            }
+            const int64_t left = static_cast<int64_t>((pictureEnd - start) / av_q2d(earliest->in().time_base));
+            if (packet.duration > left)
+                packet.duration = left;
+        }
+        av_packet_rescale_ts(&packet, earliest->in().time_base, earliest->output->time_base);
+        packet.stream_index = earliest->output->index;
+        packet.pos = -1;
+        file.write(packet);
+        earliest->advance();
+    }
+    file.finish();
+}
+
+} // namespace kestrava

@@ -1,0 +1,175 @@
+#include "platform/media/VideoDecoder.h"
+
+#include "platform/media/MediaError.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrava::media {
+
+namespace {
+
+QSize fitted(QSize size, QSize maximum)
+{
+    if (maximum.isEmpty() || (size.width() <= maximum.width() && size.height() <= maximum.height()))
+        return size;
+    QSize scaled = size.scaled(maximum, Qt::KeepAspectRatio);
+    return scaled.expandedTo({1, 1});
+}
+
+} // namespace
+
+VideoDecoder::VideoDecoder(const QString& path, QSize maximumSize)
+    : input_(openInput(path))
+{
+    stream_ = av_find_best_stream(input_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (stream_ < 0 || (input_->streams[stream_]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        throw MediaError(MediaError::Kind::noVideo, path.toStdString());
+    for (unsigned i = 0; i < input_->nb_streams; ++i)
+        if (static_cast<int>(i) != stream_)
+            input_->streams[i]->discard = AVDISCARD_ALL;
+    const AVStream& stream = *input_->streams[stream_];
+    timeBase_ = stream.time_base;
+    decoder_ = openDecoder(stream);
+    const QSize size(stream.codecpar->width, stream.codecpar->height);
+    if (size.isEmpty())
+        throw MediaError(MediaError::Kind::unreadable, "video without a picture size");
+    imageSize_ = fitted(size, maximumSize);
+}
+
+void VideoDecoder::seek(double seconds)
+{
+    const int64_t target = static_cast<int64_t>(std::floor(seconds / av_q2d(timeBase_)));
+    if (av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(input_.get(), stream_, INT64_MIN, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(decoder_.get());
+    draining_ = false;
+    ended_ = false;
+}
+
+bool VideoDecoder::next(Frame& into)
+{
+    av_frame_unref(into.get());
+    while (!ended_) {
+        const int received = avcodec_receive_frame(decoder_.get(), into.get());
+        if (received >= 0)
+            return true;
+        if (received == AVERROR_EOF) {
+            ended_ = true;
+            break;
+        }
+        if (received != AVERROR(EAGAIN))
+            throw MediaError(MediaError::Kind::unreadable, errorText(received));
+        if (draining_) {
+            ended_ = true;
+            break;
+        }
+        const int read = av_read_frame(input_.get(), packet_.get());
+        if (read < 0) {
+            draining_ = true;
+            avcodec_send_packet(decoder_.get(), nullptr);
+            continue;
+        }
+        if (packet_->stream_index == stream_) {
+            const int sent = avcodec_send_packet(decoder_.get(), packet_.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
+                av_packet_unref(packet_.get());
+                throw MediaError(MediaError::Kind::unreadable, errorText(sent));
+            }
+        }
+        av_packet_unref(packet_.get());
+    }
+    return false;
+}
+
+double VideoDecoder::timeOf(const AVFrame& frame) const
+{
+    const int64_t stamp = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
+    return stamp == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(stamp) * av_q2d(timeBase_);
+}
+
+QImage VideoDecoder::image(const AVFrame& frame)
+{
+    QImage image(imageSize_, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw std::bad_alloc{};
+    const bool sameSize = imageSize_ == QSize(frame.width, frame.height);
+    scale_.reset(sws_getCachedContext(scale_.release(), frame.width, frame.height,
+        static_cast<AVPixelFormat>(frame.format), imageSize_.width(), imageSize_.height(), AV_PIX_FMT_BGRA,
+        sameSize ? SWS_POINT : SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    if (!scale_)
+        throw MediaError(MediaError::Kind::unreadable, "unsupported picture format");
+    int space = frame.colorspace;
+    if (space == AVCOL_SPC_UNSPECIFIED || space == AVCOL_SPC_RGB)
+        space = frame.height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    const int fullRange = frame.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
+    sws_setColorspaceDetails(scale_.get(), sws_getCoefficients(space), fullRange, sws_getCoefficients(SWS_CS_DEFAULT),
+        1, 0, 1 << 16, 1 << 16);
+    uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
+    const int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+    sws_scale(scale_.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
+    return image;
+}
+
+FrameCursor::FrameCursor(const QString& path, QSize maximumSize)
+    : decoder_(path, maximumSize)
+{
+}
+
+bool FrameCursor::fillPending()
+{
+    if (hasPending_)
+        return true;
+    if (ended_)
+        return false;
+    hasPending_ = decoder_.next(pending_);
+    ended_ = !hasPending_;
+    return hasPending_;
+}
+
+std::optional<double> FrameCursor::pendingTime()
+{
+    if (!fillPending())
+        return std::nullopt;
+    return decoder_.timeOf(*pending_);
+}
+
+const AVFrame* FrameCursor::step()
+{
+    if (!fillPending())
+        return nullptr;
+    std::swap(current_, pending_);
+    hasCurrent_ = true;
+    hasPending_ = false;
+    return current_.get();
+}
+
+const AVFrame* FrameCursor::frameAt(double seconds, double before, double after)
+{
+    constexpr double farAhead = 2.0;
+    const bool behind = hasCurrent_ && seconds + reach < decoder_.timeOf(*current_);
+    const bool far = hasCurrent_ && seconds > decoder_.timeOf(*current_) + farAhead;
+    if (behind || far || (!hasCurrent_ && !hasPending_ && !ended_)) {
+        decoder_.seek(seconds);
+        hasCurrent_ = hasPending_ = ended_ = false;
+    } else if (hasCurrent_ && std::abs(decoder_.timeOf(*current_) - seconds) <= std::max(before, after)) {
+        const double time = decoder_.timeOf(*current_);
+        if (time >= seconds - before && time <= seconds + after)
+            return current_.get();
+    }
+    while (fillPending()) {
+        const double time = decoder_.timeOf(*pending_);
+        if (time > seconds + reach) {
+            const bool acceptable = (before > 0 || after > 0) && time <= seconds + after;
+            if (acceptable || !hasCurrent_)
+                step();
+            break;
+        }
+        step();
+        if ((before > 0 || after > 0) && time >= seconds - before)
+            break;
+    }
+    return hasCurrent_ ? current_.get() : nullptr;
+}
+
+} // namespace kestrava::media

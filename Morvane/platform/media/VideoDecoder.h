@@ -1,0 +1,74 @@
+#pragma once
+
+// Private to the media layer.
+
+#include "platform/media/FFmpeg.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace kestrava::media {
+
+// Decodes the first video stream of a file in presentation order and turns frames into images.
+class VideoDecoder {
+public:
+    // `maximumSize` empty: images at the stream's size; otherwise scaled down to fit, aspect kept.
+    VideoDecoder(const QString& path, QSize maximumSize);
+
+    QSize imageSize() const { return imageSize_; }
+
+    // Positions before the key frame at or before `seconds`.
+    void seek(double seconds);
+    // The next frame in presentation order, or false at the end.
+    bool next(Frame& into);
+    double timeOf(const AVFrame& frame) const;
+    QImage image(const AVFrame& frame);
+
+private:
+    InputFormat input_;
+    CodecContext decoder_;
+    int stream_ = -1;
+    AVRational timeBase_{};
+    QSize imageSize_;
+    Packet packet_ = makePacket();
+    ScaleContext scale_;
+    bool draining_ = false;
+    bool ended_ = false;
+};
+
+// The frame shown at a time: the newest frame whose time is at or before it (the first frame for an
+// earlier time, the last one after the end). Seeks only when asked to go back or far ahead.
+class FrameCursor {
+public:
+    FrameCursor(const QString& path, QSize maximumSize);
+
+    // Times within this of a frame's time count as reaching it.
+    static constexpr double reach = 0.0005;
+
+    // Moves to the frame shown at `seconds`; a frame within [seconds - before, seconds + after] that is
+    // reached on the way is accepted. Returns nothing when the file yields no frame.
+    const AVFrame* frameAt(double seconds, double before = 0, double after = 0);
+    // The frame that follows the current one, made current; nothing at the end.
+    const AVFrame* step();
+    // Time of the frame after the current one, or nothing at the end.
+    std::optional<double> pendingTime();
+
+    double timeOf(const AVFrame& frame) const { return decoder_.timeOf(frame); }
+    QImage image(const AVFrame& frame) { return decoder_.image(frame); }
+    QSize imageSize() const { return decoder_.imageSize(); }
+
+private:
+    bool fillPending();
+
+    VideoDecoder decoder_;
+    Frame current_ = makeFrame();
+    Frame pending_ = makeFrame();
+    bool hasCurrent_ = false;
+    bool hasPending_ = false;
+    bool ended_ = false;
+};
+
+} // namespace kestrava::media

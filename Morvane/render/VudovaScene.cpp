@@ -1,0 +1,284 @@
+#include "render/VudovaScene.h"
+
+#include "model/FrameSizing.h"
+#include "render/Backdrop.h"
+#include "render/Easing.h"
+#include "render/FilmTitle.h"
+#include "render/Painting.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+QString urlLabelFor(const DemoScript& script)
+{
+    if (script.capture)
+        return script.capture->name;
+    if (script.url.scheme().startsWith(QLatin1String("http"))) {
+        const QString host = script.url.host(QUrl::FullyEncoded);
+        return host.isEmpty() ? QStringLiteral("Website") : host;
+    }
+    return QStringLiteral("Velmora");
+}
+
+bool positive(QSizeF size) { return size.width() > 0 && size.height() > 0; }
+
+} // namespace
+
+QSizeF VudovaScene::referenceViewport(AspectRatio aspect)
+{
+    switch (aspect) {
+    case AspectRatio::landscape: return {1440, 810};
+    case AspectRatio::portrait: return {450, 800};
+    case AspectRatio::square: return {1080, 1000};
+    }
+    return {1440, 810};
+}
+
+VudovaScene::VudovaScene(const DemoScript& script, const VudovaSettings& settings,
+    const std::optional<Recording>& recording, const std::vector<ZoomRegion>& regions, QSizeF canvas,
+    bool showWatermark, std::vector<InteractionEvent> liveEvents, const std::vector<double>& accents)
+    : canvas_(canvas)
+    , settings_(settings)
+    , backdrop_(script.backdropPreset)
+    , urlLabel_(urlLabelFor(script))
+    , showWatermark_(showWatermark)
+{
+    const QSizeF reference = referenceViewport(script.aspectRatio);
+    // A take without a usable size is laid out like the format it was made for.
+    viewport_ = recording && positive(recording->viewport) ? recording->viewport : reference;
+    std::vector<InteractionEvent> events = recording ? recording->events : std::move(liveEvents);
+    if (recording) {
+        film_ = FilmTimeline::make(settings.film, script, recording->events, settings.captionsEnabled, accents);
+        if (film_ && film_->style.useBackdrop)
+            backdrop_ = Backdrop::forTemplate(film_->style.filmTemplate);
+    }
+
+    const QSizeF aperture = kestrava::aperture(settings.sizing, viewport_, reference);
+    if (settings.zoomEnabled)
+        camera_ = CameraTrack(regions, settings.autoZoomScale, settings.springSpeed, aperture,
+            settings.followCursor ? events : std::vector<InteractionEvent>{}, viewport_);
+    else
+        camera_ = CameraTrack({}, settings.autoZoomScale, settings.springSpeed, aperture, {}, viewport_);
+    if (film_ && settings.zoomEnabled)
+        camera_.followDirection(*film_);
+    if (settings.showCursor)
+        cursor_ = CursorTrack(std::move(events));
+
+    const std::vector<double> starts = script.startTimes();
+    for (size_t i = 0; i < script.steps.size(); ++i) {
+        const DemoStep& step = script.steps[i];
+        for (const StepEffect& effect : step.effects)
+            effects_.push_back(EffectCue::place(effect, starts[i], step.duration));
+    }
+    if (settings.captionsEnabled)
+        for (size_t i = 0; i < script.steps.size(); ++i) {
+            const DemoStep& step = script.steps[i];
+            if (!step.caption || step.caption->isEmpty())
+                continue;
+            if (!captions_.empty() && captions_.back().text == *step.caption
+                && std::abs(captions_.back().end - starts[i]) <= 0.001)
+                captions_.back().end += step.duration;
+            else
+                captions_.push_back({starts[i], starts[i] + step.duration, *step.caption});
+        }
+    window_ = layoutWindow();
+}
+
+double VudovaScene::unit() const { return std::min(canvas_.width(), canvas_.height()) / 720; }
+
+double VudovaScene::barHeight() const { return settings_.frame == BrowserFrame::none ? 0 : 32 * unit(); }
+
+QRectF VudovaScene::layoutWindow() const
+{
+    const double u = unit();
+    const double padding = settings_.canvasPadding * u * 2;
+    const double bar = barHeight();
+    const QSizeF aperture = camera_.aperture();
+    const double k = (viewport_.height() * aperture.height()) / (viewport_.width() * aperture.width());
+    double width = canvas_.width() - padding;
+    double height = bar + width * k;
+    if (canvas_.height() - padding < height) {
+        width = (canvas_.height() - padding - bar) / k;
+        height = bar + k * width;
+    }
+    const double x = (canvas_.width() - width) / 2;
+    const double y = (canvas_.height() - height) / 2;
+    // Whole points, rounded outwards.
+    const double left = std::floor(x);
+    const double top = std::floor(y);
+    return {left, top, std::ceil(x + width) - left, std::ceil(y + height) - top};
+}
+
+QRectF VudovaScene::contentRect() const
+{
+    const double bar = barHeight();
+    return {window_.x(), window_.y() + bar, window_.width(), window_.height() - bar};
+}
+
+QPainterPath VudovaScene::cardPath() const { return paint::roundedRect(window_, settings_.cornerRadius * unit()); }
+
+void VudovaScene::drawUnderlay(QPainter& painter) const
+{
+    const double u = unit();
+    Backdrop::draw(backdrop_, painter, QRectF(QPointF(0, 0), canvas_));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint::fill(painter, cardPath(), paint::rgb(28, 28, 34),
+        paint::Shadow{QColor::fromRgbF(0, 0, 0, isLight(backdrop_) ? 0.28f : 0.6f), 48 * u, 0, 18 * u});
+    painter.restore();
+    drawChrome(painter);
+}
+
+void VudovaScene::drawContent(const QImage& frame, double time, QPainter& painter) const
+{
+    if (frame.isNull())
+        return;
+    const QRectF content = contentRect();
+    const QRectF target = camera_.state(time).imageRect(content);
+    // Bilinear sampling skips pixels below half size, so large frames are first filtered down.
+    QImage source = frame;
+    while (target.width() < source.width() / 2.0 && target.height() < source.height() / 2.0 && source.width() > 1
+        && source.height() > 1)
+        source = source.scaled(source.width() / 2, source.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The page is filled through the rounded card so that its corners are smooth.
+    QBrush page(source);
+    page.setTransform(QTransform::fromScale(target.width() / source.width(), target.height() / source.height())
+        * QTransform::fromTranslate(target.x(), target.y()));
+    QPainterPath area;
+    area.addRect(content);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillPath(cardPath().intersected(area), page);
+    painter.restore();
+}
+
+void VudovaScene::drawOverlay(double t, QPainter& painter) const
+{
+    const double u = unit();
+    const QRectF content = contentRect();
+    const CameraState state = camera_.state(t);
+    const auto place = [&](QPointF page) {
+        return state.map(QPointF(page.x() / viewport_.width(), page.y() / viewport_.height()), content);
+    };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(cardPath(), Qt::IntersectClip);
+    painter.setClipRect(content, Qt::IntersectClip);
+    const double c = u * settings_.cursorSize * std::sqrt(state.scale);
+    if (settings_.clickRipple)
+        for (const CursorTrack::Ripple& ripple : cursor_.ripples(t)) {
+            const QPointF at = place(ripple.point);
+            const double q = ripple.progress;
+            const double radius = c * (6 + 26 * easeOutCubic(q));
+            QPainterPath circle;
+            circle.addEllipse(at, radius, radius);
+            painter.fillPath(circle, QColor::fromRgbF(1, 1, 1, float((1 - q) * 0.28)));
+            painter.strokePath(circle, QPen(QColor::fromRgbF(0, 0, 0, float((1 - q) * 0.3)), 1.2 * c));
+        }
+    if (const auto pointer = cursor_.position(t, settings_.smoothFollow)) {
+        const QPointF at = place(*pointer);
+        const double k = c * 1.25 * cursor_.pressScale(t);
+        static constexpr std::array<QPointF, 7> arrow{
+            {{0, 0}, {0, 17}, {4, 13.2}, {6.9, 19.8}, {9.5, 18.6}, {6.7, 12.2}, {12.2, 12.2}}};
+        QPolygonF shape;
+        for (const QPointF& p : arrow)
+            shape << at + p * k;
+        QPainterPath path;
+        path.addPolygon(shape);
+        path.closeSubpath();
+        paint::fill(painter, path, paint::rgb(11, 11, 13), paint::Shadow{QColor::fromRgbF(0, 0, 0, 0.45f), 3 * k, 0, 1.5 * k});
+        QPen outline(Qt::white, 1.3 * k);
+        outline.setJoinStyle(Qt::RoundJoin);
+        painter.strokePath(path, outline);
+    }
+    painter.restore();
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(cardPath(), QPen(QColor::fromRgbF(1, 1, 1, 0.08f), std::max(u, 0.5)));
+    painter.restore();
+
+    for (const EffectCue& cue : effects_)
+        if (const auto progress = cue.progress(t))
+            drawEffect(cue.effect, *progress, painter);
+
+    drawCaptions(t, painter);
+    drawTransitions(t, painter);
+    if (showWatermark_)
+        drawSignature(painter);
+}
+
+void VudovaScene::drawCaptions(double t, QPainter& painter) const
+{
+    const std::optional<FilmTitle> title = film_ ? film_->title(t) : std::nullopt;
+    for (const CaptionCue& cue : captions_) {
+        if (!(cue.start <= t && t < cue.end))
+            continue;
+        if (title
+            && drawFilmTitle(painter, cue.text, *title,
+                {canvas_, settings_.captionStyle, showWatermark_, film_->style.intensity}))
+            continue;
+        const double opacity = std::min({1.0, 4 * (t - cue.start), 4 * (cue.end - t)});
+        if (opacity > 0)
+            drawCaption(cue.text, opacity, painter);
+    }
+}
+
+// Dips to black and the wiping band of directed cuts.
+void VudovaScene::drawTransitions(double t, QPainter& painter) const
+{
+    if (!film_ || !film_->style.direction || !film_->style.direction->enabled)
+        return;
+    const FilmTimeline::Moment m = film_->moment(t);
+    const auto shotAt = [&](int index) -> const ShotPlan* {
+        if (index < 0 || size_t(index) >= film_->shots.size() || !film_->shots[size_t(index)])
+            return nullptr;
+        return &*film_->shots[size_t(index)];
+    };
+    const ShotPlan* current = shotAt(m.shot);
+    const ShotPlan* next = shotAt(m.shot + 1);
+    const double intensity = film_->style.intensity;
+    using Transition = ShotPlan::Transition;
+
+    double dip = 0;
+    if (current && current->transition == Transition::dip)
+        dip = 1 - smootherstep(m.sinceCut / 0.21);
+    if (next && next->transition == Transition::dip)
+        dip = std::max(dip, 1 - smootherstep(m.untilCut / 0.14));
+
+    std::optional<double> wipe;
+    if (current && current->transition == Transition::wipe)
+        wipe = m.sinceCut;
+    else if (next && next->transition == Transition::wipe)
+        wipe = -m.untilCut;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double w = canvas_.width();
+    const double h = canvas_.height();
+    if (wipe && std::abs(*wipe) < 0.25 && intensity > 0) {
+        const double x = w * (1.3 - 2.6 * smootherstep((*wipe + 0.25) * 2));
+        QPainterPath band;
+        band.moveTo(x, 0);
+        band.lineTo(x + 1.26 * w, 0);
+        band.lineTo(x + w, h);
+        band.lineTo(x - 0.26 * w, h);
+        band.closeSubpath();
+        painter.fillPath(band, paint::rgb(43, 80, 232, intensity));
+    }
+    if (dip > 0)
+        painter.fillRect(QRectF(0, 0, w, h), paint::rgb(8, 10, 15, dip * intensity));
+    painter.restore();
+}
+
+} // namespace kestrava

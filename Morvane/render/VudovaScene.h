@@ -1,0 +1,95 @@
+#pragma once
+
+#include "model/AspectRatio.h"
+#include "model/BackdropPreset.h"
+#include "model/DemoScript.h"
+#include "model/InteractionEvent.h"
+#include "model/Recording.h"
+#include "model/StepEffect.h"
+#include "model/VudovaSettings.h"
+#include "model/ZoomRegion.h"
+#include "render/CameraTrack.h"
+#include "render/CaptionCue.h"
+#include "render/CursorTrack.h"
+#include "render/FilmTimeline.h"
+
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace kestrava {
+
+// Draws every output frame of a video in three layers: the underlay (backdrop, window card, browser bar),
+// the content (the recorded page under the camera) and the overlay (ripples, pointer, effects, captions,
+// signature mark). Canvas points, origin top left, y down. Immutable once built: any number of threads may
+// draw from one scene at once, each into its own painter.
+class VudovaScene {
+public:
+    VudovaScene(const DemoScript& script, const VudovaSettings& settings, const std::optional<Recording>& recording,
+        const std::vector<ZoomRegion>& regions, QSizeF canvas, bool showWatermark,
+        std::vector<InteractionEvent> liveEvents, const std::vector<double>& accents = {});
+
+    // The viewport a format records at, and the output shape its aperture is cut to.
+    static QSizeF referenceViewport(AspectRatio aspect);
+
+    QSizeF canvas() const { return canvas_; }
+    QSizeF viewport() const { return viewport_; }
+    const VudovaSettings& settings() const { return settings_; }
+    BackdropPreset backdrop() const { return backdrop_; }
+    const QString& urlLabel() const { return urlLabel_; }
+    const CameraTrack& camera() const { return camera_; }
+    const CursorTrack& cursor() const { return cursor_; }
+    // The camera-template plan when a film style is on.
+    const std::optional<FilmTimeline>& film() const { return film_; }
+    const std::vector<CaptionCue>& captions() const { return captions_; }
+    const std::vector<EffectCue>& effects() const { return effects_; }
+    bool showWatermark() const { return showWatermark_; }
+
+    // The drawing unit: min(canvas width, canvas height) / 720.
+    double unit() const;
+    double barHeight() const;
+    QRectF windowRect() const { return window_; }
+    QRectF contentRect() const;
+
+    void drawUnderlay(QPainter& painter) const;
+    // `frame` is the whole recorded viewport at `time`.
+    void drawContent(const QImage& frame, double time, QPainter& painter) const;
+    void drawOverlay(double time, QPainter& painter) const;
+
+    void drawChrome(QPainter& painter) const;
+    std::vector<QString> captionLines(const QString& text) const;
+    QRectF captionRect(double textWidth, double opacity, int lines) const;
+    void drawCaption(const QString& text, double opacity, QPainter& painter) const;
+    QRectF effectFrame(const StepEffect& effect, double progress) const;
+    void drawEffect(const StepEffect& effect, double progress, QPainter& painter) const;
+    void drawSignature(QPainter& painter) const;
+
+private:
+    QRectF layoutWindow() const;
+    double captionFontSize() const;
+    QPainterPath cardPath() const;
+    void drawCaptions(double time, QPainter& painter) const;
+    void drawTransitions(double time, QPainter& painter) const;
+
+    QSizeF canvas_;
+    QSizeF viewport_;
+    VudovaSettings settings_;
+    BackdropPreset backdrop_;
+    QString urlLabel_;
+    CameraTrack camera_;
+    CursorTrack cursor_;
+    std::optional<FilmTimeline> film_;
+    std::vector<CaptionCue> captions_;
+    std::vector<EffectCue> effects_;
+    bool showWatermark_ = false;
+    QRectF window_;
+};
+
+} // namespace kestrava

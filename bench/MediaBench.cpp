@@ -1,0 +1,188 @@
+// Frame reading speed of the media layer against plain FFmpeg decoding of the same 1920x1080 movie.
+// The FFmpeg baseline decodes to YUV only; the readers also convert every picture to a B, G, R, A image.
+
+#include "platform/media/FrameReader.h"
+#include "platform/media/VideoWriter.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int frameRate = 30;
+constexpr int frameCount = 150;
+
+QString& moviePath()
+{
+    static QTemporaryDir folder;
+    static QString path = [] {
+        const QString file = folder.filePath("bench.mp4");
+        kestrava::VideoWriter writer(
+            file, {1920, 1080, frameRate, 1920LL * 1080 * frameRate / 16, 2 * frameRate, false});
+        QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        for (int i = 0; i < frameCount; ++i) {
+            picture.fill(QColor::fromHsv((i * 7) % 360, 160, 200));
+            QPainter painter(&picture);
+            painter.setPen(Qt::white);
+            for (int line = 0; line < 40; ++line)
+                painter.drawLine(0, (line * 27 + i * 5) % 1080, 1920, (line * 41 + i * 3) % 1080);
+            painter.end();
+            writer.append(picture, i);
+        }
+        writer.finish(frameCount);
+        return file;
+    }();
+    return path;
+}
+
+// Plain FFmpeg: demux and decode, optionally seeking to `target` first and decoding up to it.
+struct PlainDecoder {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    int stream = -1;
+
+    PlainDecoder()
+    {
+        avformat_open_input(&format, moviePath().toUtf8().constData(), nullptr, nullptr);
+        avformat_find_stream_info(format, nullptr);
+        stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const AVCodec* decoder = avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
+        codec = avcodec_alloc_context3(decoder);
+        avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
+        codec->thread_count = 0;
+        codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        avcodec_open2(codec, decoder, nullptr);
+    }
+    ~PlainDecoder()
+    {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    // Decodes frames until one at or after `until` seconds (all frames for a negative time); returns the count.
+    int decode(double until)
+    {
+        const AVRational base = format->streams[stream]->time_base;
+        int frames = 0;
+        bool flushing = false;
+        while (true) {
+            while (avcodec_receive_frame(codec, frame) >= 0) {
+                ++frames;
+                const double time = frame->best_effort_timestamp * av_q2d(base);
+                av_frame_unref(frame);
+                if (until >= 0 && time + 0.0005 >= until)
+                    return frames;
+            }
+            if (flushing)
+                return frames;
+            if (av_read_frame(format, packet) < 0) {
+                avcodec_send_packet(codec, nullptr);
+                flushing = true;
+                continue;
+            }
+            if (packet->stream_index == stream)
+                avcodec_send_packet(codec, packet);
+            av_packet_unref(packet);
+        }
+    }
+
+    void seek(double seconds)
+    {
+        const AVRational base = format->streams[stream]->time_base;
+        av_seek_frame(format, stream, static_cast<int64_t>(seconds / av_q2d(base)), AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(codec);
+    }
+};
+
+double since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void SequentialRead(benchmark::State& state)
+{
+    moviePath();
+    double ours = 0;
+    double plain = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        kestrava::SequentialFrameReader reader(kestrava::MediaFile{moviePath()});
+        int frames = 0;
+        while (const auto frame = reader.next()) {
+            benchmark::DoNotOptimize(frame->image.constBits());
+            ++frames;
+        }
+        ours += since(start);
+        start = Clock::now();
+        PlainDecoder decoder;
+        frames -= decoder.decode(-1);
+        plain += since(start);
+        if (frames != 0)
+            state.SkipWithError("frame counts differ");
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["reader_fps"] = frameCount * runs / ours;
+    state.counters["ffmpeg_fps"] = frameCount * runs / plain;
+    state.counters["reader_vs_ffmpeg"] = plain / ours;
+}
+
+void ExactSeeks(benchmark::State& state)
+{
+    moviePath();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(0, frameCount - 1);
+    std::vector<double> times(24);
+    for (double& time : times)
+        time = pick(random) / static_cast<double>(frameRate);
+    double ours = 0;
+    double plain = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        kestrava::FrameReader reader(kestrava::MediaFile{moviePath()});
+        for (const double time : times)
+            benchmark::DoNotOptimize(reader.frame(time));
+        ours += since(start);
+        start = Clock::now();
+        PlainDecoder decoder;
+        for (const double time : times) {
+            decoder.seek(time);
+            decoder.decode(time);
+        }
+        plain += since(start);
+    }
+    const double seeks = static_cast<double>(times.size() * state.iterations());
+    state.counters["reader_seeks_per_s"] = seeks / ours;
+    state.counters["ffmpeg_seeks_per_s"] = seeks / plain;
+    state.counters["reader_vs_ffmpeg"] = plain / ours;
+}
+
+} // namespace
+
+BENCHMARK(SequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ExactSeeks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    av_log_set_level(AV_LOG_ERROR);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,160 @@
+// Compositor speed on 1920x1080 frames: the underlay is drawn once, then every frame puts a decoded page
+// under the camera and draws an overlay with pointer, ripple, caption and one effect. The baseline is the
+// least any compositor does per frame: copy the underlay and draw the page scaled into the card.
+
+#include "render/VudovaScene.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace kestrava;
+using Clock = std::chrono::steady_clock;
+
+const VudovaScene& scene()
+{
+    static const VudovaScene built = [] {
+        std::vector<InteractionEvent> events;
+        for (int i = 0; i < 10000; ++i)
+            events.push_back({i / 60.0, {300 + 500 * std::sin(i / 90.0) + 500, 400 + 200 * std::cos(i / 70.0)},
+                i % 40 == 0, std::nullopt});
+        DemoScript script;
+        script.url = QUrl(QStringLiteral("https://shop.example.com/"));
+        script.backdropPreset = BackdropPreset::cobalt;
+        for (int i = 0; i < 20; ++i) {
+            DemoStep step;
+            step.duration = 8;
+            step.caption = QStringLiteral("Pay for the whole cart in one click");
+            StepEffect badge;
+            badge.kind = StepEffect::Kind::badge;
+            badge.text = QStringLiteral("New");
+            step.effects = {badge};
+            script.steps.push_back(step);
+        }
+        ZoomRegion zoom;
+        zoom.start = 1;
+        zoom.end = 150;
+        zoom.focus = {0.4, 0.4};
+        VudovaSettings settings;
+        settings.followCursor = true;
+        settings.watermark = true;
+        Recording take;
+        take.viewport = {1440, 810};
+        take.events = events;
+        return VudovaScene(script, settings, take, {zoom}, {1920, 1080}, true, {});
+    }();
+    return built;
+}
+
+const QImage& underlay()
+{
+    static const QImage image = [] {
+        QImage out(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&out);
+        scene().drawUnderlay(painter);
+        return out;
+    }();
+    return image;
+}
+
+const QImage& page()
+{
+    static const QImage image = [] {
+        QImage out(1440, 810, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::white);
+        QPainter painter(&out);
+        for (int i = 0; i < 60; ++i)
+            painter.fillRect(QRect((i * 97) % 1300, (i * 53) % 760, 120, 40), QColor::fromHsv(i * 6 % 360, 120, 220));
+        return out;
+    }();
+    return image;
+}
+
+void composed(double t)
+{
+    QImage frame = underlay().copy();
+    QPainter painter(&frame);
+    scene().drawContent(page(), t, painter);
+    scene().drawOverlay(t, painter);
+    benchmark::DoNotOptimize(frame.constBits());
+}
+
+void plain(double)
+{
+    QImage frame = underlay().copy();
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(scene().contentRect(), page());
+    benchmark::DoNotOptimize(frame.constBits());
+}
+
+double secondsFor(void (*draw)(double), int frames, unsigned threads)
+{
+    std::atomic<int> next = 0;
+    const auto start = Clock::now();
+    std::vector<std::thread> workers;
+    for (unsigned w = 0; w < threads; ++w)
+        workers.emplace_back([&] {
+            for (int i = next++; i < frames; i = next++)
+                draw(20 + i / 30.0);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void FrameOnOneCore(benchmark::State& state)
+{
+    constexpr int frames = 60;
+    double ours = 0;
+    double baseline = 0;
+    for (auto _ : state) {
+        ours += secondsFor(composed, frames, 1);
+        baseline += secondsFor(plain, frames, 1);
+    }
+    const double count = double(frames) * double(state.iterations());
+    state.counters["scene_ms_per_frame"] = 1000 * ours / count;
+    state.counters["plain_ms_per_frame"] = 1000 * baseline / count;
+    state.counters["scene_vs_plain"] = baseline / ours;
+}
+
+void FramesOnAllCores(benchmark::State& state)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int frames = int(cores) * 20;
+    double ours = 0;
+    double baseline = 0;
+    for (auto _ : state) {
+        ours += secondsFor(composed, frames, cores);
+        baseline += secondsFor(plain, frames, cores);
+    }
+    const double count = double(frames) * double(state.iterations());
+    state.counters["cores"] = cores;
+    state.counters["scene_frames_per_s"] = count / ours;
+    state.counters["plain_frames_per_s"] = count / baseline;
+    state.counters["scene_vs_plain"] = baseline / ours;
+}
+
+} // namespace
+
+BENCHMARK(FrameOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(FramesOnAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    underlay();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

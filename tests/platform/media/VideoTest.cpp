@@ -1,0 +1,165 @@
+#include "MediaFixtures.h"
+#include "platform/media/FrameReader.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/MediaInfo.h"
+#include "platform/media/VideoWriter.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kestrava {
+namespace {
+
+CompositionSegment segment(double sourceStart, double sourceLength, double destinationStart, double destinationLength)
+{
+    auto time = [](double seconds) { return MediaTime::fromSeconds(seconds, MediaTime::pictureScale); };
+    return {{time(sourceStart), time(sourceLength)}, {time(destinationStart), time(destinationLength)}};
+}
+
+class VideoTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::make_unique<test::TempDir>();
+        movie = folder->file("movie.mp4");
+        test::writeIndexedMovie(movie, 90, 30);
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    static inline std::unique_ptr<test::TempDir> folder;
+    static inline QString movie;
+};
+
+TEST_F(VideoTest, ProbeReportsTheWrittenMovie)
+{
+    const MediaInfo info = probeMedia(movie);
+    ASSERT_TRUE(info.video);
+    EXPECT_FALSE(info.audio);
+    EXPECT_EQ(info.videoStreams, 1);
+    EXPECT_EQ(info.video->size, QSize(320, 240));
+    EXPECT_EQ(info.video->frameCount, 90);
+    EXPECT_NEAR(info.video->frameRate, 30.0, 1e-9);
+    EXPECT_NEAR(info.video->start, 0.0, 1e-9);
+    EXPECT_NEAR(info.video->duration, 3.0, 1e-6);
+}
+
+TEST_F(VideoTest, ExactFrameAtAnyTimeInAnyOrder)
+{
+    FrameReader reader(MediaFile{movie});
+    EXPECT_EQ(reader.imageSize(), QSize(320, 240));
+    const struct {
+        double time;
+        int index;
+    } cases[] = {
+        {0.0, 0},
+        {1.0, 30},
+        {1.0 + 1.0 / 60, 30},
+        {1.0 + 1.0 / 30, 31},
+        {2.99, 89},
+        {0.5, 15},
+        {0.034, 1},
+        {1.0 - 0.001, 29},
+        {2.1, 63},
+        {0.0, 0},
+        {5.0, 89},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QImage> picture = reader.frame(c.time);
+        ASSERT_TRUE(picture) << c.time;
+        EXPECT_EQ(picture->format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(test::pictureIndex(*picture), c.index) << "at " << c.time;
+    }
+}
+
+TEST_F(VideoTest, ToleranceAndMaximumSize)
+{
+    FrameReader reader(MediaFile{movie}, QSize(240, 240));
+    EXPECT_EQ(reader.imageSize(), QSize(240, 180));
+    const std::optional<QImage> picture = reader.frame(1.5, 0.2, 0.2);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSize(240, 180));
+    EXPECT_NEAR(test::pictureIndex(*picture), 45, 6);
+}
+
+TEST_F(VideoTest, CompositionPlaysRetimedSlicesAtTheirTimes)
+{
+    // Source 1-2 s over 2 s (half speed), then source 0-1 s over 0.5 s (double speed).
+    MediaComposition composition;
+    composition.video = {movie, {segment(1, 1, 0, 2), segment(0, 1, 2, 0.5)}};
+    EXPECT_NEAR(composition.duration(), 2.5, 1e-9);
+
+    FrameReader reader(composition);
+    const struct {
+        double time;
+        int index;
+    } cases[] = {{0.0, 30}, {1.0, 45}, {1.99, 59}, {2.0, 0}, {2.25, 15}, {2.49, 29}, {0.5, 37}};
+    for (const auto& c : cases) {
+        const std::optional<QImage> picture = reader.frame(c.time);
+        ASSERT_TRUE(picture) << c.time;
+        EXPECT_EQ(test::pictureIndex(*picture), c.index) << "at " << c.time;
+    }
+    EXPECT_FALSE(reader.frame(2.5));
+
+    SequentialFrameReader sequence(composition);
+    std::vector<std::pair<int, double>> frames;
+    while (const std::optional<TimedFrame> frame = sequence.next())
+        frames.emplace_back(test::pictureIndex(frame->image), frame->time);
+    ASSERT_EQ(frames.size(), 60u);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(frames[i].first, 30 + i);
+        EXPECT_NEAR(frames[i].second, i / 15.0, 1e-6);
+        EXPECT_EQ(frames[30 + i].first, i);
+        EXPECT_NEAR(frames[30 + i].second, 2.0 + i / 60.0, 1e-6);
+    }
+}
+
+TEST_F(VideoTest, SequentialReaderDeliversEveryFrameOnce)
+{
+    SequentialFrameReader sequence(MediaFile{movie});
+    int count = 0;
+    while (const std::optional<TimedFrame> frame = sequence.next()) {
+        EXPECT_EQ(test::pictureIndex(frame->image), count);
+        EXPECT_NEAR(frame->time, count / 30.0, 1e-6);
+        ++count;
+    }
+    EXPECT_EQ(count, 90);
+    EXPECT_FALSE(sequence.next());
+}
+
+TEST_F(VideoTest, WriterRefusesBadSettingsAndLeavesNothingWhenDropped)
+{
+    test::TempDir dir;
+    VideoEncoderSettings odd{321, 240, 30, 1000000, 60, false};
+    EXPECT_THROW(VideoWriter(dir.file("odd.mp4"), odd), MediaError);
+    {
+        VideoWriter writer(dir.file("dropped.mp4"), {320, 240, 30, 1000000, 60, false});
+        writer.append(test::indexedPicture(0, {320, 240}), 0);
+        EXPECT_THROW(writer.append(test::indexedPicture(1, {160, 120}), 1), MediaError);
+        EXPECT_THROW(writer.append(test::indexedPicture(1, {320, 240}), 0), MediaError);
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_THROW(VideoWriter(dir.file("missing/folder.mp4"), {320, 240, 30, 1000000, 60, false}), MediaError);
+}
+
+TEST_F(VideoTest, WriterHoldsTheLastPictureUntilTheEnd)
+{
+    test::TempDir dir;
+    const QString path = dir.file("uneven.mp4");
+    VideoWriter writer(path, {320, 240, 30, 1000000, 60, false});
+    writer.append(test::indexedPicture(0, {320, 240}), 0);
+    writer.append(test::indexedPicture(1, {320, 240}), 15);
+    writer.finish(60);
+    const MediaInfo info = probeMedia(path);
+    EXPECT_EQ(info.video->frameCount, 2);
+    EXPECT_NEAR(info.video->duration, 2.0, 1e-6);
+    FrameReader reader(MediaFile{path});
+    EXPECT_EQ(test::pictureIndex(*reader.frame(0.49)), 0);
+    EXPECT_EQ(test::pictureIndex(*reader.frame(1.9)), 1);
+}
+
+} // namespace
+} // namespace kestrava

@@ -1,0 +1,318 @@
+#include "render/Painting.h"
+#include "render/VudovaScene.h"
+
+#include "Pixels.h"
+#include "SceneFixtures.h"
+#include "model/EnumCases.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace kestrava {
+namespace {
+
+using testing::canvasImage;
+using testing::effect;
+using testing::pixelNear;
+using testing::scene;
+using testing::script;
+using testing::step;
+
+// A recorded frame in four coloured quarters.
+QImage quarters(QSize size = {1440, 810})
+{
+    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&frame);
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    painter.fillRect(0, 0, w, h, QColor(220, 30, 30));
+    painter.fillRect(w, 0, w, h, QColor(30, 200, 60));
+    painter.fillRect(0, h, w, h, QColor(30, 60, 220));
+    painter.fillRect(w, h, w, h, QColor(240, 220, 40));
+    return frame;
+}
+
+QImage drawn(const VudovaScene& s, double t, const QImage* frame, bool underlay = true)
+{
+    QImage image = canvasImage(int(s.canvas().width()), int(s.canvas().height()));
+    QPainter painter(&image);
+    if (underlay)
+        s.drawUnderlay(painter);
+    if (frame)
+        s.drawContent(*frame, t, painter);
+    s.drawOverlay(t, painter);
+    return image;
+}
+
+TEST(SceneDrawingTest, UnderlayPaintsBackdropShadowedCardAndBrowserBar)
+{
+    DemoScript light = script();
+    light.backdropPreset = BackdropPreset::minimalLight;
+    const VudovaScene s = scene(light);
+    QImage image = canvasImage(1280, 720);
+    QPainter painter(&image);
+    s.drawUnderlay(painter);
+    painter.end();
+
+    EXPECT_TRUE(pixelNear(image, 5, 5, QColor(246, 245, 241), 2));
+    EXPECT_TRUE(pixelNear(image, 640, 400, QColor(28, 28, 34), 0));
+    EXPECT_TRUE(pixelNear(image, 300, 80, QColor(236, 238, 242), 1));
+    // Bottom rule of the bar, first dot and address field, each blended over the bar.
+    EXPECT_TRUE(pixelNear(image, 300, 95, QColor(217, 219, 223), 2));
+    EXPECT_TRUE(pixelNear(image, 159, 80, QColor(251, 124, 118), 2));
+    EXPECT_TRUE(pixelNear(image, 460, 80, QColor(252, 252, 253), 2));
+    // The shadow falls below the card, not above it.
+    EXPECT_LT(qRed(image.pixel(640, 676)), qRed(image.pixel(5, 676)) - 20);
+    EXPECT_GT(qRed(image.pixel(640, 50)), qRed(image.pixel(5, 50)) - 8);
+}
+
+TEST(SceneDrawingTest, ContentShowsTheCamerasWindowInsideTheRoundedCard)
+{
+    const QImage frame = quarters();
+    const QImage flat = drawn(scene(script()), 1, &frame, false);
+    EXPECT_TRUE(pixelNear(flat, 300, 200, QColor(220, 30, 30), 1));
+    EXPECT_TRUE(pixelNear(flat, 1000, 200, QColor(30, 200, 60), 1));
+    EXPECT_TRUE(pixelNear(flat, 300, 600, QColor(30, 60, 220), 1));
+    EXPECT_TRUE(pixelNear(flat, 1000, 600, QColor(240, 220, 40), 1));
+    EXPECT_TRUE(pixelNear(flat, 100, 100, Qt::transparent, 0));
+    // Above the content (the bar) and the card's rounded corner stay empty.
+    EXPECT_TRUE(pixelNear(flat, 640, 90, Qt::transparent, 0));
+    EXPECT_TRUE(pixelNear(flat, 143, 654, Qt::transparent, 0));
+
+    ZoomRegion zoom;
+    zoom.start = 0;
+    zoom.end = 10;
+    zoom.scale = 2;
+    zoom.focus = {0.25, 0.25};
+    const QImage zoomed = drawn(scene(script(), {}, {1280, 720}, false, {}, {}, {zoom}), 5, &frame, false);
+    EXPECT_TRUE(pixelNear(zoomed, 1120, 640, QColor(220, 30, 30), 1));
+    EXPECT_TRUE(pixelNear(zoomed, 160, 110, QColor(220, 30, 30), 1));
+}
+
+TEST(SceneDrawingTest, LargeFramesAreFilteredNotSkippedWhenShrunk)
+{
+    // A retina-sized frame of one-pixel stripes shrinks to an even grey, not to a moiré of black and white.
+    QImage stripes(2880, 1620, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < stripes.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(stripes.scanLine(y));
+        for (int x = 0; x < stripes.width(); ++x)
+            line[x] = x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+    const QImage image = drawn(scene(script(), {}, {1280, 720}, false, testing::take({1440, 810})), 1, &stripes, false);
+    for (int x = 200; x < 1100; x += 37)
+        EXPECT_NEAR(qRed(image.pixel(x, 300)), 128, 24) << x;
+}
+
+TEST(SceneDrawingTest, PointerAndRippleAreDrawnWhereTheCameraPutsThem)
+{
+    VudovaSettings settings;
+    settings.frame = BrowserFrame::none;
+    // The page centre lands on the content centre.
+    const std::vector<InteractionEvent> live{{0, {720, 405}, true, std::nullopt}};
+    const VudovaScene s = scene(script(), settings, {1280, 720}, false, {}, live);
+    const QPointF tip = s.contentRect().center();
+    const QImage image = drawn(s, 0.3, nullptr, false);
+    EXPECT_TRUE(pixelNear(image, int(tip.x() + 3.75), int(tip.y() + 12.5), QColor(11, 11, 13), 2));
+    // Inside the ripple (half grown, radius 28.75) white at alpha 0.14.
+    EXPECT_TRUE(pixelNear(image, int(tip.x() - 15), int(tip.y()), QColor(255, 255, 255, 36), 3));
+    EXPECT_TRUE(pixelNear(image, int(tip.x() - 40), int(tip.y()), Qt::transparent, 0));
+
+    settings.showCursor = false;
+    const QImage hidden = drawn(scene(script(), settings, {1280, 720}, false, {}, live), 0.3, nullptr, false);
+    EXPECT_TRUE(pixelNear(hidden, int(tip.x() + 3.75), int(tip.y() + 12.5), Qt::transparent, 0));
+    EXPECT_TRUE(pixelNear(hidden, int(tip.x() - 15), int(tip.y()), Qt::transparent, 0));
+}
+
+TEST(SceneDrawingTest, CaptionsFadeAtBothEndsAndTruncateTheirThirdLine)
+{
+    const VudovaScene s = scene(script(AspectRatio::landscape, {step(0.4, QStringLiteral("Hello")), step(2)}));
+    const QRectF box = s.captionRect(paint::TextLine(QStringLiteral("Hello"), paint::uiFont(22, true)).width(), 1, 1);
+    const auto boxAlpha = [&](double t) {
+        const QImage image = drawn(s, t, nullptr, false);
+        return qAlpha(image.pixel(int(box.left() + 4), int(box.center().y())));
+    };
+    // A 0.4 s caption peaks at 0.8 in its middle and is gone at its end; the box's own alpha
+    // of 0.97 lies over its shadow of 0.23.
+    const auto expectAlpha = [&](double t, double opacity) {
+        const double box = opacity * 0.97;
+        const int alpha = boxAlpha(t);
+        EXPECT_GE(alpha, int(box * 255) - 1) << t;
+        EXPECT_LE(alpha, int((box + (1 - box) * opacity * 0.23) * 255) + 1) << t;
+    };
+    expectAlpha(0.2, 0.8);
+    expectAlpha(0.05, 0.2);
+    EXPECT_EQ(boxAlpha(0.4), 0);
+
+    QString longText;
+    for (int i = 0; i < 60; ++i)
+        longText += QStringLiteral("word%1 ").arg(i);
+    const VudovaScene wordy = scene(script(AspectRatio::landscape, {step(2, longText)}));
+    const auto lines = wordy.captionLines(longText);
+    ASSERT_EQ(lines.size(), 3u);
+    const QImage image = drawn(wordy, 1, nullptr, false);
+    // Three lines of ink inside the card's bottom: the text stays within the box.
+    const double width = paint::TextLine(lines[2], paint::uiFont(22, true)).width();
+    const QRectF r = wordy.captionRect(width, 1, 3);
+    EXPECT_TRUE(pixelNear(image, int(r.center().x()), int(r.top()) - 10, Qt::transparent, 0));
+    EXPECT_GT(qAlpha(image.pixel(int(r.center().x()), int(r.center().y()))), 200);
+}
+
+TEST(SceneDrawingTest, EffectsAndSignatureMark)
+{
+    const StepEffect badge = effect(StepEffect::Kind::badge, 0.25, 0.25, QStringLiteral("Fast"));
+    const StepEffect spot = effect(StepEffect::Kind::spotlight, 0.75, 0.5);
+    const VudovaScene s = scene(script(AspectRatio::landscape, {step(4, {}, {spot, badge})}), {}, {1280, 720}, true);
+    const QImage image = drawn(s, 2, nullptr, false);
+    const QRectF pill = s.effectFrame(badge, 1);
+    EXPECT_TRUE(pixelNear(image, int(pill.left() + 6), int(pill.center().y()), QColor(0x79, 0xE4, 0xBA), 2));
+    // Everything outside the spotlight is dimmed, the inside is clear.
+    EXPECT_TRUE(pixelNear(image, 1270, 20, QColor(8, 13, 19, 143), 2));
+    EXPECT_TRUE(pixelNear(image, 960, 360, Qt::transparent, 0));
+    // The signature badge at the bottom right, at alpha 0.72 over the dimmed canvas.
+    EXPECT_TRUE(pixelNear(image, 1151, 690, QColor(14, 17, 26, 224), 2));
+    EXPECT_TRUE(pixelNear(image, 1151 - 10, 690, QColor(8, 13, 19, 143), 2));
+}
+
+// A two-scene film whose second scene opens with `transition`.
+VudovaScene filmScene(ShotPlan::Transition transition, double intensity, bool useBackdrop = false)
+{
+    DemoScript s = script(AspectRatio::landscape, {step(2), step(2)});
+    ShotPlan shot;
+    shot.observation = QStringLiteral("The cart");
+    DirectedCut direction;
+    direction.shots[s.steps[0].id] = shot;
+    shot.index = 2;
+    shot.transition = transition;
+    direction.shots[s.steps[1].id] = shot;
+    direction.hero = s.steps[1].id;
+    FilmStyle style;
+    style.intensity = intensity;
+    style.useBackdrop = useBackdrop;
+    style.filmTemplate = FilmTemplate::pulse;
+    style.direction = direction;
+    VudovaSettings settings;
+    settings.film = style;
+    settings.showCursor = false;
+    return VudovaScene(s, settings, testing::take({1440, 810}), {}, {640, 360}, false, {});
+}
+
+TEST(SceneDrawingTest, FilmDipsToDarkAcrossADirectedCut)
+{
+    const VudovaScene s = filmScene(ShotPlan::Transition::dip, 0.5);
+    ASSERT_TRUE(s.film());
+    EXPECT_EQ(s.backdrop(), BackdropPreset::obsidianDark);
+    // At the cut the canvas is fully dipped, at the film's intensity.
+    EXPECT_TRUE(pixelNear(drawn(s, 2, nullptr, false), 5, 5, QColor(8, 10, 15, 128), 2));
+    EXPECT_TRUE(pixelNear(drawn(s, 2.3, nullptr, false), 5, 5, Qt::transparent, 0));
+    EXPECT_TRUE(pixelNear(drawn(filmScene(ShotPlan::Transition::dip, 0), 2, nullptr, false), 5, 5, Qt::transparent, 0));
+}
+
+TEST(SceneDrawingTest, FilmWipeSweepsABandFromRightToLeft)
+{
+    const VudovaScene s = filmScene(ShotPlan::Transition::wipe, 1);
+    const auto banded = [&](double t, int x) { return qAlpha(drawn(s, t, nullptr, false).pixel(x, 180)) > 0; };
+    // 0.1 s before the cut the band has entered on the right; at the cut it covers the middle.
+    EXPECT_TRUE(banded(1.9, 630));
+    EXPECT_FALSE(banded(1.9, 10));
+    EXPECT_TRUE(banded(2, 320));
+    EXPECT_FALSE(banded(1.7, 630));
+    EXPECT_TRUE(pixelNear(drawn(s, 2, nullptr, false), 320, 180, QColor(43, 80, 232), 1));
+}
+
+TEST(SceneDrawingTest, FilmWithItsOwnBackdropPaintsTheTemplates)
+{
+    EXPECT_EQ(filmScene(ShotPlan::Transition::cut, 1, true).backdrop(), BackdropPreset::cobalt);
+    // Without a take there is no film at all.
+    DemoScript s = script(AspectRatio::landscape, {step(2)});
+    VudovaSettings settings;
+    settings.film = FilmStyle{};
+    EXPECT_FALSE(scene(s, settings).film());
+}
+
+VudovaScene busyScene(QSizeF canvas)
+{
+    std::vector<InteractionEvent> events;
+    for (int i = 0; i < 600; ++i)
+        events.push_back({i / 60.0, {200 + i * 1.7, 300 + 150 * std::sin(i / 40.0)}, i % 90 == 45, std::nullopt});
+    ZoomRegion zoom;
+    zoom.start = 1;
+    zoom.end = 6;
+    zoom.focus = {0.6, 0.4};
+    VudovaSettings settings;
+    settings.followCursor = true;
+    const DemoScript s = script(AspectRatio::landscape,
+        {step(3, QStringLiteral("Open the cart"), {effect(StepEffect::Kind::badge, 0.8, 0.2, QStringLiteral("New"))}),
+            step(4, QStringLiteral("Pay in one click"), {effect(StepEffect::Kind::outline, 0.5, 0.6)}),
+            step(3, QStringLiteral("Done"), {effect(StepEffect::Kind::arrow, 0.4, 0.5)})});
+    return VudovaScene(s, settings, testing::take({1440, 810}, events), {zoom}, canvas, true, {});
+}
+
+QImage frameAt(const VudovaScene& s, const QImage& underlay, const QImage& page, double t)
+{
+    QImage image = underlay.copy();
+    QPainter painter(&image);
+    s.drawContent(page, t, painter);
+    s.drawOverlay(t, painter);
+    return image;
+}
+
+TEST(SceneDrawingTest, FramesDrawnOnManyThreadsMatchSerialDrawing)
+{
+    const VudovaScene s = busyScene({640, 360});
+    QImage underlay = canvasImage(640, 360);
+    {
+        QPainter painter(&underlay);
+        s.drawUnderlay(painter);
+    }
+    const QImage page = quarters();
+    constexpr int frames = 48;
+    std::vector<QImage> serial;
+    for (int i = 0; i < frames; ++i)
+        serial.push_back(frameAt(s, underlay, page, i * 0.2));
+
+    std::vector<QImage> parallel(frames);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 6; ++w)
+        workers.emplace_back([&, w] {
+            for (int i = w; i < frames; i += 6)
+                parallel[size_t(i)] = frameAt(s, underlay, page, i * 0.2);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (int i = 0; i < frames; ++i)
+        EXPECT_EQ(parallel[size_t(i)], serial[size_t(i)]) << "frame " << i;
+}
+
+// Every backdrop, effect kind and caption style once, kept for people to look at.
+TEST(SceneDrawingTest, ContactSheet)
+{
+    const auto presets = allCases<BackdropPreset>();
+    const auto kinds = allCases<StepEffect::Kind>();
+    const auto styles = allCases<CaptionStyle>();
+    const auto tints = allCases<StepEffect::Tint>();
+    const QSize tile(480, 270);
+    QImage sheet = canvasImage(tile.width() * 3, tile.height() * 3);
+    QPainter sheetPainter(&sheet);
+    const QImage page = quarters();
+    for (size_t i = 0; i < presets.size(); ++i) {
+        VudovaSettings settings;
+        settings.captionStyle = styles[i % styles.size()];
+        settings.frame = i % 3 == 2 ? BrowserFrame::dark : BrowserFrame::light;
+        StepEffect e = effect(kinds[i % kinds.size()], 0.62, 0.45, QStringLiteral("Effect %1").arg(i));
+        e.color = tints[i % tints.size()];
+        DemoScript s = script(AspectRatio::landscape, {step(4, QStringLiteral("Caption on %1").arg(storedName(presets[i])), {e})});
+        s.backdropPreset = presets[i];
+        const std::vector<InteractionEvent> live{{0, {500, 300}, false, std::nullopt}, {1.9, {520, 320}, true, std::nullopt}};
+        const VudovaScene scene(s, settings, std::nullopt, {}, QSizeF(tile), i == 8, live);
+        const QImage image = drawn(scene, 2, &page);
+        sheetPainter.drawImage(QPoint(int(i % 3) * tile.width(), int(i / 3) * tile.height()), image);
+    }
+    sheetPainter.end();
+    EXPECT_TRUE(sheet.save(testing::artefactPath(QStringLiteral("render-contact-sheet.png"))));
+}
+
+} // namespace
+} // namespace kestrava
