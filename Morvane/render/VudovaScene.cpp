@@ -43,7 +43,7 @@ QSizeF VudovaScene::referenceViewport(AspectRatio aspect)
 }
 
 VudovaScene::VudovaScene(const DemoScript& script, const VudovaSettings& settings,
-    const std::optional<SceneTake>& recording, const std::vector<ZoomRegion>& regions, QSizeF canvas,
+    const std::optional<Recording>& recording, const std::vector<ZoomRegion>& regions, QSizeF canvas,
     bool showWatermark, std::vector<InteractionEvent> liveEvents, const std::vector<double>& accents)
     : canvas_(canvas)
     , settings_(settings)

@@ -4,6 +4,7 @@
 #include "model/BackdropPreset.h"
 #include "model/DemoScript.h"
 #include "model/InteractionEvent.h"
+#include "model/Recording.h"
 #include "model/StepEffect.h"
 #include "model/VudovaSettings.h"
 #include "model/ZoomRegion.h"
@@ -25,20 +26,13 @@ class QPainter;
 
 namespace kestrava {
 
-// What the compositor reads of a recorded take.
-struct SceneTake {
-    // Recorded page size in page points.
-    QSizeF viewport;
-    std::vector<InteractionEvent> events;
-};
-
 // Draws every output frame of a video in three layers: the underlay (backdrop, window card, browser bar),
 // the content (the recorded page under the camera) and the overlay (ripples, pointer, effects, captions,
 // signature mark). Canvas points, origin top left, y down. Immutable once built: any number of threads may
 // draw from one scene at once, each into its own painter.
 class VudovaScene {
 public:
-    VudovaScene(const DemoScript& script, const VudovaSettings& settings, const std::optional<SceneTake>& recording,
+    VudovaScene(const DemoScript& script, const VudovaSettings& settings, const std::optional<Recording>& recording,
         const std::vector<ZoomRegion>& regions, QSizeF canvas, bool showWatermark,
         std::vector<InteractionEvent> liveEvents, const std::vector<double>& accents = {});
 

@@ -101,7 +101,7 @@ TEST(SceneDrawingTest, LargeFramesAreFilteredNotSkippedWhenShrunk)
         for (int x = 0; x < stripes.width(); ++x)
             line[x] = x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     }
-    const QImage image = drawn(scene(script(), {}, {1280, 720}, false, SceneTake{{1440, 810}, {}}), 1, &stripes, false);
+    const QImage image = drawn(scene(script(), {}, {1280, 720}, false, testing::take({1440, 810})), 1, &stripes, false);
     for (int x = 200; x < 1100; x += 37)
         EXPECT_NEAR(qRed(image.pixel(x, 300)), 128, 24) << x;
 }
@@ -196,7 +196,7 @@ VudovaScene filmScene(ShotPlan::Transition transition, double intensity, bool us
     VudovaSettings settings;
     settings.film = style;
     settings.showCursor = false;
-    return VudovaScene(s, settings, SceneTake{{1440, 810}, {}}, {}, {640, 360}, false, {});
+    return VudovaScene(s, settings, testing::take({1440, 810}), {}, {640, 360}, false, {});
 }
 
 TEST(SceneDrawingTest, FilmDipsToDarkAcrossADirectedCut)
@@ -247,7 +247,7 @@ VudovaScene busyScene(QSizeF canvas)
         {step(3, QStringLiteral("Open the cart"), {effect(StepEffect::Kind::badge, 0.8, 0.2, QStringLiteral("New"))}),
             step(4, QStringLiteral("Pay in one click"), {effect(StepEffect::Kind::outline, 0.5, 0.6)}),
             step(3, QStringLiteral("Done"), {effect(StepEffect::Kind::arrow, 0.4, 0.5)})});
-    return VudovaScene(s, settings, SceneTake{{1440, 810}, events}, {zoom}, canvas, true, {});
+    return VudovaScene(s, settings, testing::take({1440, 810}, events), {zoom}, canvas, true, {});
 }
 
 QImage frameAt(const VudovaScene& s, const QImage& underlay, const QImage& page, double t)
