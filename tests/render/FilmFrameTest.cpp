@@ -50,7 +50,7 @@ struct Film {
     static VudovaScene make(const DemoScript& script, const VudovaSettings& settings, QSizeF canvas,
         const std::vector<InteractionEvent>& events)
     {
-        SceneTake take;
+        Recording take;
         take.viewport = VudovaScene::referenceViewport(script.aspectRatio);
         take.events = events;
         return fixture::scene(script, settings, canvas, false, take);
