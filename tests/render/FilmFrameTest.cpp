@@ -303,3 +303,86 @@ TEST(FilmRendererTest, ContactSheetOfEveryTemplate)
     painter.end();
     EXPECT_TRUE(sheet.save(fixture::artefactPath(QStringLiteral("film-contact-sheet.png"))));
 }
+
+TEST(FilmFrameTest, AHandLockedSpanKeepsTheCamerasOwnFocusOverADirectedShot)
+{
+    const DemoScript script = fixture::script(AspectRatio::landscape, {fixture::step(3), fixture::step(3)});
+    ZoomRegion region;
+    region.start = 0;
+    region.end = 3;
+    region.scale = 1.6;
+    region.focus = {0.3, 0.35};
+    region.manualFocus = true;
+    SceneTake take;
+    take.viewport = VudovaScene::referenceViewport(AspectRatio::landscape);
+    const VudovaScene scene = fixture::scene(script, {}, {1280, 720}, false, take, {}, {region});
+    ASSERT_FALSE(scene.camera().locked().empty());
+    FilmStyle style;
+    style.filmTemplate = FilmTemplate::spot;
+    style.titles = false;
+    DirectedCut cut;
+    ShotPlan plan;
+    plan.observation = "The total";
+    plan.x = 0.55;
+    plan.y = 0.5;
+    cut.shots[script.steps[0].id] = plan;
+    cut.hero = script.steps[0].id;
+    style.direction = cut;
+    const auto film = FilmTimeline::make(style, script, {}, true, {});
+    ASSERT_TRUE(film);
+    const QRectF content = scene.contentRect().translated(-scene.windowRect().topLeft());
+    const CameraState state = scene.camera().state(1.5);
+    const QPointF own = state.map(state.focus, content);
+    const QPointF aimed = state.map({plan.x, plan.y}, content);
+    ASSERT_TRUE(state.window().contains(QPointF(plan.x, plan.y)));
+    const QPointF subject = FilmFrame(scene, *film, 1.5).subject;
+    EXPECT_NEAR(subject.x(), own.x(), 2);
+    EXPECT_NEAR(subject.y(), own.y(), 2);
+    EXPECT_GT(std::abs(subject.x() - aimed.x()), 20);
+}
+
+TEST(FilmFrameTest, AClickOnAControlWiderThanThreeQuartersOfThePageGetsTheDefaultRaisedPanel)
+{
+    const QSizeF viewport = VudovaScene::referenceViewport(AspectRatio::landscape);
+    const QPointF point(viewport.width() * 0.5, viewport.height() * 0.5);
+    const QRectF banner(viewport.width() * 0.05, point.y() - 30, viewport.width() * 0.9, 60);
+    const Film lift(
+        FilmTemplate::lift, {1280, 720}, {pointer(0, point), pointer(4.0, point, true, banner), pointer(9, point)});
+    const FilmFrame frame = lift.at(4.1);
+    ASSERT_EQ(frame.surfaces.size(), 2u);
+    const QRectF region = frame.surfaces.back().region;
+    const QRectF content = lift.scene.contentRect().translated(-lift.scene.windowRect().topLeft());
+    // With a click: 0.39 × 0.19 of the content for the lift template, centred on the subject.
+    EXPECT_NEAR(region.width(), 0.39 * content.width(), 1e-9);
+    EXPECT_NEAR(region.height(), 0.19 * content.height(), 1e-9);
+    EXPECT_NEAR(region.center().x(), frame.subject.x(), 1e-9);
+    EXPECT_NEAR(region.center().y(), frame.subject.y(), 1e-9);
+}
+
+TEST(FilmFrameTest, DuringTheOpeningTheSubjectMovesToTheHeroAndThePointerFades)
+{
+    const QSizeF viewport = VudovaScene::referenceViewport(AspectRatio::landscape);
+    const DemoScript script
+        = fixture::script(AspectRatio::landscape, {fixture::step(3), fixture::step(3), fixture::step(3)});
+    SceneTake take;
+    take.viewport = viewport;
+    take.events = {pointer(0, {100, 100}), pointer(7.0, {viewport.width() * 0.8, viewport.height() * 0.8}, true),
+        pointer(9, {viewport.width() * 0.8, viewport.height() * 0.8})};
+    const VudovaScene scene = fixture::scene(script, {}, {1280, 720}, false, take);
+    FilmStyle style;
+    style.filmTemplate = FilmTemplate::orbit;
+    style.titles = false;
+    style.openOnResult = true;
+    const auto film = FilmTimeline::make(style, script, take.events, true, {});
+    ASSERT_TRUE(film);
+    ASSERT_GT(film->opening, 0);
+    const FilmFrame start(scene, *film, 0);
+    EXPECT_DOUBLE_EQ(start.pointerOpacity, 0);
+    EXPECT_DOUBLE_EQ(start.surfaces[std::size_t(start.primary)].still, 1);
+    const FilmFrame after(scene, *film, film->opening + 0.1);
+    EXPECT_DOUBLE_EQ(after.pointerOpacity, 1);
+    EXPECT_DOUBLE_EQ(after.surfaces[std::size_t(after.primary)].still, 0);
+    // The hero frame looks at the late click, bottom right.
+    EXPECT_GT(start.subject.x(), after.subject.x());
+    EXPECT_EQ(film->plateTimes().at(1), film->heroTime);
+}
