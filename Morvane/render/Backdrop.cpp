@@ -110,4 +110,38 @@ void draw(BackdropPreset preset, QPainter& painter, const QRectF& rect)
     painter.restore();
 }
 
+BackdropPreset forTemplate(FilmTemplate film)
+{
+    using T = FilmTemplate;
+    using B = BackdropPreset;
+    switch (film) {
+    case T::whip:
+    case T::stack: return B::tide;
+    case T::pulse:
+    case T::follow: return B::cobalt;
+    case T::replay:
+    case T::crane:
+    case T::carousel: return B::dusk;
+    case T::dolly:
+    case T::spot:
+    case T::steps: return B::warmGraphite;
+    case T::firstTake:
+    case T::wide:
+    case T::glide: return B::alloy;
+    case T::contrast:
+    case T::desk: return B::copper;
+    case T::loupe:
+    case T::sweep:
+    case T::overview: return B::minimalLight;
+    case T::impact:
+    case T::rush:
+    case T::orbit:
+    case T::grazing:
+    case T::lift:
+    case T::macro:
+    case T::gallery: return B::obsidianDark;
+    }
+    return B::obsidianDark;
+}
+
 } // namespace kestrava::Backdrop

@@ -3,6 +3,7 @@
 #include "model/FrameSizing.h"
 #include "render/Backdrop.h"
 #include "render/Easing.h"
+#include "render/FilmTitle.h"
 #include "render/Painting.h"
 
 #include <QPainter>
@@ -42,8 +43,8 @@ QSizeF VudovaScene::referenceViewport(AspectRatio aspect)
 }
 
 VudovaScene::VudovaScene(const DemoScript& script, const VudovaSettings& settings,
-    const std::optional<SceneTake>& recording, const std::vector<ZoomRegion>& regions, QSizeF canvas,
-    bool showWatermark, std::vector<InteractionEvent> liveEvents)
+    const std::optional<Recording>& recording, const std::vector<ZoomRegion>& regions, QSizeF canvas,
+    bool showWatermark, std::vector<InteractionEvent> liveEvents, const std::vector<double>& accents)
     : canvas_(canvas)
     , settings_(settings)
     , backdrop_(script.backdropPreset)
@@ -54,6 +55,11 @@ VudovaScene::VudovaScene(const DemoScript& script, const VudovaSettings& setting
     // A take without a usable size is laid out like the format it was made for.
     viewport_ = recording && positive(recording->viewport) ? recording->viewport : reference;
     std::vector<InteractionEvent> events = recording ? recording->events : std::move(liveEvents);
+    if (recording) {
+        film_ = FilmTimeline::make(settings.film, script, recording->events, settings.captionsEnabled, accents);
+        if (film_ && film_->style.useBackdrop)
+            backdrop_ = Backdrop::forTemplate(film_->style.filmTemplate);
+    }
 
     const QSizeF aperture = kestrava::aperture(settings.sizing, viewport_, reference);
     if (settings.zoomEnabled)
@@ -61,6 +67,8 @@ VudovaScene::VudovaScene(const DemoScript& script, const VudovaSettings& setting
             settings.followCursor ? events : std::vector<InteractionEvent>{}, viewport_);
     else
         camera_ = CameraTrack({}, settings.autoZoomScale, settings.springSpeed, aperture, {}, viewport_);
+    if (film_ && settings.zoomEnabled)
+        camera_.followDirection(*film_);
     if (settings.showCursor)
         cursor_ = CursorTrack(std::move(events));
 
@@ -204,15 +212,73 @@ void VudovaScene::drawOverlay(double t, QPainter& painter) const
         if (const auto progress = cue.progress(t))
             drawEffect(cue.effect, *progress, painter);
 
-    for (const CaptionCue& cue : captions_)
-        if (cue.start <= t && t < cue.end) {
-            const double opacity = std::min({1.0, 4 * (t - cue.start), 4 * (cue.end - t)});
-            if (opacity > 0)
-                drawCaption(cue.text, opacity, painter);
-        }
-
+    drawCaptions(t, painter);
+    drawTransitions(t, painter);
     if (showWatermark_)
         drawSignature(painter);
+}
+
+void VudovaScene::drawCaptions(double t, QPainter& painter) const
+{
+    const std::optional<FilmTitle> title = film_ ? film_->title(t) : std::nullopt;
+    for (const CaptionCue& cue : captions_) {
+        if (!(cue.start <= t && t < cue.end))
+            continue;
+        if (title
+            && drawFilmTitle(painter, cue.text, *title,
+                {canvas_, settings_.captionStyle, showWatermark_, film_->style.intensity}))
+            continue;
+        const double opacity = std::min({1.0, 4 * (t - cue.start), 4 * (cue.end - t)});
+        if (opacity > 0)
+            drawCaption(cue.text, opacity, painter);
+    }
+}
+
+// Dips to black and the wiping band of directed cuts.
+void VudovaScene::drawTransitions(double t, QPainter& painter) const
+{
+    if (!film_ || !film_->style.direction || !film_->style.direction->enabled)
+        return;
+    const FilmTimeline::Moment m = film_->moment(t);
+    const auto shotAt = [&](int index) -> const ShotPlan* {
+        if (index < 0 || size_t(index) >= film_->shots.size() || !film_->shots[size_t(index)])
+            return nullptr;
+        return &*film_->shots[size_t(index)];
+    };
+    const ShotPlan* current = shotAt(m.shot);
+    const ShotPlan* next = shotAt(m.shot + 1);
+    const double intensity = film_->style.intensity;
+    using Transition = ShotPlan::Transition;
+
+    double dip = 0;
+    if (current && current->transition == Transition::dip)
+        dip = 1 - smootherstep(m.sinceCut / 0.21);
+    if (next && next->transition == Transition::dip)
+        dip = std::max(dip, 1 - smootherstep(m.untilCut / 0.14));
+
+    std::optional<double> wipe;
+    if (current && current->transition == Transition::wipe)
+        wipe = m.sinceCut;
+    else if (next && next->transition == Transition::wipe)
+        wipe = -m.untilCut;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double w = canvas_.width();
+    const double h = canvas_.height();
+    if (wipe && std::abs(*wipe) < 0.25 && intensity > 0) {
+        const double x = w * (1.3 - 2.6 * smootherstep((*wipe + 0.25) * 2));
+        QPainterPath band;
+        band.moveTo(x, 0);
+        band.lineTo(x + 1.26 * w, 0);
+        band.lineTo(x + w, h);
+        band.lineTo(x - 0.26 * w, h);
+        band.closeSubpath();
+        painter.fillPath(band, paint::rgb(43, 80, 232, intensity));
+    }
+    if (dip > 0)
+        painter.fillRect(QRectF(0, 0, w, h), paint::rgb(8, 10, 15, dip * intensity));
+    painter.restore();
 }
 
 } // namespace kestrava

@@ -31,24 +31,24 @@ bool RecordedRequest::hasHeader(const std::string& name) const
 
 FakeResponse FakeResponse::json(std::string body, int status)
 {
-    return FakeResponse{status, std::move(body), "application/json", {}, {}};
+    return FakeResponse{status, std::move(body), "application/json", {}, {}, {}};
 }
 
 FakeResponse FakeResponse::bytes(std::string body, std::string contentType, int status)
 {
-    return FakeResponse{status, std::move(body), std::move(contentType), {}, {}};
+    return FakeResponse{status, std::move(body), std::move(contentType), {}, {}, {}};
 }
 
 FakeResponse FakeResponse::redirect(std::string location, int status)
 {
-    return FakeResponse{status, {}, "text/plain", {{"Location", std::move(location)}}, {}};
+    return FakeResponse{status, {}, "text/plain", {{"Location", std::move(location)}}, {}, {}};
 }
 
 FakeHttpServer::FakeHttpServer()
     : server_(std::make_unique<httplib::Server>())
 {
     const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
-        RecordedRequest request{in.method, in.path, {}, {}, in.body};
+        RecordedRequest request{in.method, in.path, in.target, {}, {}, in.body};
         for (const auto& [name, value] : in.params)
             request.query.emplace(name, value);
         for (const auto& [name, value] : in.headers)
@@ -59,7 +59,19 @@ FakeHttpServer::FakeHttpServer()
         out.status = response.status;
         for (const auto& [name, value] : response.headers)
             out.set_header(name, value);
-        out.set_content(response.body, response.contentType);
+        if (response.stall.count() == 0) {
+            out.set_content(response.body, response.contentType);
+            return;
+        }
+        auto body = std::make_shared<std::string>(response.body);
+        out.set_content_provider(body->size(), response.contentType,
+                                 [body, stall = response.stall](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     const std::size_t half = body->size() / 2;
+                                     if (offset == 0 && half > 0)
+                                         return sink.write(body->data(), half);
+                                     std::this_thread::sleep_for(stall);
+                                     return sink.write(body->data() + offset, body->size() - offset);
+                                 });
     };
     const std::string any = ".*";
     server_->Get(any, handle);
@@ -68,6 +80,8 @@ FakeHttpServer::FakeHttpServer()
     server_->Patch(any, handle);
     server_->Delete(any, handle);
     server_->Options(any, handle);
+    // One request per connection: a client's pooled connection never outlives the test's server.
+    server_->set_keep_alive_max_count(1);
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running())

@@ -18,6 +18,7 @@ namespace kestrava::test {
 struct RecordedRequest {
     std::string method;
     std::string path;
+    std::string target; // the path and query as sent, still percent-encoded
     std::multimap<std::string, std::string> query;
     std::multimap<std::string, std::string> headers; // names in lower case
     std::string body;
@@ -33,6 +34,7 @@ struct FakeResponse {
     std::string contentType = "application/json";
     std::vector<std::pair<std::string, std::string>> headers;
     std::chrono::milliseconds delay{0}; // before the headers are sent
+    std::chrono::milliseconds stall{0}; // after the headers and the first half of the body
 
     static FakeResponse json(std::string body, int status = 200);
     static FakeResponse bytes(std::string body, std::string contentType, int status = 200);

@@ -65,5 +65,23 @@ TEST(BackdropTest, TideAndDuskShareTheFoldsInTwoPalettes)
     EXPECT_TRUE(pixelNear(dusk, 319, 179, QColor(47, 23, 43), 8));
 }
 
+TEST(BackdropTest, EveryCameraTemplateHasItsBackdrop)
+{
+    using T = FilmTemplate;
+    using B = BackdropPreset;
+    const std::pair<T, B> table[] = {
+        {T::impact, B::obsidianDark}, {T::whip, B::tide}, {T::pulse, B::cobalt}, {T::rush, B::obsidianDark},
+        {T::replay, B::dusk}, {T::orbit, B::obsidianDark}, {T::grazing, B::obsidianDark}, {T::lift, B::obsidianDark},
+        {T::dolly, B::warmGraphite}, {T::crane, B::dusk}, {T::firstTake, B::alloy}, {T::contrast, B::copper},
+        {T::loupe, B::minimalLight}, {T::desk, B::copper}, {T::wide, B::alloy}, {T::carousel, B::dusk},
+        {T::stack, B::tide}, {T::sweep, B::minimalLight}, {T::macro, B::obsidianDark}, {T::gallery, B::obsidianDark},
+        {T::follow, B::cobalt}, {T::spot, B::warmGraphite}, {T::steps, B::warmGraphite}, {T::glide, B::alloy},
+        {T::overview, B::minimalLight},
+    };
+    ASSERT_EQ(std::size(table), allCases<FilmTemplate>().size());
+    for (const auto& [film, backdrop] : table)
+        EXPECT_EQ(Backdrop::forTemplate(film), backdrop) << storedName(film).toStdString();
+}
+
 } // namespace
 } // namespace kestrava

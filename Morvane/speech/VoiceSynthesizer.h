@@ -1,0 +1,51 @@
+#pragma once
+
+#include "speech/ServiceCall.h"
+#include "speech/Voice.h"
+#include "speech/VoiceError.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace kestrava {
+
+// Text to speech with word timings, and the account's voices and speech models, from
+// ElevenLabs. Stateless: every call is given the key it needs.
+struct VoiceSynthesizer {
+    // Loads one page of the voice list: page address to reply body.
+    using PageLoader = std::function<QCoro::Task<QByteArray>(QUrl)>;
+
+    static constexpr int pageLimit = 50;
+
+    // The text-to-speech request; throws VoiceError::api when the voice id cannot be sent.
+    static ServiceRequest speechRequest(const QString& text, const QString& voiceID, const QString& modelID,
+        const QString& before, const QString& after);
+
+    // Every voice of the account, sorted.
+    static QCoro::Task<std::vector<Voice>> voices(QString key, std::stop_token token);
+    static QCoro::Task<std::vector<Voice>> voices(PageLoader page);
+
+    // Sends with the key and a 60 s time-out; only status 200 succeeds. Failures are
+    // VoiceError::api; a stopped token is Cancelled.
+    static QCoro::Task<QByteArray> send(ServiceRequest request, QString key, std::stop_token token);
+
+    // The VoiceError for a refused request.
+    static VoiceError refusal(int status, const QByteArray& body);
+
+    // The service's own error text: "detail.message", or "detail" when it is text.
+    static std::optional<QString> message(const QByteArray& body);
+
+    static std::optional<Voice> suggestedVoice(const std::vector<Voice>& voices);
+
+    // Premade voices last; by name within each group, in the order the file manager uses.
+    static void sort(std::vector<Voice>& voices);
+};
+
+} // namespace kestrava

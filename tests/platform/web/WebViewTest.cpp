@@ -1,0 +1,210 @@
+#include "platform/web/WebView.h"
+#include "platform/web/WebWindow.h"
+
+#include "base/Cancelled.h"
+#include "support/AwaitResult.h"
+
+#include <QCoro/QCoroTask>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stop_token>
+#include <vector>
+
+using namespace kestrava;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+using Kind = WebNavigation::Kind;
+
+const QByteArray fixturePage = R"(<!doctype html>
+<html><head><meta charset="utf-8"><title>Fixture</title>
+<style>html, body { margin: 0; background: rgb(10, 200, 30); }</style>
+<script>var pageOnly = 7;</script></head>
+<body><p id="text">Grüße</p></body></html>)";
+
+// Serves `page` for every address of the test scheme.
+WebViewSetup setupServing(QByteArray page, QString pageScript = {})
+{
+    WebViewSetup setup;
+    setup.pageScript = std::move(pageScript);
+    setup.schemes.emplace_back(QByteArrayLiteral("vudova"), [page](const QUrl&) {
+        return SchemeReply{QByteArrayLiteral("text/html"), QByteArrayLiteral("utf-8"), page};
+    });
+    return setup;
+}
+
+class WebViewTest : public testing::Test {
+protected:
+    void open(WebViewSetup setup)
+    {
+        view_ = std::make_unique<WebView>(std::move(setup));
+        window_ = std::make_unique<WebWindow>(*view_, QSize(320, 200));
+        QObject::connect(view_.get(), &WebView::navigated,
+                         [this](const WebNavigation& navigation) { seen_.push_back(navigation); });
+    }
+
+    // Loads `url` and waits until its navigation ends one way or another.
+    void loadAndWait(const QUrl& url)
+    {
+        const auto before = seen_.size();
+        view_->load(url);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (auto i = before; i < seen_.size(); ++i) {
+                    if (seen_[i].kind == Kind::finished || seen_[i].kind == Kind::failed)
+                        return true;
+                }
+                return false;
+            },
+            15000));
+    }
+
+    std::vector<Kind> kinds() const
+    {
+        std::vector<Kind> result;
+        for (const auto& navigation : seen_)
+            result.push_back(navigation.kind);
+        return result;
+    }
+
+    Json call(WebWorld world, const QString& body, Json arguments = Json::object())
+    {
+        return test::awaitResult(view_->call(world, body, std::move(arguments), {}));
+    }
+
+    std::unique_ptr<WebView> view_;
+    std::unique_ptr<WebWindow> window_;
+    std::vector<WebNavigation> seen_;
+};
+
+TEST_F(WebViewTest, LoadsAPrivateSchemePageAsUtf8Html)
+{
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl("vudova://sample"));
+    EXPECT_THAT(kinds(), ElementsAre(Kind::started, Kind::finished));
+    EXPECT_EQ(call(WebWorld::page, "return [document.contentType, document.characterSet, "
+                                   "document.getElementById('text').textContent];"),
+              Json::parse(R"(["text/html", "UTF-8", "Grüße"])"));
+}
+
+TEST_F(WebViewTest, PassesArgumentsAsValuesNeverAsScript)
+{
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl("vudova://sample"));
+    const std::string hostile = R"(a"b'c\d`${x}</script><script>window.hit=1</script>)"
+                                "\u2028 ');window.hit=1;('";
+    const Json echoed = call(WebWorld::page, "return [text, typeof number, number, list, window.hit === undefined];",
+                             Json{{"text", hostile}, {"number", 2.5}, {"list", Json::array({1, "two", nullptr})}});
+    EXPECT_EQ(echoed, Json::array({hostile, "number", 2.5, Json::array({1, "two", nullptr}), true}));
+    EXPECT_EQ(call(WebWorld::application, "return text;", Json{{"text", hostile}}), hostile);
+}
+
+TEST_F(WebViewTest, AwaitsPromisesAndReportsExceptions)
+{
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl("vudova://sample"));
+    EXPECT_EQ(call(WebWorld::page, "return await new Promise((r) => setTimeout(() => r(n * 2), 50));",
+                   Json{{"n", 21}}),
+              42);
+    EXPECT_TRUE(call(WebWorld::page, "return undefined;").is_null());
+    try {
+        call(WebWorld::page, "throw new TypeError('nothing here');");
+        FAIL() << "no exception";
+    } catch (const WebScriptError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("TypeError: nothing here"));
+    }
+    EXPECT_THROW(call(WebWorld::application, "return await Promise.reject(new Error('no'));"), WebScriptError);
+}
+
+TEST_F(WebViewTest, KeepsTheWorldsApart)
+{
+    open(setupServing(fixturePage, "window.fromUserScript = typeof pageOnly;"));
+    loadAndWait(QUrl("vudova://sample"));
+    // The page script ran in the page's world, before the page's own scripts.
+    EXPECT_EQ(call(WebWorld::page, "return [window.fromUserScript, pageOnly, typeof qt];"),
+              Json::parse(R"(["undefined", 7, "undefined"])"));
+    EXPECT_EQ(call(WebWorld::application, "globalThis.mine = 1; "
+                                          "return [typeof pageOnly, typeof window.fromUserScript, "
+                                          "document.getElementById('text').textContent];"),
+              Json::parse(R"(["undefined", "undefined", "Grüße"])"));
+    EXPECT_EQ(call(WebWorld::page, "return typeof mine;"), "undefined");
+    EXPECT_EQ(call(WebWorld::application, "return mine;"), 1);
+}
+
+TEST_F(WebViewTest, CallsWorkUnderAStrictContentPolicy)
+{
+    open(setupServing(R"(<!doctype html><html><head>
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'">
+</head><body>locked</body></html>)"));
+    loadAndWait(QUrl("vudova://locked"));
+    EXPECT_EQ(call(WebWorld::page, "return document.body.textContent + n;", Json{{"n", 1}}), "locked1");
+    EXPECT_EQ(call(WebWorld::application, "return document.body.textContent;"), "locked");
+}
+
+TEST_F(WebViewTest, CancelsAWaitingCall)
+{
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl("vudova://sample"));
+    std::stop_source source;
+    auto task = view_->call(WebWorld::page, "await new Promise(() => {});", Json::object(), source.get_token());
+    QTimer::singleShot(100, [&] { source.request_stop(); });
+    EXPECT_THROW(test::awaitResult(std::move(task)), Cancelled);
+}
+
+TEST_F(WebViewTest, FailsACallWhoseDocumentGoes)
+{
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl("vudova://sample"));
+    auto task = view_->call(WebWorld::page, "await new Promise(() => {});", Json::object(), {});
+    QTimer::singleShot(200, [&] { view_->load(QUrl("vudova://other")); });
+    EXPECT_THROW(test::awaitResult(std::move(task)), WebScriptError);
+}
+
+TEST_F(WebViewTest, ReportsAnUnreachablePageAndACancelledNavigation)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl(QString("http://127.0.0.1:%1/").arg(port)));
+    ASSERT_THAT(kinds(), ElementsAre(Kind::started, Kind::failed));
+    EXPECT_FALSE(seen_.back().message.isEmpty());
+    std::cout << "refused: " << seen_.back().message.toStdString() << "\n";
+
+    seen_.clear();
+    QTcpServer silent; // accepts and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    view_->load(QUrl(QString("http://127.0.0.1:%1/").arg(silent.serverPort())));
+    QTest::qWait(200);
+    loadAndWait(QUrl("vudova://sample"));
+    EXPECT_EQ(seen_.back().kind, Kind::finished);
+    for (const auto& navigation : seen_)
+        EXPECT_NE(navigation.kind, Kind::failed) << navigation.message.toStdString();
+}
+
+TEST_F(WebViewTest, SnapshotsAtThePixelScaleOrARequestedWidth)
+{
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl("vudova://sample"));
+    QTest::qWait(100);
+    const QImage natural = test::awaitResult(view_->snapshot(0, {}));
+    const double ratio = window_->window().effectiveDevicePixelRatio();
+    EXPECT_EQ(natural.size(), QSize(qRound(320 * ratio), qRound(200 * ratio)));
+    const QImage wide = test::awaitResult(view_->snapshot(640, {}));
+    ASSERT_EQ(wide.size(), QSize(640, 400));
+    const QColor corner = wide.pixelColor(600, 380);
+    EXPECT_NEAR(corner.red(), 10, 2);
+    EXPECT_NEAR(corner.green(), 200, 2);
+    EXPECT_NEAR(corner.blue(), 30, 2);
+}
+
+} // namespace

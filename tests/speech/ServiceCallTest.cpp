@@ -1,0 +1,74 @@
+#include "speech/ServiceCall.h"
+
+#include "Await.h"
+#include "fakes/FakeHttpServer.h"
+
+#include <QCoro/QCoroTask>
+#include <QTemporaryFile>
+
+#include <gtest/gtest.h>
+
+using namespace kestrava;
+using kestrava::test::FakeHttpServer;
+using kestrava::test::FakeResponse;
+
+namespace {
+
+ServiceRequest get(const FakeHttpServer& server, const std::string& path, std::chrono::milliseconds timeout)
+{
+    ServiceRequest request;
+    request.url = QUrl(QString::fromStdString(server.baseUrl() + path));
+    request.timeout = timeout;
+    return request;
+}
+
+} // namespace
+
+TEST(ServiceCall, StalledAnswersTimeOutEvenAfterAGoodStatus)
+{
+    FakeHttpServer server;
+    FakeResponse stalled = FakeResponse::bytes(std::string(4096, 'a'), "audio/mpeg");
+    stalled.stall = std::chrono::milliseconds(1200);
+    server.on("GET", "/stalled", stalled);
+    FakeResponse late = FakeResponse::json("{}");
+    late.delay = std::chrono::milliseconds(1200);
+    server.on("GET", "/late", late);
+
+    for (const char* path : {"/stalled", "/late"}) {
+        try {
+            kestrava::test::await(perform(get(server, path, std::chrono::milliseconds(300)), {}));
+            ADD_FAILURE() << path << " did not time out";
+        } catch (const TransportError& error) {
+            EXPECT_EQ(error.description(), QStringLiteral("The request timed out.")) << path;
+        }
+    }
+    const ServiceReply slowButMoving
+        = kestrava::test::await(perform(get(server, "/stalled", std::chrono::seconds(5)), {}));
+    EXPECT_EQ(slowButMoving.status, 200);
+    EXPECT_EQ(slowButMoving.body.size(), 4096);
+}
+
+TEST(ServiceCall, UploadsFromAFileAndRefusesControlCharactersInHeaders)
+{
+    FakeHttpServer server;
+    server.on("POST", "/upload", FakeResponse::json("{}"));
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write("file body");
+    file.close();
+
+    ServiceRequest request = get(server, "/upload", std::chrono::seconds(5));
+    request.method = "POST";
+    request.bodyFile = file.fileName();
+    request.setHeader("Content-Type", "application/octet-stream");
+    EXPECT_EQ(kestrava::test::await(perform(request, {})).status, 200);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].body, "file body");
+
+    for (const QByteArray& value :
+        {QByteArray("a\nb"), QByteArray("a\rb"), QByteArray("a\x7f"), QByteArray("a\0b", 3)}) {
+        request.setHeader("xi-api-key", value);
+        EXPECT_THROW(kestrava::test::await(perform(request, {})), TransportError);
+    }
+    EXPECT_EQ(server.requests().size(), 1u);
+}
