@@ -39,9 +39,16 @@ struct Fixture {
         return script;
     }
 
+    static Recording recording()
+    {
+        Recording take;
+        take.viewport = {1440, 810};
+        return take;
+    }
+
     Fixture()
         : script(makeScript())
-        , scene(script, VudovaSettings{}, SceneTake{{1440, 810}, {}}, {}, {1920, 1080}, false, {})
+        , scene(script, VudovaSettings{}, recording(), {}, {1920, 1080}, false, {})
     {
         FilmStyle style;
         style.filmTemplate = FilmTemplate::stack;

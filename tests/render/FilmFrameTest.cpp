@@ -313,7 +313,7 @@ TEST(FilmFrameTest, AHandLockedSpanKeepsTheCamerasOwnFocusOverADirectedShot)
     region.scale = 1.6;
     region.focus = {0.3, 0.35};
     region.manualFocus = true;
-    SceneTake take;
+    Recording take;
     take.viewport = VudovaScene::referenceViewport(AspectRatio::landscape);
     const VudovaScene scene = fixture::scene(script, {}, {1280, 720}, false, take, {}, {region});
     ASSERT_FALSE(scene.camera().locked().empty());
@@ -364,7 +364,7 @@ TEST(FilmFrameTest, DuringTheOpeningTheSubjectMovesToTheHeroAndThePointerFades)
     const QSizeF viewport = VudovaScene::referenceViewport(AspectRatio::landscape);
     const DemoScript script
         = fixture::script(AspectRatio::landscape, {fixture::step(3), fixture::step(3), fixture::step(3)});
-    SceneTake take;
+    Recording take;
     take.viewport = viewport;
     take.events = {pointer(0, {100, 100}), pointer(7.0, {viewport.width() * 0.8, viewport.height() * 0.8}, true),
         pointer(9, {viewport.width() * 0.8, viewport.height() * 0.8})};
