@@ -35,8 +35,11 @@ std::shared_ptr<const VudovaScene> plainScene(QSizeF canvas, double duration)
     settings.captionsEnabled = false;
     settings.clickRipple = false;
     settings.sizing = FrameSizing::fit;
-    return std::make_shared<const VudovaScene>(script, settings, SceneTake{QSizeF(320, 240), {}},
-        std::vector<ZoomRegion>{}, canvas, false, std::vector<InteractionEvent>{});
+    Recording take;
+    take.viewport = QSizeF(320, 240);
+    take.duration = duration;
+    return std::make_shared<const VudovaScene>(
+        script, settings, take, std::vector<ZoomRegion>{}, canvas, false, std::vector<InteractionEvent>{});
 }
 
 MovieJob jobFor(
