@@ -47,7 +47,10 @@ const VudovaScene& scene()
         VudovaSettings settings;
         settings.followCursor = true;
         settings.watermark = true;
-        return VudovaScene(script, settings, SceneTake{{1440, 810}, events}, {zoom}, {1920, 1080}, true, {});
+        Recording take;
+        take.viewport = {1440, 810};
+        take.events = events;
+        return VudovaScene(script, settings, take, {zoom}, {1920, 1080}, true, {});
     }();
     return built;
 }

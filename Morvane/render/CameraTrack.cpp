@@ -1,6 +1,7 @@
 #include "render/CameraTrack.h"
 
 #include "render/Easing.h"
+#include "render/FilmTimeline.h"
 
 #include <algorithm>
 #include <array>
@@ -34,6 +35,25 @@ CameraTrack::CameraTrack(const std::vector<ZoomRegion>& regions, double autoScal
         if (i + 1 == sorted.size() || region.end < sorted[i + 1].start - 1)
             keys_.push_back({region.end, 1, std::nullopt});
     }
+}
+
+void CameraTrack::followDirection(const FilmTimeline& film)
+{
+    const FilmStyle& style = film.style;
+    if (!(style.intensity > 0) || !style.direction || !style.direction->enabled)
+        return;
+    std::vector<Aim> aims;
+    for (size_t i = 0; i < film.shots.size() && i + 1 < film.cuts.size(); ++i) {
+        const std::optional<ShotPlan>& shot = film.shots[i];
+        if (!shot || shot->camera == ShotPlan::Camera::follow || !(shot->strength > 0))
+            continue;
+        const double start = film.cuts[i];
+        const double end = film.cuts[i + 1];
+        if (std::any_of(film.contacts.begin(), film.contacts.end(), [&](double c) { return start <= c && c < end; }))
+            continue;
+        aims.push_back({start, end, {shot->x, shot->y}});
+    }
+    directed_ = std::move(aims);
 }
 
 namespace {

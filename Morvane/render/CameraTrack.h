@@ -14,6 +14,8 @@
 
 namespace kestrava {
 
+struct FilmTimeline;
+
 // The virtual camera over the recorded page: zoom regions become a chain of critically damped
 // springs; the camera drifts towards the pointer while zoomed in or cropped, holds still in
 // hand-framed regions and can be steered to directed framing points.
@@ -44,6 +46,9 @@ public:
 
     // Replaces the directed framing points.
     void setDirected(std::vector<Aim> aims) { directed_ = std::move(aims); }
+    // Aims at the framing points of the film's directed shots, except in scenes with a pointer
+    // contact; nothing changes unless the film's direction is on and its intensity positive.
+    void followDirection(const FilmTimeline& film);
 
     const std::vector<Key>& keys() const { return keys_; }
     QPointF initialFocus() const { return initialFocus_; }

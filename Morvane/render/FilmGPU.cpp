@@ -1,7 +1,7 @@
 #include "render/FilmGPU.h"
 
-#include "platform/gpu/GpuError.h"
 #include "model/ExportError.h"
+#include "platform/gpu/GpuError.h"
 #include "render/FilmKernel.h"
 
 namespace kestrava {

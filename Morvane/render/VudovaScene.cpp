@@ -3,6 +3,8 @@
 #include "model/FrameSizing.h"
 #include "render/Backdrop.h"
 #include "render/Easing.h"
+#include "render/FilmFrame.h"
+#include "render/FilmTitle.h"
 #include "render/Painting.h"
 
 #include <QPainter>
@@ -42,8 +44,8 @@ QSizeF VudovaScene::referenceViewport(AspectRatio aspect)
 }
 
 VudovaScene::VudovaScene(const DemoScript& script, const VudovaSettings& settings,
-    const std::optional<SceneTake>& recording, const std::vector<ZoomRegion>& regions, QSizeF canvas,
-    bool showWatermark, std::vector<InteractionEvent> liveEvents)
+    const std::optional<Recording>& recording, const std::vector<ZoomRegion>& regions, QSizeF canvas,
+    bool showWatermark, std::vector<InteractionEvent> liveEvents, const std::vector<double>& accents)
     : canvas_(canvas)
     , settings_(settings)
     , backdrop_(script.backdropPreset)
@@ -54,6 +56,11 @@ VudovaScene::VudovaScene(const DemoScript& script, const VudovaSettings& setting
     // A take without a usable size is laid out like the format it was made for.
     viewport_ = recording && positive(recording->viewport) ? recording->viewport : reference;
     std::vector<InteractionEvent> events = recording ? recording->events : std::move(liveEvents);
+    if (recording) {
+        film_ = FilmTimeline::make(settings.film, script, recording->events, settings.captionsEnabled, accents);
+        if (film_ && film_->style.useBackdrop)
+            backdrop_ = Backdrop::forTemplate(film_->style.filmTemplate);
+    }
 
     const QSizeF aperture = kestrava::aperture(settings.sizing, viewport_, reference);
     if (settings.zoomEnabled)
@@ -61,6 +68,8 @@ VudovaScene::VudovaScene(const DemoScript& script, const VudovaSettings& setting
             settings.followCursor ? events : std::vector<InteractionEvent>{}, viewport_);
     else
         camera_ = CameraTrack({}, settings.autoZoomScale, settings.springSpeed, aperture, {}, viewport_);
+    if (film_ && settings.zoomEnabled)
+        camera_.followDirection(*film_);
     if (settings.showCursor)
         cursor_ = CursorTrack(std::move(events));
 
@@ -162,29 +171,65 @@ void VudovaScene::drawOverlay(double t, QPainter& painter) const
         return state.map(QPointF(page.x() / viewport_.width(), page.y() / viewport_.height()), content);
     };
 
+    std::optional<FilmFrame> frame;
+    if (film_)
+        frame.emplace(*this, *film_, t);
+    // Where a page point is drawn; none when a film's panels do not show it.
+    const auto locate = [&](QPointF page) -> std::optional<QPointF> {
+        const QPointF at = place(page);
+        if (!frame)
+            return at;
+        if (!content.contains(at))
+            return std::nullopt;
+        return frame->project(at - window_.topLeft());
+    };
+
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(cardPath(), Qt::IntersectClip);
-    painter.setClipRect(content, Qt::IntersectClip);
-    const double c = u * settings_.cursorSize * std::sqrt(state.scale);
+    double depth = 1;
+    if (frame) {
+        painter.setOpacity(frame->pointerOpacity);
+        if (frame->surfaces.empty() || !frame->surfaces.back().raised) {
+            const FilmSurface& live = frame->surfaces.at(size_t(frame->primary));
+            const double bar = barHeight();
+            QPolygonF panel;
+            for (const QPointF corner : {QPointF(0, bar), QPointF(content.width(), bar),
+                     QPointF(content.width(), window_.height()), QPointF(0, window_.height())})
+                panel << frame->project(live.world(corner));
+            QPainterPath clip;
+            clip.addPolygon(panel);
+            clip.closeSubpath();
+            painter.setClipPath(clip, Qt::IntersectClip);
+        }
+        if (!frame->surfaces.empty()) {
+            const FilmVector subject = frame->surfaces.back().world(frame->subject);
+            depth = std::clamp(frame->focal / subject.z, 0.65, 1.5);
+        }
+    } else {
+        painter.setClipPath(cardPath(), Qt::IntersectClip);
+        painter.setClipRect(content, Qt::IntersectClip);
+    }
+    const double c = depth * u * settings_.cursorSize * std::sqrt(state.scale);
     if (settings_.clickRipple)
         for (const CursorTrack::Ripple& ripple : cursor_.ripples(t)) {
-            const QPointF at = place(ripple.point);
+            const auto at = locate(ripple.point);
+            if (!at)
+                continue;
             const double q = ripple.progress;
             const double radius = c * (6 + 26 * easeOutCubic(q));
             QPainterPath circle;
-            circle.addEllipse(at, radius, radius);
+            circle.addEllipse(*at, radius, radius);
             painter.fillPath(circle, QColor::fromRgbF(1, 1, 1, float((1 - q) * 0.28)));
             painter.strokePath(circle, QPen(QColor::fromRgbF(0, 0, 0, float((1 - q) * 0.3)), 1.2 * c));
         }
-    if (const auto pointer = cursor_.position(t, settings_.smoothFollow)) {
-        const QPointF at = place(*pointer);
+    const auto pointer = cursor_.position(t, settings_.smoothFollow);
+    if (const auto at = pointer ? locate(*pointer) : std::nullopt) {
         const double k = c * 1.25 * cursor_.pressScale(t);
         static constexpr std::array<QPointF, 7> arrow{
             {{0, 0}, {0, 17}, {4, 13.2}, {6.9, 19.8}, {9.5, 18.6}, {6.7, 12.2}, {12.2, 12.2}}};
         QPolygonF shape;
         for (const QPointF& p : arrow)
-            shape << at + p * k;
+            shape << *at + p * k;
         QPainterPath path;
         path.addPolygon(shape);
         path.closeSubpath();
@@ -195,24 +240,84 @@ void VudovaScene::drawOverlay(double t, QPainter& painter) const
     }
     painter.restore();
 
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(cardPath(), QPen(QColor::fromRgbF(1, 1, 1, 0.08f), std::max(u, 0.5)));
-    painter.restore();
+    if (!frame) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.strokePath(cardPath(), QPen(QColor::fromRgbF(1, 1, 1, 0.08f), std::max(u, 0.5)));
+        painter.restore();
+    }
 
     for (const EffectCue& cue : effects_)
         if (const auto progress = cue.progress(t))
             drawEffect(cue.effect, *progress, painter);
 
-    for (const CaptionCue& cue : captions_)
-        if (cue.start <= t && t < cue.end) {
-            const double opacity = std::min({1.0, 4 * (t - cue.start), 4 * (cue.end - t)});
-            if (opacity > 0)
-                drawCaption(cue.text, opacity, painter);
-        }
-
+    drawCaptions(t, painter);
+    drawTransitions(t, painter);
     if (showWatermark_)
         drawSignature(painter);
+}
+
+void VudovaScene::drawCaptions(double t, QPainter& painter) const
+{
+    const std::optional<FilmTitle> title = film_ ? film_->title(t) : std::nullopt;
+    for (const CaptionCue& cue : captions_) {
+        if (!(cue.start <= t && t < cue.end))
+            continue;
+        if (title
+            && drawFilmTitle(painter, cue.text, *title,
+                {canvas_, settings_.captionStyle, showWatermark_, film_->style.intensity}))
+            continue;
+        const double opacity = std::min({1.0, 4 * (t - cue.start), 4 * (cue.end - t)});
+        if (opacity > 0)
+            drawCaption(cue.text, opacity, painter);
+    }
+}
+
+// Dips to black and the wiping band of directed cuts.
+void VudovaScene::drawTransitions(double t, QPainter& painter) const
+{
+    if (!film_ || !film_->style.direction || !film_->style.direction->enabled)
+        return;
+    const FilmTimeline::Moment m = film_->moment(t);
+    const auto shotAt = [&](int index) -> const ShotPlan* {
+        if (index < 0 || size_t(index) >= film_->shots.size() || !film_->shots[size_t(index)])
+            return nullptr;
+        return &*film_->shots[size_t(index)];
+    };
+    const ShotPlan* current = shotAt(m.shot);
+    const ShotPlan* next = shotAt(m.shot + 1);
+    const double intensity = film_->style.intensity;
+    using Transition = ShotPlan::Transition;
+
+    double dip = 0;
+    if (current && current->transition == Transition::dip)
+        dip = 1 - smootherstep(m.sinceCut / 0.21);
+    if (next && next->transition == Transition::dip)
+        dip = std::max(dip, 1 - smootherstep(m.untilCut / 0.14));
+
+    std::optional<double> wipe;
+    if (current && current->transition == Transition::wipe)
+        wipe = m.sinceCut;
+    else if (next && next->transition == Transition::wipe)
+        wipe = -m.untilCut;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double w = canvas_.width();
+    const double h = canvas_.height();
+    if (wipe && std::abs(*wipe) < 0.25 && intensity > 0) {
+        const double x = w * (1.3 - 2.6 * smootherstep((*wipe + 0.25) * 2));
+        QPainterPath band;
+        band.moveTo(x, 0);
+        band.lineTo(x + 1.26 * w, 0);
+        band.lineTo(x + w, h);
+        band.lineTo(x - 0.26 * w, h);
+        band.closeSubpath();
+        painter.fillPath(band, paint::rgb(43, 80, 232, intensity));
+    }
+    if (dip > 0)
+        painter.fillRect(QRectF(0, 0, w, h), paint::rgb(8, 10, 15, dip * intensity));
+    painter.restore();
 }
 
 } // namespace kestrava

@@ -4,12 +4,14 @@
 #include "model/BackdropPreset.h"
 #include "model/DemoScript.h"
 #include "model/InteractionEvent.h"
+#include "model/Recording.h"
 #include "model/StepEffect.h"
 #include "model/VudovaSettings.h"
 #include "model/ZoomRegion.h"
 #include "render/CameraTrack.h"
 #include "render/CaptionCue.h"
 #include "render/CursorTrack.h"
+#include "render/FilmTimeline.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -24,22 +26,15 @@ class QPainter;
 
 namespace kestrava {
 
-// What the compositor reads of a recorded take.
-struct SceneTake {
-    // Recorded page size in page points.
-    QSizeF viewport;
-    std::vector<InteractionEvent> events;
-};
-
 // Draws every output frame of a video in three layers: the underlay (backdrop, window card, browser bar),
 // the content (the recorded page under the camera) and the overlay (ripples, pointer, effects, captions,
 // signature mark). Canvas points, origin top left, y down. Immutable once built: any number of threads may
 // draw from one scene at once, each into its own painter.
 class VudovaScene {
 public:
-    VudovaScene(const DemoScript& script, const VudovaSettings& settings, const std::optional<SceneTake>& recording,
+    VudovaScene(const DemoScript& script, const VudovaSettings& settings, const std::optional<Recording>& recording,
         const std::vector<ZoomRegion>& regions, QSizeF canvas, bool showWatermark,
-        std::vector<InteractionEvent> liveEvents);
+        std::vector<InteractionEvent> liveEvents, const std::vector<double>& accents = {});
 
     // The viewport a format records at, and the output shape its aperture is cut to.
     static QSizeF referenceViewport(AspectRatio aspect);
@@ -51,6 +46,8 @@ public:
     const QString& urlLabel() const { return urlLabel_; }
     const CameraTrack& camera() const { return camera_; }
     const CursorTrack& cursor() const { return cursor_; }
+    // The camera-template plan when a film style is on.
+    const std::optional<FilmTimeline>& film() const { return film_; }
     const std::vector<CaptionCue>& captions() const { return captions_; }
     const std::vector<EffectCue>& effects() const { return effects_; }
     bool showWatermark() const { return showWatermark_; }
@@ -78,6 +75,8 @@ private:
     QRectF layoutWindow() const;
     double captionFontSize() const;
     QPainterPath cardPath() const;
+    void drawCaptions(double time, QPainter& painter) const;
+    void drawTransitions(double time, QPainter& painter) const;
 
     QSizeF canvas_;
     QSizeF viewport_;
@@ -86,6 +85,7 @@ private:
     QString urlLabel_;
     CameraTrack camera_;
     CursorTrack cursor_;
+    std::optional<FilmTimeline> film_;
     std::vector<CaptionCue> captions_;
     std::vector<EffectCue> effects_;
     bool showWatermark_ = false;

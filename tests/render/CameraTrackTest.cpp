@@ -1,10 +1,12 @@
 #include "render/CameraTrack.h"
 
 #include "render/Easing.h"
+#include "render/FilmTimeline.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace kestrava {
 namespace {
@@ -157,6 +159,42 @@ TEST(CameraTrackTest, DirectedAimsSteerOutsideHandFramedRegions)
                             {3.3, 2.0421551740373793, 0.55046545510469436, 0.39172260803551551},
                             {3.6, 1.3676803169097709, 0.1, 0.9},
                         });
+}
+
+TEST(CameraTrackTest, DirectionAimsAtShotsOfScenesWithoutPointerContact)
+{
+    const auto shot = [](ShotPlan::Camera camera, double strength, double x, double y) {
+        ShotPlan plan;
+        plan.camera = camera;
+        plan.strength = strength;
+        plan.x = x;
+        plan.y = y;
+        return plan;
+    };
+    FilmTimeline film;
+    film.style.intensity = 0.8;
+    film.style.direction = DirectedCut{};
+    film.cuts = {0, 2, 4, 6, 8, 10};
+    film.contacts = {6.5};
+    film.shots = {shot(ShotPlan::Camera::dolly, 0.6, 0.2, 0.3), shot(ShotPlan::Camera::follow, 0.6, 0.9, 0.9),
+        std::nullopt, shot(ShotPlan::Camera::wide, 0.6, 0.4, 0.4), shot(ShotPlan::Camera::macro, 0, 0.5, 0.5)};
+
+    CameraTrack track;
+    track.followDirection(film);
+    EXPECT_EQ(track.directed(), (std::vector<CameraTrack::Aim>{{0, 2, {0.2, 0.3}}}));
+    // Halfway through its scene an aim holds fully.
+    EXPECT_EQ(track.state(1).focus, QPointF(0.2, 0.3));
+
+    for (const auto& off : {std::function<void(FilmTimeline&)>([](FilmTimeline& f) { f.style.intensity = 0; }),
+             std::function<void(FilmTimeline&)>([](FilmTimeline& f) { f.style.direction->enabled = false; }),
+             std::function<void(FilmTimeline&)>([](FilmTimeline& f) { f.style.direction.reset(); })}) {
+        FilmTimeline changed = film;
+        off(changed);
+        CameraTrack kept;
+        kept.setDirected({{0, 1, {0.1, 0.1}}});
+        kept.followDirection(changed);
+        EXPECT_EQ(kept.directed(), (std::vector<CameraTrack::Aim>{{0, 1, {0.1, 0.1}}}));
+    }
 }
 
 TEST(CameraTrackTest, InsideAHandFramedRegionThePointerIsNotFollowed)

@@ -1,6 +1,8 @@
 #include "render/FilmKernel.h"
 
 #include "Pixels.h"
+#include "model/ExportError.h"
+#include "platform/gpu/GpuError.h"
 #include "render/FilmGPU.h"
 
 #include <QPainter>
@@ -237,4 +239,27 @@ TEST(FilmKernelTest, TheGpuAndTheCpuDrawTheSameFrames)
         EXPECT_LE(kestrava::testing::maxDifference(cpu, gpu), 12) << name;
         EXPECT_NE(cpu, pictures.stage) << name;
     }
+}
+
+TEST(FilmGpuTest, AFailedCreationIsStoredAndNeverRetried)
+{
+    int opened = 0;
+    const FilmGPU::Outcome outcome([&opened]() -> std::shared_ptr<GpuDevice> {
+        ++opened;
+        throw GpuError(GpuError::Kind::unavailable, "no display");
+    });
+    for (int i = 0; i < 3; ++i) {
+        try {
+            outcome.get();
+            FAIL() << "made GPU objects";
+        } catch (const ExportError& error) {
+            EXPECT_EQ(error.kind(), ExportError::Case::cannotStart);
+            EXPECT_EQ(error.sentence(),
+                "Could not start the export: Camera templates require OpenGL 4.3. Select "
+                "Original to use a flat frame.");
+        }
+        // No GPU device at all: films draw on the CPU instead.
+        EXPECT_EQ(outcome.available(), nullptr);
+    }
+    EXPECT_EQ(opened, 1);
 }

@@ -1,3 +1,4 @@
+#include "render/FilmFrame.h"
 #include "render/Painting.h"
 #include "render/VudovaScene.h"
 
@@ -101,7 +102,7 @@ TEST(SceneDrawingTest, LargeFramesAreFilteredNotSkippedWhenShrunk)
         for (int x = 0; x < stripes.width(); ++x)
             line[x] = x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     }
-    const QImage image = drawn(scene(script(), {}, {1280, 720}, false, SceneTake{{1440, 810}, {}}), 1, &stripes, false);
+    const QImage image = drawn(scene(script(), {}, {1280, 720}, false, testing::take({1440, 810})), 1, &stripes, false);
     for (int x = 200; x < 1100; x += 37)
         EXPECT_NEAR(qRed(image.pixel(x, 300)), 128, 24) << x;
 }
@@ -176,6 +177,87 @@ TEST(SceneDrawingTest, EffectsAndSignatureMark)
     EXPECT_TRUE(pixelNear(image, 1151 - 10, 690, QColor(8, 13, 19, 143), 2));
 }
 
+// A two-scene film whose second scene opens with `transition`.
+VudovaScene filmScene(ShotPlan::Transition transition, double intensity, bool useBackdrop = false)
+{
+    DemoScript s = script(AspectRatio::landscape, {step(2), step(2)});
+    ShotPlan shot;
+    shot.observation = QStringLiteral("The cart");
+    DirectedCut direction;
+    direction.shots[s.steps[0].id] = shot;
+    shot.index = 2;
+    shot.transition = transition;
+    direction.shots[s.steps[1].id] = shot;
+    direction.hero = s.steps[1].id;
+    FilmStyle style;
+    style.intensity = intensity;
+    style.useBackdrop = useBackdrop;
+    style.filmTemplate = FilmTemplate::pulse;
+    style.direction = direction;
+    VudovaSettings settings;
+    settings.film = style;
+    settings.showCursor = false;
+    return VudovaScene(s, settings, testing::take({1440, 810}), {}, {640, 360}, false, {});
+}
+
+TEST(SceneDrawingTest, FilmDipsToDarkAcrossADirectedCut)
+{
+    const VudovaScene s = filmScene(ShotPlan::Transition::dip, 0.5);
+    ASSERT_TRUE(s.film());
+    EXPECT_EQ(s.backdrop(), BackdropPreset::obsidianDark);
+    // At the cut the canvas is fully dipped, at the film's intensity.
+    EXPECT_TRUE(pixelNear(drawn(s, 2, nullptr, false), 5, 5, QColor(8, 10, 15, 128), 2));
+    EXPECT_TRUE(pixelNear(drawn(s, 2.3, nullptr, false), 5, 5, Qt::transparent, 0));
+    EXPECT_TRUE(pixelNear(drawn(filmScene(ShotPlan::Transition::dip, 0), 2, nullptr, false), 5, 5, Qt::transparent, 0));
+}
+
+TEST(SceneDrawingTest, FilmWipeSweepsABandFromRightToLeft)
+{
+    const VudovaScene s = filmScene(ShotPlan::Transition::wipe, 1);
+    const auto banded = [&](double t, int x) { return qAlpha(drawn(s, t, nullptr, false).pixel(x, 180)) > 0; };
+    // 0.1 s before the cut the band has entered on the right; at the cut it covers the middle.
+    EXPECT_TRUE(banded(1.9, 630));
+    EXPECT_FALSE(banded(1.9, 10));
+    EXPECT_TRUE(banded(2, 320));
+    EXPECT_FALSE(banded(1.7, 630));
+    EXPECT_TRUE(pixelNear(drawn(s, 2, nullptr, false), 320, 180, QColor(43, 80, 232), 1));
+}
+
+TEST(SceneDrawingTest, FilmWithItsOwnBackdropPaintsTheTemplates)
+{
+    EXPECT_EQ(filmScene(ShotPlan::Transition::cut, 1, true).backdrop(), BackdropPreset::cobalt);
+    // Without a take there is no film at all.
+    DemoScript s = script(AspectRatio::landscape, {step(2)});
+    VudovaSettings settings;
+    settings.film = FilmStyle{};
+    EXPECT_FALSE(scene(s, settings).film());
+}
+
+TEST(SceneDrawingTest, FilmPlacesThePointerOnItsLivePanel)
+{
+    DemoScript s = script(AspectRatio::landscape, {step(3), step(3), step(3)});
+    FilmStyle style;
+    style.filmTemplate = FilmTemplate::orbit;
+    style.titles = false;
+    VudovaSettings settings;
+    settings.film = style;
+    const std::vector<InteractionEvent> events{{0, {720, 405}, false, std::nullopt}, {9, {720, 405}, false, std::nullopt}};
+    const VudovaScene film(s, settings, testing::take({1440, 810}, events), {}, {1280, 720}, false, {});
+    ASSERT_TRUE(film.film());
+    const double t = 4;
+    const FilmFrame frame(film, *film.film(), t);
+    const CameraState state = film.camera().state(t);
+    const QPointF tip = frame.project(state.map({0.5, 0.5}, film.contentRect()) - film.windowRect().topLeft());
+    const double depth = std::clamp(frame.focal / frame.surfaces.back().world(frame.subject).z, 0.65, 1.5);
+    const double k = depth * 1.25 * std::sqrt(state.scale);
+    const QImage image = drawn(film, t, nullptr, false);
+    const QColor ink = image.pixelColor(int(tip.x() + 2 * k), int(tip.y() + 10 * k));
+    EXPECT_NEAR(ink.red(), 11, 3);
+    EXPECT_NEAR(ink.alphaF(), frame.pointerOpacity, 0.02);
+    // With a film there is no card outline: nothing but the pointer is drawn.
+    EXPECT_TRUE(pixelNear(image, int(film.windowRect().left()), int(film.windowRect().center().y()), Qt::transparent, 0));
+}
+
 VudovaScene busyScene(QSizeF canvas)
 {
     std::vector<InteractionEvent> events;
@@ -191,7 +273,7 @@ VudovaScene busyScene(QSizeF canvas)
         {step(3, QStringLiteral("Open the cart"), {effect(StepEffect::Kind::badge, 0.8, 0.2, QStringLiteral("New"))}),
             step(4, QStringLiteral("Pay in one click"), {effect(StepEffect::Kind::outline, 0.5, 0.6)}),
             step(3, QStringLiteral("Done"), {effect(StepEffect::Kind::arrow, 0.4, 0.5)})});
-    return VudovaScene(s, settings, SceneTake{{1440, 810}, events}, {zoom}, canvas, true, {});
+    return VudovaScene(s, settings, testing::take({1440, 810}, events), {zoom}, canvas, true, {});
 }
 
 QImage frameAt(const VudovaScene& s, const QImage& underlay, const QImage& page, double t)

@@ -35,8 +35,17 @@ inline StepEffect effect(StepEffect::Kind kind, double x, double y, QString text
     return e;
 }
 
+// A recorded take of `viewport` with these pointer samples.
+inline Recording take(QSizeF viewport, std::vector<InteractionEvent> events = {})
+{
+    Recording recording;
+    recording.viewport = viewport;
+    recording.events = std::move(events);
+    return recording;
+}
+
 inline VudovaScene scene(const DemoScript& script, const VudovaSettings& settings = {}, QSizeF canvas = {1280, 720},
-    bool watermark = false, std::optional<SceneTake> take = {}, std::vector<InteractionEvent> live = {},
+    bool watermark = false, std::optional<Recording> take = {}, std::vector<InteractionEvent> live = {},
     std::vector<ZoomRegion> regions = {})
 {
     return VudovaScene(script, settings, take, regions, canvas, watermark, std::move(live));

@@ -38,7 +38,7 @@ TEST(SceneLayoutTest, PortraitCanvasWithALandscapeTake)
 {
     VudovaSettings fit;
     fit.sizing = FrameSizing::fit;
-    const SceneTake take{{1440, 810}, {}};
+    const Recording take = testing::take({1440, 810});
     // Fitted to the width: 888 wide, 48 + 888 × 0.5625 tall, centred vertically.
     const VudovaScene wide = scene(script(AspectRatio::portrait), fit, {1080, 1920}, false, take);
     EXPECT_EQ(wide.windowRect(), QRectF(96, 686, 888, 548));
@@ -108,7 +108,7 @@ TEST(SceneLayoutTest, PointerSamplesComeFromTheTakeOrTheLivePage)
     const std::vector<InteractionEvent> live{{0, {5, 5}, false, std::nullopt}};
     const std::vector<InteractionEvent> recorded{{0, {9, 9}, true, std::nullopt}, {1, {9, 9}, false, std::nullopt}};
     EXPECT_EQ(scene(script(), {}, {1280, 720}, false, {}, live).cursor().events(), live);
-    EXPECT_EQ(scene(script(), {}, {1280, 720}, false, SceneTake{{800, 600}, recorded}, live).cursor().events(), recorded);
+    EXPECT_EQ(scene(script(), {}, {1280, 720}, false, testing::take({800, 600}, recorded), live).cursor().events(), recorded);
 
     VudovaSettings hidden;
     hidden.showCursor = false;

@@ -32,6 +32,10 @@ public:
         else if (input_->duration != AV_NOPTS_VALUE)
             fileFrames_ = av_rescale(input_->duration, fileFormat_.sampleRate, AV_TIME_BASE);
         output_ = output.value_or(fileFormat_);
+        if (output_.sampleRate == 0)
+            output_.sampleRate = fileFormat_.sampleRate;
+        if (output_.channels == 0)
+            output_.channels = fileFormat_.channels;
         if (output_.sampleRate <= 0 || output_.channels <= 0 || output_.channels > 8)
             throw MediaError(MediaError::Kind::badInput, "unusable output sound format");
         openResampler();

@@ -27,7 +27,8 @@ struct AudioFormat {
 // Not thread-safe.
 class AudioReader {
 public:
-    // `output` absent: the file's own rate and channel count. Throws MediaError.
+    // `output` absent: the file's own rate and channel count; a zero rate or channel count in `output` also takes
+    // the file's own. Throws MediaError.
     explicit AudioReader(const QString& path, std::optional<AudioFormat> output = std::nullopt);
     ~AudioReader();
     AudioReader(const AudioReader&) = delete;

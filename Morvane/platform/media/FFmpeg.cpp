@@ -62,7 +62,9 @@ const char* demuxerFor(const QString& path)
 }
 
 using OpenFunction = int (*)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**);
+// FFmpeg's own opener, the same for every context; set once before any context uses openOwnFileOnly.
 OpenFunction defaultOpen = nullptr;
+std::once_flag defaultOpenFound;
 
 // Lets a demuxer open its own file only: data references, playlists and any other file or address
 // are refused.
@@ -90,8 +92,7 @@ InputFormat openInput(const QString& path)
     AVFormatContext* context = avformat_alloc_context();
     if (!context)
         throw std::bad_alloc{};
-    if (!defaultOpen)
-        defaultOpen = context->io_open;
+    std::call_once(defaultOpenFound, [context] { defaultOpen = context->io_open; });
     context->io_open = openOwnFileOnly;
 
     AVDictionary* options = nullptr;

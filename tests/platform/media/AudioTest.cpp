@@ -1,4 +1,5 @@
 #include "MediaFixtures.h"
+#include "base/Cancelled.h"
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/AudioPeaks.h"
 #include "platform/media/AudioReader.h"
@@ -86,6 +87,13 @@ TEST(AudioTest, StreamingReaderReportsItsFormatAndEnd)
         total += reader.read(1000).frames();
     EXPECT_EQ(total, 4410);
     EXPECT_TRUE(reader.read(1000).empty());
+
+    // Only the rate converted, the file's channels kept.
+    AudioReader resampled(path, AudioFormat{22050, 0});
+    EXPECT_EQ(resampled.format(), (AudioFormat{22050, 2}));
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(decodeAudio(path, {44100, 2}, 0, std::nullopt, stop.get_token()), Cancelled);
 }
 
 TEST(AudioTest, TempoKeepsPitchAtEverySpeed)

@@ -1,0 +1,122 @@
+// Camera-template film frames at 1920x1080: milliseconds per frame on the GPU path (upload of the live
+// frame, one compute pass, readback), and on the CPU kernel on one core and on all cores.
+
+#include "render/FilmFrame.h"
+#include "render/FilmKernel.h"
+#include "render/FilmRenderer.h"
+#include "render/FilmTimeline.h"
+#include "render/VudovaScene.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace kestrava;
+
+struct Fixture {
+    DemoScript script;
+    VudovaScene scene;
+    std::optional<FilmTimeline> film;
+    QImage live{1440, 810, QImage::Format_ARGB32_Premultiplied};
+    QImage stage{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+    QImage chrome{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+
+    static DemoScript makeScript()
+    {
+        DemoScript script;
+        script.url = QUrl(QStringLiteral("https://shop.example.com/"));
+        for (int i = 0; i < 4; ++i) {
+            DemoStep step;
+            step.duration = 3;
+            script.steps.push_back(step);
+        }
+        return script;
+    }
+
+    static Recording recording()
+    {
+        Recording take;
+        take.viewport = {1440, 810};
+        return take;
+    }
+
+    Fixture()
+        : script(makeScript())
+        , scene(script, VudovaSettings{}, recording(), {}, {1920, 1080}, false, {})
+    {
+        FilmStyle style;
+        style.filmTemplate = FilmTemplate::stack;
+        film = FilmTimeline::make(style, script, {}, true, {});
+        live.fill(QColor(245, 246, 250));
+        QPainter painter(&live);
+        for (int y = 20; y < 810; y += 18)
+            painter.fillRect(QRectF(40, y, 600 + (y * 37) % 700, 8), QColor(40, 44, 60));
+        painter.end();
+        stage.fill(QColor(20, 24, 40));
+        chrome.fill(Qt::transparent);
+    }
+};
+
+const Fixture& fixture()
+{
+    static const Fixture built;
+    return built;
+}
+
+void FilmFrameOnGpu(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    const FilmRenderer renderer(f.scene, {});
+    if (!renderer.onGpu()) {
+        state.SkipWithError("no GPU device");
+        return;
+    }
+    QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    double t = 0;
+    for (auto _ : state) {
+        renderer.render(f.live, f.scene, f.film, t, target);
+        t += 1 / 60.0;
+    }
+}
+
+void FilmFrameOnCpu(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    const bool allCores = state.range(0) != 0;
+    const FilmKernelInputs inputs{&f.live, &f.live, &f.live, &f.live, &f.stage, &f.chrome};
+    QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    std::vector<int> bands;
+    for (int row = 0; row < 1080; row += 16)
+        bands.push_back(row);
+    double t = 0;
+    for (auto _ : state) {
+        const std::vector<float> block = FilmFrame(f.scene, *f.film, t).uniforms(f.scene, *f.film);
+        if (allCores)
+            QtConcurrent::blockingMap(bands, [&](int row) { filmCameraOnCpu(block, inputs, target, row, row + 16); });
+        else
+            filmCameraOnCpu(block, inputs, target, 0, 1080);
+        t += 1 / 60.0;
+    }
+    state.counters["cores"] = allCores ? QThreadPool::globalInstance()->maxThreadCount() : 1;
+}
+
+} // namespace
+
+BENCHMARK(FilmFrameOnGpu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(FilmFrameOnCpu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    fixture();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
