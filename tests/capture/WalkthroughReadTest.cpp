@@ -110,8 +110,13 @@ TEST(WalkthroughRead, NeverFails)
     const std::vector<WalkthroughCue> cues{cue(0.5, QPointF(100, 100))};
     // A missing movie leaves every label empty.
     EXPECT_EQ(QCoro::waitFor(WalkthroughText::read(cues, recordingOf(dir.file(QStringLiteral("none.mp4"))))), cues);
+    // Without a viewport the click cannot be placed in the picture.
+    const QString movie = takeMovie(dir);
+    Recording flat = recordingOf(movie);
+    flat.viewport = QSizeF(0, 0);
+    EXPECT_EQ(WalkthroughText::readNow(cues, flat), cues);
     // A cancelled read returns what it has.
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_EQ(WalkthroughText::readNow(cues, recordingOf(takeMovie(dir)), stop.get_token()), cues);
+    EXPECT_EQ(WalkthroughText::readNow(cues, recordingOf(movie), stop.get_token()), cues);
 }
