@@ -52,8 +52,8 @@ void FrameRecorder::start()
     try {
         encoder_ = std::make_unique<FrameEncoder>(url_.toLocalFile(), settings);
     } catch (const MediaError& error) {
-        throw ExportError::cannotStart(error.detail().empty() ? QStringLiteral("recorder unavailable")
-                                                              : QString::fromStdString(error.detail()));
+        throw ExportError::cannotStart(
+            error.detail().empty() ? QStringLiteral("recorder unavailable") : QString::fromStdString(error.detail()));
     }
     loop_.emplace();
     loopEnded_ = Wakeup();

@@ -9,7 +9,10 @@ class WebView;
 // The pictures of a web view, for recording it.
 class WebViewFrames final : public FrameSource {
 public:
-    explicit WebViewFrames(WebView& view) : view_(view) {}
+    explicit WebViewFrames(WebView& view)
+        : view_(view)
+    {
+    }
 
     std::optional<double> windowScale() const override;
     QCoro::Task<QImage> snapshot(double width, std::stop_token token) override;

@@ -95,7 +95,11 @@ QStringList scratchFiles()
 // take two pictures at one clock reading.
 class FrameRecorderTest : public ::testing::Test {
 protected:
-    FrameRecorderTest() : clock(host), recorder(view, pixelSize, clock, wall) {}
+    FrameRecorderTest()
+        : clock(host)
+        , recorder(view, pixelSize, clock, wall)
+    {
+    }
     // Snapshots stopped by the recorder wake up through the event loop, while the view still exists.
     ~FrameRecorderTest() override { QCoreApplication::processEvents(); }
 
