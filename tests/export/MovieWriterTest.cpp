@@ -145,6 +145,14 @@ TEST(FramePlanTest, CountsFramesAtTheRateUsed)
     }
 }
 
+TEST(FramePlanTest, KeepsTheCanvasSizeMadeEvenForH264)
+{
+    const FramePlan mp4 = FramePlan::of(jobFor({}, 1, 30, ExportSettings::Format::mp4, {481.7, 271.2}));
+    EXPECT_EQ(QSize(mp4.width, mp4.height), QSize(480, 270));
+    const FramePlan gif = FramePlan::of(jobFor({}, 1, 30, ExportSettings::Format::gif, {481.7, 271.2}));
+    EXPECT_EQ(QSize(gif.width, gif.height), QSize(481, 271));
+}
+
 TEST(FramePlanTest, RefusesRatesDurationsAndSizesBeforeDividing)
 {
     const std::vector<MovieJob> bad{
