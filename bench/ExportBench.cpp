@@ -13,11 +13,12 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -78,8 +79,8 @@ ExportRequest requestFor(const QString& movie, double seconds)
     request.recording.duration = seconds;
     request.recording.viewport = QSizeF(viewport);
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
-        request.recording.events.push_back({i / 60.0,
-            {700 + 500 * std::sin(i / 90.0), 400 + 200 * std::cos(i / 70.0)}, i % 120 == 0, std::nullopt});
+        request.recording.events.push_back(
+            {i / 60.0, {700 + 500 * std::sin(i / 90.0), 400 + 200 * std::cos(i / 70.0)}, i % 120 == 0, std::nullopt});
     request.scene = std::make_shared<const VudovaScene>(script, VudovaSettings{}, request.recording,
         std::vector<ZoomRegion>{}, QSizeF(canvas), false, std::vector<InteractionEvent>{});
     request.settings.fps = fps;
@@ -93,14 +94,33 @@ double peakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Seconds to export `seconds` of video.
-double exportSeconds(const QString& folder, double seconds)
+// Resident memory now.
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+                             : 0;
+}
+
+// Seconds to export `seconds` of video; with `trace`, resident memory at every tenth of the way.
+double exportSeconds(const QString& folder, double seconds, bool trace = false)
 {
     const QString movie = folder + QStringLiteral("/recording.mp4");
     writeRecording(movie, seconds);
     const ExportRequest request = requestFor(movie, seconds);
     const auto start = Clock::now();
-    Exporter::exportMovie(request, folder + QStringLiteral("/export.mp4"), {}, {});
+    int reported = 0;
+    const auto progress = [&](double done) {
+        if (trace && done * 10 >= reported + 1) {
+            reported = static_cast<int>(done * 10);
+            std::printf("  %3d%%: %.0f MB resident\n", reported * 10, residentMegabytes());
+            std::fflush(stdout);
+        }
+    };
+    Exporter::exportMovie(request, folder + QStringLiteral("/export.mp4"), progress, {});
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     QFile::remove(movie);
     return elapsed;
@@ -112,8 +132,8 @@ double plainEncodeSeconds(const QString& folder, int frames)
     ExportSettings settings;
     settings.fps = fps;
     const H264Settings h264 = settings.videoSettings(canvas);
-    VideoEncoderSettings encoding{h264.width, h264.height, fps, h264.averageBitRate,
-        static_cast<int>(h264.maxKeyFrameInterval), false};
+    VideoEncoderSettings encoding{
+        h264.width, h264.height, fps, h264.averageBitRate, static_cast<int>(h264.maxKeyFrameInterval), false};
     std::vector<QImage> finished;
     for (int i = 0; i < 8; ++i) {
         QImage frame(canvas, QImage::Format_ARGB32_Premultiplied);
@@ -152,9 +172,9 @@ int main(int argc, char** argv)
     std::printf("peak memory after the 15 s export: %.0f MB\n", rss15);
     const bool longRun = argc < 2 || QString::fromUtf8(argv[1]) != QStringLiteral("--short");
     if (longRun) {
-        const double exported120 = exportSeconds(folder, 120);
-        std::printf("export 120 s: %.1f frames/s; peak memory after it: %.0f MB\n", 120 * fps / exported120,
-            peakMegabytes());
+        const double exported120 = exportSeconds(folder, 120, true);
+        std::printf(
+            "export 120 s: %.1f frames/s; peak memory after it: %.0f MB\n", 120 * fps / exported120, peakMegabytes());
     }
     Scratch::remove();
     return 0;
