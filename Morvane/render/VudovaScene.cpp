@@ -3,6 +3,7 @@
 #include "model/FrameSizing.h"
 #include "render/Backdrop.h"
 #include "render/Easing.h"
+#include "render/FilmFrame.h"
 #include "render/FilmTitle.h"
 #include "render/Painting.h"
 
@@ -170,29 +171,65 @@ void VudovaScene::drawOverlay(double t, QPainter& painter) const
         return state.map(QPointF(page.x() / viewport_.width(), page.y() / viewport_.height()), content);
     };
 
+    std::optional<FilmFrame> frame;
+    if (film_)
+        frame.emplace(*this, *film_, t);
+    // Where a page point is drawn; none when a film's panels do not show it.
+    const auto locate = [&](QPointF page) -> std::optional<QPointF> {
+        const QPointF at = place(page);
+        if (!frame)
+            return at;
+        if (!content.contains(at))
+            return std::nullopt;
+        return frame->project(at - window_.topLeft());
+    };
+
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(cardPath(), Qt::IntersectClip);
-    painter.setClipRect(content, Qt::IntersectClip);
-    const double c = u * settings_.cursorSize * std::sqrt(state.scale);
+    double depth = 1;
+    if (frame) {
+        painter.setOpacity(frame->pointerOpacity);
+        if (frame->surfaces.empty() || !frame->surfaces.back().raised) {
+            const FilmSurface& live = frame->surfaces.at(size_t(frame->primary));
+            const double bar = barHeight();
+            QPolygonF panel;
+            for (const QPointF corner : {QPointF(0, bar), QPointF(content.width(), bar),
+                     QPointF(content.width(), window_.height()), QPointF(0, window_.height())})
+                panel << frame->project(live.world(corner));
+            QPainterPath clip;
+            clip.addPolygon(panel);
+            clip.closeSubpath();
+            painter.setClipPath(clip, Qt::IntersectClip);
+        }
+        if (!frame->surfaces.empty()) {
+            const FilmVector subject = frame->surfaces.back().world(frame->subject);
+            depth = std::clamp(frame->focal / subject.z, 0.65, 1.5);
+        }
+    } else {
+        painter.setClipPath(cardPath(), Qt::IntersectClip);
+        painter.setClipRect(content, Qt::IntersectClip);
+    }
+    const double c = depth * u * settings_.cursorSize * std::sqrt(state.scale);
     if (settings_.clickRipple)
         for (const CursorTrack::Ripple& ripple : cursor_.ripples(t)) {
-            const QPointF at = place(ripple.point);
+            const auto at = locate(ripple.point);
+            if (!at)
+                continue;
             const double q = ripple.progress;
             const double radius = c * (6 + 26 * easeOutCubic(q));
             QPainterPath circle;
-            circle.addEllipse(at, radius, radius);
+            circle.addEllipse(*at, radius, radius);
             painter.fillPath(circle, QColor::fromRgbF(1, 1, 1, float((1 - q) * 0.28)));
             painter.strokePath(circle, QPen(QColor::fromRgbF(0, 0, 0, float((1 - q) * 0.3)), 1.2 * c));
         }
-    if (const auto pointer = cursor_.position(t, settings_.smoothFollow)) {
-        const QPointF at = place(*pointer);
+    const auto pointer = cursor_.position(t, settings_.smoothFollow);
+    if (const auto at = pointer ? locate(*pointer) : std::nullopt) {
         const double k = c * 1.25 * cursor_.pressScale(t);
         static constexpr std::array<QPointF, 7> arrow{
             {{0, 0}, {0, 17}, {4, 13.2}, {6.9, 19.8}, {9.5, 18.6}, {6.7, 12.2}, {12.2, 12.2}}};
         QPolygonF shape;
         for (const QPointF& p : arrow)
-            shape << at + p * k;
+            shape << *at + p * k;
         QPainterPath path;
         path.addPolygon(shape);
         path.closeSubpath();
@@ -203,10 +240,12 @@ void VudovaScene::drawOverlay(double t, QPainter& painter) const
     }
     painter.restore();
 
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(cardPath(), QPen(QColor::fromRgbF(1, 1, 1, 0.08f), std::max(u, 0.5)));
-    painter.restore();
+    if (!frame) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.strokePath(cardPath(), QPen(QColor::fromRgbF(1, 1, 1, 0.08f), std::max(u, 0.5)));
+        painter.restore();
+    }
 
     for (const EffectCue& cue : effects_)
         if (const auto progress = cue.progress(t))

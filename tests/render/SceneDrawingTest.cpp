@@ -1,3 +1,4 @@
+#include "render/FilmFrame.h"
 #include "render/Painting.h"
 #include "render/VudovaScene.h"
 
@@ -230,6 +231,31 @@ TEST(SceneDrawingTest, FilmWithItsOwnBackdropPaintsTheTemplates)
     VudovaSettings settings;
     settings.film = FilmStyle{};
     EXPECT_FALSE(scene(s, settings).film());
+}
+
+TEST(SceneDrawingTest, FilmPlacesThePointerOnItsLivePanel)
+{
+    DemoScript s = script(AspectRatio::landscape, {step(3), step(3), step(3)});
+    FilmStyle style;
+    style.filmTemplate = FilmTemplate::orbit;
+    style.titles = false;
+    VudovaSettings settings;
+    settings.film = style;
+    const std::vector<InteractionEvent> events{{0, {720, 405}, false, std::nullopt}, {9, {720, 405}, false, std::nullopt}};
+    const VudovaScene film(s, settings, testing::take({1440, 810}, events), {}, {1280, 720}, false, {});
+    ASSERT_TRUE(film.film());
+    const double t = 4;
+    const FilmFrame frame(film, *film.film(), t);
+    const CameraState state = film.camera().state(t);
+    const QPointF tip = frame.project(state.map({0.5, 0.5}, film.contentRect()) - film.windowRect().topLeft());
+    const double depth = std::clamp(frame.focal / frame.surfaces.back().world(frame.subject).z, 0.65, 1.5);
+    const double k = depth * 1.25 * std::sqrt(state.scale);
+    const QImage image = drawn(film, t, nullptr, false);
+    const QColor ink = image.pixelColor(int(tip.x() + 2 * k), int(tip.y() + 10 * k));
+    EXPECT_NEAR(ink.red(), 11, 3);
+    EXPECT_NEAR(ink.alphaF(), frame.pointerOpacity, 0.02);
+    // With a film there is no card outline: nothing but the pointer is drawn.
+    EXPECT_TRUE(pixelNear(image, int(film.windowRect().left()), int(film.windowRect().center().y()), Qt::transparent, 0));
 }
 
 VudovaScene busyScene(QSizeF canvas)

@@ -1,0 +1,265 @@
+#include "model/VudovaHTTP.h"
+
+#include "base/Cancelled.h"
+#include "base/Json.h"
+#include "model/PlannerError.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroNetworkReply>
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkRequest>
+
+#include <memory>
+
+namespace kestrava {
+
+namespace {
+
+const QUrl realServiceAddress(QStringLiteral("https://api.kestrava.app"));
+
+QString describe(TransportError::Kind kind)
+{
+    switch (kind) {
+    case TransportError::Kind::timedOut:
+        return QStringLiteral("The server took too long to answer. Try again.");
+    case TransportError::Kind::hostNotFound:
+        return QStringLiteral("The server could not be found. Check your internet connection.");
+    case TransportError::Kind::unreachable:
+        return QStringLiteral("The server could not be reached. Check your internet connection.");
+    case TransportError::Kind::insecure:
+        return QStringLiteral("A secure connection to the server could not be made.");
+    case TransportError::Kind::unsendable:
+        return QStringLiteral("The request holds characters that can’t be sent.");
+    case TransportError::Kind::unreadableBody:
+        return QStringLiteral("The request’s upload file can’t be read.");
+    }
+    return {};
+}
+
+// Never keeps or sends a cookie.
+class NoCookies final : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+bool sendable(const QByteArray& value)
+{
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+bool isLoopback(const QString& host)
+{
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
+        == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+// The "error" text of a JSON object whose values are all texts.
+std::optional<QString> serviceMessage(const QByteArray& body)
+{
+    const Json object = Json::parse(body.begin(), body.end(), nullptr, false);
+    if (!object.is_object())
+        return std::nullopt;
+    for (const auto& [key, value] : object.items())
+        if (!value.is_string())
+            return std::nullopt;
+    const auto error = object.find("error");
+    if (error == object.end())
+        return std::nullopt;
+    return QString::fromStdString(error->get<std::string>());
+}
+
+TransportError transportFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return TransportError(TransportError::Kind::timedOut);
+    case QNetworkReply::HostNotFoundError:
+        return TransportError(TransportError::Kind::hostNotFound);
+    case QNetworkReply::SslHandshakeFailedError:
+        return TransportError(TransportError::Kind::insecure);
+    default:
+        return TransportError(TransportError::Kind::unreachable);
+    }
+}
+
+} // namespace
+
+void HttpRequest::setHeader(const QByteArray& name, const QByteArray& value)
+{
+    for (auto& [key, current] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            current = value;
+            return;
+        }
+    headers.emplace_back(name, value);
+}
+
+QByteArray HttpRequest::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+bool HttpRequest::hasHeader(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+TransportError::TransportError(Kind kind)
+    : UserError(describe(kind))
+    , kind_(kind)
+{
+}
+
+QNetworkAccessManager& VudovaHTTP::session()
+{
+    static QNetworkAccessManager* manager = [] {
+        auto* created = new QNetworkAccessManager(QCoreApplication::instance());
+        created->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        created->setCookieJar(new NoCookies(created));
+        created->setCache(nullptr);
+        created->setStrictTransportSecurityEnabled(false);
+        return created;
+    }();
+    return *manager;
+}
+
+QCoro::Task<HttpReply> VudovaHTTP::perform(HttpRequest request, std::stop_token token)
+{
+    throwIfCancelled(token);
+    QNetworkRequest wire(request.url);
+    for (const auto& [name, value] : request.headers) {
+        if (name.isEmpty() || !sendable(name) || !sendable(value))
+            throw TransportError(TransportError::Kind::unsendable);
+        wire.setRawHeader(name, value);
+    }
+    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    wire.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    wire.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    wire.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    wire.setTransferTimeout(static_cast<int>(request.timeout.count()));
+
+    std::unique_ptr<QFile> upload;
+    std::unique_ptr<QNetworkReply> reply;
+    if (!request.bodyFile.isEmpty()) {
+        upload = std::make_unique<QFile>(request.bodyFile);
+        if (!upload->open(QIODevice::ReadOnly))
+            throw TransportError(TransportError::Kind::unreadableBody);
+        reply.reset(session().sendCustomRequest(wire, request.method, upload.get()));
+    } else {
+        reply.reset(session().sendCustomRequest(wire, request.method, request.body));
+    }
+    {
+        QNetworkReply* raw = reply.get();
+        const std::stop_callback abortOnStop(
+            token, [raw] { QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection); });
+        co_await raw;
+    }
+    throwIfCancelled(token);
+
+    const QNetworkReply::NetworkError error = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // Codes from ContentAccessDenied on mean that the server answered with an error status.
+    if ((error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) || !status.isValid())
+        throw transportFailure(error);
+    co_return HttpReply{status.toInt(), reply->readAll()};
+}
+
+QCoro::Task<QByteArray> VudovaHTTP::send(HttpRequest request, std::stop_token token)
+{
+    const QUrl url = request.url;
+    const HttpReply reply = co_await perform(std::move(request), token);
+    if (reply.status >= 200 && reply.status <= 299)
+        co_return reply.body;
+    if (sameOrigin(url, serviceAddress())) {
+        if (reply.status == 401)
+            throw PlannerError::signedOut();
+        if (const auto message = serviceMessage(reply.body))
+            throw PlannerError::api(*message);
+    }
+    switch (reply.status) {
+    case 401:
+    case 403:
+        throw PlannerError::api(QStringLiteral("Check the API key and its model permissions."));
+    case 429:
+        throw PlannerError::api(QStringLiteral("The provider rate limit was reached. Try later."));
+    default:
+        throw PlannerError::api(QStringLiteral("HTTP ") + QString::number(reply.status)
+            + QStringLiteral(". Check the model and your available credit."));
+    }
+}
+
+HttpRequest VudovaHTTP::hostedRequest(const QString& path, const QByteArray& data, const std::optional<QString>& token)
+{
+    HttpRequest request;
+    QUrl url = serviceAddress();
+    QString base = url.path();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    url.setPath(base + QStringLiteral("/v1/") + path);
+    request.url = url;
+    request.method = "POST";
+    if (path == QLatin1String("direct-shots"))
+        request.timeout = std::chrono::seconds(110);
+    else if (path == QLatin1String("plan") || path == QLatin1String("video") || path == QLatin1String("first-video"))
+        request.timeout = std::chrono::seconds(75);
+    else
+        request.timeout = std::chrono::seconds(15);
+    request.setHeader("Content-Type", "application/json");
+    if (token)
+        request.setHeader("Authorization", "Bearer " + token->toUtf8());
+    request.body = data;
+    return request;
+}
+
+QCoro::Task<QByteArray> VudovaHTTP::kestrava(
+    QString path, QByteArray data, std::optional<QString> token, std::stop_token stop)
+{
+    co_return co_await send(hostedRequest(path, data, token), stop);
+}
+
+QUrl VudovaHTTP::serviceAddress()
+{
+    return baseAddress("KESTRAVA_SERVICE_URL", realServiceAddress);
+}
+
+QUrl VudovaHTTP::baseAddress(const char* variable, const QUrl& fallback)
+{
+    const QString text = qEnvironmentVariable(variable);
+    if (text.isEmpty())
+        return fallback;
+    const QUrl url(text, QUrl::StrictMode);
+    const bool secure = url.scheme() == QLatin1String("https");
+    const bool local = url.scheme() == QLatin1String("http") && isLoopback(url.host());
+    if (url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment()
+        && (secure || local))
+        return url;
+    qWarning("%s is ignored: only an https address, or an http address of this computer, is allowed.", variable);
+    return fallback;
+}
+
+} // namespace kestrava
