@@ -126,6 +126,9 @@ std::optional<QString> WalkthroughText::candidate(
 {
     std::optional<QRectF> region;
     if (point) {
+        // A click that cannot be placed (an empty viewport) is near nothing.
+        if (!std::isfinite(point->x()) || !std::isfinite(point->y()))
+            return std::nullopt;
         region = QRectF(
             point->x() - regionHalfWidth, point->y() - regionHalfHeight, 2 * regionHalfWidth, 2 * regionHalfHeight)
                      .intersected(QRectF(0, 0, 1, 1));

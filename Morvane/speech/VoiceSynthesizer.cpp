@@ -1,9 +1,15 @@
 #include "speech/VoiceSynthesizer.h"
 
 #include "base/Json.h"
+#include "base/Worker.h"
+#include "model/Scratch.h"
+#include "model/UserError.h"
+#include "platform/media/AudioReader.h"
+#include "platform/media/MediaError.h"
 #include "speech/ElevenLabs.h"
 
 #include <QCollator>
+#include <QFile>
 
 #include <algorithm>
 #include <set>
@@ -64,6 +70,55 @@ int naturalCompare(const QCollator& collator, const QString& a, const QString& b
     }
     return (i < a.size()) - (j < b.size());
 }
+
+struct Speech {
+    QByteArray audioBase64;
+    std::optional<std::vector<QString>> characters;
+    std::vector<double> starts;
+    std::vector<double> ends;
+
+    static Speech decode(const QByteArray& body)
+    {
+        const Json json = parseJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+        const JsonReader reply(json);
+        Speech speech{reply.get<QString>("audio_base64").toLatin1(), std::nullopt, {}, {}};
+        if (const auto alignment = reply.optional<Json>("alignment")) {
+            const JsonReader timing(*alignment, {}, "alignment");
+            speech.characters = timing.get<std::vector<QString>>("characters");
+            speech.starts = timing.get<std::vector<double>>("character_start_times_seconds");
+            speech.ends = timing.get<std::vector<double>>("character_end_times_seconds");
+        }
+        return speech;
+    }
+};
+
+// The audio of a line written to a scratch MP3 and measured; the file is gone when unreadable.
+struct SpeechFile {
+    QString path;
+    double duration = 0;
+
+    static SpeechFile write(const QByteArray& audio)
+    {
+        const QString path = Scratch::file(QStringLiteral("voice"), QStringLiteral("mp3"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(audio) != audio.size() || !file.flush()) {
+            const QString reason = file.errorString();
+            file.close();
+            QFile::remove(path);
+            throw UserError(QStringLiteral("Couldn’t save the voice audio: ") + reason);
+        }
+        file.close();
+        try {
+            const AudioReader reader(path);
+            const std::int64_t frames = reader.fileFrames();
+            if (frames > 0 && reader.fileFormat().sampleRate > 0)
+                return {path, static_cast<double>(frames) / reader.fileFormat().sampleRate};
+        } catch (const MediaError&) {
+        }
+        QFile::remove(path);
+        throw VoiceError(VoiceError::Kind::unreadableAudio);
+    }
+};
 
 struct VoicePage {
     struct Item {
@@ -132,6 +187,69 @@ ServiceRequest VoiceSynthesizer::speechRequest(
     request.body = QByteArray::fromStdString(body.dump());
     request.timeout = voiceTimeout;
     return request;
+}
+
+std::optional<QString> VoiceSynthesizer::apiKey()
+{
+    std::optional<QString> candidate;
+    if (qEnvironmentVariableIsSet("ELEVENLABS_API_KEY"))
+        candidate = qEnvironmentVariable("ELEVENLABS_API_KEY");
+    if (!candidate || candidate->isEmpty())
+        return std::nullopt;
+    return candidate;
+}
+
+QCoro::Task<VoiceClip> VoiceSynthesizer::synthesize(QString text, QString voiceID, QString modelID, QString key,
+    QUuid stepID, QString before, QString after, std::stop_token token)
+{
+    ServiceRequest request = speechRequest(text, voiceID, modelID, before, after);
+    const QByteArray body = co_await send(std::move(request), key, token);
+    Speech speech;
+    try {
+        speech = Speech::decode(body);
+    } catch (const JsonError&) {
+        throw VoiceError(VoiceError::Kind::unreadableAudio);
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(speech.audioBase64, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw VoiceError(VoiceError::Kind::unreadableAudio);
+    auto store = [audio = *decoded](std::stop_token) { return SpeechFile::write(audio); };
+    const SpeechFile file = co_await onWorker(token, std::move(store));
+
+    VoiceClip clip;
+    clip.stepID = stepID;
+    clip.text = text;
+    clip.voiceID = voiceID;
+    clip.modelID = modelID;
+    clip.duration = file.duration;
+    clip.url = QUrl::fromLocalFile(file.path);
+    clip.media = Scratch::Media(file.path);
+    if (speech.characters)
+        clip.words = VoiceWord::words(*speech.characters, speech.starts, speech.ends);
+    co_return clip;
+}
+
+QCoro::Task<std::vector<AIModel>> VoiceSynthesizer::models(QString key, std::stop_token token)
+{
+    ServiceRequest request;
+    request.url = ElevenLabs::url(QStringLiteral("/v1/models"));
+    const QByteArray body = co_await send(std::move(request), key, token);
+    co_return decodeModels(body);
+}
+
+std::vector<AIModel> VoiceSynthesizer::decodeModels(const QByteArray& body)
+{
+    const Json json = parseJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    if (!json.is_array())
+        json_detail::mismatch({}, "Array", json);
+    std::vector<AIModel> models;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const JsonReader item(json[i], {}, json_detail::indexPath({}, i));
+        AIModel model{item.get<QString>("model_id"), item.get<QString>("name")};
+        if (item.value<bool>("can_do_text_to_speech", false))
+            models.push_back(std::move(model));
+    }
+    return models;
 }
 
 QCoro::Task<std::vector<Voice>> VoiceSynthesizer::voices(QString key, std::stop_token token)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/AIModel.h"
+#include "model/VoiceClip.h"
 #include "speech/ServiceCall.h"
 #include "speech/Voice.h"
 #include "speech/VoiceError.h"
@@ -8,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -23,6 +26,20 @@ struct VoiceSynthesizer {
     using PageLoader = std::function<QCoro::Task<QByteArray>(QUrl)>;
 
     static constexpr int pageLimit = 50;
+
+    // The key to use now: ELEVENLABS_API_KEY when it is set at all (even empty), else the
+    // stored "elevenlabs-api-key"; empty counts as none.
+    static std::optional<QString> apiKey();
+
+    // Speaks `text` with character timings and returns the line as a clip that owns its
+    // scratch MP3. Throws VoiceError (api, unreadableAudio), Cancelled or a file error.
+    static QCoro::Task<VoiceClip> synthesize(QString text, QString voiceID, QString modelID, QString key, QUuid stepID,
+        QString before, QString after, std::stop_token token);
+
+    // The speech models of the account: those that can do text to speech, in reply order.
+    static QCoro::Task<std::vector<AIModel>> models(QString key, std::stop_token token);
+    // Throws JsonError for a reply that is not a list of models.
+    static std::vector<AIModel> decodeModels(const QByteArray& body);
 
     // The text-to-speech request; throws VoiceError::api when the voice id cannot be sent.
     static ServiceRequest speechRequest(const QString& text, const QString& voiceID, const QString& modelID,

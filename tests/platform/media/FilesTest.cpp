@@ -1,5 +1,6 @@
 #include "MediaFixtures.h"
 #include "platform/media/AudioFileWriter.h"
+#include "platform/media/AudioReader.h"
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/MediaInfo.h"
@@ -46,6 +47,57 @@ TEST(FilesTest, UntrustedInputsOpenOnlyThemselves)
     const QString odd = dir.file("http:example.mp4");
     QFile::copy(movie, odd);
     EXPECT_EQ(probeMedia(odd).video->frameCount, 3);
+}
+
+TEST(FilesTest, DamagedFilesFailCleanly)
+{
+    test::TempDir dir;
+    const QString movie = dir.file("movie.mp4");
+    test::writeIndexedMovie(movie, 60);
+    const QString sound = dir.file("sound.m4a");
+    writeAudioFile(sound, AudioFileKind::aac, test::tone(1, 440));
+    QFile source(movie);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    QFile audio(sound);
+    ASSERT_TRUE(audio.open(QIODevice::ReadOnly));
+    const QByteArray audioBytes = audio.readAll();
+
+    QByteArray noise(4096, 0);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const QByteArray flipped = [&] {
+        QByteArray copy = bytes;
+        for (qsizetype i = copy.size() / 2; i < copy.size(); i += 97)
+            copy[i] = static_cast<char>(~copy[i]);
+        return copy;
+    }();
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"half.mp4", bytes.left(bytes.size() / 2)},
+        {"head.mp4", bytes.left(200)},
+        {"flipped.mp4", flipped},
+        {"noise.mp4", noise},
+        {"noise.wav", noise},
+        {"noise.caf", noise},
+        {"noise.mp3", noise},
+        {"half.m4a", audioBytes.left(audioBytes.size() / 2)},
+    };
+    for (const auto& [name, content] : cases) {
+        const QString path = dir.write(name, content);
+        // Either a clear MediaError or whatever frames and samples survive; never a crash or a hang.
+        try {
+            FrameReader reader(MediaFile{path});
+            for (const double time : {0.0, 1.0, 1.9})
+                reader.frame(time);
+            SequentialFrameReader sequence(MediaFile{path});
+            while (sequence.next()) { }
+        } catch (const MediaError&) {
+        }
+        try {
+            decodeAudio(path, {44100, 2});
+        } catch (const MediaError&) {
+        }
+    }
 }
 
 TEST(FilesTest, SoundOnlyFileHasNoVideo)

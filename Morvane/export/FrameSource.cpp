@@ -1,0 +1,47 @@
+#include "export/FrameSource.h"
+
+#include "platform/media/MediaError.h"
+
+namespace kestrava {
+
+namespace {
+
+constexpr double tolerance = 0.0005;
+
+} // namespace
+
+FrameSource::FrameSource(const MediaAsset& asset)
+    : reader_(asset)
+{
+}
+
+void FrameSource::readNext()
+{
+    try {
+        next_ = reader_.next();
+    } catch (const MediaError&) {
+        next_.reset();
+        failed_ = true;
+    }
+    if (!next_)
+        finished_ = true;
+}
+
+std::optional<QImage> FrameSource::frame(double seconds)
+{
+    if (!finished_ && !next_)
+        readNext();
+    while (next_ && next_->time <= seconds + tolerance) {
+        current_ = std::move(next_->image);
+        next_.reset();
+        if (!finished_)
+            readNext();
+    }
+    if (current_)
+        return current_;
+    if (next_)
+        return next_->image;
+    return std::nullopt;
+}
+
+} // namespace kestrava

@@ -1,0 +1,226 @@
+#include "export/MovieWriter.h"
+
+#include "export/FramePipeline.h"
+#include "export/FrameSource.h"
+#include "model/ExportError.h"
+#include "model/Scratch.h"
+#include "platform/gif/GifError.h"
+#include "platform/gif/GifWriter.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/Remux.h"
+#include "platform/media/VideoWriter.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kestrava {
+
+namespace {
+
+constexpr int maxSide = 16384;
+
+// Deletes a scratch file on every way out.
+class ScratchFile {
+public:
+    explicit ScratchFile(QString path)
+        : path_(std::move(path))
+    {
+    }
+    ~ScratchFile() { QFile::remove(path_); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+QImage makeUnderlay(const VudovaScene& scene, QSize size)
+{
+    QImage underlay(size, QImage::Format_ARGB32_Premultiplied);
+    if (underlay.isNull())
+        throw ExportError::cannotStart(QStringLiteral("out of memory"));
+    underlay.fill(Qt::transparent);
+    QPainter painter(&underlay);
+    scene.drawUnderlay(painter);
+    return underlay;
+}
+
+QImage drawFrame(const VudovaScene& scene, const QImage& underlay, const QImage& recorded, double time)
+{
+    QImage canvas(underlay.size(), QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull())
+        throw ExportError::encoder(QStringLiteral("out of memory"));
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, underlay);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    scene.drawContent(recorded, time, painter);
+    scene.drawOverlay(time, painter);
+    painter.end();
+    return canvas;
+}
+
+QString detailOr(const MediaError& error, const char* fallback)
+{
+    return error.detail().empty() ? QString::fromUtf8(fallback) : QString::fromStdString(error.detail());
+}
+
+// A full or too small disk keeps the media layer's own sentence; other writing failures stop the encoder.
+[[noreturn]] void encoderStopped(const MediaError& error, const char* fallback)
+{
+    if (error.kind() == MediaError::Kind::noSpace || error.kind() == MediaError::Kind::tooLarge)
+        throw error;
+    throw ExportError::encoder(detailOr(error, fallback));
+}
+
+std::optional<FrameSource> openSource(const MediaAsset& asset)
+{
+    try {
+        return std::optional<FrameSource>(std::in_place, asset);
+    } catch (const MediaError& error) {
+        if (error.kind() == MediaError::Kind::noVideo)
+            throw ExportError::noVideoTrack();
+        throw ExportError::cannotStart(QStringLiteral("unreadable recording"));
+    }
+}
+
+} // namespace
+
+FramePlan FramePlan::of(const MovieJob& job)
+{
+    if (job.settings.fps < 1 || job.settings.fps > std::numeric_limits<std::int32_t>::max())
+        throw ExportError::cannotStart(QStringLiteral("the frame rate is not valid"));
+    if (!std::isfinite(job.duration))
+        throw ExportError::cannotStart(QStringLiteral("the recording's duration is not valid"));
+    const QSizeF canvas = job.scene ? job.scene->canvas() : QSizeF();
+    if (!(canvas.width() >= 1 && canvas.width() < maxSide + 1 && canvas.height() >= 1 && canvas.height() < maxSide + 1))
+        throw ExportError::cannotStart(QStringLiteral("the frame size is not valid"));
+    FramePlan plan;
+    plan.fps = job.settings.effectiveFps();
+    const double frames = std::round(job.duration * static_cast<double>(plan.fps));
+    if (frames > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        throw ExportError::cannotStart(QStringLiteral("the recording's duration is not valid"));
+    plan.count = std::max<std::int64_t>(1, static_cast<std::int64_t>(frames));
+    plan.width = static_cast<int>(canvas.width());
+    plan.height = static_cast<int>(canvas.height());
+    return plan;
+}
+
+int MovieWriter::drawingThreads()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 32);
+}
+
+void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress& progress, const std::stop_token& token)
+{
+    const FramePlan plan = FramePlan::of(job);
+    throwIfCancelled(token);
+    const VudovaScene& scene = *job.scene;
+    const QSize size(plan.width, plan.height);
+    std::optional<FrameSource> source = openSource(job.picture);
+    const QImage underlay = makeUnderlay(scene, size);
+
+    QThreadPool pool;
+    pool.setMaxThreadCount(drawingThreads());
+    const int inFlight = pool.maxThreadCount() + 2;
+    const auto recorded = [&](std::int64_t i) {
+        std::optional<QImage> frame = source->frame(plan.time(i));
+        if (!frame)
+            throw ExportError::noVideoTrack();
+        return *std::move(frame);
+    };
+    const auto report = [&](std::int64_t i, double share) {
+        if (progress)
+            progress(share * static_cast<double>(i + 1) / static_cast<double>(plan.count));
+    };
+    const auto checkSource = [&] {
+        if (source->failed())
+            throw ExportError::encoder(QStringLiteral("cannot decode the source recording"));
+    };
+
+    if (job.settings.format == ExportSettings::Format::gif) {
+        const QString gifFailed = QStringLiteral("could not write the GIF");
+        std::optional<GifWriter> gif;
+        try {
+            gif.emplace(to, size, GifWriter::delayFor(static_cast<double>(plan.fps)));
+        } catch (const GifError&) {
+            throw ExportError::cannotStart(QStringLiteral("could not create the GIF"));
+        }
+        const auto make = [&](std::int64_t i, QImage frame) {
+            try {
+                return GifWriter::quantise(drawFrame(scene, underlay, frame, plan.time(i)));
+            } catch (const GifError&) {
+                throw ExportError::encoder(gifFailed);
+            }
+        };
+        const auto take = [&](std::int64_t i, GifFrame frame) {
+            try {
+                gif->append(frame);
+            } catch (const GifError&) {
+                throw ExportError::encoder(gifFailed);
+            }
+            report(i, 1.0);
+        };
+        runFramePipeline(plan.count, inFlight, pool, recorded, make, take, token);
+        checkSource();
+        try {
+            gif->finish();
+        } catch (const GifError&) {
+            throw ExportError::encoder(gifFailed);
+        }
+        return;
+    }
+
+    const bool withSound = job.sound.has_value();
+    std::optional<ScratchFile> separate;
+    if (withSound)
+        separate.emplace(Scratch::file(QStringLiteral("export-picture"), QStringLiteral("mp4")));
+    const QString picture = separate ? separate->path() : to;
+    const double share = withSound ? 0.97 : 1.0;
+    const H264Settings h264 = job.settings.videoSettings(size);
+    VideoEncoderSettings encoding;
+    encoding.width = h264.width;
+    encoding.height = h264.height;
+    encoding.frameRate = static_cast<int>(job.settings.fps);
+    encoding.averageBitRate = h264.averageBitRate;
+    encoding.maxKeyFrameInterval = static_cast<int>(h264.maxKeyFrameInterval);
+    encoding.allowFrameReordering = h264.allowFrameReordering;
+    VideoWriter writer(picture, encoding);
+    const auto make = [&](std::int64_t i, QImage frame) { return drawFrame(scene, underlay, frame, plan.time(i)); };
+    const auto take = [&](std::int64_t i, QImage frame) {
+        try {
+            writer.append(frame, i);
+        } catch (const MediaError& error) {
+            encoderStopped(error, "frame rejected");
+        }
+        report(i, share);
+    };
+    runFramePipeline(plan.count, inFlight, pool, recorded, make, take, token);
+    checkSource();
+    try {
+        writer.finish(plan.count);
+    } catch (const MediaError& error) {
+        encoderStopped(error, "could not finish the file");
+    }
+    source.reset();
+    if (!withSound)
+        return;
+    throwIfCancelled(token);
+    try {
+        remuxMovie(picture, *job.sound, to);
+    } catch (const MediaError& error) {
+        if (error.kind() == MediaError::Kind::noVideo || error.kind() == MediaError::Kind::noAudio)
+            throw ExportError::encoder(QStringLiteral("the voice track could not be added"));
+        throw;
+    }
+    if (progress)
+        progress(1.0);
+}
+
+} // namespace kestrava

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/media/AudioReader.h"
+#include "platform/media/PcmBuffer.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace kestrava {
+
+// Streams one mono or stereo sound file as 44,100 Hz stereo float samples (a mono file is heard equally
+// in both channels), placed from frame `start` of the film on.
+class PcmReader {
+public:
+    static constexpr int rate = 44100;
+
+    // Throws MusicIssue::file() for a file that is not mono or stereo or holds no frames; MediaError when it
+    // cannot be opened.
+    PcmReader(const QString& path, std::int64_t start);
+
+    std::int64_t start() const { return start_; }
+    bool finished() const { return finished_; }
+
+    // Up to `frames` frames; an empty buffer when `frames` is below 1, the reader is finished, or no frame
+    // came. Throws MediaError on reading failures.
+    PcmBuffer read(std::int64_t frames);
+
+private:
+    std::unique_ptr<AudioReader> file_;
+    std::int64_t start_;
+    bool finished_ = false;
+};
+
+} // namespace kestrava

@@ -1,0 +1,331 @@
+#include "export/MovieWriter.h"
+
+#include "base/Cancelled.h"
+#include "export/Exporter.h"
+#include "export/FrameSource.h"
+#include "model/ExportError.h"
+#include "platform/media/AudioFileWriter.h"
+#include "platform/media/FrameReader.h"
+#include "platform/media/MediaFixtures.h"
+#include "platform/media/MediaInfo.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace kestrava {
+namespace {
+
+// A scene that shows the recorded page plainly: no camera moves, pointer, captions or mark.
+std::shared_ptr<const VudovaScene> plainScene(QSizeF canvas, double duration)
+{
+    DemoScript script;
+    script.url = QUrl(QStringLiteral("https://example.com/"));
+    DemoStep step;
+    step.action.value = StepAction::Wait{duration};
+    step.duration = duration;
+    script.steps.push_back(step);
+    VudovaSettings settings;
+    settings.zoomEnabled = false;
+    settings.showCursor = false;
+    settings.captionsEnabled = false;
+    settings.clickRipple = false;
+    settings.sizing = FrameSizing::fit;
+    Recording take;
+    take.viewport = QSizeF(320, 240);
+    take.duration = duration;
+    return std::make_shared<const VudovaScene>(
+        script, settings, take, std::vector<ZoomRegion>{}, canvas, false, std::vector<InteractionEvent>{});
+}
+
+MovieJob jobFor(
+    const QString& movie, double duration, std::int64_t fps, ExportSettings::Format format, QSizeF canvas = {480, 360})
+{
+    MovieJob job;
+    job.picture = MediaFile{movie};
+    job.duration = duration;
+    job.scene = plainScene(canvas, duration);
+    job.settings.format = format;
+    job.settings.fps = fps;
+    return job;
+}
+
+// The index shown inside the scene's page area of a decoded output frame.
+int shownIndex(const QImage& frame, const VudovaScene& scene)
+{
+    const QRect page = scene.contentRect().toAlignedRect().adjusted(4, 4, -4, -4);
+    return test::pictureIndex(frame.copy(page));
+}
+
+std::vector<int> shownIndexes(const QString& movie, const VudovaScene& scene)
+{
+    SequentialFrameReader reader(MediaFile{movie});
+    std::vector<int> shown;
+    while (auto frame = reader.next())
+        shown.push_back(shownIndex(frame->image, scene));
+    return shown;
+}
+
+// Top-level MP4 boxes in file order.
+std::vector<std::string> topBoxes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    std::vector<std::string> boxes;
+    qsizetype at = 0;
+    while (at + 8 <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+        std::uint64_t size = (std::uint64_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+        boxes.emplace_back(bytes.constData() + at + 4, 4);
+        if (size == 1 && at + 16 <= bytes.size()) {
+            size = 0;
+            for (int i = 8; i < 16; ++i)
+                size = (size << 8) | p[i];
+        }
+        if (size < 8)
+            break;
+        at += static_cast<qsizetype>(size);
+    }
+    return boxes;
+}
+
+qsizetype indexOf(const std::vector<std::string>& boxes, const std::string& name)
+{
+    const auto found = std::find(boxes.begin(), boxes.end(), name);
+    return found == boxes.end() ? -1 : found - boxes.begin();
+}
+
+class MovieWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        source = dir.file("source.mp4");
+        test::writeIndexedMovie(source, 30, 30);
+    }
+
+    // Files left in the test folder besides the source and `keep`.
+    QStringList strayFiles(const QString& keep = {}) const
+    {
+        QStringList stray;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            if (name != QStringLiteral("source.mp4") && name != keep)
+                stray << name;
+        return stray;
+    }
+
+    test::TempDir dir;
+    QString source;
+};
+
+TEST(FramePlanTest, CountsFramesAtTheRateUsed)
+{
+    struct Case {
+        double duration;
+        std::int64_t fps;
+        ExportSettings::Format format;
+        std::int64_t used, count;
+    };
+    const std::vector<Case> cases{
+        {10.02, 30, ExportSettings::Format::mp4, 30, 301},
+        {10.02, 60, ExportSettings::Format::gif, 20, 200},
+        {0, 30, ExportSettings::Format::mp4, 30, 1},
+        {-3, 30, ExportSettings::Format::mp4, 30, 1},
+        {0.04, 20, ExportSettings::Format::gif, 20, 1},
+        {2, 15, ExportSettings::Format::gif, 15, 30},
+    };
+    for (const Case& c : cases) {
+        const FramePlan plan = FramePlan::of(jobFor({}, c.duration, c.fps, c.format));
+        EXPECT_EQ(plan.fps, c.used) << c.duration;
+        EXPECT_EQ(plan.count, c.count) << c.duration;
+    }
+}
+
+TEST(FramePlanTest, RefusesRatesDurationsAndSizesBeforeDividing)
+{
+    const std::vector<MovieJob> bad{
+        jobFor({}, 1, 0, ExportSettings::Format::mp4),
+        jobFor({}, 1, -5, ExportSettings::Format::gif),
+        jobFor({}, std::nan(""), 30, ExportSettings::Format::mp4),
+        jobFor({}, std::numeric_limits<double>::infinity(), 30, ExportSettings::Format::mp4),
+        jobFor({}, 1, 30, ExportSettings::Format::mp4, {0, 360}),
+    };
+    for (const MovieJob& job : bad) {
+        try {
+            FramePlan::of(job);
+            ADD_FAILURE() << "accepted a job it cannot divide by";
+        } catch (const ExportError& error) {
+            EXPECT_EQ(error.kind(), ExportError::Case::cannotStart);
+            EXPECT_TRUE(error.sentence().startsWith("Could not start the export: "));
+        }
+    }
+}
+
+TEST_F(MovieWriterTest, FrameSourceAnswersTheNewestFrameWithHalfAMillisecondOfTolerance)
+{
+    FrameSource frames(MediaFile{source});
+    const auto index = [&](double t) { return test::pictureIndex(*frames.frame(t)); };
+    EXPECT_EQ(index(0), 0);
+    EXPECT_EQ(index(1.0 / 30 - 0.0006), 0);
+    EXPECT_EQ(index(1.0 / 30 - 0.0004), 1);
+    EXPECT_EQ(index(0.5), 15);
+    EXPECT_EQ(index(0.1), 15); // never backwards
+    EXPECT_EQ(index(5.0), 29); // the last frame once the recording ran out
+    EXPECT_EQ(index(6.0), 29);
+    EXPECT_FALSE(frames.failed());
+}
+
+TEST_F(MovieWriterTest, WritesEveryFrameInOrderAtTheExportRate)
+{
+    struct Case {
+        std::int64_t fps;
+        std::vector<int> expected;
+    };
+    std::vector<int> twice;
+    for (int i = 0; i < 30; ++i)
+        twice.insert(twice.end(), {i, i});
+    std::vector<int> skipping;
+    for (int i = 0; i < 30; i += 2)
+        skipping.push_back(i);
+    std::vector<int> longer;
+    for (int i = 0; i < 45; ++i)
+        longer.push_back(std::min(i, 29));
+    const std::vector<std::tuple<double, std::int64_t, std::vector<int>>> cases{
+        {1.0, 60, twice}, {1.0, 15, skipping}, {1.5, 30, longer}};
+    for (const auto& [duration, fps, expected] : cases) {
+        const QString out = dir.file(QStringLiteral("out-%1.mp4").arg(fps));
+        const MovieJob job = jobFor(source, duration, fps, ExportSettings::Format::mp4);
+        std::vector<double> progress;
+        Exporter::write(job, out, [&](double done) { progress.push_back(done); }, {});
+        const MediaInfo info = probeMedia(out);
+        ASSERT_TRUE(info.video);
+        EXPECT_EQ(info.video->size, QSize(480, 360));
+        EXPECT_EQ(info.video->frameCount, static_cast<std::int64_t>(expected.size()));
+        EXPECT_NEAR(info.video->frameRate, static_cast<double>(fps), 0.01);
+        EXPECT_NEAR(info.duration, static_cast<double>(expected.size()) / static_cast<double>(fps), 1.0 / fps);
+        EXPECT_EQ(info.audioStreams, 0);
+        EXPECT_EQ(shownIndexes(out, *job.scene), expected) << fps;
+        ASSERT_EQ(progress.size(), expected.size());
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+        const std::vector<std::string> boxes = topBoxes(out);
+        EXPECT_LT(indexOf(boxes, "moov"), indexOf(boxes, "mdat"));
+        EXPECT_GE(indexOf(boxes, "moov"), 0);
+    }
+    EXPECT_EQ(strayFiles().size(), 3);
+}
+
+TEST_F(MovieWriterTest, JoinsTheSoundCutToThePicture)
+{
+    const QString sound = dir.file("sound.m4a");
+    writeAudioFile(sound, AudioFileKind::aac, test::tone(2.0, 440));
+    MovieJob job = jobFor(source, 1.0, 30, ExportSettings::Format::mp4);
+    job.sound = sound;
+    const QString out = dir.file("movie.mp4");
+    std::vector<double> progress;
+    Exporter::write(job, out, [&](double done) { progress.push_back(done); }, {});
+    const MediaInfo info = probeMedia(out);
+    ASSERT_TRUE(info.video);
+    ASSERT_TRUE(info.audio);
+    EXPECT_EQ(info.video->frameCount, 30);
+    EXPECT_EQ(info.audio->sampleRate, 44100);
+    EXPECT_EQ(info.audio->channels, 2);
+    EXPECT_NEAR(info.audio->duration, 1.0, 1024.0 / 44100 + 0.001);
+    ASSERT_EQ(progress.size(), 31u);
+    EXPECT_DOUBLE_EQ(progress[29], 0.97);
+    EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+    EXPECT_EQ(strayFiles(QStringLiteral("sound.m4a")), QStringList{QStringLiteral("movie.mp4")});
+}
+
+TEST_F(MovieWriterTest, WritesALoopingGifAtTwentyFramesASecondAtMost)
+{
+    MovieJob job = jobFor(source, 1.0, 60, ExportSettings::Format::gif);
+    job.sound = dir.file("ignored.m4a");
+    const QString out = dir.file("movie.gif");
+    Exporter::write(job, out, {}, {});
+    QImageReader reader(out, "gif");
+    ASSERT_TRUE(reader.canRead());
+    EXPECT_EQ(reader.imageCount(), 20);
+    EXPECT_EQ(reader.loopCount(), -1);
+    std::vector<int> shown;
+    for (int i = 0; i < 20; ++i) {
+        const QImage frame = reader.read();
+        ASSERT_FALSE(frame.isNull());
+        EXPECT_EQ(frame.size(), QSize(480, 360));
+        EXPECT_EQ(reader.nextImageDelay(), 50);
+        shown.push_back(shownIndex(frame.convertToFormat(QImage::Format_ARGB32), *job.scene));
+    }
+    std::vector<int> expected;
+    for (int i = 0; i < 20; ++i)
+        expected.push_back(static_cast<int>(std::floor(i * 1.5 + 0.0005 * 30)));
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(MovieWriterTest, ReplacesAnEarlierFileOnlyWhenComplete)
+{
+    const QString out = dir.file("movie.mp4");
+    ASSERT_TRUE(QFile::copy(source, out));
+    const MovieJob job = jobFor(source, 1.0, 30, ExportSettings::Format::mp4);
+    std::stop_source stop;
+    const auto cancelHalfWay = [&](double done) {
+        if (done >= 0.5)
+            stop.request_stop();
+    };
+    EXPECT_THROW(Exporter::write(job, out, cancelHalfWay, stop.get_token()), Cancelled);
+    EXPECT_EQ(probeMedia(out).video->size, QSize(320, 240)); // still the earlier file
+    EXPECT_EQ(strayFiles(QStringLiteral("movie.mp4")), QStringList{});
+
+    Exporter::write(job, out, {}, {});
+    EXPECT_EQ(probeMedia(out).video->size, QSize(480, 360));
+    EXPECT_EQ(strayFiles(QStringLiteral("movie.mp4")), QStringList{});
+}
+
+TEST_F(MovieWriterTest, FailsWithASentenceForBadDestinationsAndRecordings)
+{
+    const MovieJob job = jobFor(source, 1.0, 30, ExportSettings::Format::mp4);
+    try {
+        Exporter::write(job, dir.file("missing/movie.mp4"), {}, {});
+        FAIL() << "wrote into a missing folder";
+    } catch (const ExportError& error) {
+        EXPECT_EQ(error.sentence(), "Could not start the export: the destination folder does not exist");
+    }
+    if (::geteuid() != 0) {
+        const QString locked = dir.file("locked");
+        ASSERT_TRUE(QDir().mkdir(locked));
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        try {
+            Exporter::write(job, locked + "/movie.mp4", {}, {});
+            ADD_FAILURE() << "wrote into a read-only folder";
+        } catch (const ExportError& error) {
+            EXPECT_EQ(error.sentence(), "Could not start the export: the destination folder cannot be written");
+        }
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    const QString silent = dir.file("silent.m4a");
+    writeAudioFile(silent, AudioFileKind::aac, test::tone(1.0, 440));
+    const MovieJob noPicture = jobFor(silent, 1.0, 30, ExportSettings::Format::mp4);
+    try {
+        Exporter::write(noPicture, dir.file("movie.mp4"), {}, {});
+        FAIL() << "exported a recording without video";
+    } catch (const ExportError& error) {
+        EXPECT_EQ(error.sentence(), "The recording has no video. Run the agent again.");
+    }
+
+    MovieJob noSound = job;
+    noSound.sound = source; // a movie without an audio track
+    try {
+        Exporter::write(noSound, dir.file("movie.mp4"), {}, {});
+        FAIL() << "joined a sound file without sound";
+    } catch (const ExportError& error) {
+        EXPECT_EQ(error.sentence(), "The encoder stopped: the voice track could not be added");
+    }
+    EXPECT_EQ(strayFiles(QStringLiteral("silent.m4a")), QStringList{});
+}
+
+} // namespace
+} // namespace kestrava
