@@ -140,3 +140,23 @@ TEST(TextRecognizer, MaskedCharactersReadAsDotsNotLetters)
         }
     }
 }
+
+TEST(TextRecognizer, ReadsLightTextOnADarkWindow)
+{
+    QImage image(1200, 700, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x1e, 0x22, 0x30));
+    {
+        QPainter p(&image);
+        p.setPen(QColor(0xf2, 0xf4, 0xf8));
+        p.setFont(inter(36, QFont::Bold));
+        p.drawText(QPointF(80, 120), QStringLiteral("Release notes"));
+        p.setPen(QColor(0xaf, 0xb6, 0xc7));
+        p.setFont(inter(18, QFont::Normal));
+        p.drawText(QPointF(80, 200), QStringLiteral("Version history"));
+    }
+    TextRecognizer recognizer;
+    const auto lines = recognizer.recognize(image);
+    ASSERT_TRUE(lines);
+    EXPECT_NE(find(*lines, QStringLiteral("Release notes")), nullptr);
+    EXPECT_NE(find(*lines, QStringLiteral("Version history")), nullptr);
+}
