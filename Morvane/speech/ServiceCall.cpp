@@ -36,6 +36,12 @@ QNetworkAccessManager& network()
     return *manager;
 }
 
+// The coroutine resumes inside the reply's own signals: delete it from the event loop.
+struct LaterDelete {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, LaterDelete>;
+
 } // namespace
 
 void ServiceRequest::setHeader(const QByteArray& name, const QByteArray& value)
@@ -75,10 +81,10 @@ QCoro::Task<ServiceReply> perform(ServiceRequest request, std::stop_token token)
     wire.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     wire.setTransferTimeout(static_cast<int>(request.timeout.count()));
 
-    std::unique_ptr<QFile> upload;
-    std::unique_ptr<QNetworkReply> reply;
+    std::unique_ptr<QFile, LaterDelete> upload;
+    ReplyPtr reply;
     if (!request.bodyFile.isEmpty()) {
-        upload = std::make_unique<QFile>(request.bodyFile);
+        upload.reset(new QFile(request.bodyFile));
         if (!upload->open(QIODevice::ReadOnly))
             throw TransportError(QStringLiteral("The request body could not be read."));
         reply.reset(network().sendCustomRequest(wire, request.method, upload.get()));
