@@ -479,8 +479,12 @@ ProjectFile ProjectFile::readBlocking(const QString& path, const std::stop_token
 
 QCoro::Task<void> ProjectFile::write(QString path, std::stop_token token) const
 {
-    // The snapshot is copied before the first suspension, so the caller's value may change or go.
-    auto work = [project = *this, path = std::move(path)](std::stop_token stop) { project.writeBlocking(path, stop); };
+    // The snapshot is copied before the first suspension, so the caller's value may change or go,
+    // and dropped inside the work, so that no copy outlives the write on the worker's side.
+    auto work = [project = std::optional<ProjectFile>(*this), path = std::move(path)](std::stop_token stop) mutable {
+        const ProjectFile snapshot = *std::exchange(project, std::nullopt);
+        snapshot.writeBlocking(path, stop);
+    };
     return onWorker(std::move(token), std::move(work));
 }
 
