@@ -1,25 +1,76 @@
 #include "export/Exporter.h"
 
 #include "base/Worker.h"
+#include "export/AudioProgram.h"
 #include "export/ExportDestination.h"
+#include "model/Scratch.h"
 
 namespace kestrava {
 
-void Exporter::write(const MovieJob& job, const QString& to, const Progress& progress, const std::stop_token& token)
+namespace {
+
+QString extensionOf(const ExportSettings& settings)
+{
+    return settings.format == ExportSettings::Format::gif ? QStringLiteral("gif") : QStringLiteral("mp4");
+}
+
+AudioProgram programOf(const ExportRequest& request)
+{
+    const VudovaSettings& look = request.scene->settings();
+    AudioProgram program;
+    program.duration = request.recording.duration;
+    if (look.voiceEnabled && look.useMicrophone && request.recording.microphone)
+        program.mic = request.recording;
+    if (look.voiceEnabled && !program.mic)
+        program.cues = request.voice;
+    if (request.music && request.music->info.enabled && request.music->info.volume > 0)
+        program.music = request.music;
+    return program;
+}
+
+} // namespace
+
+void Exporter::exportMovie(
+    const ExportRequest& request, const QString& to, const Progress& progress, const std::stop_token& token)
 {
     throwIfCancelled(token);
-    const bool gif = job.settings.format == ExportSettings::Format::gif;
-    ExportDestination destination(to, gif ? QStringLiteral("gif") : QStringLiteral("mp4"));
+    MovieJob job;
+    job.duration = request.recording.duration;
+    job.scene = request.scene;
+    job.settings = request.settings;
+    FramePlan::of(job);
+    ExportDestination destination(to, extensionOf(request.settings));
+
+    // The sound file is deleted with its owner on every way out.
+    std::optional<Scratch::Media> sound;
+    const AudioProgram program = programOf(request);
+    if (request.settings.format == ExportSettings::Format::mp4 && program.hasAudio()) {
+        sound.emplace(Scratch::file(QStringLiteral("export-sound"), QStringLiteral("m4a")));
+        if (program.exportTo(sound->path(), token))
+            job.sound = sound->path();
+    }
+    throwIfCancelled(token);
+    job.picture = request.recording.pictureAsset();
     MovieWriter::encode(job, destination.temporary(), progress, token);
     throwIfCancelled(token);
     destination.place();
 }
 
-QCoro::Task<void> Exporter::writing(MovieJob job, QString to, Progress progress, std::stop_token token)
+QCoro::Task<void> Exporter::exporting(ExportRequest request, QString to, Progress progress, std::stop_token token)
 {
-    auto work = [job = std::move(job), to = std::move(to), progress = std::move(progress)](
-                    std::stop_token stop) { write(job, to, progress, stop); };
+    auto work = [request = std::move(request), to = std::move(to), progress = std::move(progress)](
+                    std::stop_token stop) { exportMovie(request, to, progress, stop); };
     co_await onWorker(token, std::move(work));
+}
+
+void Exporter::write(const MovieJob& job, const QString& to, const Progress& progress, const std::stop_token& token)
+{
+    throwIfCancelled(token);
+    FramePlan::of(job);
+    ExportDestination destination(to, extensionOf(job.settings));
+    MovieWriter::encode(job, destination.temporary(), progress, token);
+    throwIfCancelled(token);
+    destination.place();
 }
 
 } // namespace kestrava

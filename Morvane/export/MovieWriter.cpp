@@ -9,6 +9,7 @@
 #include "platform/media/MediaError.h"
 #include "platform/media/Remux.h"
 #include "platform/media/VideoWriter.h"
+#include "render/FilmRenderer.h"
 
 #include <QFile>
 #include <QPainter>
@@ -24,22 +25,6 @@ namespace {
 
 constexpr int maxSide = 16384;
 
-// Deletes a scratch file on every way out.
-class ScratchFile {
-public:
-    explicit ScratchFile(QString path)
-        : path_(std::move(path))
-    {
-    }
-    ~ScratchFile() { QFile::remove(path_); }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    const QString& path() const { return path_; }
-
-private:
-    QString path_;
-};
-
 QImage makeUnderlay(const VudovaScene& scene, QSize size)
 {
     QImage underlay(size, QImage::Format_ARGB32_Premultiplied);
@@ -51,11 +36,18 @@ QImage makeUnderlay(const VudovaScene& scene, QSize size)
     return underlay;
 }
 
-QImage drawFrame(const VudovaScene& scene, const QImage& underlay, const QImage& recorded, double time)
+QImage newCanvas(QSize size)
 {
-    QImage canvas(underlay.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())
         throw ExportError::encoder(QStringLiteral("out of memory"));
+    return canvas;
+}
+
+// A flat frame: the underlay, the recorded page under the camera, the overlay.
+QImage drawFlat(const VudovaScene& scene, const QImage& underlay, const QImage& recorded, double time)
+{
+    QImage canvas = newCanvas(underlay.size());
     QPainter painter(&canvas);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, underlay);
@@ -64,6 +56,33 @@ QImage drawFrame(const VudovaScene& scene, const QImage& underlay, const QImage&
     scene.drawOverlay(time, painter);
     painter.end();
     return canvas;
+}
+
+// A camera-template frame: the film renderer's panels, then the overlay.
+QImage drawFilm(const VudovaScene& scene, const FilmRenderer& film, QSize size, const QImage& recorded, double time)
+{
+    QImage canvas = newCanvas(size);
+    film.render(recorded, scene, scene.film(), time, canvas);
+    QPainter painter(&canvas);
+    scene.drawOverlay(time, painter);
+    painter.end();
+    return canvas;
+}
+
+// The exact recorded pictures at the film's plate times.
+std::map<int, QImage> filmStills(const MediaAsset& asset, const FilmTimeline& film, const std::stop_token& token)
+{
+    std::map<int, QImage> stills;
+    const std::map<int, double> times = film.plateTimes();
+    if (times.empty())
+        return stills;
+    FrameReader reader(asset);
+    for (const auto& [plate, time] : times) {
+        throwIfCancelled(token);
+        if (std::optional<QImage> still = reader.frame(time))
+            stills.emplace(plate, *std::move(still));
+    }
+    return stills;
 }
 
 QString detailOr(const MediaError& error, const char* fallback)
@@ -124,7 +143,16 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     const VudovaScene& scene = *job.scene;
     const QSize size(plan.width, plan.height);
     std::optional<FrameSource> source = openSource(job.picture);
-    const QImage underlay = makeUnderlay(scene, size);
+    std::optional<FilmRenderer> film;
+    QImage underlay;
+    if (scene.film())
+        film.emplace(scene, filmStills(job.picture, *scene.film(), token));
+    else
+        underlay = makeUnderlay(scene, size);
+    const auto draw = [&](std::int64_t i, const QImage& recorded) {
+        return film ? drawFilm(scene, *film, size, recorded, plan.time(i))
+                    : drawFlat(scene, underlay, recorded, plan.time(i));
+    };
 
     QThreadPool pool;
     pool.setMaxThreadCount(drawingThreads());
@@ -154,7 +182,7 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         }
         const auto make = [&](std::int64_t i, QImage frame) {
             try {
-                return GifWriter::quantise(drawFrame(scene, underlay, frame, plan.time(i)));
+                return GifWriter::quantise(draw(i, frame));
             } catch (const GifError&) {
                 throw ExportError::encoder(gifFailed);
             }
@@ -178,7 +206,8 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     }
 
     const bool withSound = job.sound.has_value();
-    std::optional<ScratchFile> separate;
+    // The separate picture file is deleted with its owner on every way out.
+    std::optional<Scratch::Media> separate;
     if (withSound)
         separate.emplace(Scratch::file(QStringLiteral("export-picture"), QStringLiteral("mp4")));
     const QString picture = separate ? separate->path() : to;
@@ -192,7 +221,7 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     encoding.maxKeyFrameInterval = static_cast<int>(h264.maxKeyFrameInterval);
     encoding.allowFrameReordering = h264.allowFrameReordering;
     VideoWriter writer(picture, encoding);
-    const auto make = [&](std::int64_t i, QImage frame) { return drawFrame(scene, underlay, frame, plan.time(i)); };
+    const auto make = [&](std::int64_t i, QImage frame) { return draw(i, frame); };
     const auto take = [&](std::int64_t i, QImage frame) {
         try {
             writer.append(frame, i);

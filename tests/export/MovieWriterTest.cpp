@@ -327,5 +327,125 @@ TEST_F(MovieWriterTest, FailsWithASentenceForBadDestinationsAndRecordings)
     EXPECT_EQ(strayFiles(QStringLiteral("silent.m4a")), QStringList{});
 }
 
+ExportRequest requestFor(const QString& movie, double duration, std::int64_t fps, ExportSettings::Format format,
+    std::optional<FilmStyle> film = std::nullopt)
+{
+    DemoScript script;
+    script.url = QUrl(QStringLiteral("https://example.com/"));
+    for (int i = 0; i < 2; ++i) {
+        DemoStep step;
+        step.action.value = StepAction::Wait{duration / 2};
+        step.duration = duration / 2;
+        step.caption = QStringLiteral("Step %1").arg(i + 1);
+        script.steps.push_back(step);
+    }
+    VudovaSettings settings;
+    settings.film = film;
+    ExportRequest request;
+    request.recording.rawURL = QUrl::fromLocalFile(movie);
+    request.recording.duration = duration;
+    request.recording.viewport = QSizeF(320, 240);
+    request.recording.events
+        = {{0.2, {100, 80}, false, std::nullopt}, {0.6, {200, 120}, true, QRectF(180, 100, 60, 30)}};
+    request.scene = std::make_shared<const VudovaScene>(script, settings, request.recording, std::vector<ZoomRegion>{},
+        QSizeF(480, 270), false, std::vector<InteractionEvent>{});
+    request.settings.format = format;
+    request.settings.fps = fps;
+    return request;
+}
+
+MusicTrack musicOf(const QString& path, bool enabled, double volume)
+{
+    MusicTrack music{{}, QUrl::fromLocalFile(path), Scratch::Media(path), {}};
+    music.info.title = QStringLiteral("Bed");
+    music.info.fileExtension = QStringLiteral("m4a");
+    music.info.duration = 2;
+    music.info.volume = volume;
+    music.info.enabled = enabled;
+    return music;
+}
+
+TEST_F(MovieWriterTest, ExportsTheVoiceAndEnabledMusicWithThePicture)
+{
+    const QString line = dir.file("line.m4a");
+    writeAudioFile(line, AudioFileKind::aac, test::tone(0.5, 440));
+    const QString bed = dir.file("bed.m4a");
+    writeAudioFile(bed, AudioFileKind::aac, test::tone(2.0, 330, 0.2f));
+    ExportRequest request = requestFor(source, 1.0, 30, ExportSettings::Format::mp4);
+    request.voice = {{QUrl::fromLocalFile(line), 0.25, std::nullopt}};
+    request.music = musicOf(bed, true, 0.4);
+    const QString out = dir.file("movie.mp4");
+    Exporter::exportMovie(request, out, {}, {});
+    const MediaInfo info = probeMedia(out);
+    ASSERT_TRUE(info.video);
+    ASSERT_TRUE(info.audio);
+    EXPECT_EQ(info.video->frameCount, 30);
+    EXPECT_EQ(info.video->size, QSize(480, 270));
+    EXPECT_NEAR(info.audio->duration, 1.0, 1024.0 / 44100 + 0.001);
+    EXPECT_EQ(QDir(Scratch::directory()).entryList({"export-*"}, QDir::Files), QStringList{});
+}
+
+TEST_F(MovieWriterTest, SilentProgrammesMakeNoSoundTrack)
+{
+    const QString line = dir.file("line.m4a");
+    writeAudioFile(line, AudioFileKind::aac, test::tone(0.5, 440));
+    const QString bed = dir.file("bed.m4a");
+    writeAudioFile(bed, AudioFileKind::aac, test::tone(2.0, 330));
+    std::vector<ExportRequest> silent;
+    ExportRequest muted = requestFor(source, 1.0, 30, ExportSettings::Format::mp4);
+    muted.voice = {{QUrl::fromLocalFile(line), 0, std::nullopt}};
+    muted.music = musicOf(bed, false, 0.5);
+    silent.push_back(muted);
+    ExportRequest quiet = requestFor(source, 1.0, 30, ExportSettings::Format::mp4);
+    quiet.music = musicOf(bed, true, 0);
+    silent.push_back(quiet);
+    for (ExportRequest& request : silent) {
+        VudovaSettings look = request.scene->settings();
+        look.voiceEnabled = false;
+        request.scene = std::make_shared<const VudovaScene>(DemoScript{}, look, request.recording,
+            std::vector<ZoomRegion>{}, QSizeF(480, 270), false, std::vector<InteractionEvent>{});
+        const QString out = dir.file("movie.mp4");
+        std::vector<double> progress;
+        Exporter::exportMovie(request, out, [&](double done) { progress.push_back(done); }, {});
+        EXPECT_EQ(probeMedia(out).audioStreams, 0);
+        ASSERT_EQ(progress.size(), 30u);
+        EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+    }
+}
+
+TEST_F(MovieWriterTest, ExportsACameraTemplateFilmAsMp4AndGif)
+{
+    FilmStyle style;
+    style.filmTemplate = FilmTemplate::orbit;
+    const QString line = dir.file("line.m4a");
+    writeAudioFile(line, AudioFileKind::aac, test::tone(0.5, 440));
+    ExportRequest request = requestFor(source, 1.0, 30, ExportSettings::Format::mp4, style);
+    ASSERT_TRUE(request.scene->film());
+    request.voice = {{QUrl::fromLocalFile(line), 0, std::nullopt}};
+    const QString mp4 = dir.file("film.mp4");
+    Exporter::exportMovie(request, mp4, {}, {});
+    const MediaInfo info = probeMedia(mp4);
+    ASSERT_TRUE(info.video);
+    EXPECT_EQ(info.video->frameCount, 30);
+    EXPECT_EQ(info.audioStreams, 1);
+
+    // The film differs from the flat frame of the same moment.
+    const ExportRequest flat = requestFor(source, 1.0, 30, ExportSettings::Format::mp4);
+    const QString plain = dir.file("flat.mp4");
+    Exporter::exportMovie(flat, plain, {}, {});
+    FrameReader filmFrames(MediaFile{mp4});
+    FrameReader flatFrames(MediaFile{plain});
+    const QImage a = filmFrames.frame(0.5)->convertToFormat(QImage::Format_RGB32);
+    const QImage b = flatFrames.frame(0.5)->convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(a, b);
+
+    request.settings.format = ExportSettings::Format::gif;
+    const QString gif = dir.file("film.gif");
+    Exporter::exportMovie(request, gif, {}, {});
+    QImageReader reader(gif, "gif");
+    EXPECT_EQ(reader.imageCount(), 20);
+    EXPECT_EQ(reader.size(), QSize(480, 270));
+}
+
 } // namespace
 } // namespace kestrava

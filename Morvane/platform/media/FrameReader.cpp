@@ -71,7 +71,11 @@ std::optional<QImage> FrameReader::frame(double seconds, double toleranceBefore,
     const AVFrame* frame = cursor_->frameAt(*source, toleranceBefore, toleranceAfter);
     if (!frame)
         return std::nullopt;
-    return cursor_->image(*frame);
+    if (image_.isNull() || imageGeneration_ != cursor_->generation()) {
+        image_ = cursor_->image(*frame);
+        imageGeneration_ = cursor_->generation();
+    }
+    return image_;
 }
 
 SequentialFrameReader::SequentialFrameReader(const MediaAsset& asset, QSize maximumSize)

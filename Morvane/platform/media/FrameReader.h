@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,9 @@ private:
 
     std::optional<MediaComposition> composition_;
     std::unique_ptr<media::FrameCursor> cursor_;
+    // The image of the frame answered last, reused while that frame stays on screen.
+    QImage image_;
+    uint64_t imageGeneration_ = 0;
 };
 
 // One picture of a sequential read, stamped with its timeline time.

@@ -139,6 +139,7 @@ const AVFrame* FrameCursor::step()
     if (!fillPending())
         return nullptr;
     std::swap(current_, pending_);
+    ++generation_;
     hasCurrent_ = true;
     hasPending_ = false;
     return current_.get();

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kestrava::media {
@@ -56,6 +57,8 @@ public:
     // Time of the frame after the current one, or nothing at the end.
     std::optional<double> pendingTime();
 
+    // Changes whenever the current frame does.
+    uint64_t generation() const { return generation_; }
     double timeOf(const AVFrame& frame) const { return decoder_.timeOf(frame); }
     QImage image(const AVFrame& frame) { return decoder_.image(frame); }
     QSize imageSize() const { return decoder_.imageSize(); }
@@ -66,6 +69,7 @@ private:
     VideoDecoder decoder_;
     Frame current_ = makeFrame();
     Frame pending_ = makeFrame();
+    uint64_t generation_ = 0;
     bool hasCurrent_ = false;
     bool hasPending_ = false;
     bool ended_ = false;

@@ -1,0 +1,392 @@
+#include "capture/AutomationEngine.h"
+
+#include "base/Cancelled.h"
+#include "capture/BuiltInPages.h"
+#include "capture/EngineError.h"
+#include "fakes/FakeHttpServer.h"
+#include "platform/web/WebWindow.h"
+#include "support/AwaitResult.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace kestrava;
+using testing::ElementsAre;
+
+namespace {
+
+using Kind = PageLoadState::Kind;
+
+std::string fixture(const QString& name)
+{
+    QFile file(QStringLiteral(KESTRAVA_PAGE_FIXTURES "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << name.toStdString();
+    return file.readAll().toStdString();
+}
+
+DemoStep step(StepAction action, double duration)
+{
+    DemoStep s;
+    s.action = std::move(action);
+    s.duration = duration;
+    return s;
+}
+
+class AutomationEngineTest : public testing::Test {
+protected:
+    explicit AutomationEngineTest(Clock& clock = Clock::system())
+        : engine(clock), window(engine.webView(), QSize(1440, 810))
+    {
+        engine.setLoadStateHandler([this](const PageLoadState& state) { states.push_back(state); });
+    }
+
+    void load(const QUrl& url) { test::awaitResult(engine.load(url, {})); }
+
+    Json page(const QString& body, Json arguments = Json::object(), WebWorld world = WebWorld::page)
+    {
+        return test::awaitResult(engine.webView().call(world, body, std::move(arguments), {}));
+    }
+
+    QString currentId() { return QString::fromStdString(page("const c = window.__demo.current; return c ? c.id : '';")); }
+
+    std::vector<Kind> kinds() const
+    {
+        std::vector<Kind> result;
+        for (const auto& state : states)
+            result.push_back(state.kind);
+        return result;
+    }
+
+    RunResult run(DemoScript script, bool usingLoadedPage, std::vector<std::pair<QUuid, StepStatus>>& reports)
+    {
+        RecordingClock clock;
+        clock.resume();
+        StepStatusHandler onStatus = [&reports](const QUuid& id, const StepStatus& status) {
+            reports.emplace_back(id, status);
+        };
+        return test::awaitResult(
+            engine.run(std::move(script), QSizeF(1440, 810), clock, usingLoadedPage, std::move(onStatus), {}));
+    }
+
+    AutomationEngine engine;
+    WebWindow window;
+    std::vector<PageLoadState> states;
+};
+
+TEST_F(AutomationEngineTest, PlaysTheSampleScriptOnTheBuiltInPage)
+{
+    DemoScript script;
+    script.url = BuiltInPages::sampleURL();
+    script.steps = {step(StepAction::Navigate{}, 1), step(StepAction::Click{"New Project"}, 1),
+                    step(StepAction::Type{"Project name", "Q4 Launch"}, 1.6),
+                    step(StepAction::Click{"Create project"}, 1),
+                    step(StepAction::Zoom{1.8, QString("#revenue-chart")}, 1), step(StepAction::Wait{1.5}, 0.5)};
+    std::vector<std::pair<QUuid, StepStatus>> reports;
+    const RunResult result = run(script, false, reports);
+
+    ASSERT_EQ(reports.size(), 12u);
+    for (const auto& [id, status] : reports)
+        EXPECT_NE(status.kind, StepStatus::Kind::failed) << status.message.toStdString();
+    EXPECT_EQ(page("return document.title;"), "Velmora · Launch dashboard");
+    EXPECT_EQ(page("const row = document.querySelector('#projects .project');"
+                   "return [row.querySelector('.name').textContent, row.querySelector('.status').textContent,"
+                   "document.getElementById('count').textContent, document.getElementById('summary').textContent,"
+                   "document.getElementById('revenue').textContent, document.getElementById('delta').textContent];"),
+              Json::array({"Q4 Launch", "New", "4", "You’re tracking 4 projects this quarter.", "$61,900", "+28.4%"}));
+    // Three moves of two samples and three clicks after the starting sample.
+    ASSERT_EQ(result.events.size(), 10u);
+    EXPECT_EQ(std::count_if(result.events.begin(), result.events.end(), [](auto& e) { return e.clicked; }), 3);
+    EXPECT_EQ(result.focus.size(), 4u);
+    const QPointF chart = result.focus.at(script.steps[4].id);
+    EXPECT_GT(chart.x(), 0.1);
+    EXPECT_LT(chart.x(), 0.7);
+    EXPECT_EQ(engine.events(), result.events);
+    EXPECT_EQ(engine.loadState(), PageLoadState::loaded());
+}
+
+TEST_F(AutomationEngineTest, TheSamplePageKeepsItsBehaviour)
+{
+    load(BuiltInPages::captureURL());
+    const auto click = [this](const QString& target) {
+        test::awaitResult(engine.locate(target, {}));
+        test::awaitResult(engine.perform("click()", Json::object(), "no click", {}));
+    };
+    const auto type = [this](const QString& text) {
+        for (const QChar ch : text) {
+            Json arguments = Json::object();
+            arguments["ch"] = QString(ch).toStdString();
+            test::awaitResult(engine.perform("typeChar(ch)", arguments, "no typing", {}));
+        }
+    };
+    const auto figures = [this] {
+        return page("return [document.getElementById('revenue').textContent,"
+                    "document.getElementById('delta').textContent, document.getElementById('count').textContent];");
+    };
+    click("New Project");
+    EXPECT_EQ(page("return [document.activeElement.id, document.getElementById('new-project')"
+                   ".getAttribute('aria-expanded')];"),
+              Json::array({"project-name", "true"}));
+    click("Create project"); // an empty name adds nothing
+    EXPECT_EQ(figures(), Json::array({"$48,200", "+12.4%", "3"}));
+    click("Project name");
+    type("Alpha");
+    click("Create project");
+    click("New Project");
+    click("Project name");
+    type("Beta");
+    click("Create project");
+    EXPECT_EQ(figures(), Json::array({"$61,900", "+28.4%", "5"}));
+    EXPECT_EQ(page("return document.getElementById('summary').textContent;"), "You’re tracking 5 projects this quarter.");
+    click("90D");
+    EXPECT_EQ(figures(), Json::array({"$142,100", "+25.8%", "5"}));
+    EXPECT_EQ(page("return [...document.querySelectorAll('.period button')].map((b) => b.getAttribute('aria-pressed'));"),
+              Json::array({"false", "false", "true"}));
+}
+
+TEST_F(AutomationEngineTest, TheSamplePageHasThreeLayouts)
+{
+    load(BuiltInPages::sampleURL());
+    const auto layout = [this] {
+        return page("const grid = getComputedStyle(document.querySelector('.grid'));"
+                    "return [grid.gridTemplateColumns.split(' ').length, grid.columnGap,"
+                    "getComputedStyle(document.querySelector('.account')).display];");
+    };
+    EXPECT_EQ(layout(), Json::array({2, "26px", "block"}));
+    window.resize(QSize(1080, 1000));
+    QTest::qWait(200);
+    EXPECT_EQ(layout(), Json::array({2, "16px", "block"}));
+    window.resize(QSize(450, 800));
+    QTest::qWait(200);
+    EXPECT_EQ(layout(), Json::array({1, "14px", "none"}));
+}
+
+TEST_F(AutomationEngineTest, EveryAddressOfTheSchemeShowsTheSamplePage)
+{
+    const SchemeReply reply = BuiltInPages::answer(QUrl("vudova://anything/at/all?x=1"));
+    EXPECT_EQ(reply.mimeType, "text/html");
+    EXPECT_EQ(reply.charset, "utf-8");
+    EXPECT_EQ(reply.body, BuiltInPages::samplePage());
+    for (const QUrl& url : {BuiltInPages::sampleURL(), BuiltInPages::captureURL(), QUrl("vudova://other/page")}) {
+        SCOPED_TRACE(url.toString().toStdString());
+        load(url);
+        EXPECT_EQ(page("return [document.title, document.contentType, document.characterSet];"),
+                  Json::array({"Velmora · Launch dashboard", "text/html", "UTF-8"}));
+    }
+}
+
+TEST_F(AutomationEngineTest, ReportsAPageThatCannotBeReached)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QUrl url(QString("http://127.0.0.1:%1/").arg(closed.serverPort()));
+    closed.close();
+    try {
+        load(url);
+        FAIL() << "the load succeeded";
+    } catch (const EngineError& error) {
+        EXPECT_EQ(error.kind(), EngineError::Kind::loadFailed);
+        EXPECT_EQ(error.description(), "The page did not load: " + error.detail());
+        EXPECT_FALSE(error.detail().isEmpty());
+    }
+    EXPECT_THAT(kinds(), ElementsAre(Kind::loading, Kind::failed));
+    EXPECT_EQ(engine.loadState().kind, Kind::failed);
+}
+
+TEST_F(AutomationEngineTest, ANewerLoadReplacesOneInFlight)
+{
+    QTcpServer silent; // accepts and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    engine.webView().load(QUrl(QString("http://127.0.0.1:%1/").arg(silent.serverPort())));
+    QTest::qWait(200);
+    load(BuiltInPages::sampleURL());
+    EXPECT_THAT(kinds(), ElementsAre(Kind::loading, Kind::loaded));
+}
+
+TEST_F(AutomationEngineTest, AClickThatFollowsALinkIsSeenAsALoad)
+{
+    test::FakeHttpServer server;
+    server.on("GET", "/", test::FakeResponse::bytes(fixture("link.html"), "text/html"));
+    auto next = test::FakeResponse::bytes(fixture("next.html"), "text/html");
+    next.delay = std::chrono::milliseconds(400);
+    server.on("GET", "/next", next);
+    load(QUrl(QString::fromStdString(server.baseUrl() + "/")));
+    states.clear();
+
+    DemoScript script;
+    script.url = QUrl(QString::fromStdString(server.baseUrl() + "/"));
+    script.steps = {step(StepAction::Navigate{}, 0.5), step(StepAction::Click{"Next page"}, 1),
+                    step(StepAction::Hover{"Second page button"}, 1)};
+    std::vector<std::pair<QUuid, StepStatus>> reports;
+    run(script, true, reports);
+    ASSERT_EQ(reports.size(), 6u);
+    EXPECT_EQ(reports[5].second, StepStatus::done()) << reports[5].second.message.toStdString();
+    EXPECT_THAT(kinds(), ElementsAre(Kind::loading, Kind::loaded));
+    EXPECT_EQ(page("return document.title;"), "Second");
+}
+
+class AutomationEngineTimeoutTest : public AutomationEngineTest {
+protected:
+    AutomationEngineTimeoutTest() : AutomationEngineTest(virtualTime) {}
+    VirtualClock virtualTime;
+};
+
+TEST_F(AutomationEngineTimeoutTest, APageThatNeverAnswersTimesOutAfterTwentySeconds)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [this] { virtualTime.advance(0.01); });
+    ticks.start(0);
+    try {
+        load(QUrl(QString("http://127.0.0.1:%1/").arg(silent.serverPort())));
+        FAIL() << "the load finished";
+    } catch (const EngineError& error) {
+        EXPECT_EQ(error.kind(), EngineError::Kind::loadTimedOut);
+        EXPECT_STREQ(error.what(), "The page took longer than 20 seconds to load.");
+    }
+    EXPECT_GT(virtualTime.now(), 20);
+    EXPECT_LT(virtualTime.now(), 20.05);
+    EXPECT_THAT(states, ElementsAre(PageLoadState::loading(),
+                                    PageLoadState::failed("The page took longer than 20 seconds to load.")));
+    EXPECT_FALSE(engine.isLoading());
+}
+
+class PageScriptTest : public AutomationEngineTest {
+protected:
+    void SetUp() override
+    {
+        server.on("GET", "/locate", test::FakeResponse::bytes(fixture("locate.html"), "text/html"));
+        load(QUrl(QString::fromStdString(server.baseUrl() + "/locate")));
+    }
+
+    test::FakeHttpServer server;
+};
+
+TEST_F(PageScriptTest, FindsTargetsStageByStage)
+{
+    struct Case {
+        QString target;
+        QString found; // empty: nothing matches
+    };
+    const std::vector<Case> cases = {
+        {".dup", "first"},                 // selector
+        {"#ghost button", ""},             // the selector's match is hidden, and no label matches
+        {"Ghost", ""},                     // only hidden elements carry the text
+        {":focus", "email"},               // first visible text field, hidden inputs skipped
+        {"Email:focus", "email"},          // a label with :focus appended
+        {"Your password", "pw"},           // exact, by its label element
+        {"go to TOP", "toplink"},          // exact, by its title, any case
+        {"settings", "gear"},              // partial, by its aria-label
+        {"Subscribe", "subscribe"},        // partial, by its text
+        {"nine dollars", "price"},         // loose: the innermost element with the words
+        {"pricing plans", "pricing-plans"}, // loose: the id with dashes as spaces
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        page("window.__demo.current = null;");
+        if (c.found.isEmpty()) {
+            try {
+                test::awaitResult(engine.locate(c.target, {}));
+                ADD_FAILURE() << "found " << currentId().toStdString();
+            } catch (const EngineError& error) {
+                EXPECT_EQ(error.description(), QString::fromUtf8("No visible element matches “") + c.target
+                                                   + QString::fromUtf8("”."));
+            }
+            EXPECT_EQ(currentId(), "");
+        } else {
+            EXPECT_NO_THROW(test::awaitResult(engine.locate(c.target, {})));
+            EXPECT_EQ(currentId(), c.found);
+        }
+    }
+}
+
+TEST_F(PageScriptTest, ScrollsATargetIntoViewBeforeAnswering)
+{
+    const QRectF near = test::awaitResult(engine.locate("Save again", {}));
+    EXPECT_EQ(page("return window.scrollY;"), 0);
+    const QRectF far = test::awaitResult(engine.locate("Far below", {}));
+    EXPECT_GT(page("return window.scrollY;").get<double>(), 1000);
+    EXPECT_GT(far.top(), 8);
+    EXPECT_LT(far.bottom(), 810 - 8);
+    EXPECT_GT(near.width(), 0);
+}
+
+TEST_F(PageScriptTest, ATargetNeverBecomesScript)
+{
+    const QString hostile = QString::fromUtf8(R"(x"]'); window.hit = 1; //</script><script>window.hit=2</script>\)");
+    EXPECT_THROW(test::awaitResult(engine.locate(hostile, {})), EngineError);
+    page("const b = document.createElement('button'); b.id = 'odd'; b.textContent = label; document.body.prepend(b);",
+         Json{{"label", hostile.toStdString()}});
+    test::awaitResult(engine.locate(hostile, {}));
+    EXPECT_EQ(currentId(), "odd");
+    EXPECT_EQ(page("return typeof window.hit;"), "undefined");
+}
+
+TEST_F(PageScriptTest, RefusesActionsWithoutAnElementOrAField)
+{
+    const auto failure = [this](const QString& call, Json arguments, const QString& text) -> QString {
+        try {
+            test::awaitResult(engine.perform(call, std::move(arguments), text, {}));
+        } catch (const EngineError& error) {
+            return error.description();
+        }
+        return "performed";
+    };
+    EXPECT_EQ(failure("hover()", Json::object(), "The hover could not be delivered."),
+              "The hover could not be delivered.");
+    EXPECT_EQ(failure("click()", Json::object(), "The click could not be delivered."),
+              "The click could not be delivered.");
+    EXPECT_EQ(failure("typeChar(ch)", Json{{"ch", "a"}}, "refused"), "refused");
+    EXPECT_EQ(failure("scrollBy(dy)", Json{{"dy", 300}}, "not scrolled"), "performed");
+
+    // Typing goes into the focused field, with the page's input events.
+    page("window.inputs = 0; document.getElementById('email').addEventListener('input', () => window.inputs++);");
+    test::awaitResult(engine.locate("Email", {}));
+    test::awaitResult(engine.perform("click()", Json::object(), "", {}));
+    for (const char* ch : {"a", "@", "b"})
+        test::awaitResult(engine.perform("typeChar(ch)", Json{{"ch", ch}}, "refused", {}));
+    EXPECT_EQ(page("return [document.getElementById('email').value, window.inputs];"), Json::array({"a@b", 3}));
+}
+
+TEST_F(PageScriptTest, SnapshotsTheFirstInteractiveElements)
+{
+    page("for (let i = 0; i < 200; i++) { const b = document.createElement('button');"
+         "b.textContent = 'Extra ' + i; if (i === 0) b.style.display = 'none'; document.body.appendChild(b); }");
+    const Json entries = Json::parse(test::awaitResult(engine.domSnapshot({})).toStdString());
+    ASSERT_EQ(entries.size(), 150u);
+    EXPECT_EQ(entries[0]["id"], "e0");
+    EXPECT_EQ(entries[0]["tag"], "button");
+    EXPECT_EQ(entries[0]["text"], "Save");
+    const auto email = std::find_if(entries.begin(), entries.end(), [](auto& e) { return e["placeholder"] == "Email address"; });
+    ASSERT_NE(email, entries.end());
+    EXPECT_EQ((*email)["text"], "");
+    const auto hidden = std::find_if(entries.begin(), entries.end(), [](auto& e) { return e["text"] == "Extra 0"; });
+    ASSERT_NE(hidden, entries.end());
+    EXPECT_EQ((*hidden)["rect"], Json::parse(R"({"x":0,"y":0,"width":0,"height":0})"));
+}
+
+TEST_F(PageScriptTest, FramesASectionThePageReaderLeft)
+{
+    page("globalThis.sceneNodes = new Map([['Plans', document.getElementById('pricing-plans')],"
+         "['Bottom', document.getElementById('below')], ['Gone', document.createElement('div')]]);",
+         Json::object(), WebWorld::application);
+    const auto plans = test::awaitResult(engine.frameSection("Plans", {}));
+    ASSERT_TRUE(plans.has_value());
+    EXPECT_GT(plans->width(), 0);
+    const auto bottom = test::awaitResult(engine.frameSection("Bottom", {}));
+    ASSERT_TRUE(bottom.has_value());
+    EXPECT_GT(bottom->top(), 0.1 * 810 - 1);
+    EXPECT_LT(bottom->bottom(), 0.84 * 810 + 1);
+    EXPECT_FALSE(test::awaitResult(engine.frameSection("Gone", {})).has_value());
+    EXPECT_FALSE(test::awaitResult(engine.frameSection("Missing", {})).has_value());
+    // The page's own world cannot see the map.
+    EXPECT_EQ(page("return typeof globalThis.sceneNodes;"), "undefined");
+}
+
+} // namespace
