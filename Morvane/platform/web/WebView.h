@@ -3,12 +3,11 @@
 #include "base/Json.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -34,7 +33,7 @@ struct WebNavigation {
     enum class Kind {
         started,
         finished,
-        failed,    // with the engine's message
+        failed, // with the engine's message
         cancelled, // stopped, or replaced by a newer navigation
     };
     Kind kind = Kind::started;
@@ -45,7 +44,7 @@ struct WebNavigation {
 // The answer to one request of a private URL scheme.
 struct SchemeReply {
     QByteArray mimeType; // for example "text/html"
-    QByteArray charset;  // for example "utf-8"; may be empty
+    QByteArray charset; // for example "utf-8"; may be empty
     QByteArray body;
 };
 using SchemeResponder = std::function<SchemeReply(const QUrl&)>;
@@ -80,6 +79,11 @@ public:
     bool isLoading() const;
     QUrl url() const;
 
+    // Device pixels per CSS pixel: the page lays out at the item's size and renders, and is
+    // snapshotted, at this many times that size, on any screen.
+    void setPixelScale(double scale);
+    double pixelScale() const;
+
     // Runs `functionBody` as the body of an async function in the main frame of the current
     // document, in `world`. Each key of the `arguments` object (an identifier) is a parameter
     // of that function, its value the argument; values travel as JSON and never become script
@@ -87,8 +91,8 @@ public:
     // exception in the page or a call that could not be made, Cancelled when `token` stops.
     QCoro::Task<Json> call(WebWorld world, QString functionBody, Json arguments, std::stop_token token);
 
-    // A picture of the view at the view's own pixel scale, or scaled to `pixelWidth` when
-    // positive (the height follows the view's aspect). Needs the item to be in a shown window.
+    // A picture of the view at its pixel scale (times the screen's), or scaled to `pixelWidth`
+    // when positive (the height follows the view's aspect). Needs the item in a shown window.
     QCoro::Task<QImage> snapshot(int pixelWidth, std::stop_token token);
 
 Q_SIGNALS:

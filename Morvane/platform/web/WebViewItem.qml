@@ -10,6 +10,8 @@ Item {
     required property QtObject bridge
     required property var profile
     required property string pageScript
+    // Device pixels per CSS pixel of the page, whatever the screen's own ratio.
+    property real pixelScale: 1
 
     WebChannel {
         id: channel
@@ -18,13 +20,25 @@ Item {
     WebEngineView {
         id: view
         objectName: "view"
-        anchors.fill: parent
+        width: root.width * root.pixelScale
+        height: root.height * root.pixelScale
+        scale: 1 / root.pixelScale
+        transformOrigin: Item.TopLeft
+        zoomFactor: root.pixelScale
         profile: root.profile
         webChannel: channel
         webChannelWorld: WebEngineScript.ApplicationWorld
         settings.showScrollBars: false
         onLoadingChanged: function (info) {
             root.host.loadingChanged(info.status, info.errorCode, info.errorString, info.url);
+        }
+        // No page dialog is ever shown: alerts pass, confirmations and prompts are declined.
+        onJavaScriptDialogRequested: function (request) {
+            request.accepted = true;
+            if (request.type === JavaScriptDialogRequest.DialogTypeAlert)
+                request.dialogAccept();
+            else
+                request.dialogReject();
         }
         onRenderProcessTerminated: function (status, exitCode) {
             root.host.processEnded();
