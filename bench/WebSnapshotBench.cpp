@@ -1,10 +1,8 @@
 // Snapshot rate of the web view showing the sample page at 1440x810 CSS pixels, next to the rate at which
-// the page itself paints (requestAnimationFrame callbacks) in the same run. The pixel scale and the platform
-// come from the environment, so run it four ways:
+// the page itself paints (requestAnimationFrame callbacks) in the same run, at 1x and 2x pixel scale. The
+// platform comes from the environment, so run it two ways:
 //   QT_QPA_PLATFORM=offscreen web_snapshot_bench
-//   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 web_snapshot_bench
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb web_snapshot_bench
-//   xvfb-run -a env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 web_snapshot_bench
 
 #include "capture/BuiltInPages.h"
 #include "platform/web/WebProcess.h"
@@ -38,6 +36,7 @@ void SnapshotsOfTheSamplePage(benchmark::State& state)
     WebViewSetup setup;
     setup.schemes.emplace_back(BuiltInPages::scheme, &BuiltInPages::answer);
     WebView view(std::move(setup));
+    view.setPixelScale(static_cast<double>(state.range(0)));
     WebWindow window(view, QSize(1440, 810));
     bool loaded = false;
     QObject::connect(&view, &WebView::navigated, [&](const WebNavigation& n) {
@@ -70,12 +69,12 @@ void SnapshotsOfTheSamplePage(benchmark::State& state)
     state.counters["page_paints_per_s"] = painted / seconds;
     state.counters["pixel_width"] = pixels.width();
     state.SetLabel(QGuiApplication::platformName().toStdString() + " at "
-                   + std::to_string(window.window().effectiveDevicePixelRatio()) + "x");
+                   + std::to_string(state.range(0)) + "x");
 }
 
 } // namespace
 
-BENCHMARK(SnapshotsOfTheSamplePage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(120);
+BENCHMARK(SnapshotsOfTheSamplePage)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(120);
 
 int main(int argc, char** argv)
 {

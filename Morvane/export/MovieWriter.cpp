@@ -61,12 +61,13 @@ QImage drawFlat(const VudovaScene& scene, const QImage& underlay, const QImage& 
 // A camera-template frame: the film renderer's panels, then the overlay.
 QImage drawFilm(const VudovaScene& scene, const FilmRenderer& film, QSize size, const QImage& recorded, double time)
 {
-    QImage canvas = newCanvas(size);
+    const QSize whole(static_cast<int>(scene.canvas().width()), static_cast<int>(scene.canvas().height()));
+    QImage canvas = newCanvas(whole);
     film.render(recorded, scene, scene.film(), time, canvas);
     QPainter painter(&canvas);
     scene.drawOverlay(time, painter);
     painter.end();
-    return canvas;
+    return whole == size ? canvas : canvas.copy(QRect(QPoint(0, 0), size));
 }
 
 // The exact recorded pictures at the film's plate times.
@@ -128,6 +129,11 @@ FramePlan FramePlan::of(const MovieJob& job)
     plan.count = std::max<std::int64_t>(1, static_cast<std::int64_t>(frames));
     plan.width = static_cast<int>(canvas.width());
     plan.height = static_cast<int>(canvas.height());
+    // H.264 pictures have even sides: an odd last column or row of the canvas is left out.
+    if (job.settings.format == ExportSettings::Format::mp4) {
+        plan.width = std::max(2, plan.width & ~1);
+        plan.height = std::max(2, plan.height & ~1);
+    }
     return plan;
 }
 

@@ -83,6 +83,12 @@ Scratch::Media::Media(QString path)
 {
 }
 
+const QString& Scratch::Media::path() const
+{
+    static const QString none;
+    return owner_ ? owner_->path : none;
+}
+
 Scratch::Media::Owner::~Owner()
 {
     const QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());

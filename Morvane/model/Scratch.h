@@ -17,11 +17,14 @@ public:
     class Media {
     public:
         explicit Media(QString path);
-        // Copies share the ownership; a moved-from holder stays valid.
+        // Copies share the ownership; a move hands it over and leaves a holder of no file.
         Media(const Media&) = default;
         Media& operator=(const Media&) = default;
+        Media(Media&&) noexcept = default;
+        Media& operator=(Media&&) noexcept = default;
 
-        const QString& path() const { return owner_->path; }
+        // Empty for a moved-from holder.
+        const QString& path() const;
 
         friend bool operator==(const Media& a, const Media& b) { return a.path() == b.path(); }
 

@@ -1,7 +1,10 @@
 #include "render/FilmRenderer.h"
 
+#include "base/Cancelled.h"
+#include "base/Worker.h"
 #include "model/ExportError.h"
 #include "platform/gpu/GpuError.h"
+#include "platform/media/FrameReader.h"
 #include "render/Backdrop.h"
 #include "render/FilmFrame.h"
 #include "render/FilmKernel.h"
@@ -10,6 +13,7 @@
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <cmath>
 #include <vector>
 
 namespace kestrava {
@@ -45,6 +49,26 @@ FilmRenderer::Artwork::Artwork(const VudovaScene& scene, const std::optional<Fil
     const double unit = std::min(size.width(), size.height()) / 720;
     bar = scene.settings().frame == BrowserFrame::none ? 0 : 32 * unit;
     radius = scene.settings().cornerRadius * unit;
+}
+
+QCoro::Task<std::map<int, QImage>> FilmRenderer::stills(
+    std::map<int, double> times, Recording recording, std::stop_token token)
+{
+    if (times.empty())
+        co_return std::map<int, QImage>{};
+    auto work = [times = std::move(times), recording = std::move(recording)](std::stop_token stop) {
+        FrameReader reader(recording.pictureAsset());
+        std::map<int, QImage> pictures;
+        for (const auto& [plate, time] : times) {
+            throwIfCancelled(stop);
+            auto picture = reader.frame(std::round(time * 600) / 600);
+            if (!picture)
+                throw ExportError::noVideoTrack();
+            pictures[plate] = std::move(*picture);
+        }
+        return pictures;
+    };
+    co_return co_await onWorker(token, std::move(work));
 }
 
 FilmRenderer::FilmRenderer(const VudovaScene& scene, const std::map<int, QImage>& stills)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/BackdropPreset.h"
+#include "model/Recording.h"
 #include "render/FilmGPU.h"
 #include "render/FilmTimeline.h"
 
+#include <QCoro/QCoroTask>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -11,6 +13,7 @@
 
 #include <map>
 #include <optional>
+#include <stop_token>
 
 namespace kestrava {
 
@@ -37,6 +40,11 @@ public:
 
         bool operator==(const Artwork&) const = default;
     };
+
+    // The exact recorded frame at each plate time, read on a worker thread; cancellable between frames.
+    // An empty map opens nothing.
+    static QCoro::Task<std::map<int, QImage>> stills(
+        std::map<int, double> times, Recording recording, std::stop_token token);
 
     // `stills` maps plate numbers (1 hero, 2 left, 3 right) to still frames of the recording.
     FilmRenderer(const VudovaScene& scene, const std::map<int, QImage>& stills);

@@ -94,6 +94,33 @@ std::vector<std::string> topBoxes(const QString& path)
     return boxes;
 }
 
+std::uint32_t bigEndian(const QByteArray& bytes, qsizetype at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// The payload of the box at `path` (such as "moov/trak/mdia/minf/stbl/stss"), or nothing.
+std::optional<QByteArray> mp4Box(const QByteArray& bytes, const std::vector<std::string>& path, size_t depth = 0)
+{
+    qsizetype at = 0;
+    while (at + 8 <= bytes.size()) {
+        const qsizetype size = bigEndian(bytes, at);
+        if (size < 8 || at + size > bytes.size())
+            return std::nullopt;
+        if (std::string(bytes.constData() + at + 4, 4) == path[depth]) {
+            QByteArray payload = bytes.mid(at + 8, size - 8);
+            if (depth + 1 == path.size())
+                return payload;
+            // Sample descriptions and visual sample entries carry fields before their child boxes.
+            const qsizetype skip = path[depth] == "stsd" ? 8 : path[depth] == "avc1" ? 78 : 0;
+            return mp4Box(payload.mid(skip), path, depth + 1);
+        }
+        at += size;
+    }
+    return std::nullopt;
+}
+
 qsizetype indexOf(const std::vector<std::string>& boxes, const std::string& name)
 {
     const auto found = std::find(boxes.begin(), boxes.end(), name);
@@ -143,6 +170,14 @@ TEST(FramePlanTest, CountsFramesAtTheRateUsed)
         EXPECT_EQ(plan.fps, c.used) << c.duration;
         EXPECT_EQ(plan.count, c.count) << c.duration;
     }
+}
+
+TEST(FramePlanTest, KeepsTheCanvasSizeMadeEvenForH264)
+{
+    const FramePlan mp4 = FramePlan::of(jobFor({}, 1, 30, ExportSettings::Format::mp4, {481.7, 271.2}));
+    EXPECT_EQ(QSize(mp4.width, mp4.height), QSize(480, 270));
+    const FramePlan gif = FramePlan::of(jobFor({}, 1, 30, ExportSettings::Format::gif, {481.7, 271.2}));
+    EXPECT_EQ(QSize(gif.width, gif.height), QSize(481, 271));
 }
 
 TEST(FramePlanTest, RefusesRatesDurationsAndSizesBeforeDividing)
@@ -217,6 +252,40 @@ TEST_F(MovieWriterTest, WritesEveryFrameInOrderAtTheExportRate)
         EXPECT_GE(indexOf(boxes, "moov"), 0);
     }
     EXPECT_EQ(strayFiles().size(), 3);
+}
+
+TEST_F(MovieWriterTest, WritesH264HighWithBt709ColourAndKeyFramesAtMostTwoSecondsApart)
+{
+    const QString out = dir.file("movie.mp4");
+    Exporter::write(jobFor(source, 5.0, 30, ExportSettings::Format::mp4), out, {}, {});
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const std::vector<std::string> table{"moov", "trak", "mdia", "minf", "stbl"};
+    const auto box = [&](std::vector<std::string> tail) {
+        std::vector<std::string> path = table;
+        path.insert(path.end(), tail.begin(), tail.end());
+        return mp4Box(bytes, path);
+    };
+    const std::optional<QByteArray> avcC = box({"stsd", "avc1", "avcC"});
+    ASSERT_TRUE(avcC);
+    EXPECT_EQ(static_cast<unsigned char>(avcC->at(1)), 100); // High profile
+    const std::optional<QByteArray> colour = box({"stsd", "avc1", "colr"});
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour->left(4), QByteArray("nclx"));
+    EXPECT_EQ(colour->mid(4, 6), QByteArray::fromHex("000100010001")); // BT.709 primaries, transfer, matrix
+    EXPECT_FALSE(box({"ctts"})) << "pictures out of order (B-frames)";
+    const std::optional<QByteArray> sync = box({"stss"});
+    ASSERT_TRUE(sync);
+    const std::uint32_t count = bigEndian(*sync, 4);
+    ASSERT_GE(count, 3u);
+    std::uint32_t previous = 0;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t sample = bigEndian(*sync, 8 + 4 * k);
+        EXPECT_LE(sample - (k == 0 ? 1 : previous), 60u);
+        previous = sample;
+    }
+    EXPECT_LE(150 + 1 - previous, 60u);
 }
 
 TEST_F(MovieWriterTest, JoinsTheSoundCutToThePicture)

@@ -116,8 +116,10 @@ TEST(Scratch, MediaDeletesItsScratchFileWithTheLastHolderOnly)
         {
             const Scratch::Media holder(inside);
             copies.push_back(holder);
-            Scratch::Media moved = std::move(copies.back());
-            copies.push_back(moved);
+            copies.push_back(copies.front());
+            // A move hands the ownership over.
+            const Scratch::Media moved = std::move(copies.back());
+            EXPECT_TRUE(copies.back().path().isEmpty());
             EXPECT_EQ(moved, holder);
             EXPECT_FALSE(moved == user);
         }

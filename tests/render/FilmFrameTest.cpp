@@ -386,3 +386,57 @@ TEST(FilmFrameTest, DuringTheOpeningTheSubjectMovesToTheHeroAndThePointerFades)
     EXPECT_GT(start.subject.x(), after.subject.x());
     EXPECT_EQ(film->plateTimes().at(1), film->heroTime);
 }
+
+TEST(FilmFrameTest, ContrastMirrorsTheHeroPlateDuringTheOpeningAndTurnsVerticalInPortrait)
+{
+    for (const QSizeF canvas : {QSizeF(1280, 720), QSizeF(1080, 1920)}) {
+        const bool portrait = canvas.width() < canvas.height();
+        const DemoScript script = fixture::script(portrait ? AspectRatio::portrait : AspectRatio::landscape,
+            {fixture::step(3), fixture::step(3), fixture::step(3)});
+        Recording take;
+        take.viewport = VudovaScene::referenceViewport(script.aspectRatio);
+        const VudovaScene scene = fixture::scene(script, {}, canvas, false, take);
+        FilmStyle style;
+        style.filmTemplate = FilmTemplate::contrast;
+        style.titles = false;
+        style.openOnResult = true;
+        const auto film = FilmTimeline::make(style, script, {}, true, {});
+        ASSERT_TRUE(film && film->opening > 0);
+        const FilmFrame frame(scene, *film, 0);
+        ASSERT_EQ(frame.surfaces.size(), 2u);
+        const FilmSurface& mirror = frame.surfaces[0];
+        const FilmSurface& live = frame.surfaces[1];
+        EXPECT_DOUBLE_EQ(mirror.alpha, 1);
+        EXPECT_DOUBLE_EQ(mirror.still, 1);
+        EXPECT_EQ(mirror.plate, 1);
+        // No hero mix for contrast: the live panel stays live and the pointer shows.
+        EXPECT_DOUBLE_EQ(live.still, 0);
+        EXPECT_DOUBLE_EQ(frame.pointerOpacity, 1);
+        if (portrait) {
+            EXPECT_DOUBLE_EQ(frame.shot.yaw, 0);
+            EXPECT_DOUBLE_EQ(frame.shot.pitch, -12);
+            EXPECT_DOUBLE_EQ(frame.shot.x, 0);
+            EXPECT_LT(frame.shot.y, 0);
+            EXPECT_GT(mirror.origin.y, 0);
+        } else {
+            EXPECT_LT(frame.shot.x, 0);
+            EXPECT_GT(mirror.origin.x, 0);
+        }
+    }
+}
+
+TEST(FilmRendererTest, TheArtworkTellsWhenAPreparedRendererNoLongerFits)
+{
+    const Film stack(FilmTemplate::stack, {320, 180});
+    const FilmRenderer::Artwork artwork(stack.scene, stack.film);
+    EXPECT_EQ(artwork, FilmRenderer::Artwork(stack.scene, stack.film));
+    EXPECT_EQ(artwork.times, stack.film->plateTimes());
+    EXPECT_DOUBLE_EQ(artwork.bar, 32 * 180 / 720.0);
+    EXPECT_DOUBLE_EQ(artwork.radius, 16 * 180 / 720.0);
+    EXPECT_TRUE(artwork.light);
+    EXPECT_NE(artwork, FilmRenderer::Artwork(stack.scene, std::nullopt));
+    VudovaSettings dark;
+    dark.frame = BrowserFrame::dark;
+    const Film other(FilmTemplate::stack, {320, 180}, {}, dark);
+    EXPECT_NE(artwork, FilmRenderer::Artwork(other.scene, other.film));
+}

@@ -529,3 +529,39 @@ TEST(FilmTitleTest, OpeningAndClosingTitlesAndTheReplayFades)
     EXPECT_DOUBLE_EQ(film.title(8)->weight, 0);
     EXPECT_NEAR(film.title(8 - 0.12)->weight, 0.5, 1e-9);
 }
+
+TEST(FilmChoreographyTest, MidFilmPosesInNumbers)
+{
+    // At 4.5 s of three 3 s scenes: phase 0.5, no cut settle, no intro, no whip signal, no clicks.
+    const DemoScript script = scriptOf({step(3), step(3), step(3)});
+    const double G = std::cos(0.64 * M_PI);
+    const double F = 1 - ease(0.8);
+    struct Case {
+        FilmTemplate film;
+        FilmShot expected;
+    };
+    const Case cases[] = {
+        {FilmTemplate::impact, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, -1, 0}},
+        {FilmTemplate::orbit,
+            {-34 * G, 3, 0, 1.08, 0.024 * G, 0, 0.24, 0.2 * std::abs(G), 0.65 * std::abs(G), 0, 0.5, 0}},
+        {FilmTemplate::macro, {0, -14, 0, 1.43, 0, 0, 0.64, 0.22, 0.62, 0, -1, 0}},
+        {FilmTemplate::gallery, {0, 3, 0, 0.96, 0, -0.019, 0, 0, 0, 0, -1, 0.44}},
+        {FilmTemplate::lift, {-17, 11, -1, 0.97, 0, 0, 0, 0.18, 0.38, 0.98, -1, 0}},
+        {FilmTemplate::firstTake, {0, 0, 0, 1.025, 0, 0, 0, 0, 0, 0, -1, 0}},
+        {FilmTemplate::grazing, {-17.16, -16.28, -3.96, 1.2696, 0, 0.0154, 0.4048, 0.2816, 0.5544, 0, 0.835, 0}},
+        {FilmTemplate::wide, {12 * F, -10 * F, 0, 0.91 + 0.78 * F, 0, 0, 0.85 * F, 0.38 * F, 0.5 * F, 0, -1, 0}},
+        {FilmTemplate::replay, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, -1, 0}},
+        {FilmTemplate::contrast,
+            {0, 0, 0, 1 + 0.065 * (1 - ease((4.5 - (6 + 0.68 * 3)) / -1.14)), 0, 0,
+                0.09 * (1 - ease((4.5 - (6 + 0.68 * 3)) / -1.14)), 0, 0, 0, -1, 0}},
+        {FilmTemplate::carousel, {0, 6, 0, 0.99, 0, 0, 0, 0, 0, 0, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        const FilmTimeline film = make(styleOf(c.film), script);
+        const FilmShot got = film.choreography(film.moment(4.5), false);
+        const double* a = &got.yaw;
+        const double* b = &c.expected.yaw;
+        for (int field = 0; field < 12; ++field)
+            EXPECT_NEAR(a[field], b[field], 1e-9) << int(c.film) << " field " << field;
+    }
+}

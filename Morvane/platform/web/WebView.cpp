@@ -131,6 +131,10 @@ bool WebView::isLoading() const { return engineView()->property("loading").toBoo
 
 QUrl WebView::url() const { return engineView()->property("url").toUrl(); }
 
+void WebView::setPixelScale(double scale) { item_->setProperty("pixelScale", scale); }
+
+double WebView::pixelScale() const { return item_->property("pixelScale").toDouble(); }
+
 void WebView::onLoadingChanged(int status, int errorCode, const QString& errorString, const QUrl& url)
 {
     WebNavigation navigation;

@@ -80,6 +80,11 @@ public:
     bool isLoading() const;
     QUrl url() const;
 
+    // Device pixels per CSS pixel: the page lays out at the item's size and renders, and is
+    // snapshotted, at this many times that size, on any screen.
+    void setPixelScale(double scale);
+    double pixelScale() const;
+
     // Runs `functionBody` as the body of an async function in the main frame of the current
     // document, in `world`. Each key of the `arguments` object (an identifier) is a parameter
     // of that function, its value the argument; values travel as JSON and never become script
@@ -87,8 +92,8 @@ public:
     // exception in the page or a call that could not be made, Cancelled when `token` stops.
     QCoro::Task<Json> call(WebWorld world, QString functionBody, Json arguments, std::stop_token token);
 
-    // A picture of the view at the view's own pixel scale, or scaled to `pixelWidth` when
-    // positive (the height follows the view's aspect). Needs the item to be in a shown window.
+    // A picture of the view at its pixel scale (times the screen's), or scaled to `pixelWidth`
+    // when positive (the height follows the view's aspect). Needs the item in a shown window.
     QCoro::Task<QImage> snapshot(int pixelWidth, std::stop_token token);
 
 Q_SIGNALS:

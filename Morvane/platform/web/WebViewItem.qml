@@ -10,6 +10,8 @@ Item {
     required property QtObject bridge
     required property var profile
     required property string pageScript
+    // Device pixels per CSS pixel of the page, whatever the screen's own ratio.
+    property real pixelScale: 1
 
     WebChannel {
         id: channel
@@ -18,7 +20,11 @@ Item {
     WebEngineView {
         id: view
         objectName: "view"
-        anchors.fill: parent
+        width: root.width * root.pixelScale
+        height: root.height * root.pixelScale
+        scale: 1 / root.pixelScale
+        transformOrigin: Item.TopLeft
+        zoomFactor: root.pixelScale
         profile: root.profile
         webChannel: channel
         webChannelWorld: WebEngineScript.ApplicationWorld

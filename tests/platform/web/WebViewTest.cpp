@@ -5,6 +5,7 @@
 #include "support/AwaitResult.h"
 
 #include <QCoro/QCoroTask>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTcpServer>
@@ -205,6 +206,23 @@ TEST_F(WebViewTest, SnapshotsAtThePixelScaleOrARequestedWidth)
     EXPECT_NEAR(corner.red(), 10, 2);
     EXPECT_NEAR(corner.green(), 200, 2);
     EXPECT_NEAR(corner.blue(), 30, 2);
+}
+
+TEST_F(WebViewTest, RendersAtItsOwnPixelScale)
+{
+    open(setupServing(fixturePage));
+    view_->setPixelScale(2);
+    loadAndWait(QUrl("vudova://first"));
+    EXPECT_EQ(call(WebWorld::page, "return [window.devicePixelRatio, innerWidth, innerHeight];"),
+              Json::array({2, 320, 200}));
+    // The scale holds on another host too.
+    loadAndWait(QUrl("vudova://second"));
+    EXPECT_EQ(call(WebWorld::page, "return [window.devicePixelRatio, innerWidth, innerHeight];"),
+              Json::array({2, 320, 200}));
+    QTest::qWait(100);
+    const double ratio = window_->window().effectiveDevicePixelRatio();
+    EXPECT_EQ(test::awaitResult(view_->snapshot(0, {})).size(), QSize(qRound(640 * ratio), qRound(400 * ratio)));
+    EXPECT_EQ(view_->item()->size(), QSizeF(320, 200));
 }
 
 } // namespace

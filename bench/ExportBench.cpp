@@ -1,0 +1,181 @@
+// Whole export speed at 1920x1080, 60 frames per second: a 15 s project with pointer, captions and an effect
+// is decoded, drawn on all cores and encoded, next to a plain H.264 encode of the same number of finished
+// frames with the same settings (the encoder's own limit on this machine). Peak memory is reported after a
+// 15 s and after a 120 s export, so flat memory shows as two close numbers ('--short' skips the long run;
+// '--plain' runs the plain encode alone, to show the encoder's own peak memory).
+
+#include "export/Exporter.h"
+#include "model/Scratch.h"
+#include "platform/media/VideoWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+using namespace kestrava;
+using Clock = std::chrono::steady_clock;
+
+constexpr int fps = 60;
+const QSize canvas(1920, 1080);
+const QSize viewport(1440, 810);
+
+// A recorded page: moving bars and text, so the encoder sees real motion.
+QImage page(int index)
+{
+    QImage image(viewport, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(245, 246, 248));
+    QPainter painter(&image);
+    for (int row = 0; row < 12; ++row) {
+        const int x = (index * 7 + row * 97) % viewport.width();
+        painter.fillRect(QRect(x, 40 + row * 64, 320, 40), QColor::fromHsv((row * 30 + index) % 360, 120, 220));
+        painter.drawText(QPoint(40, 70 + row * 64), QStringLiteral("Row %1 of frame %2").arg(row).arg(index));
+    }
+    return image;
+}
+
+void writeRecording(const QString& path, double seconds)
+{
+    VideoEncoderSettings settings;
+    settings.width = viewport.width();
+    settings.height = viewport.height();
+    settings.frameRate = 30;
+    settings.averageBitRate = 4'000'000;
+    settings.maxKeyFrameInterval = 60;
+    VideoWriter writer(path, settings);
+    const int frames = static_cast<int>(seconds * 30);
+    for (int i = 0; i < frames; ++i)
+        writer.append(page(i), i);
+    writer.finish(frames);
+}
+
+ExportRequest requestFor(const QString& movie, double seconds)
+{
+    DemoScript script;
+    script.url = QUrl(QStringLiteral("https://shop.example.com/"));
+    script.backdropPreset = BackdropPreset::cobalt;
+    const int steps = static_cast<int>(std::ceil(seconds / 5));
+    for (int i = 0; i < steps; ++i) {
+        DemoStep step;
+        step.duration = seconds / steps;
+        step.caption = QStringLiteral("Pay for the whole cart in one click");
+        StepEffect badge;
+        badge.kind = StepEffect::Kind::badge;
+        badge.text = QStringLiteral("New");
+        step.effects = {badge};
+        script.steps.push_back(step);
+    }
+    ExportRequest request;
+    request.recording.rawURL = QUrl::fromLocalFile(movie);
+    request.recording.duration = seconds;
+    request.recording.viewport = QSizeF(viewport);
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
+        request.recording.events.push_back(
+            {i / 60.0, {700 + 500 * std::sin(i / 90.0), 400 + 200 * std::cos(i / 70.0)}, i % 120 == 0, std::nullopt});
+    request.scene = std::make_shared<const VudovaScene>(script, VudovaSettings{}, request.recording,
+        std::vector<ZoomRegion>{}, QSizeF(canvas), false, std::vector<InteractionEvent>{});
+    request.settings.fps = fps;
+    return request;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Resident memory now.
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+                             : 0;
+}
+
+// Seconds to export `seconds` of video; with `trace`, resident memory at every tenth of the way.
+double exportSeconds(const QString& folder, double seconds, bool trace = false)
+{
+    const QString movie = folder + QStringLiteral("/recording.mp4");
+    writeRecording(movie, seconds);
+    const ExportRequest request = requestFor(movie, seconds);
+    const auto start = Clock::now();
+    int reported = 0;
+    const auto progress = [&](double done) {
+        if (trace && done * 10 >= reported + 1) {
+            reported = static_cast<int>(done * 10);
+            std::printf("  %3d%%: %.0f MB resident\n", reported * 10, residentMegabytes());
+            std::fflush(stdout);
+        }
+    };
+    Exporter::exportMovie(request, folder + QStringLiteral("/export.mp4"), progress, {});
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    QFile::remove(movie);
+    return elapsed;
+}
+
+// Seconds to encode `frames` finished frames with the export's settings.
+double plainEncodeSeconds(const QString& folder, int frames)
+{
+    ExportSettings settings;
+    settings.fps = fps;
+    const H264Settings h264 = settings.videoSettings(canvas);
+    VideoEncoderSettings encoding{
+        h264.width, h264.height, fps, h264.averageBitRate, static_cast<int>(h264.maxKeyFrameInterval), false};
+    std::vector<QImage> finished;
+    for (int i = 0; i < 8; ++i) {
+        QImage frame(canvas, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(QColor(30, 40, 80));
+        QPainter painter(&frame);
+        painter.drawImage(QRect(240, 135, 1440, 810), page(i * 7));
+        finished.push_back(frame);
+    }
+    const auto start = Clock::now();
+    VideoWriter writer(folder + QStringLiteral("/plain.mp4"), encoding);
+    for (int i = 0; i < frames; ++i)
+        writer.append(finished[static_cast<size_t>(i) % finished.size()], i);
+    writer.finish(frames);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString folder = Scratch::directory();
+    const int frames = 15 * fps;
+    if (argc > 1 && QString::fromUtf8(argv[1]) == QStringLiteral("--plain")) {
+        const double plain = plainEncodeSeconds(folder, frames);
+        std::printf("plain %.1f frames/s, peak %.0f MB\n", frames / plain, peakMegabytes());
+        return 0;
+    }
+    const double exported = exportSeconds(folder, 15);
+    const double rss15 = peakMegabytes();
+    const double plain = plainEncodeSeconds(folder, frames);
+    std::printf("export 15 s 1920x1080 at 60 fps: %.1f frames/s end to end (%.2fx real time)\n", frames / exported,
+        15 / exported);
+    std::printf("plain H.264 encode of %d frames, same settings: %.1f frames/s\n", frames, frames / plain);
+    std::printf("export speed / encoder limit: %.2f\n", plain / exported);
+    std::printf("peak memory after the 15 s export: %.0f MB\n", rss15);
+    const bool longRun = argc < 2 || QString::fromUtf8(argv[1]) != QStringLiteral("--short");
+    if (longRun) {
+        const double exported120 = exportSeconds(folder, 120, true);
+        std::printf(
+            "export 120 s: %.1f frames/s; peak memory after it: %.0f MB\n", 120 * fps / exported120, peakMegabytes());
+    }
+    Scratch::remove();
+    return 0;
+}
