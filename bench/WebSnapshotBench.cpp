@@ -39,9 +39,8 @@ void SnapshotsOfTheSamplePage(benchmark::State& state)
     view.setPixelScale(static_cast<double>(state.range(0)));
     WebWindow window(view, QSize(1440, 810));
     bool loaded = false;
-    QObject::connect(&view, &WebView::navigated, [&](const WebNavigation& n) {
-        loaded = loaded || n.kind == WebNavigation::Kind::finished;
-    });
+    QObject::connect(&view, &WebView::navigated,
+        [&](const WebNavigation& n) { loaded = loaded || n.kind == WebNavigation::Kind::finished; });
     view.load(BuiltInPages::sampleURL());
     if (!QTest::qWaitFor([&] { return loaded; }, 15000)) {
         state.SkipWithError("The sample page did not load.");
@@ -68,8 +67,7 @@ void SnapshotsOfTheSamplePage(benchmark::State& state)
     state.counters["snapshots_per_s"] = state.iterations() / seconds;
     state.counters["page_paints_per_s"] = painted / seconds;
     state.counters["pixel_width"] = pixels.width();
-    state.SetLabel(QGuiApplication::platformName().toStdString() + " at "
-                   + std::to_string(state.range(0)) + "x");
+    state.SetLabel(QGuiApplication::platformName().toStdString() + " at " + std::to_string(state.range(0)) + "x");
 }
 
 } // namespace

@@ -48,8 +48,8 @@ std::optional<double> finiteNumber(const Json& value)
     return std::clamp(number, -coordinateLimit, coordinateLimit);
 }
 
-std::optional<QRectF> rectangle(std::optional<double> x, std::optional<double> y, std::optional<double> width,
-                                std::optional<double> height)
+std::optional<QRectF> rectangle(
+    std::optional<double> x, std::optional<double> y, std::optional<double> width, std::optional<double> height)
 {
     if (!x || !y || !width || !height)
         return std::nullopt;
@@ -58,16 +58,20 @@ std::optional<QRectF> rectangle(std::optional<double> x, std::optional<double> y
 
 } // namespace
 
-void AutomationEngine::prepareProcess() { prepareWebProcess({BuiltInPages::scheme}); }
+void AutomationEngine::prepareProcess()
+{
+    prepareWebProcess({BuiltInPages::scheme});
+}
 
-AutomationEngine::AutomationEngine(Clock& clock) : clock_(clock)
+AutomationEngine::AutomationEngine(Clock& clock)
+    : clock_(clock)
 {
     WebViewSetup setup;
     setup.pageScript = pageScript();
     setup.schemes.emplace_back(BuiltInPages::scheme, &BuiltInPages::answer);
     view_ = std::make_unique<WebView>(std::move(setup));
     QObject::connect(view_.get(), &WebView::navigated, view_.get(),
-                     [this](const WebNavigation& navigation) { onNavigation(navigation); });
+        [this](const WebNavigation& navigation) { onNavigation(navigation); });
 }
 
 AutomationEngine::~AutomationEngine() = default;
@@ -99,7 +103,10 @@ void AutomationEngine::onNavigation(const WebNavigation& navigation)
     }
 }
 
-bool AutomationEngine::isLoading() const { return view_->isLoading(); }
+bool AutomationEngine::isLoading() const
+{
+    return view_->isLoading();
+}
 
 QCoro::Task<void> AutomationEngine::load(QUrl url, std::stop_token token)
 {
@@ -129,8 +136,8 @@ QCoro::Task<void> AutomationEngine::load(QUrl url, std::stop_token token)
 
 QCoro::Task<QString> AutomationEngine::domSnapshot(std::stop_token token)
 {
-    const Json result = co_await view_->call(WebWorld::page, QString::fromUtf8("return JSON.stringify(window.__demo.snapshot())"),
-                                             Json::object(), token);
+    const Json result = co_await view_->call(
+        WebWorld::page, QString::fromUtf8("return JSON.stringify(window.__demo.snapshot())"), Json::object(), token);
     co_return result.is_string() ? QString::fromStdString(result.get<std::string>()) : QString::fromUtf8("[]");
 }
 
@@ -138,13 +145,12 @@ QCoro::Task<QRectF> AutomationEngine::locate(QString target, std::stop_token tok
 {
     Json arguments = Json::object();
     arguments["target"] = target.toStdString();
-    const Json result = co_await view_->call(WebWorld::page, QString::fromUtf8("return await window.__demo.locate(target)"),
-                                             std::move(arguments), token);
+    const Json result = co_await view_->call(
+        WebWorld::page, QString::fromUtf8("return await window.__demo.locate(target)"), std::move(arguments), token);
     std::optional<QRectF> rect;
     if (result.is_object()) {
-        const auto number = [&result](const char* key) {
-            return result.contains(key) ? finiteNumber(result[key]) : std::nullopt;
-        };
+        const auto number
+            = [&result](const char* key) { return result.contains(key) ? finiteNumber(result[key]) : std::nullopt; };
         rect = rectangle(number("x"), number("y"), number("width"), number("height"));
     }
     if (!rect)
@@ -154,8 +160,8 @@ QCoro::Task<QRectF> AutomationEngine::locate(QString target, std::stop_token tok
 
 QCoro::Task<void> AutomationEngine::perform(QString call, Json arguments, QString failure, std::stop_token token)
 {
-    const Json result =
-        co_await view_->call(WebWorld::page, QString::fromUtf8("return window.__demo.") + call, std::move(arguments), token);
+    const Json result = co_await view_->call(
+        WebWorld::page, QString::fromUtf8("return window.__demo.") + call, std::move(arguments), token);
     if (!(result.is_boolean() && result.get<bool>()))
         throw EngineError::actionFailed(failure);
 }
@@ -164,16 +170,16 @@ QCoro::Task<std::optional<QRectF>> AutomationEngine::frameSection(QString label,
 {
     Json arguments = Json::object();
     arguments["label"] = label.toStdString();
-    const Json result =
-        co_await view_->call(WebWorld::application, QString::fromUtf8(frameSectionBody), std::move(arguments), token);
+    const Json result
+        = co_await view_->call(WebWorld::application, QString::fromUtf8(frameSectionBody), std::move(arguments), token);
     if (!result.is_array() || result.size() != 4)
         co_return std::nullopt;
-    co_return rectangle(finiteNumber(result[0]), finiteNumber(result[1]), finiteNumber(result[2]),
-                        finiteNumber(result[3]));
+    co_return rectangle(
+        finiteNumber(result[0]), finiteNumber(result[1]), finiteNumber(result[2]), finiteNumber(result[3]));
 }
 
 QCoro::Task<RunResult> AutomationEngine::run(DemoScript script, QSizeF viewport, RecordingClock& clock,
-                                             bool usingLoadedPage, StepStatusHandler onStatus, std::stop_token token)
+    bool usingLoadedPage, StepStatusHandler onStatus, std::stop_token token)
 {
     ScriptRunner runner(*this, clock_, run_);
     co_return co_await runner.run(std::move(script), viewport, clock, usingLoadedPage, std::move(onStatus), token);

@@ -36,7 +36,10 @@ public:
     WebView& webView() const { return *view_; }
 
     // Called after every change of the load state.
-    void setLoadStateHandler(std::function<void(const PageLoadState&)> handler) { onLoadStateChange_ = std::move(handler); }
+    void setLoadStateHandler(std::function<void(const PageLoadState&)> handler)
+    {
+        onLoadStateChange_ = std::move(handler);
+    }
     const PageLoadState& loadState() const { return loadState_; }
 
     // The pointer log and focus points of the current or last run.
@@ -57,7 +60,7 @@ public:
 
     // Plays `script` in the web view, which shows the page at `viewport`; throws only Cancelled.
     QCoro::Task<RunResult> run(DemoScript script, QSizeF viewport, RecordingClock& clock, bool usingLoadedPage,
-                               StepStatusHandler onStatus, std::stop_token token);
+        StepStatusHandler onStatus, std::stop_token token);
 
 private:
     void onNavigation(const WebNavigation& navigation);

@@ -2,18 +2,32 @@
 
 namespace kestrava {
 
-EngineError::EngineError(Kind kind, QString detail) : kind_(kind), detail_(std::move(detail))
+EngineError::EngineError(Kind kind, QString detail)
+    : kind_(kind)
+    , detail_(std::move(detail))
 {
     what_ = description().toStdString();
 }
 
-EngineError EngineError::targetNotFound(const QString& target) { return {Kind::targetNotFound, target}; }
+EngineError EngineError::targetNotFound(const QString& target)
+{
+    return {Kind::targetNotFound, target};
+}
 
-EngineError EngineError::loadFailed(const QString& message) { return {Kind::loadFailed, message}; }
+EngineError EngineError::loadFailed(const QString& message)
+{
+    return {Kind::loadFailed, message};
+}
 
-EngineError EngineError::actionFailed(const QString& message) { return {Kind::actionFailed, message}; }
+EngineError EngineError::actionFailed(const QString& message)
+{
+    return {Kind::actionFailed, message};
+}
 
-EngineError EngineError::loadTimedOut() { return {Kind::loadTimedOut, {}}; }
+EngineError EngineError::loadTimedOut()
+{
+    return {Kind::loadTimedOut, {}};
+}
 
 QString EngineError::description() const
 {

@@ -10,7 +10,10 @@ namespace kestrava {
 // and goes on from where it stopped when resumed. Created paused at 0. Main thread only.
 class RecordingClock {
 public:
-    explicit RecordingClock(const Clock& host = Clock::system()) : host_(host) {}
+    explicit RecordingClock(const Clock& host = Clock::system())
+        : host_(host)
+    {
+    }
 
     double now() const;
     // Time counted before the last pause.

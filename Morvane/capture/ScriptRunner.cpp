@@ -48,7 +48,7 @@ QString failureText(const std::exception& error)
 } // namespace
 
 QCoro::Task<RunResult> ScriptRunner::run(DemoScript script, QSizeF viewport, RecordingClock& clock,
-                                         bool usingLoadedPage, StepStatusHandler onStatus, std::stop_token token)
+    bool usingLoadedPage, StepStatusHandler onStatus, std::stop_token token)
 {
     clock_ = &clock;
     viewport_ = viewport;
@@ -95,7 +95,7 @@ QCoro::Task<void> ScriptRunner::perform(const Step& step, std::stop_token token)
         const QRectF rect = co_await page_.locate(hover->target, token);
         co_await moveCursor(rect, step.arrival(), token);
         co_await page_.perform(QString::fromUtf8("hover()"), Json::object(),
-                               QString::fromUtf8("The hover could not be delivered."), token);
+            QString::fromUtf8("The hover could not be delivered."), token);
     } else if (const auto* click = action.as<StepAction::Click>()) {
         const QRectF rect = co_await page_.locate(click->target, token);
         live_.focus[id] = normalised(rect.center());
@@ -111,7 +111,7 @@ QCoro::Task<void> ScriptRunner::perform(const Step& step, std::stop_token token)
         Json arguments = Json::object();
         arguments["dy"] = scroll->deltaY;
         co_await page_.perform(QString::fromUtf8("scrollBy(dy)"), std::move(arguments),
-                               QString::fromUtf8("The page could not be scrolled."), token);
+            QString::fromUtf8("The page could not be scrolled."), token);
     } else if (const auto* zoom = action.as<StepAction::Zoom>()) {
         if (!zoom->target || zoom->target->isEmpty()) {
             live_.focus[id] = normalised(pointer_);
@@ -120,9 +120,9 @@ QCoro::Task<void> ScriptRunner::perform(const Step& step, std::stop_token token)
         if (usingLoadedPage_) {
             if (const auto section = co_await page_.frameSection(*zoom->target, token)) {
                 live_.focus[id] = normalised(section->center());
-                const QPointF below(std::min(section->center().x() + std::min(0.3 * section->width(), 92.0),
-                                             viewport_.width() - 22),
-                                    std::min(section->bottom() + 9, viewport_.height() - 18));
+                const QPointF below(
+                    std::min(section->center().x() + std::min(0.3 * section->width(), 92.0), viewport_.width() - 22),
+                    std::min(section->bottom() + 9, viewport_.height() - 18));
                 co_await moveCursor(QRectF(below, QSizeF(0, 0)), step.arrival(), token);
                 co_return;
             }
@@ -164,8 +164,8 @@ QCoro::Task<void> ScriptRunner::moveCursor(QRectF rect, double arrival, std::sto
 QCoro::Task<void> ScriptRunner::click(QRectF rect, std::stop_token token)
 {
     live_.events.push_back(InteractionEvent{clock_->now(), pointer_, true, rect});
-    co_await page_.perform(QString::fromUtf8("click()"), Json::object(),
-                           QString::fromUtf8("The click could not be delivered."), token);
+    co_await page_.perform(
+        QString::fromUtf8("click()"), Json::object(), QString::fromUtf8("The click could not be delivered."), token);
     co_await wall_.sleep(0.12, token);
     if (!page_.isLoading())
         co_return;
@@ -177,8 +177,8 @@ QCoro::Task<void> ScriptRunner::click(QRectF rect, std::stop_token token)
         co_await wall_.sleep(0.03, token);
 }
 
-QCoro::Task<void> ScriptRunner::type(const Step& step, const QString& target, const QString& text,
-                                     std::stop_token token)
+QCoro::Task<void> ScriptRunner::type(
+    const Step& step, const QString& target, const QString& text, std::stop_token token)
 {
     const QStringList characters = graphemes(text);
     const double started = clock_->now();
@@ -197,9 +197,8 @@ QCoro::Task<void> ScriptRunner::type(const Step& step, const QString& target, co
 
 QPointF ScriptRunner::normalised(QPointF point) const
 {
-    const auto fraction = [](double value, double extent) {
-        return extent > 0 ? std::clamp(value / extent, 0.0, 1.0) : 0.0;
-    };
+    const auto fraction
+        = [](double value, double extent) { return extent > 0 ? std::clamp(value / extent, 0.0, 1.0) : 0.0; };
     return QPointF(fraction(point.x(), viewport_.width()), fraction(point.y(), viewport_.height()));
 }
 

@@ -34,11 +34,16 @@ class ScriptRunner {
 public:
     // `wall` gives the waits that are not on the recording clock and the time it is read from;
     // `live` is updated while the run goes, for observers, and holds its result at the end.
-    ScriptRunner(PageDriver& page, Clock& wall, RunResult& live) : page_(page), wall_(wall), live_(live) {}
+    ScriptRunner(PageDriver& page, Clock& wall, RunResult& live)
+        : page_(page)
+        , wall_(wall)
+        , live_(live)
+    {
+    }
 
     // Throws only Cancelled.
     QCoro::Task<RunResult> run(DemoScript script, QSizeF viewport, RecordingClock& clock, bool usingLoadedPage,
-                               StepStatusHandler onStatus, std::stop_token token);
+        StepStatusHandler onStatus, std::stop_token token);
 
 private:
     struct Step;

@@ -1,5 +1,6 @@
 #include "export/MovieWriter.h"
 
+#include "export/CanvasPool.h"
 #include "export/FramePipeline.h"
 #include "export/FrameSource.h"
 #include "model/ExportError.h"
@@ -36,18 +37,10 @@ QImage makeUnderlay(const VudovaScene& scene, QSize size)
     return underlay;
 }
 
-QImage newCanvas(QSize size)
-{
-    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
-    if (canvas.isNull())
-        throw ExportError::encoder(QStringLiteral("out of memory"));
-    return canvas;
-}
-
 // A flat frame: the underlay, the recorded page under the camera, the overlay.
-QImage drawFlat(const VudovaScene& scene, const QImage& underlay, const QImage& recorded, double time)
+QImage drawFlat(const VudovaScene& scene, const QImage& underlay, const QImage& recorded, double time, CanvasPool& pool)
 {
-    QImage canvas = newCanvas(underlay.size());
+    QImage canvas = pool.take();
     QPainter painter(&canvas);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, underlay);
@@ -59,15 +52,20 @@ QImage drawFlat(const VudovaScene& scene, const QImage& underlay, const QImage& 
 }
 
 // A camera-template frame: the film renderer's panels, then the overlay.
-QImage drawFilm(const VudovaScene& scene, const FilmRenderer& film, QSize size, const QImage& recorded, double time)
+// The pool's pictures have the whole canvas size; a frame of another size is cut from one.
+QImage drawFilm(const VudovaScene& scene, const FilmRenderer& film, QSize size, const QImage& recorded, double time,
+    CanvasPool& pool)
 {
-    const QSize whole(static_cast<int>(scene.canvas().width()), static_cast<int>(scene.canvas().height()));
-    QImage canvas = newCanvas(whole);
+    QImage canvas = pool.take();
     film.render(recorded, scene, scene.film(), time, canvas);
     QPainter painter(&canvas);
     scene.drawOverlay(time, painter);
     painter.end();
-    return whole == size ? canvas : canvas.copy(QRect(QPoint(0, 0), size));
+    if (canvas.size() == size)
+        return canvas;
+    QImage cut = canvas.copy(QRect(QPoint(0, 0), size));
+    pool.give(std::move(canvas));
+    return cut;
 }
 
 // The exact recorded pictures at the film's plate times.
@@ -155,14 +153,16 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         film.emplace(scene, filmStills(job.picture, *scene.film(), token));
     else
         underlay = makeUnderlay(scene, size);
+    const QSize whole(static_cast<int>(scene.canvas().width()), static_cast<int>(scene.canvas().height()));
+    CanvasPool pool(film ? whole : size);
     const auto draw = [&](std::int64_t i, const QImage& recorded) {
-        return film ? drawFilm(scene, *film, size, recorded, plan.time(i))
-                    : drawFlat(scene, underlay, recorded, plan.time(i));
+        return film ? drawFilm(scene, *film, size, recorded, plan.time(i), pool)
+                    : drawFlat(scene, underlay, recorded, plan.time(i), pool);
     };
 
-    QThreadPool pool;
-    pool.setMaxThreadCount(drawingThreads());
-    const int inFlight = pool.maxThreadCount() + 2;
+    QThreadPool threads;
+    threads.setMaxThreadCount(drawingThreads());
+    const int inFlight = threads.maxThreadCount() + 2;
     const auto recorded = [&](std::int64_t i) {
         std::optional<QImage> frame = source->frame(plan.time(i));
         if (!frame)
@@ -188,7 +188,10 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         }
         const auto make = [&](std::int64_t i, QImage frame) {
             try {
-                return GifWriter::quantise(draw(i, frame));
+                QImage canvas = draw(i, frame);
+                GifFrame reduced = GifWriter::quantise(canvas);
+                pool.give(std::move(canvas));
+                return reduced;
             } catch (const GifError&) {
                 throw ExportError::encoder(gifFailed);
             }
@@ -201,7 +204,7 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
             }
             report(i, 1.0);
         };
-        runFramePipeline(plan.count, inFlight, pool, recorded, make, take, token);
+        runFramePipeline(plan.count, inFlight, threads, recorded, make, take, token);
         checkSource();
         try {
             gif->finish();
@@ -231,12 +234,13 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     const auto take = [&](std::int64_t i, QImage frame) {
         try {
             writer.append(frame, i);
+            pool.give(std::move(frame));
         } catch (const MediaError& error) {
             encoderStopped(error, "frame rejected");
         }
         report(i, share);
     };
-    runFramePipeline(plan.count, inFlight, pool, recorded, make, take, token);
+    runFramePipeline(plan.count, inFlight, threads, recorded, make, take, token);
     checkSource();
     try {
         writer.finish(plan.count);

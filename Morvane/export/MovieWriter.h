@@ -18,8 +18,9 @@ struct FramePlan {
     int width = 0;
     int height = 0;
 
-    // Frame i shows time i / fps. The size is the canvas's in whole pixels, made even for H.264. Throws ExportError (cannotStart) for a frame rate below 1 or above the
-    // time-scale range, a duration that is not a number, or a frame size out of range.
+    // Frame i shows time i / fps. The size is the canvas's in whole pixels, made even for H.264. Throws ExportError
+    // (cannotStart) for a frame rate below 1 or above the time-scale range, a duration that is not a number, or a frame
+    // size out of range.
     static FramePlan of(const MovieJob& job);
     double time(std::int64_t index) const { return static_cast<double>(index) / static_cast<double>(fps); }
 };

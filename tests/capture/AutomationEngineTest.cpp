@@ -41,7 +41,8 @@ DemoStep step(StepAction action, double duration)
 class AutomationEngineTest : public testing::Test {
 protected:
     explicit AutomationEngineTest(Clock& clock = Clock::system())
-        : engine(clock), window(engine.webView(), QSize(1440, 810))
+        : engine(clock)
+        , window(engine.webView(), QSize(1440, 810))
     {
         engine.setLoadStateHandler([this](const PageLoadState& state) { states.push_back(state); });
     }
@@ -53,7 +54,10 @@ protected:
         return test::awaitResult(engine.webView().call(world, body, std::move(arguments), {}));
     }
 
-    QString currentId() { return QString::fromStdString(page("const c = window.__demo.current; return c ? c.id : '';")); }
+    QString currentId()
+    {
+        return QString::fromStdString(page("const c = window.__demo.current; return c ? c.id : '';"));
+    }
 
     std::vector<Kind> kinds() const
     {
@@ -67,9 +71,8 @@ protected:
     {
         RecordingClock clock;
         clock.resume();
-        StepStatusHandler onStatus = [&reports](const QUuid& id, const StepStatus& status) {
-            reports.emplace_back(id, status);
-        };
+        StepStatusHandler onStatus
+            = [&reports](const QUuid& id, const StepStatus& status) { reports.emplace_back(id, status); };
         return test::awaitResult(
             engine.run(std::move(script), QSizeF(1440, 810), clock, usingLoadedPage, std::move(onStatus), {}));
     }
@@ -84,9 +87,8 @@ TEST_F(AutomationEngineTest, PlaysTheSampleScriptOnTheBuiltInPage)
     DemoScript script;
     script.url = BuiltInPages::sampleURL();
     script.steps = {step(StepAction::Navigate{}, 1), step(StepAction::Click{"New Project"}, 1),
-                    step(StepAction::Type{"Project name", "Q4 Launch"}, 1.6),
-                    step(StepAction::Click{"Create project"}, 1),
-                    step(StepAction::Zoom{1.8, QString("#revenue-chart")}, 1), step(StepAction::Wait{1.5}, 0.5)};
+        step(StepAction::Type{"Project name", "Q4 Launch"}, 1.6), step(StepAction::Click{"Create project"}, 1),
+        step(StepAction::Zoom{1.8, QString("#revenue-chart")}, 1), step(StepAction::Wait{1.5}, 0.5)};
     std::vector<std::pair<QUuid, StepStatus>> reports;
     const RunResult result = run(script, false, reports);
 
@@ -98,7 +100,7 @@ TEST_F(AutomationEngineTest, PlaysTheSampleScriptOnTheBuiltInPage)
                    "return [row.querySelector('.name').textContent, row.querySelector('.status').textContent,"
                    "document.getElementById('count').textContent, document.getElementById('summary').textContent,"
                    "document.getElementById('revenue').textContent, document.getElementById('delta').textContent];"),
-              Json::array({"Q4 Launch", "New", "4", "You’re tracking 4 projects this quarter.", "$61,900", "+28.4%"}));
+        Json::array({"Q4 Launch", "New", "4", "You’re tracking 4 projects this quarter.", "$61,900", "+28.4%"}));
     // Three moves of two samples and three clicks after the starting sample.
     ASSERT_EQ(result.events.size(), 10u);
     EXPECT_EQ(std::count_if(result.events.begin(), result.events.end(), [](auto& e) { return e.clicked; }), 3);
@@ -131,7 +133,7 @@ TEST_F(AutomationEngineTest, TheSamplePageKeepsItsBehaviour)
     click("New Project");
     EXPECT_EQ(page("return [document.activeElement.id, document.getElementById('new-project')"
                    ".getAttribute('aria-expanded')];"),
-              Json::array({"project-name", "true"}));
+        Json::array({"project-name", "true"}));
     click("Create project"); // an empty name adds nothing
     EXPECT_EQ(figures(), Json::array({"$48,200", "+12.4%", "3"}));
     click("Project name");
@@ -142,11 +144,13 @@ TEST_F(AutomationEngineTest, TheSamplePageKeepsItsBehaviour)
     type("Beta");
     click("Create project");
     EXPECT_EQ(figures(), Json::array({"$61,900", "+28.4%", "5"}));
-    EXPECT_EQ(page("return document.getElementById('summary').textContent;"), "You’re tracking 5 projects this quarter.");
+    EXPECT_EQ(
+        page("return document.getElementById('summary').textContent;"), "You’re tracking 5 projects this quarter.");
     click("90D");
     EXPECT_EQ(figures(), Json::array({"$142,100", "+25.8%", "5"}));
-    EXPECT_EQ(page("return [...document.querySelectorAll('.period button')].map((b) => b.getAttribute('aria-pressed'));"),
-              Json::array({"false", "false", "true"}));
+    EXPECT_EQ(
+        page("return [...document.querySelectorAll('.period button')].map((b) => b.getAttribute('aria-pressed'));"),
+        Json::array({"false", "false", "true"}));
 }
 
 TEST_F(AutomationEngineTest, TheSamplePageHasThreeLayouts)
@@ -176,7 +180,7 @@ TEST_F(AutomationEngineTest, EveryAddressOfTheSchemeShowsTheSamplePage)
         SCOPED_TRACE(url.toString().toStdString());
         load(url);
         EXPECT_EQ(page("return [document.title, document.contentType, document.characterSet];"),
-                  Json::array({"Velmora · Launch dashboard", "text/html", "UTF-8"}));
+            Json::array({"Velmora · Launch dashboard", "text/html", "UTF-8"}));
     }
 }
 
@@ -196,6 +200,15 @@ TEST_F(AutomationEngineTest, ReportsAPageThatCannotBeReached)
     }
     EXPECT_THAT(kinds(), ElementsAre(Kind::loading, Kind::failed));
     EXPECT_EQ(engine.loadState().kind, Kind::failed);
+}
+
+TEST_F(AutomationEngineTest, LoadingTheShownAddressAgainReloadsIt)
+{
+    load(BuiltInPages::sampleURL());
+    page("window.marker = 1;");
+    load(BuiltInPages::sampleURL());
+    EXPECT_EQ(page("return typeof window.marker;"), "undefined");
+    EXPECT_THAT(kinds(), ElementsAre(Kind::loading, Kind::loaded, Kind::loading, Kind::loaded));
 }
 
 TEST_F(AutomationEngineTest, ANewerLoadReplacesOneInFlight)
@@ -221,7 +234,7 @@ TEST_F(AutomationEngineTest, AClickThatFollowsALinkIsSeenAsALoad)
     DemoScript script;
     script.url = QUrl(QString::fromStdString(server.baseUrl() + "/"));
     script.steps = {step(StepAction::Navigate{}, 0.5), step(StepAction::Click{"Next page"}, 1),
-                    step(StepAction::Hover{"Second page button"}, 1)};
+        step(StepAction::Hover{"Second page button"}, 1)};
     std::vector<std::pair<QUuid, StepStatus>> reports;
     run(script, true, reports);
     ASSERT_EQ(reports.size(), 6u);
@@ -232,7 +245,10 @@ TEST_F(AutomationEngineTest, AClickThatFollowsALinkIsSeenAsALoad)
 
 class AutomationEngineTimeoutTest : public AutomationEngineTest {
 protected:
-    AutomationEngineTimeoutTest() : AutomationEngineTest(virtualTime) {}
+    AutomationEngineTimeoutTest()
+        : AutomationEngineTest(virtualTime)
+    {
+    }
     VirtualClock virtualTime;
 };
 
@@ -252,8 +268,8 @@ TEST_F(AutomationEngineTimeoutTest, APageThatNeverAnswersTimesOutAfterTwentySeco
     }
     EXPECT_GT(virtualTime.now(), 20);
     EXPECT_LT(virtualTime.now(), 20.05);
-    EXPECT_THAT(states, ElementsAre(PageLoadState::loading(),
-                                    PageLoadState::failed("The page took longer than 20 seconds to load.")));
+    EXPECT_THAT(states,
+        ElementsAre(PageLoadState::loading(), PageLoadState::failed("The page took longer than 20 seconds to load.")));
     EXPECT_FALSE(engine.isLoading());
 }
 
@@ -275,16 +291,16 @@ TEST_F(PageScriptTest, FindsTargetsStageByStage)
         QString found; // empty: nothing matches
     };
     const std::vector<Case> cases = {
-        {".dup", "first"},                 // selector
-        {"#ghost button", ""},             // the selector's match is hidden, and no label matches
-        {"Ghost", ""},                     // only hidden elements carry the text
-        {":focus", "email"},               // first visible text field, hidden inputs skipped
-        {"Email:focus", "email"},          // a label with :focus appended
-        {"Your password", "pw"},           // exact, by its label element
-        {"go to TOP", "toplink"},          // exact, by its title, any case
-        {"settings", "gear"},              // partial, by its aria-label
-        {"Subscribe", "subscribe"},        // partial, by its text
-        {"nine dollars", "price"},         // loose: the innermost element with the words
+        {".dup", "first"}, // selector
+        {"#ghost button", ""}, // the selector's match is hidden, and no label matches
+        {"Ghost", ""}, // only hidden elements carry the text
+        {":focus", "email"}, // first visible text field, hidden inputs skipped
+        {"Email:focus", "email"}, // a label with :focus appended
+        {"Your password", "pw"}, // exact, by its label element
+        {"go to TOP", "toplink"}, // exact, by its title, any case
+        {"settings", "gear"}, // partial, by its aria-label
+        {"Subscribe", "subscribe"}, // partial, by its text
+        {"nine dollars", "price"}, // loose: the innermost element with the words
         {"pricing plans", "pricing-plans"}, // loose: the id with dashes as spaces
     };
     for (const Case& c : cases) {
@@ -295,8 +311,8 @@ TEST_F(PageScriptTest, FindsTargetsStageByStage)
                 test::awaitResult(engine.locate(c.target, {}));
                 ADD_FAILURE() << "found " << currentId().toStdString();
             } catch (const EngineError& error) {
-                EXPECT_EQ(error.description(), QString::fromUtf8("No visible element matches “") + c.target
-                                                   + QString::fromUtf8("”."));
+                EXPECT_EQ(error.description(),
+                    QString::fromUtf8("No visible element matches “") + c.target + QString::fromUtf8("”."));
             }
             EXPECT_EQ(currentId(), "");
         } else {
@@ -322,7 +338,7 @@ TEST_F(PageScriptTest, ATargetNeverBecomesScript)
     const QString hostile = QString::fromUtf8(R"(x"]'); window.hit = 1; //</script><script>window.hit=2</script>\)");
     EXPECT_THROW(test::awaitResult(engine.locate(hostile, {})), EngineError);
     page("const b = document.createElement('button'); b.id = 'odd'; b.textContent = label; document.body.prepend(b);",
-         Json{{"label", hostile.toStdString()}});
+        Json{{"label", hostile.toStdString()}});
     test::awaitResult(engine.locate(hostile, {}));
     EXPECT_EQ(currentId(), "odd");
     EXPECT_EQ(page("return typeof window.hit;"), "undefined");
@@ -338,10 +354,10 @@ TEST_F(PageScriptTest, RefusesActionsWithoutAnElementOrAField)
         }
         return "performed";
     };
-    EXPECT_EQ(failure("hover()", Json::object(), "The hover could not be delivered."),
-              "The hover could not be delivered.");
-    EXPECT_EQ(failure("click()", Json::object(), "The click could not be delivered."),
-              "The click could not be delivered.");
+    EXPECT_EQ(
+        failure("hover()", Json::object(), "The hover could not be delivered."), "The hover could not be delivered.");
+    EXPECT_EQ(
+        failure("click()", Json::object(), "The click could not be delivered."), "The click could not be delivered.");
     EXPECT_EQ(failure("typeChar(ch)", Json{{"ch", "a"}}, "refused"), "refused");
     EXPECT_EQ(failure("scrollBy(dy)", Json{{"dy", 300}}, "not scrolled"), "performed");
 
@@ -363,7 +379,8 @@ TEST_F(PageScriptTest, SnapshotsTheFirstInteractiveElements)
     EXPECT_EQ(entries[0]["id"], "e0");
     EXPECT_EQ(entries[0]["tag"], "button");
     EXPECT_EQ(entries[0]["text"], "Save");
-    const auto email = std::find_if(entries.begin(), entries.end(), [](auto& e) { return e["placeholder"] == "Email address"; });
+    const auto email
+        = std::find_if(entries.begin(), entries.end(), [](auto& e) { return e["placeholder"] == "Email address"; });
     ASSERT_NE(email, entries.end());
     EXPECT_EQ((*email)["text"], "");
     const auto hidden = std::find_if(entries.begin(), entries.end(), [](auto& e) { return e["text"] == "Extra 0"; });
@@ -375,7 +392,7 @@ TEST_F(PageScriptTest, FramesASectionThePageReaderLeft)
 {
     page("globalThis.sceneNodes = new Map([['Plans', document.getElementById('pricing-plans')],"
          "['Bottom', document.getElementById('below')], ['Gone', document.createElement('div')]]);",
-         Json::object(), WebWorld::application);
+        Json::object(), WebWorld::application);
     const auto plans = test::awaitResult(engine.frameSection("Plans", {}));
     ASSERT_TRUE(plans.has_value());
     EXPECT_GT(plans->width(), 0);

@@ -22,7 +22,10 @@ const QPointF start(550, 310);
 // virtual clock where a test asks it to.
 class ScriptedPage final : public PageDriver {
 public:
-    explicit ScriptedPage(VirtualClock& clock) : clock_(clock) {}
+    explicit ScriptedPage(VirtualClock& clock)
+        : clock_(clock)
+    {
+    }
 
     struct Call {
         QString call;
@@ -95,14 +98,16 @@ DemoStep step(StepAction action, double duration)
 
 class ScriptRunnerTest : public testing::Test {
 protected:
-    ScriptRunnerTest() : page(wall), runner(page, wall, live)
+    ScriptRunnerTest()
+        : page(wall)
+        , runner(page, wall, live)
     {
         page.elements = {{"Sign up", QRectF(100, 100, 200, 40)}, {"Email", QRectF(400, 200, 300, 50)}};
     }
 
     // Plays the script on virtual time, one millisecond at a time, with the clock running.
-    void play(std::vector<DemoStep> steps, bool usingLoadedPage = false, std::stop_source* stop = nullptr,
-              double stopAt = -1)
+    void play(
+        std::vector<DemoStep> steps, bool usingLoadedPage = false, std::stop_source* stop = nullptr, double stopAt = -1)
     {
         DemoScript script;
         script.url = QUrl("https://example.com/app");
@@ -113,9 +118,8 @@ protected:
         recording.resume();
         bool finished = false;
         const std::stop_token token = stop ? stop->get_token() : std::stop_token{};
-        StepStatusHandler onStatus = [this](const QUuid& id, const StepStatus& status) {
-            reports.emplace_back(id, status);
-        };
+        StepStatusHandler onStatus
+            = [this](const QUuid& id, const StepStatus& status) { reports.emplace_back(id, status); };
         const auto body = [&]() -> QCoro::Task<void> {
             try {
                 result = co_await runner.run(script, viewport, recording, usingLoadedPage, std::move(onStatus), token);
@@ -155,8 +159,7 @@ protected:
     double endedAt = 0;
 };
 
-void expectEvent(const InteractionEvent& event, double time, QPointF point, bool clicked,
-                 std::optional<QRectF> rect)
+void expectEvent(const InteractionEvent& event, double time, QPointF point, bool clicked, std::optional<QRectF> rect)
 {
     EXPECT_NEAR(event.timestamp, time, 0.0015);
     EXPECT_EQ(event.cursorPoint, point);

@@ -10,14 +10,12 @@ namespace kestrava::test {
 
 namespace detail {
 
-template <typename T>
-struct Outcome {
+template <typename T> struct Outcome {
     std::optional<T> value;
     std::exception_ptr error;
 };
 
-template <typename T>
-QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
+template <typename T> QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
 {
     Outcome<T> outcome;
     try {
@@ -44,8 +42,7 @@ inline QCoro::Task<Outcome<bool>> captureVoid(QCoro::Task<void> task)
 
 // Waits for `task` in a nested event loop and gives its result, or throws what it threw
 // (QCoro::waitFor alone never returns when the task throws).
-template <typename T>
-T awaitResult(QCoro::Task<T> task)
+template <typename T> T awaitResult(QCoro::Task<T> task)
 {
     if constexpr (std::is_void_v<T>) {
         const auto outcome = QCoro::waitFor(detail::captureVoid(std::move(task)));

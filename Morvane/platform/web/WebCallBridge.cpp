@@ -59,9 +59,15 @@ QString WebCallBridge::takeArguments(int id, const QString& document)
     return QString::fromStdString(found->second->arguments.dump());
 }
 
-void WebCallBridge::finish(int id, const QString& reply) { complete(id, reply, WebWorld::application); }
+void WebCallBridge::finish(int id, const QString& reply)
+{
+    complete(id, reply, WebWorld::application);
+}
 
-void WebCallBridge::finishPageCall(int id, const QString& reply) { complete(id, reply, WebWorld::page); }
+void WebCallBridge::finishPageCall(int id, const QString& reply)
+{
+    complete(id, reply, WebWorld::page);
+}
 
 void WebCallBridge::complete(int id, const QString& reply, WebWorld from)
 {
@@ -73,8 +79,8 @@ void WebCallBridge::complete(int id, const QString& reply, WebWorld from)
     auto& call = *found->second;
     if (parsed.is_object() && parsed.contains("error"))
         call.error = QStringLiteral("A JavaScript exception occurred: ")
-                     + QString::fromStdString(parsed["error"].is_string() ? parsed["error"].get<std::string>()
-                                                                         : parsed["error"].dump());
+            + QString::fromStdString(
+                parsed["error"].is_string() ? parsed["error"].get<std::string>() : parsed["error"].dump());
     else if (parsed.is_object() && parsed.contains("value"))
         call.value = parsed["value"];
     else

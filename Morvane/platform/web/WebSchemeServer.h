@@ -11,7 +11,10 @@ class WebSchemeServer : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 
 public:
-    explicit WebSchemeServer(SchemeResponder responder) : responder_(std::move(responder)) {}
+    explicit WebSchemeServer(SchemeResponder responder)
+        : responder_(std::move(responder))
+    {
+    }
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 

@@ -42,8 +42,8 @@ QString parameterList(const Json& arguments)
 QString callScript(WebWorld world, int id, const QString& parameters, const QString& body)
 {
     const QString head = QStringLiteral("(function () {\nconst id = ") + QString::number(id)
-                         + QStringLiteral(";\nconst run = async function ({") + parameters + QStringLiteral("}) {\n")
-                         + body + QStringLiteral("\n};\n");
+        + QStringLiteral(";\nconst run = async function ({") + parameters + QStringLiteral("}) {\n") + body
+        + QStringLiteral("\n};\n");
     if (world == WebWorld::application) {
         return head + QStringLiteral(R"(const calls = globalThis.__kestravaCalls;
 if (!calls) return false;
@@ -75,7 +75,6 @@ return heard;
 
 void WebViewHost::loadingChanged(int status, int errorCode, const QString& errorString, const QUrl& url)
 {
-    Q_UNUSED(errorCode);
     view_.onLoadingChanged(status, errorCode, errorString, url);
 }
 
@@ -85,13 +84,16 @@ void WebViewHost::scriptStarted(int id, bool started)
         bridge_.fail(id, QStringLiteral("The page script could not be reached."));
 }
 
-void WebViewHost::processEnded() { bridge_.failAll(QStringLiteral("The web page stopped working.")); }
+void WebViewHost::processEnded()
+{
+    bridge_.failAll(QStringLiteral("The web page stopped working."));
+}
 
 WebView::WebView(WebViewSetup setup, QObject* parent)
-    : QObject(parent),
-      qml_(std::make_unique<QQmlEngine>()),
-      profile_(std::make_unique<QQuickWebEngineProfile>()),
-      bridge_(std::make_shared<WebCallBridge>())
+    : QObject(parent)
+    , qml_(std::make_unique<QQmlEngine>())
+    , profile_(std::make_unique<QQuickWebEngineProfile>())
+    , bridge_(std::make_shared<WebCallBridge>())
 {
     for (auto& [scheme, responder] : setup.schemes) {
         schemes_.push_back(std::make_unique<WebSchemeServer>(std::move(responder)));
@@ -121,19 +123,40 @@ WebView::~WebView()
     profile_.reset();
 }
 
-QQuickItem* WebView::engineView() const { return item_->findChild<QQuickItem*>(QStringLiteral("view")); }
+QQuickItem* WebView::engineView() const
+{
+    return item_->findChild<QQuickItem*>(QStringLiteral("view"));
+}
 
-void WebView::load(const QUrl& url) { engineView()->setProperty("url", url); }
+void WebView::load(const QUrl& url)
+{
+    engineView()->setProperty("url", url);
+}
 
-void WebView::stop() { QMetaObject::invokeMethod(engineView(), "stop"); }
+void WebView::stop()
+{
+    QMetaObject::invokeMethod(engineView(), "stop");
+}
 
-bool WebView::isLoading() const { return engineView()->property("loading").toBool(); }
+bool WebView::isLoading() const
+{
+    return engineView()->property("loading").toBool();
+}
 
-QUrl WebView::url() const { return engineView()->property("url").toUrl(); }
+QUrl WebView::url() const
+{
+    return engineView()->property("url").toUrl();
+}
 
-void WebView::setPixelScale(double scale) { item_->setProperty("pixelScale", scale); }
+void WebView::setPixelScale(double scale)
+{
+    item_->setProperty("pixelScale", scale);
+}
 
-double WebView::pixelScale() const { return item_->property("pixelScale").toDouble(); }
+double WebView::pixelScale() const
+{
+    return item_->property("pixelScale").toDouble();
+}
 
 void WebView::onLoadingChanged(int status, int errorCode, const QString& errorString, const QUrl& url)
 {
@@ -182,8 +205,7 @@ QCoro::Task<Json> WebView::call(WebWorld world, QString functionBody, Json argum
 
     const QString script = callScript(world, id, parameters, functionBody);
     QMetaObject::invokeMethod(item_.get(), "run", Q_ARG(QVariant, script),
-                              Q_ARG(QVariant, world == WebWorld::page ? mainWorldId : applicationWorldId),
-                              Q_ARG(QVariant, id));
+        Q_ARG(QVariant, world == WebWorld::page ? mainWorldId : applicationWorldId), Q_ARG(QVariant, id));
     const Wakeup finished = call->finished;
     const std::stop_callback<std::function<void()>> onStop(
         token, [finished] { postToMainThread([finished] { finished.wake(); }); });
@@ -203,9 +225,9 @@ QCoro::Task<QImage> WebView::snapshot(int pixelWidth, std::stop_token token)
         throw WebScriptError("The page is not shown, so it cannot be captured.");
     const double ratio = view->window()->effectiveDevicePixelRatio();
     const QSize target = pixelWidth > 0
-                             ? QSize(pixelWidth, static_cast<int>(std::lround(pixelWidth * size.height() / size.width())))
-                             : QSize(static_cast<int>(std::lround(size.width() * ratio)),
-                                     static_cast<int>(std::lround(size.height() * ratio)));
+        ? QSize(pixelWidth, static_cast<int>(std::lround(pixelWidth * size.height() / size.width())))
+        : QSize(
+            static_cast<int>(std::lround(size.width() * ratio)), static_cast<int>(std::lround(size.height() * ratio)));
     const QSharedPointer<QQuickItemGrabResult> grab = view->grabToImage(target);
     if (!grab)
         throw WebScriptError("The page could not be captured.");

@@ -3,12 +3,11 @@
 #include "base/Json.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -34,7 +33,7 @@ struct WebNavigation {
     enum class Kind {
         started,
         finished,
-        failed,    // with the engine's message
+        failed, // with the engine's message
         cancelled, // stopped, or replaced by a newer navigation
     };
     Kind kind = Kind::started;
@@ -45,7 +44,7 @@ struct WebNavigation {
 // The answer to one request of a private URL scheme.
 struct SchemeReply {
     QByteArray mimeType; // for example "text/html"
-    QByteArray charset;  // for example "utf-8"; may be empty
+    QByteArray charset; // for example "utf-8"; may be empty
     QByteArray body;
 };
 using SchemeResponder = std::function<SchemeReply(const QUrl&)>;

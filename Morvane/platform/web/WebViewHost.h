@@ -16,7 +16,11 @@ class WebViewHost : public QObject {
     Q_OBJECT
 
 public:
-    WebViewHost(WebView& view, WebCallBridge& bridge) : view_(view), bridge_(bridge) {}
+    WebViewHost(WebView& view, WebCallBridge& bridge)
+        : view_(view)
+        , bridge_(bridge)
+    {
+    }
 
     Q_INVOKABLE void loadingChanged(int status, int errorCode, const QString& errorString, const QUrl& url);
     Q_INVOKABLE void scriptStarted(int id, bool started);

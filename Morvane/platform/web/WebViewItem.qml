@@ -32,6 +32,14 @@ Item {
         onLoadingChanged: function (info) {
             root.host.loadingChanged(info.status, info.errorCode, info.errorString, info.url);
         }
+        // No page dialog is ever shown: alerts pass, confirmations and prompts are declined.
+        onJavaScriptDialogRequested: function (request) {
+            request.accepted = true;
+            if (request.type === JavaScriptDialogRequest.DialogTypeAlert)
+                request.dialogAccept();
+            else
+                request.dialogReject();
+        }
         onRenderProcessTerminated: function (status, exitCode) {
             root.host.processEnded();
         }

@@ -7,7 +7,9 @@
 
 namespace kestrava {
 
-WebWindow::WebWindow(WebView& view, QSize viewport) : view_(view), window_(std::make_unique<QQuickWindow>())
+WebWindow::WebWindow(WebView& view, QSize viewport)
+    : view_(view)
+    , window_(std::make_unique<QQuickWindow>())
 {
     window_->setFlags(Qt::Tool | Qt::FramelessWindowHint);
     window_->setPosition(-10000, -10000);
@@ -16,7 +18,10 @@ WebWindow::WebWindow(WebView& view, QSize viewport) : view_(view), window_(std::
     window_->show();
 }
 
-WebWindow::~WebWindow() { view_.item()->setParentItem(nullptr); }
+WebWindow::~WebWindow()
+{
+    view_.item()->setParentItem(nullptr);
+}
 
 void WebWindow::resize(QSize viewport)
 {

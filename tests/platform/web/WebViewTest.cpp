@@ -1,14 +1,14 @@
 #include "platform/web/WebView.h"
-#include "platform/web/WebWindow.h"
 
 #include "base/Cancelled.h"
+#include "platform/web/WebWindow.h"
 #include "support/AwaitResult.h"
 
 #include <QCoro/QCoroTask>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -48,8 +48,8 @@ protected:
     {
         view_ = std::make_unique<WebView>(std::move(setup));
         window_ = std::make_unique<WebWindow>(*view_, QSize(320, 200));
-        QObject::connect(view_.get(), &WebView::navigated,
-                         [this](const WebNavigation& navigation) { seen_.push_back(navigation); });
+        QObject::connect(
+            view_.get(), &WebView::navigated, [this](const WebNavigation& navigation) { seen_.push_back(navigation); });
     }
 
     // Loads `url` and waits until its navigation ends one way or another.
@@ -91,9 +91,10 @@ TEST_F(WebViewTest, LoadsAPrivateSchemePageAsUtf8Html)
     open(setupServing(fixturePage));
     loadAndWait(QUrl("vudova://sample"));
     EXPECT_THAT(kinds(), ElementsAre(Kind::started, Kind::finished));
-    EXPECT_EQ(call(WebWorld::page, "return [document.contentType, document.characterSet, "
-                                   "document.getElementById('text').textContent];"),
-              Json::parse(R"(["text/html", "UTF-8", "Grüße"])"));
+    EXPECT_EQ(call(WebWorld::page,
+                  "return [document.contentType, document.characterSet, "
+                  "document.getElementById('text').textContent];"),
+        Json::parse(R"(["text/html", "UTF-8", "Grüße"])"));
 }
 
 TEST_F(WebViewTest, PassesArgumentsAsValuesNeverAsScript)
@@ -103,7 +104,7 @@ TEST_F(WebViewTest, PassesArgumentsAsValuesNeverAsScript)
     const std::string hostile = R"(a"b'c\d`${x}</script><script>window.hit=1</script>)"
                                 "\u2028 ');window.hit=1;('";
     const Json echoed = call(WebWorld::page, "return [text, typeof number, number, list, window.hit === undefined];",
-                             Json{{"text", hostile}, {"number", 2.5}, {"list", Json::array({1, "two", nullptr})}});
+        Json{{"text", hostile}, {"number", 2.5}, {"list", Json::array({1, "two", nullptr})}});
     EXPECT_EQ(echoed, Json::array({hostile, "number", 2.5, Json::array({1, "two", nullptr}), true}));
     EXPECT_EQ(call(WebWorld::application, "return text;", Json{{"text", hostile}}), hostile);
 }
@@ -112,9 +113,8 @@ TEST_F(WebViewTest, AwaitsPromisesAndReportsExceptions)
 {
     open(setupServing(fixturePage));
     loadAndWait(QUrl("vudova://sample"));
-    EXPECT_EQ(call(WebWorld::page, "return await new Promise((r) => setTimeout(() => r(n * 2), 50));",
-                   Json{{"n", 21}}),
-              42);
+    EXPECT_EQ(
+        call(WebWorld::page, "return await new Promise((r) => setTimeout(() => r(n * 2), 50));", Json{{"n", 21}}), 42);
     EXPECT_TRUE(call(WebWorld::page, "return undefined;").is_null());
     try {
         call(WebWorld::page, "throw new TypeError('nothing here');");
@@ -125,17 +125,26 @@ TEST_F(WebViewTest, AwaitsPromisesAndReportsExceptions)
     EXPECT_THROW(call(WebWorld::application, "return await Promise.reject(new Error('no'));"), WebScriptError);
 }
 
+TEST_F(WebViewTest, PageDialogsNeverBlockThePage)
+{
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl("vudova://sample"));
+    EXPECT_EQ(call(WebWorld::page, "alert('hello'); return [confirm('sure?'), prompt('name?')];"),
+        Json::array({false, nullptr}));
+}
+
 TEST_F(WebViewTest, KeepsTheWorldsApart)
 {
     open(setupServing(fixturePage, "window.fromUserScript = typeof pageOnly;"));
     loadAndWait(QUrl("vudova://sample"));
     // The page script ran in the page's world, before the page's own scripts.
     EXPECT_EQ(call(WebWorld::page, "return [window.fromUserScript, pageOnly, typeof qt];"),
-              Json::parse(R"(["undefined", 7, "undefined"])"));
-    EXPECT_EQ(call(WebWorld::application, "globalThis.mine = 1; "
-                                          "return [typeof pageOnly, typeof window.fromUserScript, "
-                                          "document.getElementById('text').textContent];"),
-              Json::parse(R"(["undefined", "undefined", "Grüße"])"));
+        Json::parse(R"(["undefined", 7, "undefined"])"));
+    EXPECT_EQ(call(WebWorld::application,
+                  "globalThis.mine = 1; "
+                  "return [typeof pageOnly, typeof window.fromUserScript, "
+                  "document.getElementById('text').textContent];"),
+        Json::parse(R"(["undefined", "undefined", "Grüße"])"));
     EXPECT_EQ(call(WebWorld::page, "return typeof mine;"), "undefined");
     EXPECT_EQ(call(WebWorld::application, "return mine;"), 1);
 }
@@ -213,12 +222,12 @@ TEST_F(WebViewTest, RendersAtItsOwnPixelScale)
     open(setupServing(fixturePage));
     view_->setPixelScale(2);
     loadAndWait(QUrl("vudova://first"));
-    EXPECT_EQ(call(WebWorld::page, "return [window.devicePixelRatio, innerWidth, innerHeight];"),
-              Json::array({2, 320, 200}));
+    EXPECT_EQ(
+        call(WebWorld::page, "return [window.devicePixelRatio, innerWidth, innerHeight];"), Json::array({2, 320, 200}));
     // The scale holds on another host too.
     loadAndWait(QUrl("vudova://second"));
-    EXPECT_EQ(call(WebWorld::page, "return [window.devicePixelRatio, innerWidth, innerHeight];"),
-              Json::array({2, 320, 200}));
+    EXPECT_EQ(
+        call(WebWorld::page, "return [window.devicePixelRatio, innerWidth, innerHeight];"), Json::array({2, 320, 200}));
     QTest::qWait(100);
     const double ratio = window_->window().effectiveDevicePixelRatio();
     EXPECT_EQ(test::awaitResult(view_->snapshot(0, {})).size(), QSize(qRound(640 * ratio), qRound(400 * ratio)));
