@@ -134,6 +134,9 @@ TEST_F(AutomationEngineTest, TheSamplePageKeepsItsBehaviour)
     EXPECT_EQ(page("return [document.activeElement.id, document.getElementById('new-project')"
                    ".getAttribute('aria-expanded')];"),
         Json::array({"project-name", "true"}));
+    page("document.getElementById('project-name').dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));");
+    EXPECT_EQ(page("return document.getElementById('project-form').className;"), "");
+    click("New Project");
     click("Create project"); // an empty name adds nothing
     EXPECT_EQ(figures(), Json::array({"$48,200", "+12.4%", "3"}));
     click("Project name");

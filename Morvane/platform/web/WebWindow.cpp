@@ -8,25 +8,27 @@
 namespace kestrava {
 
 WebWindow::WebWindow(WebView& view, QSize viewport)
-    : view_(view)
+    : item_(view.item())
     , window_(std::make_unique<QQuickWindow>())
 {
     window_->setFlags(Qt::Tool | Qt::FramelessWindowHint);
     window_->setPosition(-10000, -10000);
-    view_.item()->setParentItem(window_->contentItem());
+    item_->setParentItem(window_->contentItem());
     resize(viewport);
     window_->show();
 }
 
 WebWindow::~WebWindow()
 {
-    view_.item()->setParentItem(nullptr);
+    if (item_)
+        item_->setParentItem(nullptr);
 }
 
 void WebWindow::resize(QSize viewport)
 {
     window_->resize(viewport);
-    view_.item()->setSize(viewport);
+    if (item_)
+        item_->setSize(viewport);
 }
 
 } // namespace kestrava

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QQuickItem>
 #include <QSize>
 
 #include <memory>
@@ -23,7 +25,7 @@ public:
     QQuickWindow& window() const { return *window_; }
 
 private:
-    WebView& view_;
+    QPointer<QQuickItem> item_; // gone if the view goes first
     std::unique_ptr<QQuickWindow> window_;
 };
 
