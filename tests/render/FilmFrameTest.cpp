@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 using namespace kestrava;
 namespace fixture = kestrava::testing;
@@ -439,4 +440,20 @@ TEST(FilmRendererTest, TheArtworkTellsWhenAPreparedRendererNoLongerFits)
     dark.frame = BrowserFrame::dark;
     const Film other(FilmTemplate::stack, {320, 180}, {}, dark);
     EXPECT_NE(artwork, FilmRenderer::Artwork(other.scene, other.film));
+}
+
+TEST(FilmRendererTest, SeveralThreadsDrawFromOneRendererAtOnce)
+{
+    const Film orbit(FilmTemplate::orbit, {192, 108});
+    const FilmRenderer renderer(orbit.scene, {});
+    const QImage live = fixture::canvasImage(640, 360, QColor(200, 210, 230));
+    const QImage expected = renderer.image(live, orbit.scene, orbit.film, 1.3, false);
+    std::vector<QImage> results(6);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        threads.emplace_back([&, i] { results[i] = renderer.image(live, orbit.scene, orbit.film, 1.3, false); });
+    for (auto& thread : threads)
+        thread.join();
+    for (const QImage& result : results)
+        EXPECT_EQ(result, expected);
 }
