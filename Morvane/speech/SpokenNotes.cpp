@@ -6,10 +6,10 @@
 #include "base/Worker.h"
 #include "model/Scratch.h"
 #include "model/UserError.h"
+#include "model/VudovaHTTP.h"
 #include "platform/media/AudioReader.h"
 #include "platform/recognizer/SpeechRecognizer.h"
 #include "speech/ElevenLabs.h"
-#include "speech/ServiceCall.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,14 +80,14 @@ QCoro::Task<std::vector<VoiceWord>> scribe(QString takePath, QString key, std::s
                      std::stop_token stop) { SpokenNotes::multipart(takePath, bodyPath, boundary, stop); };
     co_await onWorker(token, std::move(write));
 
-    ServiceRequest request;
+    HttpRequest request;
     request.method = "POST";
     request.url = ElevenLabs::url(QStringLiteral("/v1/speech-to-text"));
     request.timeout = std::chrono::seconds(180);
     request.setHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
     request.setHeader("xi-api-key", key.toUtf8());
     request.bodyFile = body.path();
-    const ServiceReply reply = co_await perform(std::move(request), token);
+    const HttpReply reply = co_await VudovaHTTP::perform(std::move(request), token);
     switch (reply.status) {
     case 200:
         co_return SpokenNotes::decode(reply.body);
