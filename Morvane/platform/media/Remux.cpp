@@ -4,6 +4,7 @@
 #include "platform/media/MediaError.h"
 #include "platform/media/OutputFile.h"
 
+#include <cmath>
 #include <vector>
 
 namespace kestrava {
@@ -107,6 +108,47 @@ void remuxMovie(const QString& picture, const std::optional<QString>& sound, con
         file.write(packet);
         earliest->advance();
     }
+    file.finish();
+}
+
+void cutMovie(const QString& movie, double end, const QString& destination)
+{
+    Source source = open(movie, AVMEDIA_TYPE_VIDEO);
+    const AVRational base = source.in().time_base;
+    const int64_t endStamp = av_rescale_q(std::llround(end * 1e6), AVRational{1, 1000000}, base);
+
+    OutputFile file(destination, "mp4", true);
+    AVStream* output = file.addStream();
+    const int copied = avcodec_parameters_copy(output->codecpar, source.in().codecpar);
+    if (copied < 0)
+        throw MediaError(MediaError::Kind::encoder, errorText(copied));
+    output->codecpar->codec_tag = 0;
+    output->time_base = base;
+    file.begin();
+    // Each packet is written once the next is known, so that the last kept one can be stretched to the end.
+    Packet held = makePacket();
+    bool holding = false;
+    auto release = [&](int64_t next) {
+        held->duration = next - held->pts;
+        av_packet_rescale_ts(held.get(), base, output->time_base);
+        held->stream_index = output->index;
+        held->pos = -1;
+        file.write(*held);
+        av_packet_unref(held.get());
+        holding = false;
+    };
+    while (source.advance()) {
+        AVPacket& packet = *source.packet;
+        if (packet.pts == AV_NOPTS_VALUE || packet.pts >= endStamp)
+            continue;
+        if (holding)
+            release(packet.pts);
+        av_packet_move_ref(held.get(), &packet);
+        holding = true;
+    }
+    if (!holding)
+        throw MediaError(MediaError::Kind::badInput, "no picture starts before the cut");
+    release(endStamp);
     file.finish();
 }
 

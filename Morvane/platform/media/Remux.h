@@ -12,4 +12,9 @@ namespace kestrava {
 // missing stream).
 void remuxMovie(const QString& picture, const std::optional<QString>& sound, const QString& destination);
 
+// Copies the first video stream of a movie without B-frames into a new MP4 file up to `end` seconds, without
+// decoding: pictures from `end` on are left out and the last one kept shows until `end`. Throws MediaError
+// (noVideo; badInput when no picture starts before `end`).
+void cutMovie(const QString& movie, double end, const QString& destination);
+
 } // namespace kestrava

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/media/VideoEncoderSettings.h"
+#include "platform/media/VideoWriter.h"
+
+#include <QImage>
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace kestrava {
+
+// Encodes pictures into an H.264 movie on a thread of its own. At most `capacity` pictures wait; the owner
+// drops a picture instead of queueing more. Methods are called from one owning thread.
+class FrameEncoder {
+public:
+    static constexpr std::size_t capacity = 2;
+
+    // Throws MediaError when the movie cannot be started.
+    FrameEncoder(const QString& destination, const VideoEncoderSettings& settings);
+    // Without finish(), stops and leaves no movie behind.
+    ~FrameEncoder();
+    FrameEncoder(const FrameEncoder&) = delete;
+    FrameEncoder& operator=(const FrameEncoder&) = delete;
+
+    // Whether a picture would be taken now.
+    bool ready() const;
+    // Queues a picture shown from `index` on (in frames of the settings' rate); false when not ready.
+    bool push(QImage picture, std::int64_t index);
+    // Waits for the queued pictures and ends the movie at `endIndex`, leaving out pictures at or after it.
+    // Blocks; throws MediaError when any picture or the movie could not be written.
+    void finish(std::int64_t endIndex);
+
+private:
+    struct Item {
+        QImage picture;
+        std::int64_t index = 0;
+    };
+
+    void work();
+
+    QString destination_;
+    int frameRate_;
+    VideoWriter writer_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable drained_;
+    std::deque<Item> queue_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::exception_ptr failure_;
+    std::int64_t lastIndex_ = -1;
+    std::thread thread_;
+};
+
+} // namespace kestrava

@@ -1,0 +1,172 @@
+#include "capture/FrameRecorder.h"
+
+#include "base/Cancelled.h"
+#include "base/Worker.h"
+#include "capture/FrameEncoder.h"
+#include "model/ExportError.h"
+#include "model/Scratch.h"
+#include "platform/media/MediaError.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+constexpr double breather = 0.002;
+constexpr double pausedWait = 0.010;
+
+QString mediaSentence(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+FrameRecorder::FrameRecorder(FrameSource& view, QSizeF pixelSize, RecordingClock& clock, Clock& wall)
+    : view_(view)
+    , clock_(clock)
+    , wall_(wall)
+    , pixelSize_(pixelSize)
+    , url_(QUrl::fromLocalFile(Scratch::file(QStringLiteral("raw"), QStringLiteral("mp4"))))
+{
+}
+
+FrameRecorder::~FrameRecorder()
+{
+    stopLoop();
+}
+
+void FrameRecorder::start()
+{
+    VideoEncoderSettings settings;
+    settings.width = static_cast<int>(pixelSize_.width());
+    settings.height = static_cast<int>(pixelSize_.height());
+    settings.frameRate = timeScale;
+    settings.averageBitRate = bitRate;
+    settings.maxKeyFrameInterval = 60;
+    try {
+        encoder_ = std::make_unique<FrameEncoder>(url_.toLocalFile(), settings);
+    } catch (const MediaError& error) {
+        throw ExportError::cannotStart(
+            error.detail().empty() ? QStringLiteral("recorder unavailable") : QString::fromStdString(error.detail()));
+    }
+    loop_.emplace();
+    loopEnded_ = Wakeup();
+    captureLoop(loop_->get_token(), loopEnded_);
+}
+
+QCoro::Task<void> FrameRecorder::captureLoop(std::stop_token token, Wakeup ended)
+{
+    // The recorder's members are touched only while the token runs: the recorder stops it before it goes.
+    while (!token.stop_requested()) {
+        try {
+            co_await captureFrame(token);
+            if (token.stop_requested())
+                break;
+            co_await wall_.sleep(breather, token);
+        } catch (const Cancelled&) {
+        }
+    }
+    ended.wake();
+}
+
+QCoro::Task<void> FrameRecorder::captureFrame(std::stop_token token)
+{
+    if (clock_.isPaused()) {
+        co_await wall_.sleep(pausedWait, token);
+        co_return;
+    }
+    const double accumulated = clock_.accumulated();
+    const double stamp = clock_.now();
+    const double scale = view_.windowScale().value_or(2);
+    QImage image;
+    try {
+        image = co_await view_.snapshot(pixelSize_.width() / scale, token);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const std::exception&) {
+        co_return;
+    }
+    if (token.stop_requested() || image.isNull())
+        co_return;
+    // A picture that straddles a pause is dropped.
+    if (clock_.isPaused() || clock_.accumulated() != accumulated)
+        co_return;
+    append(image, stamp);
+}
+
+void FrameRecorder::append(const QImage& image, double time)
+{
+    if (!(time > lastTime_) || !encoder_ || !encoder_->ready())
+        return;
+    const QSize size(static_cast<int>(pixelSize_.width()), static_cast<int>(pixelSize_.height()));
+    QImage picture = image;
+    if (image.size() != size) {
+        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            return;
+        QPainter painter;
+        // A picture that cannot be drawn is dropped rather than recorded blank.
+        if (!painter.begin(&picture))
+            return;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), pixelSize_), image);
+        painter.end();
+    }
+    const double presentation = lastImage_ ? time : 0.0;
+    const std::int64_t index = std::llround(presentation * timeScale);
+    if (index <= lastIndex_ || !encoder_->push(std::move(picture), index))
+        return;
+    lastTime_ = presentation;
+    lastIndex_ = index;
+    lastImage_ = image;
+}
+
+void FrameRecorder::stopLoop()
+{
+    if (loop_) {
+        loop_->request_stop();
+        loop_.reset();
+    }
+}
+
+bool FrameRecorder::isReadyForFrame() const
+{
+    return encoder_ && encoder_->ready();
+}
+
+QCoro::Task<QUrl> FrameRecorder::finish(double duration)
+{
+    if (loop_) {
+        stopLoop();
+        co_await loopEnded_;
+    }
+    if (!lastImage_) {
+        encoder_.reset();
+        throw ExportError::encoder(QStringLiteral("no frames were captured from the page"));
+    }
+    append(*lastImage_, std::max(duration - 1.0 / 60, lastTime_ + 1.0 / timeScale));
+    const std::int64_t end = std::llround(duration * timeScale);
+    std::shared_ptr<FrameEncoder> encoder(std::move(encoder_));
+    auto close = [encoder, end](std::stop_token) { encoder->finish(end); };
+    try {
+        co_await onWorker({}, std::move(close));
+    } catch (const MediaError& error) {
+        throw ExportError::encoder(mediaSentence(error));
+    }
+    co_return url_;
+}
+
+void FrameRecorder::cancel()
+{
+    stopLoop();
+    encoder_.reset();
+    QFile::remove(url_.toLocalFile());
+}
+
+} // namespace kestrava

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "base/Wakeup.h"
+#include "capture/FrameSource.h"
+#include "capture/RecordingClock.h"
+
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QSizeF>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+namespace kestrava {
+
+class FrameEncoder;
+
+// Records what a view shows into an H.264 movie while a take plays: pictures are taken back to back and
+// stamped with the take's clock when they are asked for, so nothing is recorded while the clock stands
+// still. The movie has a variable frame rate at a time scale of 600. Pictures that arrive while the encoder
+// is busy are dropped, never queued. Main thread only; the encoding runs on a thread of its own.
+class FrameRecorder {
+public:
+    static constexpr int timeScale = 600;
+    static constexpr std::int64_t bitRate = 40'000'000;
+
+    // `wall` gives the pauses between pictures. The movie goes to a new scratch file "raw-….mp4".
+    FrameRecorder(FrameSource& view, QSizeF pixelSize, RecordingClock& clock, Clock& wall = Clock::system());
+    // Stops capturing; a movie not finished is left behind unfinished and never appears.
+    ~FrameRecorder();
+    FrameRecorder(const FrameRecorder&) = delete;
+    FrameRecorder& operator=(const FrameRecorder&) = delete;
+
+    // Starts the movie and the capture loop. Throws ExportError::cannotStart.
+    void start();
+    // Ends capturing and closes the movie at exactly `duration` seconds, the last picture lasting to the
+    // end. Throws ExportError::encoder; the caller owns the file it gives.
+    QCoro::Task<QUrl> finish(double duration);
+    // Stops everything and removes the movie file; never fails.
+    void cancel();
+
+    QUrl url() const { return url_; }
+    // Whether a picture taken now would reach the encoder.
+    bool isReadyForFrame() const;
+
+private:
+    QCoro::Task<void> captureLoop(std::stop_token token, Wakeup ended);
+    QCoro::Task<void> captureFrame(std::stop_token token);
+    void append(const QImage& image, double time);
+    void stopLoop();
+
+    FrameSource& view_;
+    RecordingClock& clock_;
+    Clock& wall_;
+    QSizeF pixelSize_;
+    QUrl url_;
+    std::unique_ptr<FrameEncoder> encoder_;
+    std::optional<std::stop_source> loop_;
+    Wakeup loopEnded_;
+    std::optional<QImage> lastImage_;
+    double lastTime_ = -1;
+    std::int64_t lastIndex_ = -1;
+};
+
+} // namespace kestrava

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QImage>
+
+#include <optional>
+#include <stop_token>
+
+namespace kestrava {
+
+// A view whose pictures a FrameRecorder takes. Main thread only.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+
+    // The device pixel ratio of the window showing the view; none when the view is in no window.
+    virtual std::optional<double> windowScale() const = 0;
+    // A picture `width` points wide at the window's scale; throws when none can be taken and Cancelled when
+    // `token` stops.
+    virtual QCoro::Task<QImage> snapshot(double width, std::stop_token token) = 0;
+};
+
+} // namespace kestrava

@@ -1,0 +1,60 @@
+#include "capture/RecordingRun.h"
+
+#include "capture/AutomationEngine.h"
+#include "capture/FrameRecorder.h"
+#include "capture/WebViewFrames.h"
+
+namespace kestrava {
+
+QSizeF RecordingRun::viewport(AspectRatio aspect)
+{
+    switch (aspect) {
+    case AspectRatio::portrait:
+        return {450, 800};
+    case AspectRatio::square:
+        return {1080, 1000};
+    case AspectRatio::landscape:
+        break;
+    }
+    return {1440, 810};
+}
+
+int RecordingRun::pixelsPerPoint(AspectRatio aspect)
+{
+    return aspect == AspectRatio::portrait ? 3 : 2;
+}
+
+QCoro::Task<RecordingRun::Take> RecordingRun::record(AutomationEngine& engine, DemoScript script, RecordingClock& clock,
+    bool usingLoadedPage, StepStatusHandler onStatus, std::stop_token token)
+{
+    const QSizeF points = viewport(script.aspectRatio);
+    WebViewFrames frames(engine.webView());
+    FrameRecorder recorder(frames, points * pixelsPerPoint(script.aspectRatio), clock);
+    recorder.start();
+    clock.resume();
+
+    double duration = 0;
+    for (const DemoStep& step : script.steps)
+        duration += step.duration;
+    RunResult run;
+    QUrl movie;
+    try {
+        run = co_await engine.run(std::move(script), points, clock, usingLoadedPage, std::move(onStatus), token);
+        clock.pause();
+        movie = co_await recorder.finish(duration);
+    } catch (...) {
+        recorder.cancel();
+        throw;
+    }
+
+    Take take;
+    take.recording.rawURL = movie;
+    take.recording.duration = duration;
+    take.recording.viewport = points;
+    take.recording.events = std::move(run.events);
+    take.recording.media = Scratch::Media(movie.toLocalFile());
+    take.focus = std::move(run.focus);
+    co_return take;
+}
+
+} // namespace kestrava

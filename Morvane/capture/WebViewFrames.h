@@ -1,0 +1,24 @@
+#pragma once
+
+#include "capture/FrameSource.h"
+
+namespace kestrava {
+
+class WebView;
+
+// The pictures of a web view, for recording it.
+class WebViewFrames final : public FrameSource {
+public:
+    explicit WebViewFrames(WebView& view)
+        : view_(view)
+    {
+    }
+
+    std::optional<double> windowScale() const override;
+    QCoro::Task<QImage> snapshot(double width, std::stop_token token) override;
+
+private:
+    WebView& view_;
+};
+
+} // namespace kestrava

@@ -1,0 +1,190 @@
+#include "model/StarterMedia.h"
+
+#include "model/SampleProject.h"
+#include "model/SourceCapture.h"
+#include "platform/media/AudioFileWriter.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kestrava;
+
+namespace {
+
+// A small copy of the starter folder: five narrated scenes of the sample, half a second of sound each.
+class StarterMediaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("KESTRAVA_RESOURCES", dir.path().toUtf8());
+        QDir(dir.path()).mkpath(QStringLiteral("Starter"));
+        SourceCapture capture;
+        InteractionEvent event;
+        event.timestamp = 3.2;
+        event.cursorPoint = QPointF(0.4, 0.6);
+        event.clicked = true;
+        capture.events = {event};
+        capture.focus
+            = {std::nullopt, QPointF(0.2, 0.3), QPointF(0.4, 0.5), std::nullopt, QPointF(0.6, 0.7), std::nullopt};
+        writeSource(capture);
+        dir.write(QStringLiteral("Starter/Source.mp4"), "movie");
+        const DemoScript sample = SampleProject::script();
+        const std::vector<double> starts = sample.startTimes();
+        for (int i = 0; i < 5; ++i) {
+            StarterMedia::Line line;
+            line.start = starts[static_cast<std::size_t>(i)] + 0.1;
+            line.text = *sample.steps[static_cast<std::size_t>(i)].narration;
+            line.words = {VoiceWord{QStringLiteral("word"), 0.0, 0.2}};
+            lines.push_back(line);
+            PcmBuffer sound;
+            sound.sampleRate = 44100;
+            sound.channels = 1;
+            sound.samples.resize(22050);
+            for (std::size_t n = 0; n < sound.samples.size(); ++n)
+                sound.samples[n] = 0.2F * static_cast<float>(std::sin(static_cast<double>(n) * 0.06));
+            writeAudioFile(path(StarterMedia::audioName(i)), AudioFileKind::floatCaf, sound);
+        }
+        writeLines(lines);
+    }
+
+    void TearDown() override { qunsetenv("KESTRAVA_RESOURCES"); }
+
+    QString path(const QString& name) const { return dir.file(QStringLiteral("Starter/") + name); }
+
+    void writeSource(const SourceCapture& capture) const
+    {
+        dir.write(QStringLiteral("Starter/Source.json"), QByteArray::fromStdString(capture.toJson().dump()));
+    }
+
+    void writeLines(const std::vector<StarterMedia::Line>& list) const
+    {
+        dir.write(QStringLiteral("Starter/Narration.json"), QByteArray::fromStdString(encodeJson(list).dump()));
+    }
+
+    test::TempDir dir;
+    std::vector<StarterMedia::Line> lines;
+};
+
+} // namespace
+
+TEST_F(StarterMediaTest, SampleGetsRecordingVoiceAndRegions)
+{
+    const DemoScript script = SampleProject::script();
+    const auto media = StarterMedia::load(script);
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->recording.rawURL, QUrl::fromLocalFile(path(QStringLiteral("Source.mp4"))));
+    EXPECT_DOUBLE_EQ(media->recording.duration, 15);
+    EXPECT_EQ(media->recording.viewport, QSizeF(1440, 810));
+    ASSERT_EQ(media->recording.events.size(), 1U);
+    EXPECT_TRUE(media->recording.events[0].clicked);
+    EXPECT_FALSE(media->recording.media);
+    EXPECT_TRUE(media->recording.slices.empty());
+    EXPECT_FALSE(media->recording.microphone);
+
+    ASSERT_EQ(media->voice.size(), 5U);
+    const VoiceClip& second = media->voice.at(script.steps[1].id);
+    EXPECT_EQ(second.text, *script.steps[1].narration);
+    EXPECT_EQ(second.voiceID, QStringLiteral("sxx2Y0PsCvTSFNV4c0Dj"));
+    EXPECT_EQ(second.modelID, QStringLiteral("eleven_multilingual_v2"));
+    EXPECT_NEAR(second.offset, 0.1, 1e-9);
+    EXPECT_NEAR(second.duration, 0.5, 1e-6);
+    EXPECT_EQ(second.url, QUrl::fromLocalFile(path(QStringLiteral("velmora-1.caf"))));
+    EXPECT_EQ(second.words, lines[1].words);
+    EXPECT_FALSE(second.media);
+    EXPECT_FALSE(second.pace);
+    EXPECT_EQ(second.continuation, script.steps[2].id);
+    EXPECT_FALSE(media->voice.at(script.steps[4].id).continuation);
+
+    ASSERT_EQ(media->regions.size(), 4U);
+    EXPECT_EQ(media->regions[0].focus, QPointF(0.2, 0.3));
+    EXPECT_EQ(media->regions[2].focus, QPointF(0.5, 0.5));
+    EXPECT_EQ(media->regions[3].focus, QPointF(0.6, 0.7));
+    EXPECT_EQ(media->regions[3].scale, 1.8);
+}
+
+TEST_F(StarterMediaTest, OnlyTheUnchangedSampleActionsMatch)
+{
+    DemoScript edited = SampleProject::script();
+    edited.steps[0].caption = QStringLiteral("Another caption");
+    edited.steps[2].duration = 4;
+    EXPECT_TRUE(StarterMedia::load(edited));
+
+    DemoScript changed = SampleProject::script();
+    changed.steps[1].action = StepAction::Click{QStringLiteral("Create project")};
+    EXPECT_FALSE(StarterMedia::load(changed));
+
+    DemoScript portrait = SampleProject::script();
+    portrait.aspectRatio = AspectRatio::portrait;
+    EXPECT_FALSE(StarterMedia::load(portrait));
+
+    DemoScript elsewhere = SampleProject::script();
+    elsewhere.url = QUrl(QStringLiteral("https://example.com"));
+    EXPECT_FALSE(StarterMedia::load(elsewhere));
+
+    DemoScript shorter = SampleProject::script();
+    shorter.steps.pop_back();
+    EXPECT_FALSE(StarterMedia::load(shorter));
+}
+
+TEST_F(StarterMediaTest, RewrittenNarrationLosesOnlyItsClip)
+{
+    DemoScript script = SampleProject::script();
+    script.steps[1].narration = QStringLiteral("Begin with a fresh project,");
+    const auto media = StarterMedia::load(script);
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->voice.size(), 4U);
+    EXPECT_FALSE(media->voice.contains(script.steps[1].id));
+    EXPECT_EQ(media->voice.at(script.steps[0].id).continuation, script.steps[1].id);
+}
+
+TEST_F(StarterMediaTest, MissingOrBrokenNarrationKeepsTheRecording)
+{
+    QFile::remove(path(QStringLiteral("Narration.json")));
+    auto media = StarterMedia::load(SampleProject::script());
+    ASSERT_TRUE(media);
+    EXPECT_TRUE(media->voice.empty());
+    EXPECT_EQ(media->regions.size(), 4U);
+
+    dir.write(QStringLiteral("Starter/Narration.json"), R"([{"start":0,"text":"x"}])");
+    media = StarterMedia::load(SampleProject::script());
+    ASSERT_TRUE(media);
+    EXPECT_TRUE(media->voice.empty());
+}
+
+TEST_F(StarterMediaTest, UnreadableAudioLeavesThatSceneSilent)
+{
+    dir.write(QStringLiteral("Starter/velmora-2.caf"), "not sound");
+    QFile::remove(path(QStringLiteral("velmora-3.caf")));
+    const DemoScript script = SampleProject::script();
+    const auto media = StarterMedia::load(script);
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->voice.size(), 3U);
+    EXPECT_FALSE(media->voice.contains(script.steps[2].id));
+    EXPECT_FALSE(media->voice.contains(script.steps[3].id));
+}
+
+TEST_F(StarterMediaTest, RequiredResourcesDecide)
+{
+    SourceCapture shortFocus;
+    shortFocus.focus.resize(5);
+    writeSource(shortFocus);
+    EXPECT_FALSE(StarterMedia::load(SampleProject::script()));
+
+    dir.write(QStringLiteral("Starter/Source.json"), "{");
+    EXPECT_FALSE(StarterMedia::load(SampleProject::script()));
+
+    SourceCapture fitting;
+    fitting.focus.resize(6);
+    writeSource(fitting);
+    EXPECT_TRUE(StarterMedia::load(SampleProject::script()));
+    QFile::remove(path(QStringLiteral("Source.mp4")));
+    EXPECT_FALSE(StarterMedia::load(SampleProject::script()));
+
+    qputenv("KESTRAVA_RESOURCES", dir.file(QStringLiteral("nowhere")).toUtf8());
+    EXPECT_FALSE(StarterMedia::load(SampleProject::script()));
+}
