@@ -23,6 +23,13 @@ namespace {
 using Issue = ProjectFile::Issue;
 using Case = Issue::Case;
 
+// The scratch folder of the test process goes with it.
+class RemoveScratchAtEnd : public ::testing::Environment {
+public:
+    void TearDown() override { Scratch::remove(); }
+};
+[[maybe_unused]] const auto* removeScratchAtEnd = ::testing::AddGlobalTestEnvironment(new RemoveScratchAtEnd);
+
 QByteArray contents(const QString& path)
 {
     QFile file(path);
