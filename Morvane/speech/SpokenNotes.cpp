@@ -51,10 +51,17 @@ std::vector<VoiceWord> onDevice(const QString& path, QString locale, const std::
     const std::vector<QString> installed = SpeechRecognizer::installedLocales();
     if (std::find(installed.begin(), installed.end(), locale) == installed.end())
         throw Issue(Issue::Case::noLocalModel);
-    SpeechRecognizer recognizer(locale);
     const PcmBuffer sound = decodeAudio(path, AudioFormat{SpeechRecognizer::sampleRate, 1}, 0, std::nullopt, token);
+    std::vector<RecognizedWord> runs;
+    try {
+        SpeechRecognizer recognizer(locale);
+        runs = recognizer.recognize(sound.samples, token);
+    } catch (const RecognizerError& error) {
+        throw Issue(
+            error.kind() == RecognizerError::Kind::noModel ? Issue::Case::noLocalModel : Issue::Case::unreadable);
+    }
     std::vector<VoiceWord> words;
-    for (const RecognizedWord& run : recognizer.recognize(sound.samples, token)) {
+    for (const RecognizedWord& run : runs) {
         const QString text = text::trimmed(run.text);
         if (text.isEmpty())
             continue;
