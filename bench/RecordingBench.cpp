@@ -5,6 +5,7 @@
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb recording_bench
 
 #include "capture/AutomationEngine.h"
+#include "capture/FrameRecorder.h"
 #include "capture/RecordingRun.h"
 #include "model/SampleProject.h"
 #include "platform/media/MediaInfo.h"
@@ -12,6 +13,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -50,6 +52,9 @@ QCoro::Task<int> measure()
                 "(goal: min(paint rate, 60))\n",
         qPrintable(QGuiApplication::platformName()), info.video ? info.video->size.width() : 0,
         info.video ? info.video->size.height() : 0, recorded, paints, paints > 0 ? recorded / paints : 0.0);
+    const double megabits = QFileInfo(take.recording.rawURL.toLocalFile()).size() * 8 / 1e6;
+    std::printf("movie: %.1f Mbit/s (asked for %.0f)\n", megabits / take.recording.duration,
+        static_cast<double>(FrameRecorder::bitRate) / 1e6);
     std::fflush(stdout);
     co_return 0;
 }

@@ -1,7 +1,9 @@
-#include "Await.h"
+#include "support/AwaitResult.h"
 #include "fakes/AudioFixtures.h"
 #include "fakes/ElevenLabsFake.h"
+#include "model/Keychain.h"
 #include "model/Scratch.h"
+#include "platform/secrets/MemorySecretStore.h"
 #include "speech/VoiceSynthesizer.h"
 
 #include <QDir>
@@ -20,7 +22,7 @@ const QString key = QString::fromLatin1(ElevenLabsFake::key);
 
 VoiceClip speak(const QString& text, const QUuid& step = QUuid::createUuid())
 {
-    return test::await(VoiceSynthesizer::synthesize(text, QString::fromLatin1(ElevenLabsFake::defaultVoice),
+    return test::awaitResult(VoiceSynthesizer::synthesize(text, QString::fromLatin1(ElevenLabsFake::defaultVoice),
         QStringLiteral("eleven_multilingual_v2"), key, step, {}, {}, {}));
 }
 
@@ -113,7 +115,7 @@ TEST(VoiceSpeech, ModelsKeepTextToSpeechOnesInReplyOrder)
         {{"model_id", "old"}, {"name", "Old"}},
         {{"model_id", "eleven_flash_v2_5"}, {"name", "Flash"}, {"can_do_text_to_speech", true}},
     }));
-    const auto models = test::await(VoiceSynthesizer::models(key, {}));
+    const auto models = test::awaitResult(VoiceSynthesizer::models(key, {}));
     EXPECT_EQ(models,
         (std::vector<AIModel>{{QStringLiteral("eleven_v3"), QStringLiteral("Eleven v3")},
             {QStringLiteral("eleven_flash_v2_5"), QStringLiteral("Flash")}}));
@@ -124,11 +126,17 @@ TEST(VoiceSpeech, ModelsKeepTextToSpeechOnesInReplyOrder)
         EXPECT_THROW(VoiceSynthesizer::decodeModels(QByteArray(body)), JsonError) << body;
 }
 
-TEST(VoiceSpeech, KeyComesFromTheEnvironmentEvenWhenEmpty)
+TEST(VoiceSpeech, KeyComesFromTheEnvironmentEvenWhenEmptyElseTheKeychain)
 {
+    Keychain::useStore(std::make_shared<MemorySecretStore>());
+    qunsetenv("ELEVENLABS_API_KEY");
+    EXPECT_FALSE(VoiceSynthesizer::apiKey());
+    ASSERT_TRUE(Keychain::set(QStringLiteral("sk_stored"), QStringLiteral("elevenlabs-api-key")));
+    EXPECT_EQ(VoiceSynthesizer::apiKey(), QStringLiteral("sk_stored"));
     qputenv("ELEVENLABS_API_KEY", "sk_from_env");
     EXPECT_EQ(VoiceSynthesizer::apiKey(), QStringLiteral("sk_from_env"));
     qputenv("ELEVENLABS_API_KEY", "");
     EXPECT_FALSE(VoiceSynthesizer::apiKey());
     qunsetenv("ELEVENLABS_API_KEY");
+    Keychain::useStore(std::make_shared<MemorySecretStore>());
 }

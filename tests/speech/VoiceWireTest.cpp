@@ -1,4 +1,4 @@
-#include "Await.h"
+#include "support/AwaitResult.h"
 #include "base/Cancelled.h"
 #include "fakes/ElevenLabsFake.h"
 #include "speech/ElevenLabs.h"
@@ -19,15 +19,14 @@ namespace {
 QByteArray sendSpeech(const QString& voice, const QString& model, const QString& before, const QString& after,
     const QString& key = QString::fromLatin1(ElevenLabsFake::key))
 {
-    ServiceRequest request
-        = VoiceSynthesizer::speechRequest(QStringLiteral("Hello there."), voice, model, before, after);
-    return kestrava::test::await(VoiceSynthesizer::send(std::move(request), key, {}));
+    HttpRequest request = VoiceSynthesizer::speechRequest(QStringLiteral("Hello there."), voice, model, before, after);
+    return kestrava::test::awaitResult(VoiceSynthesizer::send(std::move(request), key, {}));
 }
 
-VoiceError sendError(ServiceRequest request, const QString& key = QString::fromLatin1(ElevenLabsFake::key))
+VoiceError sendError(HttpRequest request, const QString& key = QString::fromLatin1(ElevenLabsFake::key))
 {
     try {
-        kestrava::test::await(VoiceSynthesizer::send(std::move(request), key, {}));
+        kestrava::test::awaitResult(VoiceSynthesizer::send(std::move(request), key, {}));
     } catch (const VoiceError& error) {
         return error;
     }
@@ -35,9 +34,9 @@ VoiceError sendError(ServiceRequest request, const QString& key = QString::fromL
     return VoiceError(VoiceError::Kind::noOutput);
 }
 
-ServiceRequest modelsRequest()
+HttpRequest modelsRequest()
 {
-    ServiceRequest request;
+    HttpRequest request;
     request.url = ElevenLabs::url(QStringLiteral("/v1/models"));
     return request;
 }
@@ -83,12 +82,12 @@ TEST(VoiceWire, VoiceIdIsOneEncodedPathSegment)
 {
     ElevenLabsFake fake;
     fake.server().on("POST", "/v1/text-to-speech/a/b/with-timestamps", FakeResponse::json("{}"));
-    const ServiceRequest request = VoiceSynthesizer::speechRequest(
+    const HttpRequest request = VoiceSynthesizer::speechRequest(
         QStringLiteral("Hi"), QStringLiteral("../v1/user?x=1#"), QStringLiteral("m"), {}, {});
     EXPECT_EQ(request.url.toString(QUrl::FullyEncoded).toStdString(),
         fake.server().baseUrl()
             + "/v1/text-to-speech/..%2Fv1%2Fuser%3Fx%3D1%23/with-timestamps?output_format=mp3_44100_128");
-    kestrava::test::await(VoiceSynthesizer::send(
+    kestrava::test::awaitResult(VoiceSynthesizer::send(
         VoiceSynthesizer::speechRequest(QStringLiteral("Hi"), QStringLiteral("a/b"), QStringLiteral("m"), {}, {}),
         QString::fromLatin1(ElevenLabsFake::key), {}));
     const auto sent = fake.server().requests();
@@ -163,7 +162,7 @@ TEST(VoiceWire, UnreachableServiceIsAnApiErrorAndCancellationIsNot)
     fake.server().on("GET", "/v1/models", slow);
     std::stop_source stop;
     QTimer::singleShot(100, [&] { stop.request_stop(); });
-    EXPECT_THROW(kestrava::test::await(VoiceSynthesizer::send(
+    EXPECT_THROW(kestrava::test::awaitResult(VoiceSynthesizer::send(
                      modelsRequest(), QString::fromLatin1(ElevenLabsFake::key), stop.get_token())),
         Cancelled);
 }
