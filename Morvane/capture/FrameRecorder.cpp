@@ -19,6 +19,8 @@ namespace {
 
 constexpr double breather = 0.002;
 constexpr double pausedWait = 0.010;
+// How long finishing waits for a picture in flight.
+constexpr double loopEndWait = 1.0;
 
 QString mediaSentence(const std::exception& error)
 {
@@ -86,7 +88,7 @@ QCoro::Task<void> FrameRecorder::captureFrame(std::stop_token token)
     const double scale = view_.windowScale().value_or(2);
     QImage image;
     try {
-        image = co_await view_.snapshot(pixelSize_.width() / scale, token);
+        image = co_await view_.snapshot(pixelSize_.width() / scale);
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception&) {
@@ -140,11 +142,26 @@ bool FrameRecorder::isReadyForFrame() const
     return encoder_ && encoder_->ready();
 }
 
+QCoro::Task<void> FrameRecorder::wakeAfter(Clock& wall, double seconds, Wakeup wakeup, std::stop_token token)
+{
+    try {
+        co_await wall.sleep(seconds, token);
+    } catch (const Cancelled&) {
+        co_return;
+    }
+    wakeup.wake();
+}
+
 QCoro::Task<QUrl> FrameRecorder::finish(double duration)
 {
     if (loop_) {
         stopLoop();
-        co_await loopEnded_;
+        // The picture in flight completes or is dropped first; a view that never answers is not waited for.
+        const Wakeup ended = loopEnded_;
+        std::stop_source timer;
+        wakeAfter(wall_, loopEndWait, ended, timer.get_token());
+        co_await ended;
+        timer.request_stop();
     }
     if (!lastImage_) {
         encoder_.reset();

@@ -50,6 +50,7 @@ private:
     QCoro::Task<void> captureLoop(std::stop_token token, Wakeup ended);
     QCoro::Task<void> captureFrame(std::stop_token token);
     void append(const QImage& image, double time);
+    static QCoro::Task<void> wakeAfter(Clock& wall, double seconds, Wakeup wakeup, std::stop_token token);
     void stopLoop();
 
     FrameSource& view_;

@@ -4,7 +4,6 @@
 #include <QImage>
 
 #include <optional>
-#include <stop_token>
 
 namespace kestrava {
 
@@ -15,9 +14,9 @@ public:
 
     // The device pixel ratio of the window showing the view; none when the view is in no window.
     virtual std::optional<double> windowScale() const = 0;
-    // A picture `width` points wide at the window's scale; throws when none can be taken and Cancelled when
-    // `token` stops.
-    virtual QCoro::Task<QImage> snapshot(double width, std::stop_token token) = 0;
+    // A picture `width` points wide at the window's scale; throws when none can be taken. Always ends once
+    // started: a grab dropped before it is ready can bring down the scene graph.
+    virtual QCoro::Task<QImage> snapshot(double width) = 0;
 };
 
 } // namespace kestrava

@@ -189,7 +189,7 @@ std::vector<Range> MicPacing::intervals(const std::vector<Range>& ranges, double
     return joined(std::move(kept), bridge);
 }
 
-std::optional<MicPacing::Edit> MicPacing::shortened(const Project& project, std::stop_token token)
+std::optional<MicPacing::Edit> MicPacing::shortened(const ProjectFile& project, std::stop_token token)
 {
     if (!project.recording || !project.recording->microphone)
         return std::nullopt;
@@ -273,7 +273,7 @@ std::optional<MicPacing::Edit> MicPacing::shortened(const Project& project, std:
     return edit;
 }
 
-QCoro::Task<std::optional<MicPacing::Edit>> MicPacing::shorten(Project project, std::stop_token token)
+QCoro::Task<std::optional<MicPacing::Edit>> MicPacing::shorten(ProjectFile project, std::stop_token token)
 {
     auto work = [project = std::move(project)](std::stop_token stop) { return shortened(project, stop); };
     std::optional<Edit> edit = co_await onWorker(token, std::move(work));

@@ -2,6 +2,7 @@
 
 #include "model/DemoScript.h"
 #include "model/MicrophoneTake.h"
+#include "model/ProjectFile.h"
 #include "model/Recording.h"
 #include "model/VoiceClip.h"
 #include "model/ZoomRegion.h"
@@ -27,14 +28,6 @@ struct MicPacing {
         friend bool operator==(const Range&, const Range&) = default;
     };
 
-    // What tightening reads of the open project.
-    struct Project {
-        DemoScript script;
-        std::vector<ZoomRegion> regions;
-        std::optional<Recording> recording;
-        std::map<QUuid, VoiceClip> voice;
-    };
-
     struct Edit {
         DemoScript script;
         Recording take;
@@ -46,10 +39,10 @@ struct MicPacing {
     // anything audible or when 0.15 s or less would go. Runs off the calling
     // thread. Throws MicrophoneTake::Issue, the media layer's errors, or
     // Cancelled.
-    static QCoro::Task<std::optional<Edit>> shorten(Project project, std::stop_token token = {});
+    static QCoro::Task<std::optional<Edit>> shorten(ProjectFile project, std::stop_token token = {});
 
     // The same, on the calling thread.
-    static std::optional<Edit> shortened(const Project& project, std::stop_token token = {});
+    static std::optional<Edit> shortened(const ProjectFile& project, std::stop_token token = {});
 
     // Where the take's microphone is audible or a word was transcribed, on the
     // source timeline, joined.

@@ -3,8 +3,31 @@
 #include "capture/AutomationEngine.h"
 #include "capture/FrameRecorder.h"
 #include "capture/WebViewFrames.h"
+#include "platform/web/WebView.h"
 
 namespace kestrava {
+
+namespace {
+
+// Renders the page at the movie's pixels per point for the length of a take, whatever the screen's ratio.
+class RenderScale {
+public:
+    RenderScale(WebView& view, double scale)
+        : view_(view)
+        , previous_(view.pixelScale())
+    {
+        view_.setPixelScale(scale);
+    }
+    ~RenderScale() { view_.setPixelScale(previous_); }
+    RenderScale(const RenderScale&) = delete;
+    RenderScale& operator=(const RenderScale&) = delete;
+
+private:
+    WebView& view_;
+    double previous_;
+};
+
+} // namespace
 
 QSizeF RecordingRun::viewport(AspectRatio aspect)
 {
@@ -28,8 +51,10 @@ QCoro::Task<RecordingRun::Take> RecordingRun::record(AutomationEngine& engine, D
     bool usingLoadedPage, StepStatusHandler onStatus, std::stop_token token)
 {
     const QSizeF points = viewport(script.aspectRatio);
+    const int scale = pixelsPerPoint(script.aspectRatio);
     WebViewFrames frames(engine.webView());
-    FrameRecorder recorder(frames, points * pixelsPerPoint(script.aspectRatio), clock);
+    const RenderScale rendering(engine.webView(), scale / frames.windowScale().value_or(1));
+    FrameRecorder recorder(frames, points * scale, clock);
     recorder.start();
     clock.resume();
 

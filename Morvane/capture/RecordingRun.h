@@ -33,7 +33,8 @@ struct RecordingRun {
     // Movie pixels per viewport point: 3 for portrait, else 2.
     static int pixelsPerPoint(AspectRatio aspect);
 
-    // The web view must already be shown at the viewport of the script's shape. `clock` is the take's time
+    // The web view must already be shown at the viewport of the script's shape; during the take it renders at
+    // the movie's pixels per point. `clock` is the take's time
     // base (a fresh, paused one for a new take); the recording lasts exactly the script's duration and its
     // movie is a scratch file it owns. Step failures reach `onStatus` only; throws ExportError when the movie
     // cannot be made and Cancelled when `token` stops.

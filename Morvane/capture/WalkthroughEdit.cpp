@@ -1,5 +1,6 @@
 #include "capture/WalkthroughEdit.h"
 
+#include "base/AppInfo.h"
 #include "model/MovingRegions.h"
 
 #include <algorithm>
@@ -29,9 +30,6 @@ constexpr double zoomLeadIn = 0.64;
 constexpr double clickHold = 2.05;
 constexpr double turnHold = 1.4;
 constexpr double minZoom = 0.1;
-
-// The placeholder address a walkthrough script carries in place of a web address.
-const QUrl captureAddress(QStringLiteral("vudova://capture"));
 
 struct Scene {
     double start = 0;
@@ -185,7 +183,7 @@ std::optional<WalkthroughEdit> WalkthroughEdit::make(const Recording& take, cons
 
     WalkthroughEdit edit;
     edit.sourceDuration = length;
-    edit.script.url = captureAddress;
+    edit.script.url = AppInfo::captureURL();
     edit.script.aspectRatio = aspect;
     edit.script.backdropPreset = BackdropPreset::cobalt;
     edit.script.capture = source;

@@ -17,10 +17,10 @@ std::optional<double> WebViewFrames::windowScale() const
     return window->effectiveDevicePixelRatio();
 }
 
-QCoro::Task<QImage> WebViewFrames::snapshot(double width, std::stop_token token)
+QCoro::Task<QImage> WebViewFrames::snapshot(double width)
 {
     const int pixels = static_cast<int>(std::lround(width * windowScale().value_or(1)));
-    co_return co_await view_.snapshot(pixels, std::move(token));
+    co_return co_await view_.snapshot(pixels, {});
 }
 
 } // namespace kestrava

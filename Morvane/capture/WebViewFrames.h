@@ -15,7 +15,7 @@ public:
     }
 
     std::optional<double> windowScale() const override;
-    QCoro::Task<QImage> snapshot(double width, std::stop_token token) override;
+    QCoro::Task<QImage> snapshot(double width) override;
 
 private:
     WebView& view_;

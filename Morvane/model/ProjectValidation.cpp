@@ -1,7 +1,7 @@
+#include "base/AppInfo.h"
 #include "base/Text.h"
+#include "model/ProjectSetup.h"
 #include "model/ProjectTimeline.h"
-
-#include <QUrl>
 
 #include <cmath>
 #include <set>
@@ -11,9 +11,6 @@ namespace kestrava {
 namespace {
 
 using Issue = ProjectFile::Issue;
-
-const QUrl sampleAddress(QStringLiteral("vudova://sample"));
-const QUrl captureAddress(QStringLiteral("vudova://capture"));
 
 bool within(double value, double low, double high)
 {
@@ -50,34 +47,6 @@ QString captureName(const QString& title)
     return text::trimmed(text::truncatedToGraphemes(collapsed, 96));
 }
 
-// Whether typed address text makes a web address: http or https with a host, no user or password,
-// a port within 1...65535; local hosts get http, others https, when no scheme is given.
-bool makesWebAddress(const QString& typed)
-{
-    QString text = text::trimmed(typed);
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c.isSpace())
-            return false;
-    const QString lower = text.toLower();
-    bool local = false;
-    for (const char* host : {"localhost", "127.0.0.1", "0.0.0.0", "[::1]"}) {
-        const QString name = QString::fromLatin1(host);
-        if (lower == name || lower.startsWith(name + QLatin1Char(':')) || lower.startsWith(name + QLatin1Char('/')))
-            local = true;
-    }
-    if (!text.contains(QLatin1String("://")))
-        text.prepend(local ? QLatin1String("http://") : QLatin1String("https://"));
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    const int port = url.port();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty()
-        && url.userName().isEmpty() && url.password().isEmpty() && (port == -1 || within(port, 1, 65535));
-}
-
 } // namespace
 
 void ProjectFile::Timeline::validate() const
@@ -110,9 +79,12 @@ void ProjectFile::Timeline::validate() const
 
     require(std::isfinite(position) && within(position, 0, total + 0.1), Issue::Case::invalidData);
 
-    require((script.url == captureAddress) == script.capture.has_value(), Issue::Case::invalidData);
-    if (script.url != sampleAddress && !script.capture)
-        require(makesWebAddress(script.url.toString()), Issue::Case::invalidData);
+    require((script.url == AppInfo::captureURL()) == script.capture.has_value(), Issue::Case::invalidData);
+    if (script.url != AppInfo::sampleURL() && !script.capture) {
+        ProjectSetup setup;
+        setup.address = script.url.toString();
+        require(setup.website().has_value(), Issue::Case::invalidData);
+    }
 
     std::set<QUuid> lineIDs;
     for (const Line& line : lines)

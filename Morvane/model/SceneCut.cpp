@@ -110,4 +110,9 @@ std::optional<SceneCut> SceneCut::make(const DemoScript& script, const std::opti
     return cut;
 }
 
+std::optional<SceneCut> SceneCut::make(const ProjectFile& project, double time)
+{
+    return make(project.script, project.recording, project.voice, project.regions, time);
+}
+
 } // namespace kestrava

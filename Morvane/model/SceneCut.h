@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DemoScript.h"
+#include "model/ProjectFile.h"
 #include "model/Recording.h"
 #include "model/VoiceClip.h"
 #include "model/ZoomRegion.h"
@@ -32,6 +33,7 @@ struct SceneCut {
     // None when there is no recording, no place to cut at `time`, or the slices cannot follow.
     static std::optional<SceneCut> make(const DemoScript& script, const std::optional<Recording>& recording,
         const std::map<QUuid, VoiceClip>& voice, const std::vector<ZoomRegion>& regions, double time);
+    static std::optional<SceneCut> make(const ProjectFile& project, double time);
 };
 
 } // namespace kestrava

@@ -97,4 +97,10 @@ std::optional<SceneTrim> SceneTrim::make(const DemoScript& script, const std::op
     return trim;
 }
 
+std::optional<SceneTrim> SceneTrim::make(const ProjectFile& project, const QUuid& id, Edge edge, double keeping)
+{
+    return make(
+        project.script, project.recording, project.voice, project.regions, project.output.fps, id, edge, keeping);
+}
+
 } // namespace kestrava

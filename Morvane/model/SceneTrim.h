@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DemoScript.h"
+#include "model/ProjectFile.h"
 #include "model/Recording.h"
 #include "model/VoiceClip.h"
 #include "model/ZoomRegion.h"
@@ -32,6 +33,8 @@ struct SceneTrim {
     static std::optional<SceneTrim> make(const DemoScript& script, const std::optional<Recording>& recording,
         const std::map<QUuid, VoiceClip>& voice, const std::vector<ZoomRegion>& regions, std::int64_t fps,
         const QUuid& id, Edge edge, double keeping);
+    // The same with the project's values and its export frame rate.
+    static std::optional<SceneTrim> make(const ProjectFile& project, const QUuid& id, Edge edge, double keeping);
 };
 
 } // namespace kestrava

@@ -147,6 +147,14 @@ QNetworkAccessManager& VudovaHTTP::session()
     return *manager;
 }
 
+namespace {
+
+struct LaterDelete {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+} // namespace
+
 QCoro::Task<HttpReply> VudovaHTTP::perform(HttpRequest request, std::stop_token token)
 {
     throwIfCancelled(token);
@@ -163,10 +171,12 @@ QCoro::Task<HttpReply> VudovaHTTP::perform(HttpRequest request, std::stop_token 
     wire.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     wire.setTransferTimeout(static_cast<int>(request.timeout.count()));
 
-    std::unique_ptr<QFile> upload;
-    std::unique_ptr<QNetworkReply> reply;
+    // The coroutine resumes inside the reply's own signals (abort() among them): both objects
+    // are deleted from the event loop, never while one of their methods runs.
+    std::unique_ptr<QFile, LaterDelete> upload;
+    std::unique_ptr<QNetworkReply, LaterDelete> reply;
     if (!request.bodyFile.isEmpty()) {
-        upload = std::make_unique<QFile>(request.bodyFile);
+        upload.reset(new QFile(request.bodyFile));
         if (!upload->open(QIODevice::ReadOnly))
             throw TransportError(TransportError::Kind::unreadableBody);
         reply.reset(session().sendCustomRequest(wire, request.method, upload.get()));

@@ -1,38 +1,16 @@
 #include "speech/ElevenLabs.h"
 
-#include <QHostAddress>
-#include <QtGlobal>
+#include "model/VudovaHTTP.h"
 
 namespace kestrava {
 
-namespace {
-
-bool loopback(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-} // namespace
-
 QString ElevenLabs::origin()
 {
-    const QString override = qEnvironmentVariable("KESTRAVA_ELEVENLABS_URL");
-    if (!override.isEmpty()) {
-        const QUrl url(override, QUrl::StrictMode);
-        const bool secure = url.scheme() == QLatin1String("https");
-        const bool local = url.scheme() == QLatin1String("http") && loopback(url.host());
-        if (url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty() && (secure || local)) {
-            QString text = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-            while (text.endsWith(QLatin1Char('/')))
-                text.chop(1);
-            return text;
-        }
-        qWarning("KESTRAVA_ELEVENLABS_URL is not an https address or a loopback http address; it is ignored.");
-    }
-    return QString::fromLatin1(defaultOrigin);
+    QString text = VudovaHTTP::baseAddress("KESTRAVA_ELEVENLABS_URL", QUrl(QString::fromLatin1(defaultOrigin)))
+                       .toString(QUrl::FullyEncoded);
+    while (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    return text;
 }
 
 QUrl ElevenLabs::url(const QString& pathAndQuery)

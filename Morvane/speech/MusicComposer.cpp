@@ -64,7 +64,7 @@ MusicTrack checkedTrack(const QByteArray& audio, const MusicBrief& brief, const 
 
 } // namespace
 
-ServiceRequest MusicComposer::request(const MusicBrief& brief, double duration, const QString& key)
+HttpRequest MusicComposer::request(const MusicBrief& brief, double duration, const QString& key)
 {
     if (key.isEmpty())
         throw MusicIssue::missingKey();
@@ -77,7 +77,7 @@ ServiceRequest MusicComposer::request(const MusicBrief& brief, double duration, 
     body["music_length_ms"] = MusicBrief::length(duration);
     body["prompt"] = prompt->toStdString();
 
-    ServiceRequest request;
+    HttpRequest request;
     request.method = "POST";
     request.url = ElevenLabs::url(QStringLiteral("/v1/music?output_format=auto"));
     request.timeout = std::chrono::seconds(180);
@@ -121,8 +121,8 @@ QString MusicComposer::failure(int status, const QByteArray& body)
 
 QCoro::Task<MusicTrack> MusicComposer::compose(MusicBrief brief, double duration, QString key, std::stop_token token)
 {
-    ServiceRequest built = request(brief, duration, key);
-    const ServiceReply reply = co_await perform(std::move(built), token);
+    HttpRequest built = request(brief, duration, key);
+    const HttpReply reply = co_await VudovaHTTP::perform(std::move(built), token);
     throwIfCancelled(token);
     if (reply.status != 200)
         throw MusicIssue::rejected(failure(reply.status, reply.body));

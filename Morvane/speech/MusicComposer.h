@@ -2,7 +2,7 @@
 
 #include "model/MusicBrief.h"
 #include "model/MusicTrack.h"
-#include "speech/ServiceCall.h"
+#include "model/VudovaHTTP.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -19,7 +19,7 @@ struct MusicComposer {
 
     // The music request. Throws MusicIssue::missingKey() for an empty key, then
     // MusicIssue::empty() for a brief without a prompt.
-    static ServiceRequest request(const MusicBrief& brief, double duration, const QString& key);
+    static HttpRequest request(const MusicBrief& brief, double duration, const QString& key);
 
     // The sentence for a refused request.
     static QString failure(int status, const QByteArray& body);

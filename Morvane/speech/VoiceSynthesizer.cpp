@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "base/Worker.h"
+#include "model/Keychain.h"
 #include "model/Scratch.h"
 #include "model/UserError.h"
 #include "platform/media/AudioReader.h"
@@ -161,7 +162,7 @@ struct VoicePage {
 
 } // namespace
 
-ServiceRequest VoiceSynthesizer::speechRequest(
+HttpRequest VoiceSynthesizer::speechRequest(
     const QString& text, const QString& voiceID, const QString& modelID, const QString& before, const QString& after)
 {
     const auto segment = ElevenLabs::pathSegment(voiceID);
@@ -180,7 +181,7 @@ ServiceRequest VoiceSynthesizer::speechRequest(
         if (!after.isEmpty())
             body["next_text"] = after.toStdString();
     }
-    ServiceRequest request;
+    HttpRequest request;
     request.method = "POST";
     request.url = url;
     request.setHeader("Content-Type", "application/json");
@@ -191,9 +192,9 @@ ServiceRequest VoiceSynthesizer::speechRequest(
 
 std::optional<QString> VoiceSynthesizer::apiKey()
 {
-    std::optional<QString> candidate;
-    if (qEnvironmentVariableIsSet("ELEVENLABS_API_KEY"))
-        candidate = qEnvironmentVariable("ELEVENLABS_API_KEY");
+    const std::optional<QString> candidate = qEnvironmentVariableIsSet("ELEVENLABS_API_KEY")
+        ? std::optional(qEnvironmentVariable("ELEVENLABS_API_KEY"))
+        : Keychain::get(QStringLiteral("elevenlabs-api-key"));
     if (!candidate || candidate->isEmpty())
         return std::nullopt;
     return candidate;
@@ -202,7 +203,7 @@ std::optional<QString> VoiceSynthesizer::apiKey()
 QCoro::Task<VoiceClip> VoiceSynthesizer::synthesize(QString text, QString voiceID, QString modelID, QString key,
     QUuid stepID, QString before, QString after, std::stop_token token)
 {
-    ServiceRequest request = speechRequest(text, voiceID, modelID, before, after);
+    HttpRequest request = speechRequest(text, voiceID, modelID, before, after);
     const QByteArray body = co_await send(std::move(request), key, token);
     Speech speech;
     try {
@@ -231,7 +232,7 @@ QCoro::Task<VoiceClip> VoiceSynthesizer::synthesize(QString text, QString voiceI
 
 QCoro::Task<std::vector<AIModel>> VoiceSynthesizer::models(QString key, std::stop_token token)
 {
-    ServiceRequest request;
+    HttpRequest request;
     request.url = ElevenLabs::url(QStringLiteral("/v1/models"));
     const QByteArray body = co_await send(std::move(request), key, token);
     co_return decodeModels(body);
@@ -255,7 +256,7 @@ std::vector<AIModel> VoiceSynthesizer::decodeModels(const QByteArray& body)
 QCoro::Task<std::vector<Voice>> VoiceSynthesizer::voices(QString key, std::stop_token token)
 {
     PageLoader loader = [key, token](QUrl url) -> QCoro::Task<QByteArray> {
-        ServiceRequest request;
+        HttpRequest request;
         request.url = std::move(url);
         request.timeout = voiceTimeout;
         co_return co_await send(std::move(request), key, token);
@@ -294,15 +295,15 @@ QCoro::Task<std::vector<Voice>> VoiceSynthesizer::voices(PageLoader page)
     co_return list;
 }
 
-QCoro::Task<QByteArray> VoiceSynthesizer::send(ServiceRequest request, QString key, std::stop_token token)
+QCoro::Task<QByteArray> VoiceSynthesizer::send(HttpRequest request, QString key, std::stop_token token)
 {
     request.timeout = voiceTimeout;
     request.setHeader("xi-api-key", key.toUtf8());
-    ServiceReply reply;
+    HttpReply reply;
     try {
-        reply = co_await perform(std::move(request), token);
+        reply = co_await VudovaHTTP::perform(std::move(request), token);
     } catch (const TransportError& error) {
-        throw VoiceError::api(error.description());
+        throw VoiceError::api(error.sentence());
     }
     if (reply.status != 200)
         throw refusal(reply.status, reply.body);

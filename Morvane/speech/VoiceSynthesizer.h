@@ -2,7 +2,7 @@
 
 #include "model/AIModel.h"
 #include "model/VoiceClip.h"
-#include "speech/ServiceCall.h"
+#include "model/VudovaHTTP.h"
 #include "speech/Voice.h"
 #include "speech/VoiceError.h"
 
@@ -42,7 +42,7 @@ struct VoiceSynthesizer {
     static std::vector<AIModel> decodeModels(const QByteArray& body);
 
     // The text-to-speech request; throws VoiceError::api when the voice id cannot be sent.
-    static ServiceRequest speechRequest(const QString& text, const QString& voiceID, const QString& modelID,
+    static HttpRequest speechRequest(const QString& text, const QString& voiceID, const QString& modelID,
         const QString& before, const QString& after);
 
     // Every voice of the account, sorted.
@@ -51,7 +51,7 @@ struct VoiceSynthesizer {
 
     // Sends with the key and a 60 s time-out; only status 200 succeeds. Failures are
     // VoiceError::api; a stopped token is Cancelled.
-    static QCoro::Task<QByteArray> send(ServiceRequest request, QString key, std::stop_token token);
+    static QCoro::Task<QByteArray> send(HttpRequest request, QString key, std::stop_token token);
 
     // The VoiceError for a refused request.
     static VoiceError refusal(int status, const QByteArray& body);

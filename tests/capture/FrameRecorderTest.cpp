@@ -1,7 +1,6 @@
 #include "capture/FrameRecorder.h"
 
 #include "base/Cancelled.h"
-#include "base/MainThread.h"
 #include "model/ExportError.h"
 #include "model/Scratch.h"
 #include "platform/media/FrameReader.h"
@@ -15,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <stdexcept>
 
 using namespace kestrava;
@@ -32,16 +30,13 @@ public:
 
     std::optional<double> windowScale() const override { return scale; }
 
-    QCoro::Task<QImage> snapshot(double width, std::stop_token token) override
+    QCoro::Task<QImage> snapshot(double width) override
     {
         widths.push_back(width);
         const Wakeup wakeup;
         pending_ = wakeup;
-        const std::stop_callback<std::function<void()>> onStop(
-            token, [wakeup] { postToMainThread([wakeup] { wakeup.wake(); }); });
         co_await wakeup;
         pending_.reset();
-        throwIfCancelled(token);
         if (image_.isNull())
             throw std::runtime_error("no picture");
         co_return std::exchange(image_, QImage());
@@ -100,8 +95,13 @@ protected:
         , recorder(view, pixelSize, clock, wall)
     {
     }
-    // Snapshots stopped by the recorder wake up through the event loop, while the view still exists.
-    ~FrameRecorderTest() override { QCoreApplication::processEvents(); }
+    // A snapshot in flight ends while the view still exists.
+    ~FrameRecorderTest() override
+    {
+        if (view.waiting())
+            view.deliver(Qt::black);
+        QCoreApplication::processEvents();
+    }
 
     void waitForEncoder()
     {
@@ -118,10 +118,14 @@ protected:
         ASSERT_TRUE(view.waiting());
     }
 
+    // Finishes; a picture still in flight arrives meanwhile and is dropped.
     QUrl finish(double duration)
     {
         waitForEncoder();
-        return test::awaitResult(recorder.finish(duration));
+        auto finishing = recorder.finish(duration);
+        if (view.waiting())
+            view.deliver(Qt::black);
+        return test::awaitResult(std::move(finishing));
     }
 
     VirtualClock host;
@@ -243,10 +247,28 @@ TEST_F(FrameRecorderTest, CancelDuringASnapshotRemovesTheMovie)
     view.deliver(Qt::red);
     next(1);
     recorder.cancel();
+    view.deliver(Qt::green); // arrives after the cancel: not appended
     QCoreApplication::processEvents();
     EXPECT_FALSE(view.waiting());
     EXPECT_FALSE(QFileInfo::exists(recorder.url().toLocalFile()));
     EXPECT_FALSE(scratchFiles().join(u' ').contains(QFileInfo(recorder.url().toLocalFile()).baseName()));
+}
+
+TEST_F(FrameRecorderTest, FinishWaitsForAPictureInFlightOnlySoLong)
+{
+    clock.resume();
+    recorder.start();
+    view.deliver(Qt::red);
+    next(1);
+    clock.pause();
+    waitForEncoder();
+    auto finishing = recorder.finish(2);
+    wall.advance(1);
+    const QUrl url = test::awaitResult(std::move(finishing));
+    const auto pictures = decode(url);
+    ASSERT_EQ(pictures.size(), 2U);
+    EXPECT_NEAR(pictures[1].time, 2 - 1.0 / 60, 1e-9);
+    QFile::remove(url.toLocalFile());
 }
 
 TEST_F(FrameRecorderTest, SnapshotWidthFollowsTheWindowScale)

@@ -53,9 +53,9 @@ DemoStep waitStep(double seconds)
     return step;
 }
 
-MicPacing::Project project(std::vector<double> lengths, std::optional<MicrophoneTake> take)
+ProjectFile project(std::vector<double> lengths, std::optional<MicrophoneTake> take)
 {
-    MicPacing::Project project;
+    ProjectFile project;
     project.script.url = QUrl(QStringLiteral("vudova://capture"));
     double total = 0;
     for (const double length : lengths) {
@@ -129,7 +129,7 @@ TEST(MicPacing, CutsPausesAndRetimesEverything)
 {
     const test::TempDir dir;
     const QString path = microphoneFile(dir, 14, {{1.0, 2.0}, {6.0, 7.0}});
-    MicPacing::Project p = project({10, 4}, microphone(path, 14));
+    ProjectFile p = project({10, 4}, microphone(path, 14));
     DemoStep& first = p.script.steps[0];
     StepEffect whole;
     StepEffect cutAway;
@@ -209,7 +209,7 @@ TEST(MicPacing, CutsPausesAndRetimesEverything)
 TEST(MicPacing, ClicksKeepAWindowAroundThem)
 {
     const test::TempDir dir;
-    MicPacing::Project p = project({10}, microphone(microphoneFile(dir, 10), 10, 0, {{QStringLiteral("go"), 8, 8.2}}));
+    ProjectFile p = project({10}, microphone(microphoneFile(dir, 10), 10, 0, {{QStringLiteral("go"), 8, 8.2}}));
     p.recording->events = {sample(3.0, {10, 10}, true)};
     const auto edit = MicPacing::shortened(p);
     ASSERT_TRUE(edit);
@@ -227,7 +227,7 @@ TEST(MicPacing, NothingToDo)
     const test::TempDir dir;
     const QString silent = microphoneFile(dir, 2);
     EXPECT_FALSE(MicPacing::shortened(project({10}, std::nullopt)));
-    MicPacing::Project none = project({10}, std::nullopt);
+    ProjectFile none = project({10}, std::nullopt);
     none.recording.reset();
     EXPECT_FALSE(MicPacing::shortened(none));
     EXPECT_FALSE(MicPacing::shortened(project({2}, microphone(silent, 2))));
@@ -242,7 +242,7 @@ TEST(MicPacing, NothingToDo)
 TEST(MicPacing, RunsOffTheCallingThreadAndStopsWhenCancelled)
 {
     const test::TempDir dir;
-    const MicPacing::Project p = project({10}, microphone(microphoneFile(dir, 10, {{1, 2}}), 10));
+    const ProjectFile p = project({10}, microphone(microphoneFile(dir, 10, {{1, 2}}), 10));
     const auto edit = QCoro::waitFor(MicPacing::shorten(p));
     ASSERT_TRUE(edit);
     EXPECT_LT(edit->script.steps[0].duration, 10);
@@ -261,7 +261,7 @@ TEST(MicPacing, RunsOffTheCallingThreadAndStopsWhenCancelled)
     }());
     EXPECT_TRUE(cancelled);
 
-    MicPacing::Project unreadable = p;
+    ProjectFile unreadable = p;
     unreadable.recording->microphone->url = QUrl::fromLocalFile(dir.file(QStringLiteral("missing.wav")));
     EXPECT_ANY_THROW(MicPacing::shortened(unreadable));
 }

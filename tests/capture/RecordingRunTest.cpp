@@ -51,6 +51,7 @@ protected:
         StepStatusHandler onStatus = [this](const QUuid& id, const StepStatus& status) {
             if (status.kind == StepStatus::Kind::failed)
                 failures.push_back(id);
+            scales.push_back(engine.webView().pixelScale());
         };
         return test::awaitResult(RecordingRun::record(engine, script, clock, false, std::move(onStatus), token));
     }
@@ -58,6 +59,7 @@ protected:
     AutomationEngine engine;
     RecordingClock clock;
     std::vector<QUuid> failures;
+    std::vector<double> scales;
 };
 
 } // namespace
@@ -80,6 +82,10 @@ TEST_F(RecordingRunTest, SamplePageTakeLastsExactlyTheScript)
         step(StepAction::Wait{0.6}, 0.6)};
     const RecordingRun::Take take = record(script);
     EXPECT_TRUE(failures.empty());
+    // Rendered at the movie's scale during the take, not enlarged afterwards.
+    ASSERT_FALSE(scales.empty());
+    EXPECT_DOUBLE_EQ(scales.front(), 2);
+    EXPECT_DOUBLE_EQ(engine.webView().pixelScale(), 1);
 
     const Recording& recording = take.recording;
     EXPECT_DOUBLE_EQ(recording.duration, 2.8);
@@ -115,6 +121,8 @@ TEST_F(RecordingRunTest, PortraitIsRecordedAtThreePixelsPerPoint)
     script.steps = {step(StepAction::Navigate{}, 0.5)};
     const RecordingRun::Take take = record(script);
     EXPECT_EQ(take.recording.viewport, QSizeF(450, 800));
+    ASSERT_FALSE(scales.empty());
+    EXPECT_DOUBLE_EQ(scales.front(), 3);
     const MediaInfo info = probeMedia(take.recording.rawURL.toLocalFile());
     ASSERT_TRUE(info.video);
     EXPECT_EQ(info.video->size, QSize(1350, 2400));

@@ -118,6 +118,24 @@ TEST(AudioProgramTest, AMicrophoneWithoutSoundInTheKeptPiecesNeedsMusicToSound)
     EXPECT_EQ(scratchFiles("mic-stem"), 0);
 }
 
+TEST(AudioProgramTest, TheMicrophoneFollowsTheKeptSourcePieces)
+{
+    test::TempDir dir;
+    // The take: 440 Hz for its first second, 880 Hz for its second.
+    PcmBuffer take = test::tone(1.0, 440, 0.4f);
+    take.append(test::tone(1.0, 880, 0.4f));
+    const QString mic = dir.file("mic.m4a");
+    writeAudioFile(mic, AudioFileKind::aac, take);
+    Recording recording = narrated(mic, 2.0);
+    // Scene one plays the second second of the source, scene two the first.
+    recording.slices = {{1.0, 1.0, 1.0, std::nullopt}, {0.0, 1.0, 1.0, std::nullopt}};
+    const AudioProgram program{2.0, {}, recording, std::nullopt};
+    const QString out = dir.file("sound.m4a");
+    ASSERT_TRUE(program.exportTo(out));
+    EXPECT_NEAR(test::measuredFrequency(decodeAudio(out, AudioFormat{44100, 2}, 0.1, 0.8)), 880, 5);
+    EXPECT_NEAR(test::measuredFrequency(decodeAudio(out, AudioFormat{44100, 2}, 1.1, 0.8)), 440, 5);
+}
+
 TEST(AudioProgramTest, ACancelledPreviewLeavesNoFiles)
 {
     test::TempDir dir;

@@ -516,5 +516,33 @@ TEST_F(MovieWriterTest, ExportsACameraTemplateFilmAsMp4AndGif)
     EXPECT_EQ(reader.size(), QSize(480, 270));
 }
 
+TEST_F(MovieWriterTest, ExportsOnAWorkerAndStopsWhenCancelled)
+{
+    const ExportRequest request = requestFor(source, 1.0, 30, ExportSettings::Format::mp4);
+    const QString out = dir.file("movie.mp4");
+    QCoro::waitFor(Exporter::exporting(request, out, {}, {}));
+    EXPECT_EQ(probeMedia(out).video->frameCount, 30);
+
+    std::stop_source stop;
+    const Exporter::Progress cancel = [&](double done) {
+        if (done > 0.3)
+            stop.request_stop();
+    };
+    const QString cancelled = dir.file("cancelled.mp4");
+    // waitFor() cannot pass an exception on, so the coroutine reports it.
+    const auto attempt = [&]() -> QCoro::Task<bool> {
+        try {
+            QCoro::Task<void> exporting = Exporter::exporting(request, cancelled, cancel, stop.get_token());
+            co_await std::move(exporting);
+        } catch (const Cancelled&) {
+            co_return true;
+        }
+        co_return false;
+    };
+    EXPECT_TRUE(QCoro::waitFor(attempt()));
+    EXPECT_FALSE(QFile::exists(cancelled));
+    EXPECT_EQ(strayFiles(QStringLiteral("movie.mp4")), QStringList{});
+}
+
 } // namespace
 } // namespace kestrava

@@ -65,14 +65,6 @@ std::string base64(const std::string& bytes)
     return out;
 }
 
-std::string boundaryOf(const std::string& contentType)
-{
-    const std::string prefix = "multipart/form-data; boundary=";
-    if (contentType.rfind(prefix, 0) != 0)
-        return {};
-    return contentType.substr(prefix.size());
-}
-
 } // namespace
 
 ElevenLabsFake::ElevenLabsFake()
@@ -216,18 +208,19 @@ void ElevenLabsFake::setTranscript(json words)
     server_.on("POST", "/v1/speech-to-text", [this, words = std::move(words)](const RecordedRequest& request) {
         if (auto refused = refuseKey(request))
             return *refused;
-        const auto parts = formParts(request);
-        const Part* model = nullptr;
-        const Part* file = nullptr;
-        for (const Part& part : parts) {
+        if (request.header("content-type").rfind("multipart/form-data; boundary=", 0) != 0)
+            return unprocessable("Expected a multipart form.");
+        const FormPart* model = nullptr;
+        const FormPart* file = nullptr;
+        for (const FormPart& part : request.form) {
             if (part.name == "model_id")
                 model = &part;
             if (part.name == "file")
                 file = &part;
         }
-        if (!model || (model->body != "scribe_v1" && model->body != "scribe_v2"))
+        if (!model || (model->content != "scribe_v1" && model->content != "scribe_v2"))
             return unprocessable("model_id must be scribe_v1 or scribe_v2.");
-        if (!file || file->body.empty())
+        if (!file || file->content.empty() || file->filename.empty())
             return unprocessable("A file is required.");
         std::string text;
         for (const auto& word : words)
@@ -235,66 +228,6 @@ void ElevenLabsFake::setTranscript(json words)
         const json reply{{"language_code", "eng"}, {"language_probability", 0.98}, {"text", text}, {"words", words}};
         return FakeResponse::json(reply.dump());
     });
-}
-
-std::vector<ElevenLabsFake::Part> ElevenLabsFake::formParts(const RecordedRequest& request)
-{
-    const std::string boundary = boundaryOf(request.header("content-type"));
-    if (boundary.empty())
-        return {};
-    const std::string& body = request.body;
-    const std::string delimiter = "--" + boundary;
-    std::vector<Part> parts;
-    std::size_t position = 0;
-    if (body.compare(0, delimiter.size(), delimiter) != 0)
-        return {};
-    position = delimiter.size();
-    while (true) {
-        if (body.compare(position, 4, "--\r\n") == 0 && position + 4 == body.size())
-            return parts;
-        if (body.compare(position, 2, "\r\n") != 0)
-            return {};
-        position += 2;
-        const std::size_t headersEnd = body.find("\r\n\r\n", position);
-        if (headersEnd == std::string::npos)
-            return {};
-        Part part;
-        std::size_t line = position;
-        while (line < headersEnd) {
-            std::size_t lineEnd = body.find("\r\n", line);
-            const std::string header = body.substr(line, lineEnd - line);
-            const std::string disposition = "Content-Disposition: form-data; name=\"";
-            const std::string type = "Content-Type: ";
-            if (header.rfind(disposition, 0) == 0) {
-                const std::size_t nameEnd = header.find('"', disposition.size());
-                if (nameEnd == std::string::npos)
-                    return {};
-                part.name = header.substr(disposition.size(), nameEnd - disposition.size());
-                const std::string filename = "; filename=\"";
-                if (header.compare(nameEnd + 1, filename.size(), filename) == 0) {
-                    const std::size_t fileStart = nameEnd + 1 + filename.size();
-                    const std::size_t fileEnd = header.find('"', fileStart);
-                    if (fileEnd == std::string::npos || fileEnd + 1 != header.size())
-                        return {};
-                    part.filename = header.substr(fileStart, fileEnd - fileStart);
-                } else if (nameEnd + 1 != header.size()) {
-                    return {};
-                }
-            } else if (header.rfind(type, 0) == 0) {
-                part.contentType = header.substr(type.size());
-            } else {
-                return {};
-            }
-            line = lineEnd + 2;
-        }
-        const std::size_t contentStart = headersEnd + 4;
-        const std::size_t next = body.find("\r\n" + delimiter, contentStart);
-        if (next == std::string::npos || part.name.empty())
-            return {};
-        part.body = body.substr(contentStart, next - contentStart);
-        parts.push_back(std::move(part));
-        position = next + 2 + delimiter.size();
-    }
 }
 
 } // namespace kestrava::test

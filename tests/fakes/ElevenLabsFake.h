@@ -17,13 +17,6 @@ public:
     static constexpr const char* key = "sk_fake_0123456789abcdef";
     static constexpr const char* defaultVoice = "sxx2Y0PsCvTSFNV4c0Dj";
 
-    struct Part {
-        std::string name;
-        std::optional<std::string> filename;
-        std::optional<std::string> contentType;
-        std::string body;
-    };
-
     ElevenLabsFake();
     ~ElevenLabsFake();
     ElevenLabsFake(const ElevenLabsFake&) = delete;
@@ -45,9 +38,6 @@ public:
 
     // An error body as the service writes it: {"detail": {"status": ..., "message": ...}}.
     static FakeResponse error(int status, const std::string& code, const std::string& message);
-
-    // The parts of a multipart/form-data request; empty when the body is not a well-formed form.
-    static std::vector<Part> formParts(const RecordedRequest& request);
 
     std::vector<RecordedRequest> requests(const std::string& method, const std::string& path) const
     {

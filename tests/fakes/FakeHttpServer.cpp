@@ -47,37 +47,68 @@ FakeResponse FakeResponse::redirect(std::string location, int status)
 FakeHttpServer::FakeHttpServer()
     : server_(std::make_unique<httplib::Server>())
 {
-    const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
-        RecordedRequest request{in.method, in.path, in.target, {}, {}, in.body};
-        for (const auto& [name, value] : in.params)
-            request.query.emplace(name, value);
-        for (const auto& [name, value] : in.headers)
-            request.headers.emplace(lower(name), value);
-        const FakeResponse response = answer(request);
-        if (response.delay.count() > 0)
-            std::this_thread::sleep_for(response.delay);
-        out.status = response.status;
-        for (const auto& [name, value] : response.headers)
-            out.set_header(name, value);
-        if (response.stall.count() == 0) {
-            out.set_content(response.body, response.contentType);
-            return;
-        }
-        auto body = std::make_shared<std::string>(response.body);
-        out.set_content_provider(body->size(), response.contentType,
-                                 [body, stall = response.stall](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                     const std::size_t half = body->size() / 2;
-                                     if (offset == 0 && half > 0)
-                                         return sink.write(body->data(), half);
-                                     std::this_thread::sleep_for(stall);
-                                     return sink.write(body->data() + offset, body->size() - offset);
-                                 });
-    };
+    const auto respond
+        = [this](const httplib::Request& in, std::string body, std::vector<FormPart> form, httplib::Response& out) {
+              RecordedRequest request{in.method, in.path, in.target, {}, {}, std::move(body), std::move(form)};
+              for (const auto& [name, value] : in.params)
+                  request.query.emplace(name, value);
+              for (const auto& [name, value] : in.headers)
+                  request.headers.emplace(lower(name), value);
+              const FakeResponse response = answer(request);
+              if (response.delay.count() > 0)
+                  std::this_thread::sleep_for(response.delay);
+              out.status = response.status;
+              for (const auto& [name, value] : response.headers)
+                  out.set_header(name, value);
+              if (response.stall.count() == 0) {
+                  out.set_content(response.body, response.contentType);
+                  return;
+              }
+              auto content = std::make_shared<std::string>(response.body);
+              out.set_content_provider(content->size(), response.contentType,
+                  [body = content, stall = response.stall](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                      const std::size_t half = body->size() / 2;
+                      if (offset == 0 && half > 0)
+                          return sink.write(body->data(), half);
+                      std::this_thread::sleep_for(stall);
+                      return sink.write(body->data() + offset, body->size() - offset);
+                  });
+          };
+    const auto handle
+        = [respond](const httplib::Request& in, httplib::Response& out) { respond(in, in.body, {}, out); };
+    // Bodies are read here so that the parts of a multipart form keep their order.
+    const auto handleBody
+        = [respond](const httplib::Request& in, httplib::Response& out, const httplib::ContentReader& read) {
+              std::string body;
+              std::vector<FormPart> form;
+              bool complete = true;
+              if (in.is_multipart_form_data()) {
+                  complete = read(
+                      [&form](const httplib::MultipartFormData& part) {
+                          form.push_back({part.name, part.filename, part.content_type, {}});
+                          return true;
+                      },
+                      [&form](const char* data, std::size_t length) {
+                          form.back().content.append(data, length);
+                          return true;
+                      });
+              } else {
+                  complete = read([&body](const char* data, std::size_t length) {
+                      body.append(data, length);
+                      return true;
+                  });
+              }
+              if (!complete) {
+                  out.status = 400;
+                  return;
+              }
+              respond(in, std::move(body), std::move(form), out);
+          };
     const std::string any = ".*";
     server_->Get(any, handle);
-    server_->Post(any, handle);
-    server_->Put(any, handle);
-    server_->Patch(any, handle);
+    server_->Post(any, handleBody);
+    server_->Put(any, handleBody);
+    server_->Patch(any, handleBody);
     server_->Delete(any, handle);
     server_->Options(any, handle);
     // One request per connection: a client's pooled connection never outlives the test's server.

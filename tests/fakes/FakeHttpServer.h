@@ -15,13 +15,22 @@ class Server;
 
 namespace kestrava::test {
 
+// One part of a multipart/form-data body, as the server's parser read it.
+struct FormPart {
+    std::string name;
+    std::string filename;
+    std::string contentType;
+    std::string content;
+};
+
 struct RecordedRequest {
     std::string method;
     std::string path;
     std::string target; // the path and query as sent, still percent-encoded
     std::multimap<std::string, std::string> query;
     std::multimap<std::string, std::string> headers; // names in lower case
-    std::string body;
+    std::string body; // empty for a multipart form, whose parts are in `form`
+    std::vector<FormPart> form; // in the order sent
 
     // The first value of a header (any case), or empty.
     std::string header(const std::string& name) const;

@@ -24,7 +24,7 @@ QCoro::Task<Reply> send(QNetworkAccessManager& network, QNetworkRequest request,
     std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, verb, body));
     co_await reply.get();
     co_return Reply{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->error(),
-                    reply->readAll(), reply->rawHeader("Location")};
+        reply->readAll(), reply->rawHeader("Location")};
 }
 
 QNetworkRequest requestTo(const FakeHttpServer& server, const std::string& path)

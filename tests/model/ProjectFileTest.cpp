@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <variant>
@@ -22,6 +23,13 @@ namespace {
 
 using Issue = ProjectFile::Issue;
 using Case = Issue::Case;
+
+// The scratch folder of the test process goes with it.
+class RemoveScratchAtEnd : public ::testing::Environment {
+public:
+    void TearDown() override { Scratch::remove(); }
+};
+[[maybe_unused]] const auto* removeScratchAtEnd = ::testing::AddGlobalTestEnvironment(new RemoveScratchAtEnd);
 
 QByteArray contents(const QString& path)
 {
@@ -420,6 +428,10 @@ TEST(ProjectFile, DamagedDocumentsFailAndLeaveNoScratchFile)
 
     EXPECT_EQ(issueOf(readFailure(dir.path())), Case::invalidData);
     EXPECT_TRUE(std::holds_alternative<FileError>(readFailure(dir.file(QStringLiteral("Missing.kestrava")))));
+    // A pipe named as a document is refused at once instead of waiting for a writer.
+    const QString pipe = dir.file(QStringLiteral("Pipe.kestrava"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(issueOf(readFailure(pipe)), Case::invalidData);
 }
 
 TEST(ProjectFile, AJsonLengthAtTheLimitIsAccepted)
@@ -556,6 +568,9 @@ TEST(ProjectFile, SavingReplacesOnlyRegularFilesAndAFailedSaveKeepsTheOldOne)
     ProjectFile invalid = full;
     invalid.position = -1;
     EXPECT_EQ(issueOf(writeFailure(invalid, path)), Case::invalidData);
+    ProjectFile wordy = web;
+    wordy.scenario = QString(static_cast<qsizetype>(ProjectFile::jsonLimit), QLatin1Char('a'));
+    EXPECT_EQ(issueOf(writeFailure(wordy, path)), Case::invalidData);
     EXPECT_EQ(contents(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Demo.kestrava")});
 

@@ -251,6 +251,25 @@ TEST(SceneTrimTest, HeadTrim)
     EXPECT_NEAR(trim->script.steps[1].effects[0].start, 0.25, 1e-9);
 }
 
+TEST(SceneTrimTest, ProjectValuesAndItsFrameRate)
+{
+    ProjectFile project;
+    project.script = scriptOf({stepOf(10), stepOf(3)});
+    project.recording = takeOf(project.script);
+    project.output.fps = 30;
+    const QUuid id = project.script.steps[1].id;
+    const auto trim = SceneTrim::make(project, id, SceneTrim::Edge::tail, 2);
+    ASSERT_TRUE(trim);
+    EXPECT_NEAR(trim->previewTime, 11.966666666666667, 1e-9);
+    // A project whose recording has no slices gets implied ones.
+    EXPECT_EQ(trim->recording.slices, (std::vector<SourceRange>{{0, 10, 10, {}}, {10, 2, 2, {}}}));
+    const auto cut = SceneCut::make(project, 5);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->recording.slices.size(), 3u);
+    project.recording.reset();
+    EXPECT_FALSE(SceneTrim::make(project, id, SceneTrim::Edge::tail, 2));
+}
+
 TEST(SceneTrimTest, ClipRunningPastTheNewEndStaysInItsScene)
 {
     const DemoScript script = scriptOf({stepOf(4), stepOf(2)});

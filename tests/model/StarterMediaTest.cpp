@@ -3,6 +3,7 @@
 #include "model/SampleProject.h"
 #include "model/SourceCapture.h"
 #include "platform/media/AudioFileWriter.h"
+#include "platform/media/MediaInfo.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ protected:
         writeLines(lines);
     }
 
-    void TearDown() override { qunsetenv("KESTRAVA_RESOURCES"); }
+    void TearDown() override { qputenv("KESTRAVA_RESOURCES", shipped); }
 
     QString path(const QString& name) const { return dir.file(QStringLiteral("Starter/") + name); }
 
@@ -66,6 +67,7 @@ protected:
         dir.write(QStringLiteral("Starter/Narration.json"), QByteArray::fromStdString(encodeJson(list).dump()));
     }
 
+    const QByteArray shipped = qgetenv("KESTRAVA_RESOURCES");
     test::TempDir dir;
     std::vector<StarterMedia::Line> lines;
 };
@@ -187,4 +189,32 @@ TEST_F(StarterMediaTest, RequiredResourcesDecide)
 
     qputenv("KESTRAVA_RESOURCES", dir.file(QStringLiteral("nowhere")).toUtf8());
     EXPECT_FALSE(StarterMedia::load(SampleProject::script()));
+}
+
+TEST(ShippedStarterMedia, FitsTheSample)
+{
+    const DemoScript script = SampleProject::script();
+    const auto media = StarterMedia::load(script);
+    ASSERT_TRUE(media) << "Resources/Starter is incomplete";
+    const MediaInfo movie = probeMedia(media->recording.rawURL.toLocalFile());
+    ASSERT_TRUE(movie.video);
+    EXPECT_GE(movie.video->duration, script.totalDuration() - 1e-6);
+    EXPECT_FALSE(media->recording.events.empty());
+    EXPECT_EQ(media->regions.size(), 4U);
+    ASSERT_EQ(media->voice.size(), 5U);
+    const std::vector<double> starts = script.startTimes();
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const VoiceClip& clip = media->voice.at(script.steps[i].id);
+        EXPECT_GE(clip.offset, 0);
+        EXPECT_GT(clip.duration, 0.5);
+        EXPECT_FALSE(clip.words.empty());
+        EXPECT_LE(clip.words.back().end, clip.duration + 1e-3);
+        // Lines never talk over each other.
+        if (i + 1 < 5) {
+            EXPECT_LE(starts[i] + clip.offset + clip.duration,
+                media->voice.at(script.steps[i + 1].id).offset + starts[i + 1]);
+        }
+        EXPECT_EQ(AudioReader(clip.url.toLocalFile()).fileFormat(), (AudioFormat{44100, 1}));
+    }
 }

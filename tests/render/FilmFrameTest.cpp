@@ -271,7 +271,7 @@ TEST(FilmRendererTest, TheRendererDrawsWhatTheCpuKernelDraws)
             const std::vector<float> block = FilmFrame(film.scene, *film.film, t).uniforms(film.scene, *film.film);
             QImage expected = fixture::canvasImage(320, 180);
             filmCameraOnCpu(block, {&live, &live, &live, &live, &stage, &chrome}, expected, 0, 180);
-            EXPECT_LE(fixture::maxDifference(drawn, expected), renderer.onGpu() ? 12 : 0) << int(kind) << " at " << t;
+            EXPECT_LE(fixture::maxDifference(drawn, expected), renderer.onGpu() ? 3 : 0) << int(kind) << " at " << t;
         }
     }
 }

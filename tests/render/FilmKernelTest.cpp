@@ -235,8 +235,8 @@ TEST(FilmKernelTest, TheGpuAndTheCpuDrawTheSameFrames)
     for (const auto& [name, block] : cases) {
         const QImage cpu = onCpu(block, pictures);
         const QImage gpu = onGpu(block, pictures);
-        EXPECT_LE(offShare(cpu, gpu, 2), 0.002) << name;
-        EXPECT_LE(kestrava::testing::maxDifference(cpu, gpu), 12) << name;
+        EXPECT_LE(offShare(cpu, gpu, 1), 0.002) << name;
+        EXPECT_LE(kestrava::testing::maxDifference(cpu, gpu), 3) << name;
         EXPECT_NE(cpu, pictures.stage) << name;
     }
 }

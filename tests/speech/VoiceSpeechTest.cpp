@@ -1,7 +1,9 @@
 #include "Await.h"
 #include "fakes/AudioFixtures.h"
 #include "fakes/ElevenLabsFake.h"
+#include "model/Keychain.h"
 #include "model/Scratch.h"
+#include "platform/secrets/MemorySecretStore.h"
 #include "speech/VoiceSynthesizer.h"
 
 #include <QDir>
@@ -124,11 +126,17 @@ TEST(VoiceSpeech, ModelsKeepTextToSpeechOnesInReplyOrder)
         EXPECT_THROW(VoiceSynthesizer::decodeModels(QByteArray(body)), JsonError) << body;
 }
 
-TEST(VoiceSpeech, KeyComesFromTheEnvironmentEvenWhenEmpty)
+TEST(VoiceSpeech, KeyComesFromTheEnvironmentEvenWhenEmptyElseTheKeychain)
 {
+    Keychain::useStore(std::make_shared<MemorySecretStore>());
+    qunsetenv("ELEVENLABS_API_KEY");
+    EXPECT_FALSE(VoiceSynthesizer::apiKey());
+    ASSERT_TRUE(Keychain::set(QStringLiteral("sk_stored"), QStringLiteral("elevenlabs-api-key")));
+    EXPECT_EQ(VoiceSynthesizer::apiKey(), QStringLiteral("sk_stored"));
     qputenv("ELEVENLABS_API_KEY", "sk_from_env");
     EXPECT_EQ(VoiceSynthesizer::apiKey(), QStringLiteral("sk_from_env"));
     qputenv("ELEVENLABS_API_KEY", "");
     EXPECT_FALSE(VoiceSynthesizer::apiKey());
     qunsetenv("ELEVENLABS_API_KEY");
+    Keychain::useStore(std::make_shared<MemorySecretStore>());
 }

@@ -19,12 +19,11 @@ namespace {
 QByteArray sendSpeech(const QString& voice, const QString& model, const QString& before, const QString& after,
     const QString& key = QString::fromLatin1(ElevenLabsFake::key))
 {
-    ServiceRequest request
-        = VoiceSynthesizer::speechRequest(QStringLiteral("Hello there."), voice, model, before, after);
+    HttpRequest request = VoiceSynthesizer::speechRequest(QStringLiteral("Hello there."), voice, model, before, after);
     return kestrava::test::await(VoiceSynthesizer::send(std::move(request), key, {}));
 }
 
-VoiceError sendError(ServiceRequest request, const QString& key = QString::fromLatin1(ElevenLabsFake::key))
+VoiceError sendError(HttpRequest request, const QString& key = QString::fromLatin1(ElevenLabsFake::key))
 {
     try {
         kestrava::test::await(VoiceSynthesizer::send(std::move(request), key, {}));
@@ -35,9 +34,9 @@ VoiceError sendError(ServiceRequest request, const QString& key = QString::fromL
     return VoiceError(VoiceError::Kind::noOutput);
 }
 
-ServiceRequest modelsRequest()
+HttpRequest modelsRequest()
 {
-    ServiceRequest request;
+    HttpRequest request;
     request.url = ElevenLabs::url(QStringLiteral("/v1/models"));
     return request;
 }
@@ -83,7 +82,7 @@ TEST(VoiceWire, VoiceIdIsOneEncodedPathSegment)
 {
     ElevenLabsFake fake;
     fake.server().on("POST", "/v1/text-to-speech/a/b/with-timestamps", FakeResponse::json("{}"));
-    const ServiceRequest request = VoiceSynthesizer::speechRequest(
+    const HttpRequest request = VoiceSynthesizer::speechRequest(
         QStringLiteral("Hi"), QStringLiteral("../v1/user?x=1#"), QStringLiteral("m"), {}, {});
     EXPECT_EQ(request.url.toString(QUrl::FullyEncoded).toStdString(),
         fake.server().baseUrl()

@@ -1,7 +1,6 @@
-#include "speech/ServiceCall.h"
-
 #include "Await.h"
 #include "fakes/FakeHttpServer.h"
+#include "model/VudovaHTTP.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryFile>
@@ -14,9 +13,9 @@ using kestrava::test::FakeResponse;
 
 namespace {
 
-ServiceRequest get(const FakeHttpServer& server, const std::string& path, std::chrono::milliseconds timeout)
+HttpRequest get(const FakeHttpServer& server, const std::string& path, std::chrono::milliseconds timeout)
 {
-    ServiceRequest request;
+    HttpRequest request;
     request.url = QUrl(QString::fromStdString(server.baseUrl() + path));
     request.timeout = timeout;
     return request;
@@ -24,7 +23,8 @@ ServiceRequest get(const FakeHttpServer& server, const std::string& path, std::c
 
 } // namespace
 
-TEST(ServiceCall, StalledAnswersTimeOutEvenAfterAGoodStatus)
+// Transfers as the ElevenLabs clients use them: audio bodies that stall, uploads from a file.
+TEST(Transfer, StalledAnswersTimeOutEvenAfterAGoodStatus)
 {
     FakeHttpServer server;
     FakeResponse stalled = FakeResponse::bytes(std::string(4096, 'a'), "audio/mpeg");
@@ -36,19 +36,19 @@ TEST(ServiceCall, StalledAnswersTimeOutEvenAfterAGoodStatus)
 
     for (const char* path : {"/stalled", "/late"}) {
         try {
-            kestrava::test::await(perform(get(server, path, std::chrono::milliseconds(300)), {}));
+            kestrava::test::await(VudovaHTTP::perform(get(server, path, std::chrono::milliseconds(300)), {}));
             ADD_FAILURE() << path << " did not time out";
         } catch (const TransportError& error) {
-            EXPECT_EQ(error.description(), QStringLiteral("The request timed out.")) << path;
+            EXPECT_EQ(error.kind(), TransportError::Kind::timedOut) << path;
         }
     }
-    const ServiceReply slowButMoving
-        = kestrava::test::await(perform(get(server, "/stalled", std::chrono::seconds(5)), {}));
+    const HttpReply slowButMoving
+        = kestrava::test::await(VudovaHTTP::perform(get(server, "/stalled", std::chrono::seconds(5)), {}));
     EXPECT_EQ(slowButMoving.status, 200);
     EXPECT_EQ(slowButMoving.body.size(), 4096);
 }
 
-TEST(ServiceCall, UploadsFromAFileAndRefusesControlCharactersInHeaders)
+TEST(Transfer, UploadsFromAFileAndRefusesControlCharactersInHeaders)
 {
     FakeHttpServer server;
     server.on("POST", "/upload", FakeResponse::json("{}"));
@@ -57,18 +57,18 @@ TEST(ServiceCall, UploadsFromAFileAndRefusesControlCharactersInHeaders)
     file.write("file body");
     file.close();
 
-    ServiceRequest request = get(server, "/upload", std::chrono::seconds(5));
+    HttpRequest request = get(server, "/upload", std::chrono::seconds(5));
     request.method = "POST";
     request.bodyFile = file.fileName();
     request.setHeader("Content-Type", "application/octet-stream");
-    EXPECT_EQ(kestrava::test::await(perform(request, {})).status, 200);
+    EXPECT_EQ(kestrava::test::await(VudovaHTTP::perform(request, {})).status, 200);
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].body, "file body");
 
     for (const QByteArray& value :
         {QByteArray("a\nb"), QByteArray("a\rb"), QByteArray("a\x7f"), QByteArray("a\0b", 3)}) {
         request.setHeader("xi-api-key", value);
-        EXPECT_THROW(kestrava::test::await(perform(request, {})), TransportError);
+        EXPECT_THROW(kestrava::test::await(VudovaHTTP::perform(request, {})), TransportError);
     }
     EXPECT_EQ(server.requests().size(), 1u);
 }

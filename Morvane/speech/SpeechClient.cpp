@@ -1,0 +1,12 @@
+#include "speech/SpeechClient.h"
+
+#include "speech/VoiceSynthesizer.h"
+
+namespace kestrava {
+
+SpeechClient SpeechClient::elevenLabs()
+{
+    return SpeechClient{&VoiceSynthesizer::apiKey, &VoiceSynthesizer::synthesize};
+}
+
+} // namespace kestrava

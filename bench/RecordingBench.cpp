@@ -1,0 +1,81 @@
+// Frames per second that a recording run of the sample script actually records (landscape, 2 pixels per
+// point), next to the rate at which the page itself paints (requestAnimationFrame callbacks) during the same
+// take. Goal: every frame the page paints, up to 60 per second. The platform comes from the environment:
+//   QT_QPA_PLATFORM=offscreen recording_bench
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb recording_bench
+
+#include "capture/AutomationEngine.h"
+#include "capture/FrameRecorder.h"
+#include "capture/RecordingRun.h"
+#include "model/SampleProject.h"
+#include "platform/media/MediaInfo.h"
+#include "platform/web/WebWindow.h"
+
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <exception>
+
+using namespace kestrava;
+
+namespace {
+
+const char* const countPaints = R"(window.paints = 0;
+const tick = () => { window.paints++; requestAnimationFrame(tick); };
+requestAnimationFrame(tick);
+return true;)";
+
+QCoro::Task<int> measure()
+{
+    const DemoScript script = SampleProject::script();
+    AutomationEngine engine;
+    WebWindow window(engine.webView(), RecordingRun::viewport(script.aspectRatio).toSize());
+    // The page is loaded first so that the paint counter lives through the take.
+    co_await engine.load(script.url, {});
+    co_await engine.webView().call(WebWorld::page, QString::fromUtf8(countPaints), Json::object(), {});
+
+    RecordingClock clock;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const RecordingRun::Take take = co_await RecordingRun::record(engine, script, clock, true, {}, {});
+    const double seconds = elapsed.nsecsElapsed() / 1e9;
+    const Json painted
+        = co_await engine.webView().call(WebWorld::page, QStringLiteral("return window.paints;"), Json::object(), {});
+
+    const MediaInfo info = probeMedia(take.recording.rawURL.toLocalFile());
+    const double recorded = static_cast<double>(info.video ? info.video->frameCount : 0) / take.recording.duration;
+    const double paints = painted.get<double>() / seconds;
+    std::printf("platform %s, %dx%d pixels: recorded %.1f frames/s, page painted %.1f frames/s, ratio %.2f "
+                "(goal: min(paint rate, 60))\n",
+        qPrintable(QGuiApplication::platformName()), info.video ? info.video->size.width() : 0,
+        info.video ? info.video->size.height() : 0, recorded, paints, paints > 0 ? recorded / paints : 0.0);
+    const double megabits = QFileInfo(take.recording.rawURL.toLocalFile()).size() * 8 / 1e6;
+    std::printf("movie: %.1f Mbit/s (asked for %.0f)\n", megabits / take.recording.duration,
+        static_cast<double>(FrameRecorder::bitRate) / 1e6);
+    std::fflush(stdout);
+    co_return 0;
+}
+
+QCoro::Task<int> run()
+{
+    try {
+        co_return co_await measure();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        co_return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    AutomationEngine::prepareProcess();
+    QGuiApplication app(argc, argv);
+    return QCoro::waitFor(run());
+}
