@@ -157,9 +157,8 @@ QCoro::Task<void> HeadlessExport::exportScript(DemoScript script, QString output
 
     const std::vector<ZoomRegion> regions = SampleProject::zoomRegions(script, take.focus);
     ExportRequest request;
-    request.scene = std::make_shared<const VudovaScene>(
-        script, VudovaSettings{}, take.recording, regions, QSizeF(canvas(aspect, gif)), true,
-        std::vector<InteractionEvent>{});
+    request.scene = std::make_shared<const VudovaScene>(script, VudovaSettings{}, take.recording, regions,
+        QSizeF(canvas(aspect, gif)), true, std::vector<InteractionEvent>{});
     request.settings = settings;
     if (const std::optional<StarterMedia> starter = StarterMedia::load(script))
         for (const VoiceTiming::Placed& placed : VoiceTiming::placed(starter->voice, script))

@@ -4,9 +4,10 @@
 
 #include <QString>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 namespace kestrava {
 

@@ -4,8 +4,8 @@
 
 namespace kestrava::test {
 
-ProgramRun ProgramRun::of(const QStringList& arguments, const QByteArray& input,
-    const QProcessEnvironment& environment, const QString& folder, int timeoutSeconds)
+ProgramRun ProgramRun::of(const QStringList& arguments, const QByteArray& input, const QProcessEnvironment& environment,
+    const QString& folder, int timeoutSeconds)
 {
     QProcess process;
     process.setProcessEnvironment(environment);

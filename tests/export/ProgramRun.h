@@ -14,8 +14,8 @@ struct ProgramRun {
     QByteArray err;
 
     static ProgramRun of(const QStringList& arguments, const QByteArray& input = {},
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-        const QString& folder = {}, int timeoutSeconds = 60);
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), const QString& folder = {},
+        int timeoutSeconds = 60);
 };
 
 } // namespace kestrava::test

@@ -51,7 +51,12 @@ TEST(VoiceKeyCommand, EveryOutcomeInTurn)
         {"the same key again", "sk one\ttwo", 0, configured, "", "sk one\ttwo"},
         {"a blank input leaves the stored key", "\n", 1, "", noKey, "sk one\ttwo"},
         {"a different key replaces it", "xi-second\n", 0, saved, "", "xi-second"},
-        {"invalid UTF-8 becomes replacement characters", "ab\xff" "cd\n", 0, saved, "", "ab\xef\xbf\xbd" "cd"},
+        {"invalid UTF-8 becomes replacement characters",
+            "ab\xff"
+            "cd\n",
+            0, saved, "",
+            "ab\xef\xbf\xbd"
+            "cd"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = storeKey(c.input);
