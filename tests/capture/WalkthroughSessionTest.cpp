@@ -2,6 +2,7 @@
 
 #include "base/AppInfo.h"
 #include "capture/AutomationEngine.h"
+#include "fakes/FakeHttpServer.h"
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/MediaInfo.h"
 #include "platform/web/WebWindow.h"
@@ -208,4 +209,42 @@ TEST_F(WalkthroughSessionTest, CancelDuringCountdownStartsNothing)
     advance(WalkthroughSession::tick() * 3);
     EXPECT_EQ(session.phase(), Phase::countdown(2));
     EXPECT_EQ(wall.sleepers(), 0u);
+}
+
+TEST_F(WalkthroughSessionTest, ClicksReadTheLabelsOfControlsButNeverPrivateFields)
+{
+    const std::string page = R"(<!doctype html><html><body style="margin:0">
+<style>.at { position: absolute; left: 0; width: 300px; height: 40px; margin: 0 }</style>
+<form><h2 class="at" style="top: 700px">Inside a form</h2></form>
+<h1 class="at" style="top: 0">Team settings</h1>
+<button class="at" style="top: 100px">+  Add member</button>
+<input class="at" style="top: 200px" type="password" placeholder="Secret word">
+<input class="at" style="top: 300px" type="email" placeholder="Mail address">
+<div contenteditable class="at" style="top: 400px"><input placeholder="Editable notes"></div>
+<input class="at" style="top: 500px" placeholder="Search people" value="typed words">
+<p class="at" style="top: 600px">Plain text</p>
+</body></html>)";
+    test::FakeHttpServer server;
+    server.on("GET", "/", test::FakeResponse::bytes(page, "text/html"));
+    session.address = QString::fromStdString(server.baseUrl() + "/");
+    session.choose();
+    ASSERT_TRUE(waitFor([this] { return session.phase() == Phase{Phase::Kind::ready}; }))
+        << session.issue().value_or(QString()).toStdString();
+    EXPECT_EQ(session.host(), QStringLiteral("127.0.0.1"));
+    session.recordWeb();
+    advance(WalkthroughSession::tick() * 3 + 0.004);
+    ASSERT_EQ(session.phase(), Phase{Phase::Kind::recording});
+
+    std::vector<double> clicks;
+    for (const double y : {120, 220, 320, 420, 520, 620}) {
+        advance(0.2);
+        session.track(QPointF(100, y), true);
+        clicks.push_back(session.events().back().timestamp);
+    }
+    ASSERT_TRUE(waitFor([this] { return session.labels().size() >= 3; }));
+    advance(0.2); // lets any late reading arrive
+    const std::map<double, QString> expected{{0, QStringLiteral("Team settings")},
+        {clicks[0], QStringLiteral("Add member")}, {clicks[4], QStringLiteral("Search people")}};
+    EXPECT_EQ(session.labels(), expected);
+    session.cancel();
 }
