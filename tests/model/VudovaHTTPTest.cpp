@@ -3,6 +3,7 @@
 #include "base/Cancelled.h"
 #include "fakes/FakeHttpServer.h"
 #include "model/PlannerError.h"
+#include "support/TempDir.h"
 
 #include <QTimer>
 
@@ -263,6 +264,27 @@ TEST(VudovaHTTP, TransportFailuresAndUnsendableHeadersThrowTransportErrors)
     const Outcome refused = outcome(bodyOf(get(closed)));
     ASSERT_TRUE(std::holds_alternative<TransportError>(refused));
     EXPECT_EQ(std::get<TransportError>(refused).kind(), TransportError::Kind::unreachable);
+}
+
+TEST(VudovaHTTP, ABodyFileIsUploadedAsItIs)
+{
+    FakeHttpServer server;
+    server.on("POST", "/v1/speech-to-text", FakeResponse::json(R"({"text":"hi"})"));
+    const ClosesConnections closes;
+    const test::TempDir dir;
+    const QByteArray body("--b\r\ncontent\r\n--b--\r\n");
+    HttpRequest request = get(address(server, "/v1/speech-to-text"));
+    request.method = "POST";
+    request.bodyFile = dir.write(QStringLiteral("spoken-notes.multipart"), body);
+    request.setHeader("Content-Type", "application/octet-stream");
+    EXPECT_EQ(std::get<QByteArray>(outcome(bodyOf(request))), R"({"text":"hi"})");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].body, body.toStdString());
+
+    request.bodyFile = dir.file(QStringLiteral("missing.multipart"));
+    const Outcome missing = outcome(bodyOf(request));
+    ASSERT_TRUE(std::holds_alternative<TransportError>(missing));
+    EXPECT_EQ(std::get<TransportError>(missing).kind(), TransportError::Kind::unreadableBody);
 }
 
 TEST(VudovaHTTP, BaseAddressesAllowPlainHttpOnlyOnThisComputer)

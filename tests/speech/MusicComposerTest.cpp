@@ -1,6 +1,6 @@
 #include "speech/MusicComposer.h"
 
-#include "Await.h"
+#include "support/AwaitResult.h"
 #include "fakes/AudioFixtures.h"
 #include "fakes/ElevenLabsFake.h"
 #include "model/MusicIssue.h"
@@ -34,7 +34,7 @@ MusicBrief brief(MusicMood mood, QString description = {}, std::optional<FilmGoa
 QString composeError(const MusicBrief& music, const QString& withKey = key)
 {
     try {
-        test::await(MusicComposer::compose(music, 20, withKey, {}));
+        test::awaitResult(MusicComposer::compose(music, 20, withKey, {}));
     } catch (const MusicIssue& issue) {
         return issue.sentence();
     }
@@ -64,7 +64,7 @@ TEST(MusicComposer, RequestAsksForAnInstrumentalOfTheVideosLength)
     const std::vector<std::pair<double, long>> lengths{
         {2, 3000}, {std::numeric_limits<double>::quiet_NaN(), 3000}, {12.3456, 12346}, {95, 60000}};
     for (const auto& [duration, expected] : lengths)
-        test::await(MusicComposer::compose(brief(MusicMood::keys), duration, key, {}));
+        test::awaitResult(MusicComposer::compose(brief(MusicMood::keys), duration, key, {}));
     const auto sent = fake.requests("POST", "/v1/music");
     ASSERT_EQ(sent.size(), lengths.size());
     for (std::size_t i = 0; i < sent.size(); ++i) {
@@ -85,7 +85,7 @@ TEST(MusicComposer, ComposedTrackIsCheckedAndOwnsItsFile)
     fake.setMusic(stereoTone(4));
     QString path;
     {
-        const MusicTrack track = test::await(MusicComposer::compose(brief(MusicMood::pulse), 30, key, {}));
+        const MusicTrack track = test::awaitResult(MusicComposer::compose(brief(MusicMood::pulse), 30, key, {}));
         EXPECT_EQ(track.info.title, QStringLiteral("Soft pulse"));
         EXPECT_EQ(track.info.brief, brief(MusicMood::pulse));
         EXPECT_EQ(track.info.fileExtension, QStringLiteral("mp3"));
@@ -103,7 +103,7 @@ TEST(MusicComposer, ComposedTrackIsCheckedAndOwnsItsFile)
 
     const QString words
         = QStringLiteral("  Slow lo-fi beat with vinyl crackle, warm Rhodes chords and a soft kick drum  ");
-    const MusicTrack custom = test::await(MusicComposer::compose(brief(MusicMood::custom, words), 30, key, {}));
+    const MusicTrack custom = test::awaitResult(MusicComposer::compose(brief(MusicMood::custom, words), 30, key, {}));
     EXPECT_EQ(custom.info.title, words.trimmed().left(52));
 }
 

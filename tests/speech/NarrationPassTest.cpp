@@ -1,6 +1,6 @@
 #include "speech/NarrationPass.h"
 
-#include "Await.h"
+#include "support/AwaitResult.h"
 #include "fakes/AudioFixtures.h"
 #include "platform/media/AudioReader.h"
 #include "speech/VoiceError.h"
@@ -54,7 +54,7 @@ VoiceClip paragraphClip(const QString& path, std::vector<VoiceWord> words)
 
 std::vector<VoiceClip> split(const VoiceClip& clip, const std::vector<Line>& lines)
 {
-    return test::await(NarrationPass::split(clip, lines, 0.042, 0.065, {}));
+    return test::awaitResult(NarrationPass::split(clip, lines, 0.042, 0.065, {}));
 }
 
 DemoStep narrated(std::optional<QString> narration)
@@ -238,7 +238,7 @@ TEST(NarrationPass, TighteningPadsByParagraphPosition)
     }
     clips[0].continuation = clips[1].stepID;
     clips[2].pace = VoiceClip::Pace{2.0, 1.2};
-    const auto tightened = test::await(NarrationPass::tighten(clips, {}));
+    const auto tightened = test::awaitResult(NarrationPass::tighten(clips, {}));
     ASSERT_EQ(tightened.size(), 3u);
     EXPECT_NEAR(tightened[0].duration, 0.042 + 0.5 + 0.11, window);
     EXPECT_NEAR(tightened[1].duration, 0.11 + 0.5 + 0.065, window);
@@ -252,5 +252,5 @@ TEST(NarrationPass, TighteningPadsByParagraphPosition)
         EXPECT_EQ(tightened[i].offset, 0);
         EXPECT_NE(tightened[i].url, clips[i].url);
     }
-    EXPECT_TRUE(test::await(NarrationPass::tighten({}, {})).empty());
+    EXPECT_TRUE(test::awaitResult(NarrationPass::tighten({}, {})).empty());
 }

@@ -1,6 +1,6 @@
 #include "speech/SpokenNotes.h"
 
-#include "Await.h"
+#include "support/AwaitResult.h"
 #include "base/Cancelled.h"
 #include "fakes/AudioFixtures.h"
 #include "fakes/ElevenLabsFake.h"
@@ -34,7 +34,7 @@ MicrophoneTake takeOf(const QString& path, double duration)
 std::vector<VoiceWord> transcribe(
     const MicrophoneTake& take, TranscriptionChoice choice, std::optional<QString> withKey = key)
 {
-    return test::await(SpokenNotes::transcribe(take, std::move(choice), std::move(withKey), {}));
+    return test::awaitResult(SpokenNotes::transcribe(take, std::move(choice), std::move(withKey), {}));
 }
 
 std::optional<Issue::Case> issueOf(
@@ -223,5 +223,5 @@ TEST(SpokenNotes, DeviceChoicesOnePerLanguage)
         (std::vector<TranscriptionChoice>{device("en_AU"), device("fr")}));
     EXPECT_EQ(SpokenNotes::choices({QStringLiteral("en_GB"), QStringLiteral("en_AU"), QStringLiteral("fr")}, QString()),
         (std::vector<TranscriptionChoice>{device("en_GB"), device("fr")}));
-    EXPECT_EQ(test::await(SpokenNotes::installed()), (std::vector<TranscriptionChoice>{device("en_US")}));
+    EXPECT_EQ(test::awaitResult(SpokenNotes::installed()), (std::vector<TranscriptionChoice>{device("en_US")}));
 }

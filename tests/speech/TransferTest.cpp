@@ -1,4 +1,4 @@
-#include "Await.h"
+#include "support/AwaitResult.h"
 #include "fakes/FakeHttpServer.h"
 #include "model/VudovaHTTP.h"
 
@@ -36,14 +36,14 @@ TEST(Transfer, StalledAnswersTimeOutEvenAfterAGoodStatus)
 
     for (const char* path : {"/stalled", "/late"}) {
         try {
-            kestrava::test::await(VudovaHTTP::perform(get(server, path, std::chrono::milliseconds(300)), {}));
+            kestrava::test::awaitResult(VudovaHTTP::perform(get(server, path, std::chrono::milliseconds(300)), {}));
             ADD_FAILURE() << path << " did not time out";
         } catch (const TransportError& error) {
             EXPECT_EQ(error.kind(), TransportError::Kind::timedOut) << path;
         }
     }
     const HttpReply slowButMoving
-        = kestrava::test::await(VudovaHTTP::perform(get(server, "/stalled", std::chrono::seconds(5)), {}));
+        = kestrava::test::awaitResult(VudovaHTTP::perform(get(server, "/stalled", std::chrono::seconds(5)), {}));
     EXPECT_EQ(slowButMoving.status, 200);
     EXPECT_EQ(slowButMoving.body.size(), 4096);
 }
@@ -61,14 +61,14 @@ TEST(Transfer, UploadsFromAFileAndRefusesControlCharactersInHeaders)
     request.method = "POST";
     request.bodyFile = file.fileName();
     request.setHeader("Content-Type", "application/octet-stream");
-    EXPECT_EQ(kestrava::test::await(VudovaHTTP::perform(request, {})).status, 200);
+    EXPECT_EQ(kestrava::test::awaitResult(VudovaHTTP::perform(request, {})).status, 200);
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].body, "file body");
 
     for (const QByteArray& value :
         {QByteArray("a\nb"), QByteArray("a\rb"), QByteArray("a\x7f"), QByteArray("a\0b", 3)}) {
         request.setHeader("xi-api-key", value);
-        EXPECT_THROW(kestrava::test::await(VudovaHTTP::perform(request, {})), TransportError);
+        EXPECT_THROW(kestrava::test::awaitResult(VudovaHTTP::perform(request, {})), TransportError);
     }
     EXPECT_EQ(server.requests().size(), 1u);
 }

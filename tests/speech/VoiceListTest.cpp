@@ -1,4 +1,4 @@
-#include "Await.h"
+#include "support/AwaitResult.h"
 #include "fakes/ElevenLabsFake.h"
 #include "speech/VoiceSynthesizer.h"
 
@@ -21,7 +21,7 @@ json item(const std::string& id, const std::string& name, const std::string& cat
 
 std::vector<Voice> load()
 {
-    return kestrava::test::await(VoiceSynthesizer::voices(QString::fromLatin1(ElevenLabsFake::key), {}));
+    return kestrava::test::awaitResult(VoiceSynthesizer::voices(QString::fromLatin1(ElevenLabsFake::key), {}));
 }
 
 QString loadError()

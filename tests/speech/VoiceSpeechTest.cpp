@@ -1,4 +1,4 @@
-#include "Await.h"
+#include "support/AwaitResult.h"
 #include "fakes/AudioFixtures.h"
 #include "fakes/ElevenLabsFake.h"
 #include "model/Keychain.h"
@@ -22,7 +22,7 @@ const QString key = QString::fromLatin1(ElevenLabsFake::key);
 
 VoiceClip speak(const QString& text, const QUuid& step = QUuid::createUuid())
 {
-    return test::await(VoiceSynthesizer::synthesize(text, QString::fromLatin1(ElevenLabsFake::defaultVoice),
+    return test::awaitResult(VoiceSynthesizer::synthesize(text, QString::fromLatin1(ElevenLabsFake::defaultVoice),
         QStringLiteral("eleven_multilingual_v2"), key, step, {}, {}, {}));
 }
 
@@ -115,7 +115,7 @@ TEST(VoiceSpeech, ModelsKeepTextToSpeechOnesInReplyOrder)
         {{"model_id", "old"}, {"name", "Old"}},
         {{"model_id", "eleven_flash_v2_5"}, {"name", "Flash"}, {"can_do_text_to_speech", true}},
     }));
-    const auto models = test::await(VoiceSynthesizer::models(key, {}));
+    const auto models = test::awaitResult(VoiceSynthesizer::models(key, {}));
     EXPECT_EQ(models,
         (std::vector<AIModel>{{QStringLiteral("eleven_v3"), QStringLiteral("Eleven v3")},
             {QStringLiteral("eleven_flash_v2_5"), QStringLiteral("Flash")}}));

@@ -1,4 +1,4 @@
-#include "Await.h"
+#include "support/AwaitResult.h"
 #include "base/Cancelled.h"
 #include "fakes/ElevenLabsFake.h"
 #include "speech/ElevenLabs.h"
@@ -20,13 +20,13 @@ QByteArray sendSpeech(const QString& voice, const QString& model, const QString&
     const QString& key = QString::fromLatin1(ElevenLabsFake::key))
 {
     HttpRequest request = VoiceSynthesizer::speechRequest(QStringLiteral("Hello there."), voice, model, before, after);
-    return kestrava::test::await(VoiceSynthesizer::send(std::move(request), key, {}));
+    return kestrava::test::awaitResult(VoiceSynthesizer::send(std::move(request), key, {}));
 }
 
 VoiceError sendError(HttpRequest request, const QString& key = QString::fromLatin1(ElevenLabsFake::key))
 {
     try {
-        kestrava::test::await(VoiceSynthesizer::send(std::move(request), key, {}));
+        kestrava::test::awaitResult(VoiceSynthesizer::send(std::move(request), key, {}));
     } catch (const VoiceError& error) {
         return error;
     }
@@ -87,7 +87,7 @@ TEST(VoiceWire, VoiceIdIsOneEncodedPathSegment)
     EXPECT_EQ(request.url.toString(QUrl::FullyEncoded).toStdString(),
         fake.server().baseUrl()
             + "/v1/text-to-speech/..%2Fv1%2Fuser%3Fx%3D1%23/with-timestamps?output_format=mp3_44100_128");
-    kestrava::test::await(VoiceSynthesizer::send(
+    kestrava::test::awaitResult(VoiceSynthesizer::send(
         VoiceSynthesizer::speechRequest(QStringLiteral("Hi"), QStringLiteral("a/b"), QStringLiteral("m"), {}, {}),
         QString::fromLatin1(ElevenLabsFake::key), {}));
     const auto sent = fake.server().requests();
@@ -162,7 +162,7 @@ TEST(VoiceWire, UnreachableServiceIsAnApiErrorAndCancellationIsNot)
     fake.server().on("GET", "/v1/models", slow);
     std::stop_source stop;
     QTimer::singleShot(100, [&] { stop.request_stop(); });
-    EXPECT_THROW(kestrava::test::await(VoiceSynthesizer::send(
+    EXPECT_THROW(kestrava::test::awaitResult(VoiceSynthesizer::send(
                      modelsRequest(), QString::fromLatin1(ElevenLabsFake::key), stop.get_token())),
         Cancelled);
 }

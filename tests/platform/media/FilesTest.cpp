@@ -100,6 +100,35 @@ TEST(FilesTest, DamagedFilesFailCleanly)
     }
 }
 
+TEST(FilesTest, CutMovieEndsExactlyAtTheCut)
+{
+    test::TempDir dir;
+    const QString movie = dir.file("movie.mp4");
+    test::writeIndexedMovie(movie, 60, 30);
+    const struct {
+        double end;
+        int64_t frames;
+    } cases[] = {{1.5, 45}, {1.51, 46}, {5.0, 60}, {0.01, 1}};
+    for (const auto& c : cases) {
+        const QString cut = dir.file(QStringLiteral("cut-%1.mp4").arg(c.end));
+        cutMovie(movie, c.end, cut);
+        const MediaInfo info = probeMedia(cut);
+        EXPECT_EQ(info.video->frameCount, c.frames) << c.end;
+        EXPECT_NEAR(info.video->duration, c.end, 1.0 / 600) << c.end;
+        SequentialFrameReader frames(MediaFile{cut});
+        int64_t index = 0;
+        while (const auto frame = frames.next())
+            EXPECT_EQ(test::pictureIndex(frame->image), index++) << c.end;
+    }
+    try {
+        cutMovie(movie, 0, dir.file("nothing.mp4"));
+        ADD_FAILURE() << "cut before the first picture";
+    } catch (const MediaError& error) {
+        EXPECT_EQ(error.kind(), MediaError::Kind::badInput);
+    }
+    EXPECT_FALSE(QFile::exists(dir.file("nothing.mp4")));
+}
+
 TEST(FilesTest, SoundOnlyFileHasNoVideo)
 {
     test::TempDir dir;

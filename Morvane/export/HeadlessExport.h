@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/DemoScript.h"
+
+#include <QCoro/QCoroTask>
+#include <QSize>
+#include <QString>
+
+#include <stop_token>
+
+namespace kestrava {
+
+// Records the built-in sample project off screen and exports it as a finished movie, without a window
+// on any display.
+struct HeadlessExport {
+    HeadlessExport() = delete;
+
+    // The output canvas for a shape: 1920 × 1080 (MP4) or 960 × 540 (GIF) for landscape, turned for portrait,
+    // square for square.
+    static QSize canvas(AspectRatio aspect, bool gif);
+
+    // Whether `output` names a GIF: its last extension is "gif" in any case.
+    static bool isGIF(const QString& output);
+
+    // Runs the event loop until the sample is exported to `output` and gives the exit status: 0 after the
+    // "Exported …" line on standard output, 1 after "Export failed: …" on standard error. The scratch
+    // folder is removed either way. Needs the application object.
+    static int run(const QString& output);
+
+    // Records `script` with an engine of its own in an off-screen window and exports it to `output`, with
+    // the starter narration when `script` is the sample. Failed steps are reported on standard error and
+    // the run goes on, except when the page itself does not load. Throws the first error of the recording
+    // or the exporter.
+    static QCoro::Task<void> exportScript(DemoScript script, QString output, std::stop_token token);
+};
+
+} // namespace kestrava

@@ -1,0 +1,129 @@
+#include "ProgramRun.h"
+#include "platform/media/AudioReader.h"
+#include "platform/media/FrameReader.h"
+#include "platform/media/MediaInfo.h"
+#include "support/TempDir.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kestrava;
+using test::ProgramRun;
+
+namespace {
+
+// Share of sampled pixels that differ clearly between two pictures of one size.
+double changed(const QImage& a, const QImage& b)
+{
+    int differing = 0, total = 0;
+    for (int y = 0; y < a.height(); y += 12)
+        for (int x = 0; x < a.width(); x += 12, ++total) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 60)
+                ++differing;
+        }
+    return static_cast<double>(differing) / total;
+}
+
+// Root mean square of the first channel between two times.
+double loudness(const QString& path, double from, double to)
+{
+    AudioReader reader(path, AudioFormat{44100, 1});
+    reader.seek(from);
+    const PcmBuffer pcm = reader.read(static_cast<int64_t>((to - from) * 44100));
+    double sum = 0;
+    for (int64_t i = 0; i < pcm.frames(); ++i)
+        sum += pcm.sample(i, 0) * pcm.sample(i, 0);
+    return pcm.frames() > 0 ? std::sqrt(sum / static_cast<double>(pcm.frames())) : 0;
+}
+
+class HeadlessExportE2E : public ::testing::Test {
+protected:
+    // Exports the sample into the temporary folder under `name`, with a scratch place of its own.
+    ProgramRun exportAs(const QString& name, bool withoutDisplay)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtime());
+        if (withoutDisplay) {
+            environment.remove("QT_QPA_PLATFORM");
+            environment.remove("DISPLAY");
+            environment.remove("WAYLAND_DISPLAY");
+        }
+        return ProgramRun::of({"--export", name}, {}, environment, folder.path(), 240);
+    }
+
+    QString runtime() const
+    {
+        QDir(folder.path()).mkdir("runtime");
+        QFile::setPermissions(folder.file("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return folder.file("runtime");
+    }
+
+    void expectNoScratchLeft() const
+    {
+        EXPECT_TRUE(QDir(folder.file("runtime")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    test::TempDir folder;
+};
+
+} // namespace
+
+TEST_F(HeadlessExportE2E, NarratedMp4WithoutADisplay)
+{
+    const ProgramRun run = exportAs("sample.mp4", true);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString movie = folder.file("sample.mp4");
+    EXPECT_EQ(run.out, ("Exported " + movie + "\n").toUtf8());
+    EXPECT_FALSE(run.err.contains("Step failed:")) << run.err.toStdString();
+    expectNoScratchLeft();
+
+    const MediaInfo info = probeMedia(movie);
+    ASSERT_TRUE(info.video);
+    EXPECT_EQ(info.video->size, QSize(1920, 1080));
+    EXPECT_NEAR(info.video->frameRate, 60, 0.01);
+    EXPECT_NEAR(info.video->duration, 15, 1.0 / 60);
+    ASSERT_TRUE(info.audio);
+    EXPECT_EQ(info.audioStreams, 1);
+
+    QFile file(movie);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype avcC = bytes.indexOf("avcC");
+    ASSERT_GE(avcC, 0);
+    EXPECT_EQ(static_cast<unsigned char>(bytes.at(avcC + 5)), 100) << "H.264 High";
+
+    FrameReader reader(MediaFile{movie});
+    const auto opening = reader.frame(1.0);
+    const auto closing = reader.frame(14.0);
+    ASSERT_TRUE(opening && closing);
+    EXPECT_GT(changed(*opening, *closing), 0.02) << "the picture should change over the film";
+
+    // The first narration line plays from 0.2 s.
+    EXPECT_GT(loudness(movie, 0.4, 1.8), 0.01);
+}
+
+TEST_F(HeadlessExportE2E, GifByAnyCaseOfItsExtension)
+{
+    const ProgramRun run = exportAs("sample.GIF", false);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString movie = folder.file("sample.GIF");
+    EXPECT_EQ(run.out, ("Exported " + movie + "\n").toUtf8());
+    expectNoScratchLeft();
+
+    QFile file(movie);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.startsWith("GIF89a"));
+    EXPECT_EQ(static_cast<unsigned char>(bytes.at(6)) | static_cast<unsigned char>(bytes.at(7)) << 8, 960);
+    EXPECT_EQ(static_cast<unsigned char>(bytes.at(8)) | static_cast<unsigned char>(bytes.at(9)) << 8, 540);
+    const qsizetype loop = bytes.indexOf("NETSCAPE2.0");
+    ASSERT_GE(loop, 0) << "the GIF should loop";
+    EXPECT_EQ(bytes.mid(loop + 11, 4), QByteArray::fromHex("03010000")) << "looping for ever";
+    EXPECT_GT(bytes.count(QByteArray::fromHex("0021f904")), 100) << "many frames";
+}

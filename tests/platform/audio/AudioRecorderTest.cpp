@@ -1,0 +1,86 @@
+#include "platform/audio/AudioRecorder.h"
+
+#include "platform/audio/AudioFileRecorder.h"
+#include "platform/media/AudioReader.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace kestrava;
+
+namespace {
+
+// A sine of `amplitude` at 440 Hz, `seconds` long, in chunks of 1024 frames as an input delivers it.
+void writeTone(AudioFileRecorder& recorder, double seconds, double amplitude)
+{
+    const int64_t total = static_cast<int64_t>(seconds * 44100);
+    for (int64_t start = 0; start < total; start += 1024) {
+        std::vector<float> chunk;
+        for (int64_t i = start; i < std::min(total, start + 1024); ++i)
+            chunk.push_back(static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * 440 * i / 44100.0)));
+        recorder.write(std::move(chunk));
+    }
+}
+
+double rms(const PcmBuffer& sound, int64_t from, int64_t to)
+{
+    double sum = 0;
+    for (int64_t f = from; f < to; ++f)
+        sum += sound.sample(f, 0) * sound.sample(f, 0);
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+} // namespace
+
+TEST(AudioFileRecorder, MetersAndEncodesATone)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("tone.m4a"));
+    AudioFileRecorder recorder(path, 44100, 1, 96000);
+    EXPECT_EQ(recorder.averagePower(), -160);
+
+    writeTone(recorder, 0.5, 0.5);
+    // A sine of amplitude a has the power a / sqrt(2): -9.03 dB for 0.5.
+    EXPECT_NEAR(recorder.averagePower(), 20 * std::log10(0.5 / std::sqrt(2.0)), 0.1);
+    EXPECT_EQ(recorder.averagePower(3), -160);
+    recorder.write(std::vector<float>(4410, 0.f));
+    EXPECT_EQ(recorder.averagePower(), -160);
+    writeTone(recorder, 1.0, 0.05);
+    EXPECT_NEAR(recorder.averagePower(), 20 * std::log10(0.05 / std::sqrt(2.0)), 0.1);
+    EXPECT_FALSE(QFile::exists(path));
+    recorder.finish();
+
+    const PcmBuffer sound = decodeAudio(path, AudioFormat{44100, 1});
+    EXPECT_NEAR(static_cast<double>(sound.frames()) / 44100, 1.5 + 0.1, 0.05);
+    EXPECT_NEAR(rms(sound, 4410, 17640), 0.5 / std::sqrt(2.0), 0.03);
+    EXPECT_NEAR(rms(sound, 30000, 60000), 0.05 / std::sqrt(2.0), 0.005);
+    EXPECT_NEAR(recorder.duration(), 1.5 + 0.1, 0.001);
+}
+
+TEST(AudioFileRecorder, DroppedBeforeFinishLeavesNoFile)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("dropped.m4a"));
+    {
+        AudioFileRecorder recorder(path, 44100, 1, 96000);
+        writeTone(recorder, 0.3, 0.5);
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(AudioRecorder, WithoutAnInputNothingRecords)
+{
+    if (AudioRecorder::hasDefaultInput())
+        GTEST_SKIP() << "this machine has a sound input";
+    test::TempDir dir;
+    AudioRecorder recorder(dir.file(QStringLiteral("none.m4a")), {});
+    EXPECT_FALSE(recorder.prepare());
+    EXPECT_FALSE(recorder.record());
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(recorder.averagePower(), -160);
+}
