@@ -1,0 +1,250 @@
+#include "capture/WalkthroughSession.h"
+
+#include "base/AppInfo.h"
+#include "capture/AutomationEngine.h"
+#include "fakes/FakeHttpServer.h"
+#include "platform/media/AudioFileWriter.h"
+#include "platform/media/MediaInfo.h"
+#include "platform/web/WebWindow.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace kestrava;
+using Phase = WalkthroughSession::Phase;
+
+namespace {
+
+class WalkthroughSessionTest : public ::testing::Test {
+protected:
+    WalkthroughSessionTest()
+    {
+        session.onClose = [this](std::optional<WalkthroughEdit> edit) {
+            ++closes;
+            handedOver = std::move(edit);
+        };
+        session.onChange = [this] {
+            if (!(phases.back() == session.phase()))
+                phases.push_back(session.phase());
+        };
+    }
+
+    // Lets real work (page loads, encoding) go on until `done` holds, at most 30 seconds.
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+
+    // Moves the take's time forward in steps of the tracking poll, letting events run.
+    void advance(double seconds)
+    {
+        const int steps = static_cast<int>(std::round(seconds / 0.004));
+        for (int i = 0; i < steps; ++i) {
+            wall.advance(0.004);
+            QEventLoop loop;
+            QTimer::singleShot(4, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
+
+    void loadSample()
+    {
+        session.choose();
+        ASSERT_EQ(session.phase(), Phase{Phase::Kind::loading});
+        ASSERT_TRUE(waitFor([this] { return session.phase() == Phase{Phase::Kind::ready}; }));
+    }
+
+    // Loads the sample page and counts down to recording.
+    void startRecording()
+    {
+        loadSample();
+        session.recordWeb();
+        ASSERT_EQ(session.phase(), Phase::countdown(3));
+        advance(WalkthroughSession::tick() * 3 + 0.004);
+        ASSERT_EQ(session.phase(), Phase{Phase::Kind::recording});
+    }
+
+    // The session's cancelled sleeps end on the event loop after it went, still on this clock.
+    ~WalkthroughSessionTest() override
+    {
+        window.reset();
+        owned.reset();
+        QCoreApplication::processEvents();
+    }
+
+    VirtualClock wall;
+    std::unique_ptr<WalkthroughSession> owned
+        = std::make_unique<WalkthroughSession>(AppInfo::sampleURL().toString(), wall);
+    WalkthroughSession& session = *owned;
+    std::unique_ptr<WebWindow> window = std::make_unique<WebWindow>(session.engine().webView(), QSize(1440, 810));
+    std::vector<Phase> phases{Phase{}};
+    int closes = 0;
+    std::optional<WalkthroughEdit> handedOver;
+};
+
+} // namespace
+
+TEST(WalkthroughSessionName, CleansTheTitle)
+{
+    struct Case {
+        QString title;
+        QString name;
+    };
+    for (const Case& c : {Case{QStringLiteral("A/B: C"), QStringLiteral("A B C")},
+             Case{QStringLiteral("  one\n\ttwo   three "), QStringLiteral("one two three")},
+             Case{QStringLiteral(" / : \n "), QStringLiteral("Walkthrough")},
+             Case{QString(), QStringLiteral("Walkthrough")}, Case{QString(100, QChar('x')), QString(96, QChar('x'))},
+             Case{QString(95, QChar('x')) + QStringLiteral(" yz"), QString(95, QChar('x'))}}) {
+        EXPECT_EQ(WalkthroughSession::sourceName(c.title), c.name) << c.title.toStdString();
+    }
+}
+
+TEST_F(WalkthroughSessionTest, ChoosingRefusesBadInput)
+{
+    session.address = QStringLiteral("   ");
+    session.choose();
+    EXPECT_EQ(session.phase(), Phase{Phase::Kind::setup});
+    EXPECT_EQ(session.issue(), QStringLiteral("Enter a website address or a localhost URL."));
+    EXPECT_FALSE(session.engine().isLoading());
+
+    // The microphone is refused in an isolated session without a stand-in file.
+    session.address = AppInfo::sampleURL().toString();
+    session.micEnabled = true;
+    session.choose();
+    ASSERT_TRUE(waitFor([this] { return !session.authorizing(); }));
+    EXPECT_EQ(session.phase(), Phase{Phase::Kind::setup});
+    EXPECT_EQ(
+        session.issue(), QString::fromUtf8(MicrophoneTake::Issue(MicrophoneTake::Issue::Case::permission).what()));
+
+    session.recordWeb();
+    session.stop();
+    EXPECT_EQ(session.phase(), Phase{Phase::Kind::setup});
+}
+
+TEST_F(WalkthroughSessionTest, WebTakeIsCountedDownTrackedAndHandedOver)
+{
+    test::TempDir dir;
+    PcmBuffer tone{44100, 1, {}};
+    for (int i = 0; i < 44100 * 2; ++i)
+        tone.samples.push_back(static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * 330 * i / 44100.0)));
+    const QString fixture = dir.file(QStringLiteral("voice.m4a"));
+    writeAudioFile(fixture, AudioFileKind::aac, tone, 96000);
+    session.micEnabled = true;
+    session.fixtureMic = QUrl::fromLocalFile(fixture);
+
+    startRecording();
+    EXPECT_EQ(session.host(), QStringLiteral("sample"));
+    EXPECT_TRUE(session.showingBrowser());
+    const std::vector<Phase> countdown{Phase{}, Phase{Phase::Kind::loading}, Phase{Phase::Kind::ready},
+        Phase::countdown(3), Phase::countdown(2), Phase::countdown(1), Phase{Phase::Kind::recording}};
+    EXPECT_EQ(phases, countdown);
+
+    session.track(QPointF(100, 100), false);
+    advance(0.02);
+    session.track(QPointF(101, 100), false); // under 1.2 points: dropped
+    session.track(QPointF(101, 100), true); // a press is always logged
+    advance(0.3);
+    session.track(QPointF(151, 100), false); // after a rest: a hold sample first
+    session.track(QPointF(std::nan(""), 3), false);
+    ASSERT_EQ(session.events().size(), 4u);
+    EXPECT_TRUE(session.events()[1].clicked);
+    EXPECT_NEAR(session.events()[2].timestamp, session.events()[3].timestamp - 0.045, 1e-9);
+    EXPECT_EQ(session.events()[2].cursorPoint, QPointF(101, 100));
+    EXPECT_NEAR(session.elapsed(), 0.32, 0.081);
+
+    advance(0.4);
+    session.stop();
+    EXPECT_EQ(session.phase(), Phase{Phase::Kind::processing});
+    session.cancel(); // refused while processing
+    ASSERT_TRUE(waitFor([this] { return closes > 0; })) << session.issue().value_or(QString()).toStdString();
+    EXPECT_EQ(closes, 1);
+    ASSERT_TRUE(handedOver);
+    EXPECT_TRUE(session.isFinished());
+    EXPECT_EQ(session.phase(), Phase{Phase::Kind::processing});
+    EXPECT_NEAR(handedOver->sourceDuration, 0.72, 0.01);
+    const Recording& take = handedOver->recording;
+    EXPECT_EQ(take.events.size(), 4u);
+    ASSERT_TRUE(take.microphone);
+    EXPECT_NEAR(take.microphone->duration, 2, 0.05);
+    EXPECT_FALSE(session.micIssue());
+    const MediaInfo movie = probeMedia(take.rawURL.toLocalFile());
+    ASSERT_TRUE(movie.video);
+    EXPECT_EQ(movie.video->size, QSize(2880, 1620));
+    EXPECT_NEAR(movie.duration, 0.72, 0.02);
+}
+
+TEST_F(WalkthroughSessionTest, ShortTakeFallsBackToSetup)
+{
+    startRecording();
+    advance(0.3);
+    session.stop();
+    ASSERT_TRUE(waitFor([this] { return session.phase() == Phase{Phase::Kind::setup}; }));
+    EXPECT_EQ(session.issue(), QStringLiteral("Record at least one second."));
+    EXPECT_EQ(closes, 0);
+    EXPECT_FALSE(session.isFinished());
+}
+
+TEST_F(WalkthroughSessionTest, CancelDuringCountdownStartsNothing)
+{
+    loadSample();
+    session.recordWeb();
+    advance(WalkthroughSession::tick());
+    EXPECT_EQ(session.phase(), Phase::countdown(2));
+    session.cancel();
+    session.cancel();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(handedOver);
+    advance(WalkthroughSession::tick() * 3);
+    EXPECT_EQ(session.phase(), Phase::countdown(2));
+    EXPECT_EQ(wall.sleepers(), 0u);
+}
+
+TEST_F(WalkthroughSessionTest, ClicksReadTheLabelsOfControlsButNeverPrivateFields)
+{
+    const std::string page = R"(<!doctype html><html><body style="margin:0">
+<style>.at { position: absolute; left: 0; width: 300px; height: 40px; margin: 0 }</style>
+<form><h2 class="at" style="top: 700px">Inside a form</h2></form>
+<h1 class="at" style="top: 0">Team settings</h1>
+<button class="at" style="top: 100px">+  Add member</button>
+<input class="at" style="top: 200px" type="password" placeholder="Secret word">
+<input class="at" style="top: 300px" type="email" placeholder="Mail address">
+<div contenteditable class="at" style="top: 400px"><input placeholder="Editable notes"></div>
+<input class="at" style="top: 500px" placeholder="Search people" value="typed words">
+<p class="at" style="top: 600px">Plain text</p>
+</body></html>)";
+    test::FakeHttpServer server;
+    server.on("GET", "/", test::FakeResponse::bytes(page, "text/html"));
+    session.address = QString::fromStdString(server.baseUrl() + "/");
+    session.choose();
+    ASSERT_TRUE(waitFor([this] { return session.phase() == Phase{Phase::Kind::ready}; }))
+        << session.issue().value_or(QString()).toStdString();
+    EXPECT_EQ(session.host(), QStringLiteral("127.0.0.1"));
+    session.recordWeb();
+    advance(WalkthroughSession::tick() * 3 + 0.004);
+    ASSERT_EQ(session.phase(), Phase{Phase::Kind::recording});
+
+    std::vector<double> clicks;
+    for (const double y : {120, 220, 320, 420, 520, 620}) {
+        advance(0.2);
+        session.track(QPointF(100, y), true);
+        clicks.push_back(session.events().back().timestamp);
+    }
+    ASSERT_TRUE(waitFor([this] { return session.labels().size() >= 3; }));
+    advance(0.2); // lets any late reading arrive
+    const std::map<double, QString> expected{{0, QStringLiteral("Team settings")},
+        {clicks[0], QStringLiteral("Add member")}, {clicks[4], QStringLiteral("Search people")}};
+    EXPECT_EQ(session.labels(), expected);
+    session.cancel();
+}
