@@ -15,6 +15,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -59,6 +60,34 @@ if (tag === 'input' || tag === 'textarea' || tag === 'select') {
 const text = control.getAttribute('aria-label') || control.innerText || '';
 return cut(text.trim().replace(/^\+\s*/, ''));
 )JS");
+
+// Passes the presses and moves of the pointer over a window to a handler, leaving the events unchanged.
+class PointerMonitor final : public QObject {
+public:
+    using Handler = std::function<void(QPointF scenePoint, bool clicked)>;
+
+    PointerMonitor(QWindow& window, Handler handler)
+        : handler_(std::move(handler))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool press = type == QEvent::MouseButtonPress
+                && (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton);
+            if (type == QEvent::MouseMove || press)
+                handler_(mouse->scenePosition(), press);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Handler handler_;
+};
 
 } // namespace
 
@@ -256,8 +285,20 @@ double WalkthroughSession::now() const
 
 void WalkthroughSession::beginTracking()
 {
-    if (kind == CaptureSource::Kind::web)
+    if (kind == CaptureSource::Kind::web) {
         readLabel(std::nullopt, 0);
+        QQuickItem* item = engine_->webView().item();
+        if (item && item->window()) {
+            std::weak_ptr<bool> alive = alive_;
+            mouseObserver_
+                = std::make_unique<PointerMonitor>(*item->window(), [this, alive, item](QPointF at, bool press) {
+                      if (alive.expired() || phase_.kind != Kind::recording)
+                          return;
+                      if (auto point = webPoint(item->mapFromScene(at)))
+                          track(*point, press);
+                  });
+        }
+    }
     wasDown_ = QGuiApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton);
     timer_.start([this](std::stop_token token) { return trackingLoop(std::move(token)); });
 }
@@ -359,6 +400,7 @@ QCoro::Task<void> WalkthroughSession::storeLabel(
 void WalkthroughSession::endTracking()
 {
     timer_.cancel();
+    mouseObserver_.reset();
     if (control_) {
         control_->hide();
         control_.reset();

@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+class QObject;
 class QWindow;
 
 namespace kestrava {
@@ -153,6 +154,7 @@ private:
     std::unique_ptr<FrameRecorder> webRecorder_;
     std::optional<double> viewScale_;
     std::unique_ptr<QWindow> control_;
+    std::unique_ptr<QObject> mouseObserver_;
     bool wasDown_ = false;
     std::map<double, QString> labels_;
     QUuid sessionID_ = QUuid::createUuid();

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -247,4 +249,31 @@ TEST_F(WalkthroughSessionTest, ClicksReadTheLabelsOfControlsButNeverPrivateField
         {clicks[0], QStringLiteral("Add member")}, {clicks[4], QStringLiteral("Search people")}};
     EXPECT_EQ(session.labels(), expected);
     session.cancel();
+}
+
+TEST_F(WalkthroughSessionTest, PointerEventsOverThePageAreLogged)
+{
+    startRecording();
+    QQuickWindow& shown = window->window();
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button) {
+        QMouseEvent event(type, at, at, button, type == QEvent::MouseMove ? Qt::NoButton : button, Qt::NoModifier);
+        QCoreApplication::sendEvent(&shown, &event);
+    };
+    send(QEvent::MouseMove, QPointF(200, 100), Qt::NoButton);
+    advance(0.02);
+    send(QEvent::MouseButtonPress, QPointF(200, 100), Qt::LeftButton);
+    advance(0.02);
+    send(QEvent::MouseButtonPress, QPointF(2000, 100), Qt::LeftButton); // outside the page
+    send(QEvent::MouseButtonPress, QPointF(300, 400), Qt::MiddleButton);
+    advance(0.02);
+    send(QEvent::MouseMove, QPointF(300, 400), Qt::NoButton);
+    ASSERT_EQ(session.events().size(), 3u);
+    EXPECT_EQ(session.events()[0].cursorPoint, QPointF(200, 100));
+    EXPECT_FALSE(session.events()[0].clicked);
+    EXPECT_TRUE(session.events()[1].clicked);
+    EXPECT_EQ(session.events()[2].cursorPoint, QPointF(300, 400));
+    EXPECT_FALSE(session.events()[2].clicked);
+    session.cancel();
+    send(QEvent::MouseMove, QPointF(500, 500), Qt::NoButton);
+    EXPECT_EQ(session.events().size(), 3u);
 }
