@@ -16,6 +16,8 @@
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace kestrava {
 
@@ -231,8 +233,16 @@ QCoro::Task<QImage> WebView::snapshot(int pixelWidth, std::stop_token token)
     const QSharedPointer<QQuickItemGrabResult> grab = view->grabToImage(target);
     if (!grab)
         throw WebScriptError("The page could not be captured.");
+    // The scene graph fills the grab later, possibly on its render thread, so it stays alive until it is
+    // ready (or its window is gone) even when the snapshot is cancelled first.
+    const auto held = std::make_shared<QSharedPointer<QQuickItemGrabResult>>(grab);
+    const auto release = [held] { postToMainThread([kept = std::exchange(*held, {})] {}); };
     const Wakeup ready;
-    QObject::connect(grab.data(), &QQuickItemGrabResult::ready, grab.data(), [ready] { ready.wake(); });
+    QObject::connect(grab.data(), &QQuickItemGrabResult::ready, grab.data(), [ready, release] {
+        ready.wake();
+        release();
+    });
+    QObject::connect(view->window(), &QObject::destroyed, grab.data(), release);
     const std::stop_callback<std::function<void()>> onStop(
         token, [ready] { postToMainThread([ready] { ready.wake(); }); });
     co_await ready;

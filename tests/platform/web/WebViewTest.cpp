@@ -217,6 +217,35 @@ TEST_F(WebViewTest, SnapshotsAtThePixelScaleOrARequestedWidth)
     EXPECT_NEAR(corner.blue(), 30, 2);
 }
 
+TEST_F(WebViewTest, ASnapshotCancelledBeforeItIsReadyLeavesTheViewWhole)
+{
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl("vudova://sample"));
+    QTest::qWait(100);
+    // Cancelled at once, and from the render loop once the scene is synchronised (the grab still renders).
+    for (int i = 0; i < 6; ++i) {
+        const bool whileRendering = i % 2 == 1;
+        std::stop_source source;
+        QMetaObject::Connection stopping;
+        if (whileRendering) {
+            stopping = QObject::connect(
+                &window_->window(), &QQuickWindow::afterSynchronizing, &window_->window(),
+                [source]() mutable { source.request_stop(); }, Qt::DirectConnection);
+        }
+        auto task = view_->snapshot(0, source.get_token());
+        if (!whileRendering)
+            source.request_stop();
+        EXPECT_THROW(test::awaitResult(std::move(task)), Cancelled);
+        QObject::disconnect(stopping);
+    }
+    // The abandoned grabs are rendered and let go; the next snapshot is whole.
+    QTest::qWait(300);
+    const QImage image = test::awaitResult(view_->snapshot(0, {}));
+    ASSERT_FALSE(image.isNull());
+    const QColor corner = image.pixelColor(image.width() - 1, image.height() - 1);
+    EXPECT_NEAR(corner.green(), 200, 2);
+}
+
 TEST_F(WebViewTest, RendersAtItsOwnPixelScale)
 {
     open(setupServing(fixturePage));
