@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kestrava {
 
@@ -272,13 +273,13 @@ PcmBuffer changeTempo(const PcmBuffer& sound, double speed)
         return same;
     }
     // atempo takes 0.5 to 100; slower speeds are a chain of halvings.
-    QString chain;
+    std::vector<double> tempos;
     double rest = speed;
     while (rest < 0.5) {
-        chain += QStringLiteral("atempo=0.5,");
+        tempos.push_back(0.5);
         rest /= 0.5;
     }
-    chain += QStringLiteral("atempo=%1,aformat=sample_fmts=flt").arg(rest, 0, 'g', 17);
+    tempos.push_back(rest);
 
     FilterGraph graph(avfilter_graph_alloc());
     if (!graph)
@@ -301,16 +302,25 @@ PcmBuffer changeTempo(const PcmBuffer& sound, double speed)
         &source, avfilter_get_by_name("abuffer"), "in", sourceArguments.constData(), nullptr, graph.get()));
     check(
         avfilter_graph_create_filter(&sink, avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr, graph.get()));
-    AVFilterInOut* outputs = avfilter_inout_alloc();
-    AVFilterInOut* inputs = avfilter_inout_alloc();
-    outputs->name = av_strdup("in");
-    outputs->filter_ctx = source;
-    inputs->name = av_strdup("out");
-    inputs->filter_ctx = sink;
-    const int parsed = avfilter_graph_parse_ptr(graph.get(), chain.toLatin1().constData(), &inputs, &outputs, nullptr);
-    avfilter_inout_free(&inputs);
-    avfilter_inout_free(&outputs);
-    check(parsed);
+    AVFilterContext* previous = source;
+    auto append = [&](AVFilterContext* next) {
+        check(avfilter_link(previous, 0, next, 0));
+        previous = next;
+    };
+    for (const double tempo : tempos) {
+        AVFilterContext* atempo = avfilter_graph_alloc_filter(graph.get(), avfilter_get_by_name("atempo"), nullptr);
+        if (!atempo)
+            throw std::bad_alloc{};
+        // A number, not filter text: FFmpeg reads decimals in filter text with the process locale.
+        check(av_opt_set_double(atempo, "tempo", tempo, AV_OPT_SEARCH_CHILDREN));
+        check(avfilter_init_str(atempo, nullptr));
+        append(atempo);
+    }
+    AVFilterContext* format = nullptr;
+    check(avfilter_graph_create_filter(
+        &format, avfilter_get_by_name("aformat"), "format", "sample_fmts=flt", nullptr, graph.get()));
+    append(format);
+    append(sink);
     check(avfilter_graph_config(graph.get(), nullptr));
 
     PcmBuffer out{sound.sampleRate, sound.channels, {}};
