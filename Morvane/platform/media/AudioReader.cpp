@@ -57,7 +57,8 @@ public:
         openResampler();
         pending_.clear();
         offset_ = 0;
-        draining_ = ended_ = flushed_ = false;
+        feed_.restart();
+        flushed_ = false;
         seekTarget_ = seconds;
     }
 
@@ -135,56 +136,30 @@ private:
 
     void decodeMore()
     {
-        if (ended_) {
+        if (feed_.ended()) {
             convert(nullptr);
             flushed_ = true;
             return;
         }
-        const int received = avcodec_receive_frame(decoder_.get(), frame_.get());
-        if (received >= 0) {
-            if (seekTarget_) {
-                // After a seek, drop the samples before the asked time.
-                const int64_t stamp = frame_->best_effort_timestamp;
-                if (stamp != AV_NOPTS_VALUE) {
-                    const double start = static_cast<double>(stamp) * av_q2d(input_->streams[stream_]->time_base);
-                    dropFrames_ = std::max<int64_t>(0, std::llround((*seekTarget_ - start) * output_.sampleRate));
-                }
-                seekTarget_.reset();
+        if (!feed_.receive(input_.get(), decoder_.get(), stream_, frame_.get()))
+            return;
+        if (seekTarget_) {
+            // After a seek, drop the samples before the asked time.
+            const int64_t stamp = frame_->best_effort_timestamp;
+            if (stamp != AV_NOPTS_VALUE) {
+                const double start = static_cast<double>(stamp) * av_q2d(input_->streams[stream_]->time_base);
+                dropFrames_ = std::max<int64_t>(0, std::llround((*seekTarget_ - start) * output_.sampleRate));
             }
-            convert(frame_.get());
-            av_frame_unref(frame_.get());
-            return;
+            seekTarget_.reset();
         }
-        if (received == AVERROR_EOF) {
-            ended_ = true;
-            return;
-        }
-        if (received != AVERROR(EAGAIN))
-            throw MediaError(MediaError::Kind::unreadable, errorText(received));
-        if (draining_) {
-            ended_ = true;
-            return;
-        }
-        const int read = av_read_frame(input_.get(), packet_.get());
-        if (read < 0) {
-            draining_ = true;
-            avcodec_send_packet(decoder_.get(), nullptr);
-            return;
-        }
-        if (packet_->stream_index == stream_) {
-            const int sent = avcodec_send_packet(decoder_.get(), packet_.get());
-            if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
-                av_packet_unref(packet_.get());
-                throw MediaError(MediaError::Kind::unreadable, errorText(sent));
-            }
-        }
-        av_packet_unref(packet_.get());
+        convert(frame_.get());
+        av_frame_unref(frame_.get());
     }
 
     InputFormat input_;
     CodecContext decoder_;
     ResampleContext resampler_;
-    Packet packet_ = makePacket();
+    StreamFeed feed_;
     Frame frame_ = makeFrame();
     int stream_ = -1;
     AudioFormat fileFormat_;
@@ -194,8 +169,6 @@ private:
     size_t offset_ = 0;
     std::optional<double> seekTarget_;
     int64_t dropFrames_ = 0;
-    bool draining_ = false;
-    bool ended_ = false;
     bool flushed_ = false;
 };
 

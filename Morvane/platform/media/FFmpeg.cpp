@@ -26,6 +26,35 @@ Packet makePacket()
     return packet;
 }
 
+bool StreamFeed::receive(AVFormatContext* input, AVCodecContext* decoder, int stream, AVFrame* frame)
+{
+    while (!ended_) {
+        const int received = avcodec_receive_frame(decoder, frame);
+        if (received >= 0)
+            return true;
+        if (received == AVERROR_EOF || (received == AVERROR(EAGAIN) && draining_)) {
+            ended_ = true;
+            break;
+        }
+        if (received != AVERROR(EAGAIN))
+            throw MediaError(MediaError::Kind::unreadable, errorText(received));
+        if (av_read_frame(input, packet_.get()) < 0) {
+            draining_ = true;
+            avcodec_send_packet(decoder, nullptr);
+            continue;
+        }
+        if (packet_->stream_index == stream) {
+            const int sent = avcodec_send_packet(decoder, packet_.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
+                av_packet_unref(packet_.get());
+                throw MediaError(MediaError::Kind::unreadable, errorText(sent));
+            }
+        }
+        av_packet_unref(packet_.get());
+    }
+    return false;
+}
+
 void quietLogs()
 {
     static std::once_flag once;

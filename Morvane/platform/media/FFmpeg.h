@@ -84,6 +84,21 @@ struct DictionaryFreer {
 Frame makeFrame();
 Packet makePacket();
 
+// Feeds the packets of one stream of a file to its decoder and hands out the decoded frames in order.
+class StreamFeed {
+public:
+    // The next decoded frame of `stream` into `frame`; false once the stream is drained. Throws MediaError.
+    bool receive(AVFormatContext* input, AVCodecContext* decoder, int stream, AVFrame* frame);
+    // After a seek and a decoder flush.
+    void restart() { draining_ = ended_ = false; }
+    bool ended() const { return ended_; }
+
+private:
+    Packet packet_ = makePacket();
+    bool draining_ = false;
+    bool ended_ = false;
+};
+
 // Keeps FFmpeg's console messages to errors.
 void quietLogs();
 

@@ -43,43 +43,13 @@ void VideoDecoder::seek(double seconds)
     if (av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) < 0)
         av_seek_frame(input_.get(), stream_, INT64_MIN, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(decoder_.get());
-    draining_ = false;
-    ended_ = false;
+    feed_.restart();
 }
 
 bool VideoDecoder::next(Frame& into)
 {
     av_frame_unref(into.get());
-    while (!ended_) {
-        const int received = avcodec_receive_frame(decoder_.get(), into.get());
-        if (received >= 0)
-            return true;
-        if (received == AVERROR_EOF) {
-            ended_ = true;
-            break;
-        }
-        if (received != AVERROR(EAGAIN))
-            throw MediaError(MediaError::Kind::unreadable, errorText(received));
-        if (draining_) {
-            ended_ = true;
-            break;
-        }
-        const int read = av_read_frame(input_.get(), packet_.get());
-        if (read < 0) {
-            draining_ = true;
-            avcodec_send_packet(decoder_.get(), nullptr);
-            continue;
-        }
-        if (packet_->stream_index == stream_) {
-            const int sent = avcodec_send_packet(decoder_.get(), packet_.get());
-            if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
-                av_packet_unref(packet_.get());
-                throw MediaError(MediaError::Kind::unreadable, errorText(sent));
-            }
-        }
-        av_packet_unref(packet_.get());
-    }
-    return false;
+    return feed_.receive(input_.get(), decoder_.get(), stream_, into.get());
 }
 
 double VideoDecoder::timeOf(const AVFrame& frame) const

@@ -34,10 +34,8 @@ private:
     int stream_ = -1;
     AVRational timeBase_{};
     QSize imageSize_;
-    Packet packet_ = makePacket();
+    StreamFeed feed_;
     ScaleContext scale_;
-    bool draining_ = false;
-    bool ended_ = false;
 };
 
 // The frame shown at a time: the newest frame whose time is at or before it (the first frame for an
