@@ -110,22 +110,7 @@ private:
         send(frame.get());
     }
 
-    void send(AVFrame* frame)
-    {
-        const int sent = avcodec_send_frame(encoder_.get(), frame);
-        if (sent < 0)
-            throw MediaError(MediaError::Kind::encoder, "sound rejected: " + errorText(sent));
-        while (true) {
-            const int received = avcodec_receive_packet(encoder_.get(), packet_.get());
-            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
-                return;
-            if (received < 0)
-                throw MediaError(MediaError::Kind::encoder, errorText(received));
-            packet_->stream_index = stream_->index;
-            av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
-            file_.write(*packet_);
-        }
-    }
+    void send(AVFrame* frame) { encodeInto(file_, *stream_, *encoder_, *packet_, frame); }
 
     AudioFormat format_;
     OutputFile file_;

@@ -114,4 +114,24 @@ void OutputFile::finish()
     finished_ = true;
 }
 
+void encodeInto(OutputFile& file, AVStream& stream, AVCodecContext& encoder, AVPacket& packet, AVFrame* frame,
+    const std::function<void(AVPacket&)>& prepare)
+{
+    const int sent = avcodec_send_frame(&encoder, frame);
+    if (sent < 0)
+        throw MediaError(MediaError::Kind::encoder, "the encoder rejected its input: " + errorText(sent));
+    while (true) {
+        const int received = avcodec_receive_packet(&encoder, &packet);
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+            return;
+        if (received < 0)
+            throw MediaError(MediaError::Kind::encoder, errorText(received));
+        if (prepare)
+            prepare(packet);
+        packet.stream_index = stream.index;
+        av_packet_rescale_ts(&packet, encoder.time_base, stream.time_base);
+        file.write(packet);
+    }
+}
+
 } // namespace kestrava::media

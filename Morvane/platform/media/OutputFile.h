@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kestrava::media {
 
 // A media file written beside its destination under a temporary name and renamed into place only when
@@ -34,6 +36,11 @@ private:
     bool begun_ = false;
     bool finished_ = false;
 };
+
+// Sends `frame` (null to drain) to `encoder` and writes every packet it gives back into `stream` of `file`.
+// `prepare`, when given, adjusts each packet first, still in the encoder's time base. Throws MediaError.
+void encodeInto(OutputFile& file, AVStream& stream, AVCodecContext& encoder, AVPacket& packet, AVFrame* frame,
+    const std::function<void(AVPacket&)>& prepare = {});
 
 // Throws the MediaError for an FFmpeg failure while writing: a full disk and a too large file get their own kinds.
 [[noreturn]] void failWriting(int code, const std::string& what);

@@ -115,24 +115,13 @@ private:
 
     void send(AVFrame* frame)
     {
-        const int sent = avcodec_send_frame(encoder_.get(), frame);
-        if (sent < 0)
-            throw MediaError(MediaError::Kind::encoder, "frame rejected: " + errorText(sent));
-        while (true) {
-            const int received = avcodec_receive_packet(encoder_.get(), packet_.get());
-            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
-                return;
-            if (received < 0)
-                throw MediaError(MediaError::Kind::encoder, errorText(received));
-            const auto duration = durations_.find(packet_->pts);
+        encodeInto(file_, *stream_, *encoder_, *packet_, frame, [this](AVPacket& packet) {
+            const auto duration = durations_.find(packet.pts);
             if (duration != durations_.end()) {
-                packet_->duration = duration->second;
+                packet.duration = duration->second;
                 durations_.erase(duration);
             }
-            packet_->stream_index = stream_->index;
-            av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
-            file_.write(*packet_);
-        }
+        });
     }
 
     VideoEncoderSettings settings_;
