@@ -2,6 +2,7 @@
 
 #include "render/Easing.h"
 #include "render/FilmTimeline.h"
+#include "PointerPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,6 @@ ZoomRegion region(double start, double end, std::optional<double> scale, QPointF
     if (manual)
         r.manualFocus = true;
     return r;
-}
-
-InteractionEvent sample(double t, QPointF p, bool clicked = false) { return {t, p, clicked, std::nullopt}; }
-
-std::vector<InteractionEvent> wavyPath()
-{
-    std::vector<InteractionEvent> events;
-    for (int i = 0; i < 40; ++i)
-        events.push_back(sample(i * 0.09, {200 + i * 25.0, 300 + 60 * std::sin(i * 0.7)}, i == 10 || i == 11 || i == 25));
-    return events;
 }
 
 TEST(CameraTrackTest, WithoutRegionsTheCameraRestsInTheMiddle)
