@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace test {
+namespace kestrava::test {
 
 DesktopTestWindow::DesktopTestWindow(const QString& title, QSize size)
     : c_(xcb_connect(nullptr, nullptr))
@@ -30,9 +30,9 @@ DesktopTestWindow::~DesktopTestWindow()
     xcb_disconnect(c_);
 }
 
-std::optional<kestrava::DesktopWindow> DesktopTestWindow::listed() const
+std::optional<DesktopWindow> DesktopTestWindow::listed() const
 {
-    for (const kestrava::DesktopWindow& window : kestrava::listDesktopWindows()) {
+    for (const DesktopWindow& window : listDesktopWindows()) {
         if (window.id == id_)
             return window;
     }
@@ -82,4 +82,4 @@ void DesktopTestWindow::sync()
     std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
-} // namespace test
+} // namespace kestrava::test

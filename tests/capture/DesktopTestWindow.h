@@ -11,7 +11,7 @@
 
 struct xcb_connection_t;
 
-namespace test {
+namespace kestrava::test {
 
 // A window of another process on the X11 display (the test-window program), with what XTest makes a user do
 // to it: move the pointer, click, give it the focus, move it.
@@ -24,7 +24,7 @@ public:
 
     uint32_t id() const { return id_; }
     // The window as the window list shows it; nothing when it is not listed.
-    std::optional<kestrava::DesktopWindow> listed() const;
+    std::optional<DesktopWindow> listed() const;
 
     void movePointer(int x, int y);
     void click();
@@ -42,4 +42,4 @@ private:
     uint32_t root_ = 0;
 };
 
-} // namespace test
+} // namespace kestrava::test

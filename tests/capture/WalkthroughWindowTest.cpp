@@ -147,8 +147,9 @@ TEST_F(WalkthroughWindowTest, WindowTakeIsCountedDownRecordedAndHandedOver)
     EXPECT_FALSE(take.microphone);
     ASSERT_GE(take.events.size(), 2u);
     EXPECT_TRUE(take.events.back().clicked);
-    EXPECT_EQ(handedOver->source.kind, CaptureSource::Kind::window);
-    EXPECT_EQ(handedOver->source.name, QStringLiteral("KestravaTestWindow"));
+    ASSERT_TRUE(handedOver->script.capture);
+    EXPECT_EQ(handedOver->script.capture->kind, CaptureSource::Kind::window);
+    EXPECT_EQ(handedOver->script.capture->name, QStringLiteral("KestravaTestWindow"));
     const MediaInfo movie = probeMedia(take.rawURL.toLocalFile());
     ASSERT_TRUE(movie.video);
     EXPECT_EQ(movie.video->size, QSize(480, 360));
