@@ -1,7 +1,5 @@
 #include "DesktopTestWindow.h"
 
-#include <QProcessEnvironment>
-
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -10,30 +8,21 @@
 namespace kestrava::test {
 
 DesktopTestWindow::DesktopTestWindow(const QString& title, QSize size)
-    : c_(xcb_connect(nullptr, nullptr))
+    : window_(title, size)
+    , c_(xcb_connect(nullptr, nullptr))
 {
     root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    process_.setProcessEnvironment(environment);
-    process_.start(qEnvironmentVariable("KESTRAVA_TEST_WINDOW"),
-        {title, QString::number(size.width()), QString::number(size.height())});
-    while (id_ == 0 && process_.waitForReadyRead(10000)) {
-        if (process_.canReadLine())
-            id_ = process_.readLine().trimmed().toUInt();
-    }
 }
 
 DesktopTestWindow::~DesktopTestWindow()
 {
-    close();
     xcb_disconnect(c_);
 }
 
 std::optional<DesktopWindow> DesktopTestWindow::listed() const
 {
     for (const DesktopWindow& window : listDesktopWindows()) {
-        if (window.id == id_)
+        if (window.id == id())
             return window;
     }
     return std::nullopt;
@@ -55,26 +44,15 @@ void DesktopTestWindow::click()
 
 void DesktopTestWindow::focus()
 {
-    xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, id_, XCB_CURRENT_TIME);
+    xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, id(), XCB_CURRENT_TIME);
     sync();
 }
 
 void DesktopTestWindow::moveTo(int x, int y)
 {
     const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
-    xcb_configure_window(c_, id_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_configure_window(c_, id(), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     sync();
-}
-
-void DesktopTestWindow::close()
-{
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.closeWriteChannel();
-    process_.terminate();
-    if (!process_.waitForFinished(5000))
-        process_.kill();
-    process_.waitForFinished(5000);
 }
 
 void DesktopTestWindow::sync()

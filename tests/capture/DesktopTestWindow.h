@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/screen/WindowList.h"
+#include "support/TestWindow.h"
 
-#include <QProcess>
 #include <QSize>
 #include <QString>
 
@@ -13,8 +13,8 @@ struct xcb_connection_t;
 
 namespace kestrava::test {
 
-// A window of another process on the X11 display (the test-window program), with what XTest makes a user do
-// to it: move the pointer, click, give it the focus, move it.
+// Another application's window with what XTest makes a user do to it: move the pointer, click, give it the
+// focus, move it.
 class DesktopTestWindow {
 public:
     DesktopTestWindow(const QString& title, QSize size);
@@ -22,7 +22,7 @@ public:
     DesktopTestWindow(const DesktopTestWindow&) = delete;
     DesktopTestWindow& operator=(const DesktopTestWindow&) = delete;
 
-    uint32_t id() const { return id_; }
+    uint32_t id() const { return window_.id(); }
     // The window as the window list shows it; nothing when it is not listed.
     std::optional<DesktopWindow> listed() const;
 
@@ -30,14 +30,13 @@ public:
     void click();
     void focus();
     void moveTo(int x, int y);
-    // Ends the program, which closes its window.
-    void close();
+    // Ends the program, which takes its window away.
+    void close() { window_.kill(); }
 
 private:
     void sync();
 
-    QProcess process_;
-    uint32_t id_ = 0;
+    TestWindow window_;
     xcb_connection_t* c_ = nullptr;
     uint32_t root_ = 0;
 };
