@@ -2,9 +2,9 @@
 
 #include "base/Cancelled.h"
 #include "base/Worker.h"
-#include "capture/FrameEncoder.h"
 #include "model/ExportError.h"
 #include "model/Scratch.h"
+#include "platform/media/FrameEncoder.h"
 #include "platform/media/MediaError.h"
 
 #include <QFile>

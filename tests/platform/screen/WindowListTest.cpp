@@ -1,12 +1,14 @@
 #include "platform/screen/WindowList.h"
 
 #include "platform/screen/WindowGrabber.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -131,4 +133,39 @@ TEST(WindowGrabber, NoWindowNoGrabber)
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X11 display";
     EXPECT_FALSE(WindowGrabber::open(0x7fffffff));
+}
+
+TEST(WindowList, NamesTheOwningProcessAndTakesAThumbnail)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X11 display";
+    test::TestWindow other(QStringLiteral("Quarterly Report"), QSize(400, 200));
+    ASSERT_NE(other.id(), 0u);
+
+    const auto list = listDesktopWindows();
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& w) { return w.id == other.id(); });
+    ASSERT_NE(found, list.end());
+    EXPECT_EQ(found->title, QStringLiteral("Quarterly Report"));
+    EXPECT_EQ(found->application, QStringLiteral("KestravaTestWindow"));
+    EXPECT_EQ(found->pid, other.pid());
+    EXPECT_EQ(found->frame.size(), QSize(400, 200));
+
+    const QImage thumbnail = windowThumbnail(other.id(), QSize(160, 100));
+    EXPECT_EQ(thumbnail.size(), QSize(160, 80));
+    EXPECT_TRUE(windowThumbnail(0x7fffffff, QSize(160, 100)).isNull());
+}
+
+TEST(WindowList, WithoutADisplayCaptureIsUnavailable)
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const QString sentence = QStringLiteral("Recording a window needs an X11 display, and this session has none.");
+    qunsetenv("DISPLAY");
+    EXPECT_EQ(windowCaptureUnavailable(), sentence);
+    EXPECT_TRUE(listDesktopWindows().empty());
+    qputenv("DISPLAY", ":4711");
+    EXPECT_EQ(windowCaptureUnavailable(), sentence);
+    qputenv("DISPLAY", display);
+    if (!display.isEmpty()) {
+        EXPECT_EQ(windowCaptureUnavailable(), std::nullopt);
+    }
 }

@@ -1,4 +1,4 @@
-#include "capture/FrameEncoder.h"
+#include "platform/media/FrameEncoder.h"
 
 #include "platform/media/MediaError.h"
 #include "platform/media/Remux.h"
