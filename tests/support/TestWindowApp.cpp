@@ -101,6 +101,9 @@ int main(int argc, char** argv)
         if (shown)
             paint(c, window, gc, width, height, ++tick);
     }
+    // Gone from the display before the program ends, so whoever waits for the program sees no window.
+    xcb_destroy_window(c, window);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
     return 0;
 }

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDialog;
+class QObject;
 
 namespace kestrava {
 
@@ -37,8 +39,12 @@ public:
     QDialog* dialog() const;
 
 private:
+    void finish(std::optional<DesktopWindow> choice);
+
     Handlers handlers_;
     std::unique_ptr<QDialog> dialog_;
+    // Carries a failure posted to the event loop; dropping it cancels the call.
+    std::unique_ptr<QObject> pendingFailure_;
 };
 
 } // namespace kestrava
