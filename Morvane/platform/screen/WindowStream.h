@@ -13,7 +13,8 @@ namespace kestrava {
 // Records one X11 window into an H.264 MP4 movie on threads of its own: pictures taken with Composite through
 // shared memory, scaled to fit the movie's size keeping their shape, at most `frameRate` a second; a picture is
 // dropped rather than queued when the encoder is behind. The window is followed as it moves and is captured
-// even when covered. Handlers are called on the stream's own threads.
+// even when covered. Handlers are called on the stream's own threads; one may call stop() but must not destroy
+// the stream.
 class WindowStream {
 public:
     struct Settings {

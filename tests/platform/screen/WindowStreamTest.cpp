@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -126,14 +127,21 @@ TEST_F(WindowStreamTest, RecordsTheWindowFittedIntoTheMovieWhileItMoves)
 TEST_F(WindowStreamTest, ClosingTheWindowEndsTheMovie)
 {
     const QString movie = folder.file(QStringLiteral("window.mp4"));
-    WindowStream stream(window.id(), movie, {QSize(320, 200), 60}, reports.handlers());
+    // A handler may stop the stream from the stream's own thread.
+    std::optional<WindowStream> stream;
+    WindowStream::Handlers handlers = reports.handlers();
+    handlers.ended = [&, ended = handlers.ended] {
+        ended();
+        stream->stop();
+    };
+    stream.emplace(window.id(), movie, WindowStream::Settings{QSize(320, 200), 60}, std::move(handlers));
     ASSERT_TRUE(reports.waitFor(QStringLiteral("started")));
     const auto begun = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(600ms);
     window.kill();
     const double recorded = seconds(std::chrono::steady_clock::now() - begun);
     ASSERT_TRUE(reports.waitFor(QStringLiteral("finished")));
-    stream.stop();
+    stream->stop();
 
     EXPECT_EQ(reports.seen(), (std::vector<QString>{"started", "ended", "finished"}));
     const MediaInfo info = probeMedia(movie);
