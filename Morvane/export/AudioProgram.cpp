@@ -3,7 +3,7 @@
 #include "base/Cancelled.h"
 #include "base/Worker.h"
 #include "export/AudioMixer.h"
-#include "export/MicrophoneMix.h"
+#include "capture/MicrophoneMix.h"
 
 #include <algorithm>
 

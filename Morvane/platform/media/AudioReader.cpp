@@ -50,7 +50,10 @@ public:
     void seek(double seconds)
     {
         const AVStream& stream = *input_->streams[stream_];
-        const int64_t target = static_cast<int64_t>(std::floor(seconds / av_q2d(stream.time_base)));
+        // Decoding starts a little earlier and drops up to the asked time: the first frames after a seek lack
+        // their overlap with the frames before them.
+        constexpr double preroll = 0.1;
+        const int64_t target = static_cast<int64_t>(std::floor((seconds - preroll) / av_q2d(stream.time_base)));
         if (av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) < 0)
             throw MediaError(MediaError::Kind::unreadable, "cannot seek in the sound");
         avcodec_flush_buffers(decoder_.get());

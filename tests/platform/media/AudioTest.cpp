@@ -52,6 +52,8 @@ TEST(AudioTest, AacKeepsLengthAndLevel)
     EXPECT_NEAR(static_cast<double>(back.frames()), 44100.0, 1024.0);
     EXPECT_NEAR(test::rms(back), test::rms(sound), 0.02);
     EXPECT_NEAR(test::measuredFrequency(back), 440, 1);
+    // Sound read from the middle is at full level from its first sample.
+    EXPECT_NEAR(test::rms(decodeAudio(path, {44100, 2}, 0.5, 0.01)), test::rms(sound), 0.03);
 }
 
 TEST(AudioTest, ResamplesAndMapsChannels)
