@@ -8,6 +8,7 @@
 #include "capture/RecordingRun.h"
 #include "capture/WalkthroughText.h"
 #include "capture/WebViewFrames.h"
+#include "capture/WindowCapture.h"
 #include "model/ExportError.h"
 #include "model/ProjectSetup.h"
 #include "platform/audio/AudioRecorder.h"
@@ -116,6 +117,7 @@ WalkthroughSession::WalkthroughSession(QString address_, Clock& wall)
 WalkthroughSession::~WalkthroughSession()
 {
     alive_.reset();
+    window_.reset();
     reads_.request_stop();
     task_.cancel();
     timer_.cancel();
@@ -137,7 +139,7 @@ bool WalkthroughSession::showingBrowser() const
 QString WalkthroughSession::title() const
 {
     if (kind == CaptureSource::Kind::window)
-        return QStringLiteral("App window");
+        return window_ ? window_->chosenName() : QStringLiteral("Desktop window");
     return host_;
 }
 
@@ -170,7 +172,11 @@ void WalkthroughSession::choose()
 void WalkthroughSession::chooseSource()
 {
     if (kind == CaptureSource::Kind::window) {
-        set(issue_, std::optional<QString>(QStringLiteral("Recording a window is not available on this system.")));
+        set(phase_, Phase{Kind::picking});
+        window_ = std::make_shared<WindowCapture>(wall_);
+        bind(*window_);
+        changed();
+        window_->presentPicker();
         return;
     }
     std::optional<QUrl> url;
@@ -205,13 +211,71 @@ void WalkthroughSession::chooseSource()
     });
 }
 
+void WalkthroughSession::bind(WindowCapture& capture)
+{
+    std::weak_ptr<bool> alive = alive_;
+    capture.onChoice = [this, alive](const DesktopWindow& window) {
+        if (!alive.expired())
+            chooseWindow(window);
+    };
+    capture.onCancel = [this, alive] {
+        if (!alive.expired())
+            set(phase_, Phase{Kind::setup});
+    };
+    capture.onFailure = [this, alive](const QString& message) {
+        if (!alive.expired())
+            fail(message);
+    };
+    capture.onSystemEnd = [this, alive] {
+        if (alive.expired())
+            return;
+        if (phase_.kind == Kind::recording)
+            stop();
+        else if (phase_.kind == Kind::countdown)
+            fail(QStringLiteral("The selected window was closed."));
+    };
+}
+
+void WalkthroughSession::chooseWindow(const DesktopWindow& window)
+{
+    if (finished_)
+        return;
+    if (phase_.kind != Kind::picking && !(AppInfo::isolatedSession() && phase_.kind == Kind::setup))
+        return;
+    if (!window_) {
+        window_ = std::make_shared<WindowCapture>(wall_);
+        bind(*window_);
+    }
+    if (kind != CaptureSource::Kind::window) {
+        kind = CaptureSource::Kind::window;
+        changed();
+    }
+    window_->prepare(window);
+    const QRect frame = window.frame;
+    const double ratio = frame.height() >= 1 ? double(frame.width()) / frame.height() : frame.width();
+    const AspectRatio shape
+        = ratio >= 1.32 ? AspectRatio::landscape : (ratio < 0.76 ? AspectRatio::portrait : AspectRatio::square);
+    if (aspect != shape) {
+        aspect = shape;
+        changed();
+    }
+    if (!AppInfo::isolatedSession() && makeControl) {
+        control_ = makeControl(*this);
+        if (control_) {
+            control_->show();
+            control_->raise();
+        }
+    }
+    begin(window);
+}
+
 void WalkthroughSession::recordWeb()
 {
     if (phase_.kind != Kind::ready || pageState_.kind != PageLoadState::Kind::loaded || finished_)
         return;
     if (QQuickItem* item = engine_->webView().item())
         item->forceActiveFocus();
-    begin();
+    begin(std::nullopt);
 }
 
 void WalkthroughSession::fail(const QString& message)
@@ -223,7 +287,7 @@ void WalkthroughSession::fail(const QString& message)
     set(phase_, Phase{Kind::setup});
 }
 
-void WalkthroughSession::begin()
+void WalkthroughSession::begin(std::optional<DesktopWindow> window)
 {
     events_.clear();
     set(elapsed_, 0.0);
@@ -231,10 +295,11 @@ void WalkthroughSession::begin()
     sessionID_ = QUuid::createUuid();
     clock_ = std::make_unique<RecordingClock>(wall_);
     set(phase_, Phase::countdown(3));
-    task_.start([this](std::stop_token token) { return countdownAndStart(std::move(token)); });
+    task_.start([this, window = std::move(window)](
+                    std::stop_token token) { return countdownAndStart(window, std::move(token)); });
 }
 
-QCoro::Task<void> WalkthroughSession::countdownAndStart(std::stop_token token)
+QCoro::Task<void> WalkthroughSession::countdownAndStart(std::optional<DesktopWindow> window, std::stop_token token)
 {
     try {
         set(phase_, Phase::countdown(3));
@@ -250,16 +315,22 @@ QCoro::Task<void> WalkthroughSession::countdownAndStart(std::stop_token token)
             mic->prepare();
             mic_ = std::move(mic);
         }
-        const AspectRatio shape = aspect;
-        const QSizeF points = RecordingRun::viewport(shape);
-        const int scale = RecordingRun::pixelsPerPoint(shape);
-        WebView& view = engine_->webView();
-        frames_ = std::make_unique<WebViewFrames>(view);
-        viewScale_ = view.pixelScale();
-        view.setPixelScale(scale / frames_->windowScale().value_or(1));
-        webRecorder_ = std::make_unique<FrameRecorder>(*frames_, points * scale, *clock_, wall_);
-        webRecorder_->start();
-        clock_->resume();
+        if (window && window_) {
+            const std::shared_ptr<WindowCapture> capture = window_;
+            co_await capture->start(*window, token);
+            throwIfCancelled(token);
+        } else {
+            const AspectRatio shape = aspect;
+            const QSizeF points = RecordingRun::viewport(shape);
+            const int scale = RecordingRun::pixelsPerPoint(shape);
+            WebView& view = engine_->webView();
+            frames_ = std::make_unique<WebViewFrames>(view);
+            viewScale_ = view.pixelScale();
+            view.setPixelScale(scale / frames_->windowScale().value_or(1));
+            webRecorder_ = std::make_unique<FrameRecorder>(*frames_, points * scale, *clock_, wall_);
+            webRecorder_->start();
+            clock_->resume();
+        }
         if (mic_) {
             const double t = now();
             AudioRecorder* recorder = mic_->recorder();
@@ -280,6 +351,10 @@ QCoro::Task<void> WalkthroughSession::countdownAndStart(std::stop_token token)
 
 double WalkthroughSession::now() const
 {
+    if (window_) {
+        if (const std::optional<double> started = window_->startedAt())
+            return std::max(0.0, wall_.now() - *started);
+    }
     return clock_->now();
 }
 
@@ -299,7 +374,8 @@ void WalkthroughSession::beginTracking()
                   });
         }
     }
-    wasDown_ = QGuiApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton);
+    wasDown_ = window_ ? window_->cursor().pressed
+                       : bool(QGuiApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton));
     timer_.start([this](std::stop_token token) { return trackingLoop(std::move(token)); });
 }
 
@@ -313,7 +389,12 @@ QCoro::Task<void> WalkthroughSession::trackingLoop(std::stop_token token)
             stop();
             co_return;
         }
-        if (!AppInfo::isolatedSession()) {
+        if (!AppInfo::isolatedSession() && window_) {
+            const WindowCapture::Cursor cursor = window_->cursor();
+            if (cursor.point)
+                track(*cursor.point, cursor.pressed && !wasDown_);
+            wasDown_ = cursor.pressed;
+        } else if (!AppInfo::isolatedSession()) {
             QQuickItem* item = engine_->webView().item();
             QWindow* window = item ? item->window() : nullptr;
             if (window && window->isActive()) {
@@ -416,29 +497,58 @@ void WalkthroughSession::stop()
         mic_->recorder()->stop();
     clock_->pause();
     endTracking();
+    if (window_ && !AppInfo::isolatedSession())
+        activateApplication();
     task_.start([this](std::stop_token token) { return endTake(std::move(token)); });
+}
+
+void WalkthroughSession::activateApplication()
+{
+    QWindow* front = QGuiApplication::focusWindow();
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!front && window->isVisible() && window->flags().testFlag(Qt::Window)
+            && !window->flags().testFlag(Qt::Tool))
+            front = window;
+    }
+    if (front) {
+        front->raise();
+        front->requestActivate();
+    }
+}
+
+QCoro::Task<Recording> WalkthroughSession::webTake()
+{
+    const double duration = clock_->now();
+    if (duration < 0.5)
+        throw EngineError::actionFailed(QStringLiteral("Record at least one second."));
+    const QUrl movie = co_await webRecorder_->finish(duration);
+    Recording take;
+    take.rawURL = movie;
+    take.duration = duration;
+    take.viewport = RecordingRun::viewport(aspect);
+    take.events = events_;
+    take.media = Scratch::Media(movie.toLocalFile());
+    co_return take;
 }
 
 QCoro::Task<void> WalkthroughSession::endTake(std::stop_token token)
 {
     std::optional<WalkthroughEdit> edit;
     try {
-        if (!webRecorder_)
-            throw ExportError::noVideoTrack();
-        const double duration = clock_->now();
-        if (duration < 0.5)
-            throw EngineError::actionFailed(QStringLiteral("Record at least one second."));
-        const QUrl movie = co_await webRecorder_->finish(duration);
         Recording take;
-        take.rawURL = movie;
-        take.duration = duration;
-        take.viewport = RecordingRun::viewport(aspect);
-        take.events = events_;
-        take.media = Scratch::Media(movie.toLocalFile());
+        if (webRecorder_) {
+            take = co_await webTake();
+            throwIfCancelled(token);
+            webRecorder_.reset();
+            if (viewScale_)
+                engine_->webView().setPixelScale(*std::exchange(viewScale_, std::nullopt));
+        } else if (window_) {
+            const std::shared_ptr<WindowCapture> capture = window_;
+            take = co_await capture->finish(events_, token);
+        } else {
+            throw ExportError::noVideoTrack();
+        }
         throwIfCancelled(token);
-        webRecorder_.reset();
-        if (viewScale_)
-            engine_->webView().setPixelScale(*std::exchange(viewScale_, std::nullopt));
 
         if (micEnabled) {
             try {
@@ -508,6 +618,20 @@ void WalkthroughSession::reset()
     if (viewScale_)
         engine_->webView().setPixelScale(*std::exchange(viewScale_, std::nullopt));
     engine_->webView().stop();
+    if (window_) {
+        window_->stopObserving();
+        std::shared_ptr<WindowCapture> capture = std::move(window_);
+        capture->onChoice = nullptr;
+        capture->onCancel = nullptr;
+        capture->onFailure = nullptr;
+        capture->onSystemEnd = nullptr;
+        discardCapture(std::move(capture));
+    }
+}
+
+QCoro::Task<void> WalkthroughSession::discardCapture(std::shared_ptr<WindowCapture> capture)
+{
+    co_await capture->discard();
 }
 
 QString WalkthroughSession::sourceName(const QString& title)

@@ -11,6 +11,7 @@
 #include "model/CaptureSource.h"
 #include "model/DemoScript.h"
 #include "model/InteractionEvent.h"
+#include "platform/screen/WindowList.h"
 
 #include <QPointF>
 #include <QString>
@@ -32,6 +33,7 @@ namespace kestrava {
 class AutomationEngine;
 class FrameRecorder;
 class WebViewFrames;
+class WindowCapture;
 
 // One walkthrough recording made by hand, from the choice of source to the hand-over of the cut take: the
 // microphone permission, the page load in the session's own engine, the countdown, the capture with the
@@ -99,6 +101,8 @@ public:
 
     // The user chose the source and asks to go on.
     void choose();
+    // A window was chosen in the picker (or, in an isolated session, from setup): counts down to its take.
+    void chooseWindow(const DesktopWindow& window);
     // Starts the countdown of a web take when the page is ready.
     void recordWeb();
     // Ends the take and hands it over through onClose.
@@ -114,9 +118,13 @@ public:
 
 private:
     void chooseSource();
+    void bind(WindowCapture& capture);
     void fail(const QString& message);
-    void begin();
-    QCoro::Task<void> countdownAndStart(std::stop_token token);
+    void begin(std::optional<DesktopWindow> window);
+    QCoro::Task<void> countdownAndStart(std::optional<DesktopWindow> window, std::stop_token token);
+    QCoro::Task<Recording> webTake();
+    void activateApplication();
+    static QCoro::Task<void> discardCapture(std::shared_ptr<WindowCapture> capture);
     QCoro::Task<void> endTake(std::stop_token token);
     double now() const;
     void beginTracking();
@@ -153,6 +161,7 @@ private:
     std::unique_ptr<WebViewFrames> frames_;
     std::unique_ptr<FrameRecorder> webRecorder_;
     std::optional<double> viewScale_;
+    std::shared_ptr<WindowCapture> window_;
     std::unique_ptr<QWindow> control_;
     std::unique_ptr<QObject> mouseObserver_;
     bool wasDown_ = false;

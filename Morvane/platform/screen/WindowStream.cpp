@@ -23,7 +23,7 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-const char* const windowGone = "The chosen window is no longer open.";
+const char* const windowGone = "The selected window was closed.";
 
 VideoEncoderSettings encoderSettings(const WindowStream::Settings& settings)
 {

@@ -37,7 +37,7 @@ public:
     };
 
     // Begins capturing. Throws MediaError when the movie cannot be started, and
-    // std::runtime_error("The chosen window is no longer open.") when the window cannot be captured.
+    // std::runtime_error("The selected window was closed.") when the window cannot be captured.
     WindowStream(uint32_t window, const QString& destination, Settings settings, Handlers handlers);
     // Stops without calling any handler; leaves no movie unless it was already finished.
     ~WindowStream();

@@ -169,7 +169,7 @@ TEST_F(WindowStreamTest, AWindowThatIsNotOpenIsRefused)
         WindowStream stream(0x7fffffff, movie, {QSize(320, 200), 30}, reports.handlers());
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "The chosen window is no longer open.");
+        EXPECT_STREQ(error.what(), "The selected window was closed.");
     }
     EXPECT_FALSE(QFile::exists(movie));
 }

@@ -1,0 +1,238 @@
+#include "capture/WalkthroughSession.h"
+
+#include "DesktopTestWindow.h"
+#include "base/AppInfo.h"
+#include "platform/media/MediaInfo.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace kestrava;
+using Phase = WalkthroughSession::Phase;
+
+namespace {
+
+class WalkthroughWindowTest : public ::testing::Test {
+protected:
+    WalkthroughWindowTest()
+    {
+        session.kind = CaptureSource::Kind::window;
+        session.onClose = [this](std::optional<WalkthroughEdit> edit) {
+            ++closes;
+            handedOver = std::move(edit);
+        };
+        session.onChange = [this] {
+            if (!(phases.back() == session.phase()))
+                phases.push_back(session.phase());
+        };
+    }
+
+    ~WalkthroughWindowTest() override
+    {
+        owned.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // Moves the session's time forward with real time, letting the capture's notifications arrive, until
+    // `done` holds or `seconds` have passed.
+    bool advanceUntil(const std::function<bool()>& done, double seconds = 20)
+    {
+        for (double t = 0; t < seconds && !done(); t += 0.004) {
+            wall.advance(0.004);
+            QEventLoop loop;
+            QTimer::singleShot(4, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return done();
+    }
+    void advance(double seconds)
+    {
+        advanceUntil([] { return false; }, seconds);
+    }
+    bool reach(Phase phase, double seconds = 20)
+    {
+        return advanceUntil([this, phase] { return session.phase() == phase; }, seconds);
+    }
+
+    VirtualClock wall;
+    std::unique_ptr<WalkthroughSession> owned = std::make_unique<WalkthroughSession>(QString(), wall);
+    WalkthroughSession& session = *owned;
+    std::vector<Phase> phases{Phase{}};
+    int closes = 0;
+    std::optional<WalkthroughEdit> handedOver;
+};
+
+// Chooses the window titled `title` in the shown picker and presses its record button.
+bool pickInDialog(const QString& title)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        auto* list = dialog->findChild<QAbstractItemView*>();
+        if (!list)
+            return false;
+        const QModelIndexList found = list->model()->match(
+            list->model()->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchContains);
+        if (found.isEmpty())
+            return false;
+        list->setCurrentIndex(found.first());
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Record") && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(WalkthroughWindowShape, ComesFromTheChosenWindow)
+{
+    struct Case {
+        QSize size;
+        AspectRatio aspect;
+    };
+    for (const Case& c : {Case{{1920, 1080}, AspectRatio::landscape}, Case{{1000, 1000}, AspectRatio::square},
+             Case{{700, 1000}, AspectRatio::portrait}, Case{{1320, 1000}, AspectRatio::landscape},
+             Case{{760, 1000}, AspectRatio::square}}) {
+        WalkthroughSession session(QString{});
+        session.kind = CaptureSource::Kind::window;
+        EXPECT_EQ(session.title(), QStringLiteral("Desktop window"));
+        DesktopWindow window;
+        window.frame = QRect(QPoint(0, 0), c.size);
+        window.application = QStringLiteral("Sketch/Pad");
+        session.chooseWindow(window);
+        EXPECT_EQ(session.aspect, c.aspect) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(session.phase(), Phase::countdown(3));
+        EXPECT_EQ(session.title(), QStringLiteral("Sketch/Pad"));
+        session.cancel();
+    }
+}
+
+TEST_F(WalkthroughWindowTest, WindowTakeIsCountedDownRecordedAndHandedOver)
+{
+    test::DesktopTestWindow app(QStringLiteral("Window take"), QSize(480, 360));
+    const std::optional<DesktopWindow> window = app.listed();
+    ASSERT_TRUE(window);
+    session.micEnabled = true; // no stand-in file: the take goes on without the microphone
+    session.chooseWindow(*window);
+    ASSERT_TRUE(reach(Phase{Phase::Kind::recording}));
+    const std::vector<Phase> countdown{Phase{}, Phase::countdown(3), Phase::countdown(2), Phase::countdown(1),
+        Phase{Phase::Kind::recording}};
+    EXPECT_EQ(phases, countdown);
+    EXPECT_EQ(session.aspect, AspectRatio::landscape);
+
+    session.track(QPointF(10, 10), false);
+    advance(0.3);
+    session.track(QPointF(200, 100), true);
+    advance(0.6);
+    session.stop();
+    EXPECT_EQ(session.phase(), Phase{Phase::Kind::processing});
+    ASSERT_TRUE(advanceUntil([this] { return closes > 0 || session.phase() == Phase{Phase::Kind::setup}; }))
+        << "no hand-over";
+    ASSERT_TRUE(handedOver) << session.issue().value_or(QString()).toStdString();
+    EXPECT_EQ(session.micIssue(), QStringLiteral("Your video is safe. Couldn’t open the microphone recording."));
+    const Recording& take = handedOver->recording;
+    EXPECT_EQ(take.viewport, QSizeF(480, 360));
+    EXPECT_FALSE(take.microphone);
+    ASSERT_GE(take.events.size(), 2u);
+    EXPECT_TRUE(take.events.back().clicked);
+    ASSERT_TRUE(handedOver->script.capture);
+    EXPECT_EQ(handedOver->script.capture->kind, CaptureSource::Kind::window);
+    EXPECT_EQ(handedOver->script.capture->name, QStringLiteral("KestravaTestWindow"));
+    const MediaInfo movie = probeMedia(take.rawURL.toLocalFile());
+    ASSERT_TRUE(movie.video);
+    EXPECT_EQ(movie.video->size, QSize(480, 360));
+}
+
+TEST_F(WalkthroughWindowTest, ClosingTheWindowDuringTheCountdownFallsBackToSetup)
+{
+    test::DesktopTestWindow app(QStringLiteral("Gone soon"), QSize(320, 240));
+    const std::optional<DesktopWindow> window = app.listed();
+    ASSERT_TRUE(window);
+    session.chooseWindow(*window);
+    advance(WalkthroughSession::tick());
+    app.close();
+    ASSERT_TRUE(reach(Phase{Phase::Kind::setup}));
+    EXPECT_EQ(session.issue(), QStringLiteral("The selected window was closed."));
+    EXPECT_EQ(closes, 0);
+}
+
+TEST_F(WalkthroughWindowTest, ClosingTheWindowWhileRecordingStopsTheTake)
+{
+    test::DesktopTestWindow app(QStringLiteral("Closed while recording"), QSize(320, 240));
+    const std::optional<DesktopWindow> window = app.listed();
+    ASSERT_TRUE(window);
+    session.chooseWindow(*window);
+    ASSERT_TRUE(reach(Phase{Phase::Kind::recording}));
+    advance(0.8);
+    app.close();
+    ASSERT_TRUE(advanceUntil([this] { return closes > 0 || session.phase() == Phase{Phase::Kind::setup}; }));
+    ASSERT_TRUE(handedOver) << session.issue().value_or(QString()).toStdString();
+    EXPECT_GT(handedOver->recording.duration, 0.5);
+}
+
+TEST_F(WalkthroughWindowTest, CancelledPickerReturnsToSetup)
+{
+    session.choose();
+    ASSERT_EQ(session.phase(), Phase{Phase::Kind::picking});
+    EXPECT_EQ(session.title(), QStringLiteral("Desktop app"));
+    QDialog* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            shown = dialog;
+    }
+    ASSERT_TRUE(shown);
+    shown->reject();
+    ASSERT_TRUE(reach(Phase{Phase::Kind::setup}, 2));
+    EXPECT_FALSE(session.issue());
+    EXPECT_FALSE(session.isFinished());
+}
+
+// Outside an isolated session only: the pointer is polled there.
+TEST_F(WalkthroughWindowTest, PickedWindowIsRecordedWithTheRealPointerAndClicks)
+{
+    ASSERT_FALSE(AppInfo::isolatedSession());
+    test::DesktopTestWindow app(QStringLiteral("Picked window"), QSize(400, 300));
+    ASSERT_TRUE(app.listed());
+    session.choose();
+    ASSERT_EQ(session.phase(), Phase{Phase::Kind::picking});
+    ASSERT_TRUE(pickInDialog(QStringLiteral("Picked window")));
+    ASSERT_TRUE(reach(Phase{Phase::Kind::recording}));
+    const QRect frame = app.listed()->frame;
+    app.focus();
+    app.movePointer(frame.left() + 50, frame.top() + 40);
+    advance(0.2);
+    app.movePointer(frame.left() + 150, frame.top() + 100);
+    advance(0.2);
+    app.click();
+    advance(0.2);
+    app.movePointer(frame.left() + 300, frame.top() + 200);
+    advance(0.4);
+    session.stop();
+    ASSERT_TRUE(advanceUntil([this] { return closes > 0 || session.phase() == Phase{Phase::Kind::setup}; }));
+    ASSERT_TRUE(handedOver) << session.issue().value_or(QString()).toStdString();
+    const std::vector<InteractionEvent>& events = handedOver->recording.events;
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().cursorPoint, QPointF(50, 40));
+    int clicks = 0;
+    for (const InteractionEvent& event : events) {
+        if (event.clicked) {
+            ++clicks;
+            EXPECT_EQ(event.cursorPoint, QPointF(150, 100));
+        }
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(events.back().cursorPoint, QPointF(300, 200));
+    EXPECT_EQ(handedOver->recording.viewport, QSizeF(400, 300));
+}
