@@ -18,13 +18,15 @@ namespace {
 constexpr int64_t rate = MediaTime::soundScale;
 
 // A mono AAC take of tones played one after another: {seconds, frequency}; frequency 0 is silence.
-QString takeFile(const test::TempDir& dir, const std::vector<std::pair<double, double>>& parts)
+QString takeFile(const test::TempDir& dir, const std::vector<std::pair<double, double>>& parts,
+    AudioFileKind kind = AudioFileKind::aac)
 {
     PcmBuffer sound{44100, 1, {}};
     for (const auto& [seconds, frequency] : parts)
         sound.append(test::tone(seconds, frequency, frequency > 0 ? 0.4f : 0.0f, 44100, 1));
-    const QString path = dir.file(QStringLiteral("microphone.m4a"));
-    writeAudioFile(path, AudioFileKind::aac, sound, 96000);
+    const QString path = dir.file(
+        kind == AudioFileKind::aac ? QStringLiteral("microphone.m4a") : QStringLiteral("recorded-microphone.m4a"));
+    writeAudioFile(path, kind, sound, 96000);
     return path;
 }
 
@@ -158,18 +160,23 @@ TEST(MicrophoneMix, AnOffsetTakeStartsThatFarIntoTheOutput)
 
 TEST(MicrophoneMix, ACutDropsItsWordsWithoutAGap)
 {
-    test::TempDir dir;
-    // The words in the cut are the 880 Hz second.
-    const QString take = takeFile(dir, {{1.0, 440}, {1.0, 880}, {1.0, 660}});
-    const SourceRange scene{0, 2, 2, std::vector<SourceRange::Span>{{0, 1}, {2, 1}}};
-    const QString mix = dir.file(QStringLiteral("mix.m4a"));
-    ASSERT_TRUE(writeMicrophoneMix(narrated(take, 2, 0, {scene}), mix));
-    EXPECT_NEAR(test::measuredFrequency(heard(mix, 0.05, 0.9)), 440, 3);
-    EXPECT_NEAR(test::measuredFrequency(heard(mix, 1.05, 0.9)), 660, 3);
-    // Every 10 ms across the join sounds.
-    const PcmBuffer sound = heard(mix, 0, 2);
-    for (double at = 0.9; at < 1.1; at += 0.01)
-        EXPECT_GT(rmsOf(sound, at, 0.01), 0.2) << at;
+    // A take as files are written and as the microphone recorder writes it, in fragments.
+    for (const AudioFileKind kind : {AudioFileKind::aac, AudioFileKind::aacFragments}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        test::TempDir dir;
+        // The words in the cut are the 880 Hz second.
+        const QString take = takeFile(dir, {{1.0, 440}, {1.0, 880}, {1.0, 660}}, kind);
+        EXPECT_EQ(MicrophoneTake::fromFile(QUrl::fromLocalFile(take), 0, std::nullopt).duration, 3.0);
+        const SourceRange scene{0, 2, 2, std::vector<SourceRange::Span>{{0, 1}, {2, 1}}};
+        const QString mix = dir.file(QStringLiteral("mix.m4a"));
+        ASSERT_TRUE(writeMicrophoneMix(narrated(take, 2, 0, {scene}), mix));
+        EXPECT_NEAR(test::measuredFrequency(heard(mix, 0.05, 0.9)), 440, 3);
+        EXPECT_NEAR(test::measuredFrequency(heard(mix, 1.05, 0.9)), 660, 3);
+        // Every 10 ms sounds, from the first to across the join.
+        const PcmBuffer sound = heard(mix, 0, 2);
+        for (double at = 0; at < 1.1; at += 0.01)
+            EXPECT_GT(rmsOf(sound, at, 0.01), 0.2) << at;
+    }
 }
 
 TEST(MicrophoneMix, AHalvedSceneSqueezesTheVoiceAndKeepsItsPitch)

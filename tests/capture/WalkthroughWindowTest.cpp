@@ -199,6 +199,19 @@ TEST_F(WalkthroughWindowTest, CancelledPickerReturnsToSetup)
     EXPECT_FALSE(session.isFinished());
 }
 
+TEST_F(WalkthroughWindowTest, WithoutAnX11DisplayTheWindowSourceSaysSo)
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    session.choose();
+    EXPECT_EQ(session.phase(), Phase{Phase::Kind::picking});
+    const bool fell = reach(Phase{Phase::Kind::setup}, 2);
+    qputenv("DISPLAY", display);
+    ASSERT_TRUE(fell);
+    EXPECT_EQ(session.issue(), QStringLiteral("Recording a window needs an X11 display, and this session has none."));
+    EXPECT_FALSE(session.isFinished());
+}
+
 // Outside an isolated session only: the pointer is polled there.
 TEST_F(WalkthroughWindowTest, PickedWindowIsRecordedWithTheRealPointerAndClicks)
 {

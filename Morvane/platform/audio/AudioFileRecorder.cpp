@@ -15,7 +15,7 @@ AudioFileRecorder::AudioFileRecorder(const QString& destination, int sampleRate,
     : sampleRate_(sampleRate)
     , channels_(channels)
     , writer_(std::make_unique<AudioFileWriter>(
-          destination, AudioFileKind::aac, AudioFormat{sampleRate, channels}, bitRate))
+          destination, AudioFileKind::aacFragments, AudioFormat{sampleRate, channels}, bitRate))
     , power_(static_cast<size_t>(channels), silentPower)
 {
     thread_ = std::thread([this] { encodeLoop(); });

@@ -16,9 +16,10 @@ namespace kestrava {
 
 class AudioFileWriter;
 
-// Encodes sound as it arrives into an AAC ".m4a" file on a thread of its own and meters it. The file appears
-// when finish() succeeds; a recorder dropped before leaves nothing behind. write() and the meter may be used
-// from any thread, finish() from the thread that made the recorder.
+// Encodes sound as it arrives into an AAC ".m4a" file on a thread of its own and meters it. The file is written
+// in place in fragments of about a second, so a crash keeps the sound up to the last fragment; a recorder
+// dropped before finish() removes it. write() and the meter may be used from any thread, finish() from the
+// thread that made the recorder.
 class AudioFileRecorder {
 public:
     // Throws MediaError when the file cannot be made.

@@ -11,7 +11,8 @@ namespace kestrava {
 
 class AudioFileRecorder;
 
-// Records the default sound input into an AAC ".m4a" file, with a level meter. Main thread only.
+// Records the default sound input into an AAC ".m4a" file written as it goes (see AudioFileRecorder), with a
+// level meter. Main thread only.
 class AudioRecorder {
 public:
     struct Settings {

@@ -16,6 +16,7 @@ const char* muxerOf(AudioFileKind kind)
 {
     switch (kind) {
     case AudioFileKind::aac:
+    case AudioFileKind::aacFragments:
         return "ipod";
     case AudioFileKind::floatCaf:
         return "caf";
@@ -25,18 +26,33 @@ const char* muxerOf(AudioFileKind kind)
     return "wav";
 }
 
+OutputLayout layoutOf(AudioFileKind kind)
+{
+    switch (kind) {
+    case AudioFileKind::aac:
+        return OutputLayout::indexAtFront;
+    case AudioFileKind::aacFragments:
+        return OutputLayout::fragments;
+    case AudioFileKind::floatCaf:
+    case AudioFileKind::floatWav:
+        break;
+    }
+    return OutputLayout::indexAtEnd;
+}
+
 } // namespace
 
 class AudioEncoder {
 public:
     AudioEncoder(const QString& destination, AudioFileKind kind, AudioFormat format, int64_t bitRate)
         : format_(format)
-        , file_(destination, muxerOf(kind), kind == AudioFileKind::aac)
+        , file_(destination, muxerOf(kind), layoutOf(kind))
     {
         if (format.sampleRate <= 0 || format.channels <= 0 || format.channels > 8)
             throw MediaError(MediaError::Kind::badInput, "unusable sound format");
-        const AVCodec* codec = kind == AudioFileKind::aac ? avcodec_find_encoder(AV_CODEC_ID_AAC)
-                                                          : avcodec_find_encoder(AV_CODEC_ID_PCM_F32LE);
+        const bool aac = kind != AudioFileKind::floatCaf && kind != AudioFileKind::floatWav;
+        const AVCodec* codec
+            = aac ? avcodec_find_encoder(AV_CODEC_ID_AAC) : avcodec_find_encoder(AV_CODEC_ID_PCM_F32LE);
         if (!codec)
             throw MediaError(MediaError::Kind::encoder, "no audio encoder");
         encoder_.reset(avcodec_alloc_context3(codec));
@@ -44,9 +60,9 @@ public:
             throw std::bad_alloc{};
         encoder_->sample_rate = format.sampleRate;
         av_channel_layout_default(&encoder_->ch_layout, format.channels);
-        encoder_->sample_fmt = kind == AudioFileKind::aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_FLT;
+        encoder_->sample_fmt = aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_FLT;
         encoder_->time_base = {1, format.sampleRate};
-        if (kind == AudioFileKind::aac)
+        if (aac)
             encoder_->bit_rate = bitRate;
         if (file_.context()->oformat->flags & AVFMT_GLOBALHEADER)
             encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

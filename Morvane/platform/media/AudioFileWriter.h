@@ -15,12 +15,15 @@ class AudioEncoder;
 
 enum class AudioFileKind {
     aac, // AAC in an MPEG-4 audio file (".m4a"), index at the front
+    aacFragments, // AAC in an MPEG-4 audio file written in place in fragments of about a second, which a crash
+                  // cuts at its last whole fragment
     floatCaf, // interleaved 32-bit float PCM in a Core Audio Format file (".caf")
     floatWav, // interleaved 32-bit float PCM in a WAVE file (".wav")
 };
 
-// Streams float sound into an audio file. The file appears at its destination only when finish() succeeds;
-// a writer dropped before leaves nothing behind. Not thread-safe.
+// Streams float sound into an audio file. The file appears at its destination only when finish() succeeds,
+// except in fragments, which are written in place as they are made; a writer dropped before leaves nothing
+// behind. Not thread-safe.
 class AudioFileWriter {
 public:
     // `bitRate` is used by AAC only. Throws MediaError.

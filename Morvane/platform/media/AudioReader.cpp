@@ -28,9 +28,12 @@ public:
         fileFormat_ = {decoder_->sample_rate, decoder_->ch_layout.nb_channels};
         if (fileFormat_.sampleRate <= 0 || fileFormat_.channels <= 0)
             throw MediaError(MediaError::Kind::unreadable, "sound without a rate or channels");
-        if (stream.duration != AV_NOPTS_VALUE)
-            fileFrames_ = av_rescale_q(stream.duration, stream.time_base, AVRational{1, fileFormat_.sampleRate});
-        else if (input_->duration != AV_NOPTS_VALUE)
+        if (stream.duration != AV_NOPTS_VALUE) {
+            // Sound stamped before zero is not played (see seekTarget_).
+            const int64_t before = stream.start_time != AV_NOPTS_VALUE ? std::min<int64_t>(stream.start_time, 0) : 0;
+            fileFrames_ = av_rescale_q(std::max<int64_t>(0, stream.duration + before), stream.time_base,
+                AVRational{1, fileFormat_.sampleRate});
+        } else if (input_->duration != AV_NOPTS_VALUE)
             fileFrames_ = av_rescale(input_->duration, fileFormat_.sampleRate, AV_TIME_BASE);
         output_ = output.value_or(fileFormat_);
         if (output_.sampleRate == 0)
@@ -147,7 +150,7 @@ private:
         if (!feed_.receive(input_.get(), decoder_.get(), stream_, frame_.get()))
             return;
         if (seekTarget_) {
-            // After a seek, drop the samples before the asked time.
+            // At the start and after a seek, drop the samples before the asked time.
             const int64_t stamp = frame_->best_effort_timestamp;
             if (stamp != AV_NOPTS_VALUE) {
                 const double start = static_cast<double>(stamp) * av_q2d(input_->streams[stream_]->time_base);
@@ -170,7 +173,8 @@ private:
     int64_t fileFrames_ = 0;
     std::vector<float> pending_;
     size_t offset_ = 0;
-    std::optional<double> seekTarget_;
+    // Sound stamped before zero, as the encoder delay of a fragmented file is, does not play.
+    std::optional<double> seekTarget_ = 0.0;
     int64_t dropFrames_ = 0;
     bool flushed_ = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/media/FFmpeg.h"
 #include "platform/media/MediaError.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrava {
@@ -94,6 +95,11 @@ MediaInfo probeMedia(const QString& path)
         } else {
             const AVRational perSample{1, audio.sampleRate > 0 ? audio.sampleRate : 1};
             audio.frameCount = av_rescale_q(stream.duration, stream.time_base, perSample);
+        }
+        if (audio.start < 0) {
+            // Sound stamped before zero, as the encoder delay of a fragmented file is, does not play.
+            audio.frameCount = std::max<int64_t>(0, audio.frameCount + std::llround(audio.start * audio.sampleRate));
+            audio.start = 0;
         }
         audio.duration = audio.sampleRate > 0 ? static_cast<double>(audio.frameCount) / audio.sampleRate : 0.0;
         info.audio = audio;

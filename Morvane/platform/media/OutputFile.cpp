@@ -24,14 +24,16 @@ void failWriting(int code, const std::string& what)
     throw MediaError(MediaError::Kind::encoder, what + ": " + errorText(code));
 }
 
-OutputFile::OutputFile(const QString& destination, const char* muxer, bool fastStart)
+OutputFile::OutputFile(const QString& destination, const char* muxer, OutputLayout layout)
     : destination_(QFileInfo(destination).absoluteFilePath())
-    , fastStart_(fastStart)
+    , layout_(layout)
 {
     quietLogs();
     const QFileInfo info(destination_);
-    temporary_ = info.dir().filePath(
-        QStringLiteral(".%1.%2.partial").arg(info.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    temporary_ = layout == OutputLayout::fragments
+        ? destination_
+        : info.dir().filePath(
+            QStringLiteral(".%1.%2.partial").arg(info.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
     AVFormatContext* context = nullptr;
     const int made = avformat_alloc_output_context2(&context, nullptr, muxer, nullptr);
     if (made < 0 || !context)
@@ -66,14 +68,23 @@ void OutputFile::begin()
         throw std::bad_alloc{};
     AVDictionary* protocol = nullptr;
     av_dict_set(&protocol, "protocol_whitelist", "file", 0);
+    if (layout_ == OutputLayout::fragments && QFileInfo::exists(temporary_))
+        failWriting(AVERROR(EEXIST), "cannot create " + temporary_.toStdString());
     const int opened = avio_open2(&context_->pb, url.constData(), AVIO_FLAG_WRITE, nullptr, &protocol);
     av_dict_free(&protocol);
     if (opened < 0)
         failWriting(opened, "cannot create " + temporary_.toStdString());
     begun_ = true;
     AVDictionary* options = nullptr;
-    if (fastStart_)
+    if (layout_ == OutputLayout::indexAtFront)
         av_dict_set(&options, "movflags", "+faststart", 0);
+    if (layout_ == OutputLayout::fragments) {
+        // The first fragment also writes the header, so that the encoder's start delay gets its edit.
+        av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof+delay_moov", 0);
+        av_dict_set(&options, "frag_duration", "1000000", 0);
+        // Each fragment reaches the file as soon as it is made.
+        context_->flags |= AVFMT_FLAG_FLUSH_PACKETS;
+    }
     const int written = avformat_write_header(context_.get(), &options);
     av_dict_free(&options);
     if (written < 0)
@@ -109,7 +120,7 @@ void OutputFile::finish()
         failWriting(AVERROR(syncError), "cannot flush the file to disk");
     if (closedAgain != 0)
         failWriting(AVERROR(errno), "cannot close the file");
-    if (std::rename(path.constData(), QFile::encodeName(destination_).constData()) != 0)
+    if (temporary_ != destination_ && std::rename(path.constData(), QFile::encodeName(destination_).constData()) != 0)
         failWriting(AVERROR(errno), "cannot move the file into place");
     finished_ = true;
 }

@@ -10,12 +10,23 @@
 
 namespace kestrava::media {
 
+// How an MPEG-4 file keeps its index.
+enum class OutputLayout {
+    indexAtEnd,
+    // The index moved to the front when the file is finished.
+    indexAtFront,
+    // Written in place in fragments of about a second, each with its own index, so a file cut short by a
+    // crash plays up to its last whole fragment.
+    fragments,
+};
+
 // A media file written beside its destination under a temporary name and renamed into place only when
-// the muxer, the file and the disk have all confirmed it. Dropped unfinished, it removes the temporary file.
+// the muxer, the file and the disk have all confirmed it; in fragments it is written in place. Dropped
+// unfinished, it removes what it wrote.
 class OutputFile {
 public:
-    // `muxer` is FFmpeg's name ("mp4", "ipod", "caf", "wav"); `fastStart` puts the index at the front.
-    OutputFile(const QString& destination, const char* muxer, bool fastStart);
+    // `muxer` is FFmpeg's name ("mp4", "ipod", "caf", "wav"); the layout matters to MPEG-4 files only.
+    OutputFile(const QString& destination, const char* muxer, OutputLayout layout = OutputLayout::indexAtEnd);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -32,7 +43,7 @@ private:
     QString destination_;
     QString temporary_;
     OutputFormat context_;
-    bool fastStart_;
+    OutputLayout layout_;
     bool begun_ = false;
     bool finished_ = false;
 };

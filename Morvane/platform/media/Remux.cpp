@@ -69,7 +69,7 @@ void remuxMovie(const QString& picture, const std::optional<QString>& sound, con
         sources.push_back(open(*sound, AVMEDIA_TYPE_AUDIO));
     const double pictureEnd = streamEnd(sources[0].in(), *sources[0].input);
 
-    OutputFile file(destination, "mp4", true);
+    OutputFile file(destination, "mp4", OutputLayout::indexAtFront);
     for (Source& source : sources) {
         source.output = file.addStream();
         const int copied = avcodec_parameters_copy(source.output->codecpar, source.in().codecpar);
@@ -117,7 +117,7 @@ void cutMovie(const QString& movie, double end, const QString& destination)
     const AVRational base = source.in().time_base;
     const int64_t endStamp = av_rescale_q(std::llround(end * 1e6), AVRational{1, 1000000}, base);
 
-    OutputFile file(destination, "mp4", true);
+    OutputFile file(destination, "mp4", OutputLayout::indexAtFront);
     AVStream* output = file.addStream();
     const int copied = avcodec_parameters_copy(output->codecpar, source.in().codecpar);
     if (copied < 0)

@@ -14,7 +14,7 @@ class VideoEncoder {
 public:
     VideoEncoder(const QString& destination, const VideoEncoderSettings& settings)
         : settings_(settings)
-        , file_(destination, "mp4", true)
+        , file_(destination, "mp4", OutputLayout::indexAtFront)
     {
         if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2
             || settings.frameRate <= 0 || settings.averageBitRate <= 0 || settings.maxKeyFrameInterval <= 0)

@@ -2,9 +2,12 @@
 
 #include "platform/audio/AudioFileRecorder.h"
 #include "platform/media/AudioReader.h"
+#include "platform/media/MediaFixtures.h"
+#include "platform/media/MediaInfo.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -52,11 +55,18 @@ TEST(AudioFileRecorder, MetersAndEncodesATone)
     EXPECT_EQ(recorder.averagePower(), -160);
     writeTone(recorder, 1.0, 0.05);
     EXPECT_NEAR(recorder.averagePower(), 20 * std::log10(0.05 / std::sqrt(2.0)), 0.1);
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QFile::exists(path)); // written as it goes
     recorder.finish();
 
+    // Exactly the sound received, from its first sample.
+    const MediaInfo info = probeMedia(path);
+    ASSERT_TRUE(info.audio);
+    EXPECT_EQ(info.audio->frameCount, 70560);
+    EXPECT_EQ(info.audio->start, 0);
+    EXPECT_EQ(AudioReader(path).fileFrames(), 70560);
     const PcmBuffer sound = decodeAudio(path, AudioFormat{44100, 1});
     EXPECT_NEAR(static_cast<double>(sound.frames()) / 44100, 1.5 + 0.1, 0.05);
+    EXPECT_NEAR(rms(sound, 0, 1024), 0.5 / std::sqrt(2.0), 0.05);
     EXPECT_NEAR(rms(sound, 4410, 17640), 0.5 / std::sqrt(2.0), 0.03);
     EXPECT_NEAR(rms(sound, 30000, 60000), 0.05 / std::sqrt(2.0), 0.005);
     EXPECT_NEAR(recorder.duration(), 1.5 + 0.1, 0.001);
@@ -71,6 +81,30 @@ TEST(AudioFileRecorder, DroppedBeforeFinishLeavesNoFile)
         writeTone(recorder, 0.3, 0.5);
     }
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(AudioFileRecorder, AKilledRecordingKeepsItsSoundUpToTheLastFragment)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("killed.m4a"));
+    QProcess child;
+    child.start(qEnvironmentVariable("KESTRAVA_RECORDING_CHILD"), {path});
+    ASSERT_TRUE(child.waitForStarted());
+    while (!child.canReadLine())
+        ASSERT_TRUE(child.waitForReadyRead(10000)) << "the recording child said nothing";
+    EXPECT_EQ(child.readLine().trimmed(), "2.5");
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    const MediaInfo info = probeMedia(path);
+    ASSERT_TRUE(info.audio);
+    EXPECT_FALSE(info.video);
+    EXPECT_GE(info.audio->duration, 1.5);
+    const PcmBuffer sound = decodeAudio(path, AudioFormat{44100, 1});
+    ASSERT_GE(sound.frames(), 66150);
+    EXPECT_NEAR(test::measuredFrequency(sound), 440, 1);
+    EXPECT_NEAR(rms(sound, 0, 66150), 0.5 / std::sqrt(2.0), 0.02);
 }
 
 TEST(AudioRecorder, WithoutAnInputNothingRecords)
