@@ -1,8 +1,10 @@
 #include "capture/WalkthroughSession.h"
 
-#include "DesktopTestWindow.h"
+#include "ListedWindow.h"
 #include "base/AppInfo.h"
 #include "platform/media/MediaInfo.h"
+#include "support/FakeUser.h"
+#include "support/TestWindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -121,8 +123,8 @@ TEST(WalkthroughWindowShape, ComesFromTheChosenWindow)
 
 TEST_F(WalkthroughWindowTest, WindowTakeIsCountedDownRecordedAndHandedOver)
 {
-    test::DesktopTestWindow app(QStringLiteral("Window take"), QSize(480, 360));
-    const std::optional<DesktopWindow> window = app.listed();
+    test::TestWindow app(QStringLiteral("Window take"), QSize(480, 360));
+    const std::optional<DesktopWindow> window = test::listedWindow(app.id());
     ASSERT_TRUE(window);
     session.micEnabled = true; // no stand-in file: the take goes on without the microphone
     session.chooseWindow(*window);
@@ -157,12 +159,12 @@ TEST_F(WalkthroughWindowTest, WindowTakeIsCountedDownRecordedAndHandedOver)
 
 TEST_F(WalkthroughWindowTest, ClosingTheWindowDuringTheCountdownFallsBackToSetup)
 {
-    test::DesktopTestWindow app(QStringLiteral("Gone soon"), QSize(320, 240));
-    const std::optional<DesktopWindow> window = app.listed();
+    test::TestWindow app(QStringLiteral("Gone soon"), QSize(320, 240));
+    const std::optional<DesktopWindow> window = test::listedWindow(app.id());
     ASSERT_TRUE(window);
     session.chooseWindow(*window);
     advance(WalkthroughSession::tick());
-    app.close();
+    app.kill();
     ASSERT_TRUE(reach(Phase{Phase::Kind::setup}));
     EXPECT_EQ(session.issue(), QStringLiteral("The selected window was closed."));
     EXPECT_EQ(closes, 0);
@@ -170,13 +172,13 @@ TEST_F(WalkthroughWindowTest, ClosingTheWindowDuringTheCountdownFallsBackToSetup
 
 TEST_F(WalkthroughWindowTest, ClosingTheWindowWhileRecordingStopsTheTake)
 {
-    test::DesktopTestWindow app(QStringLiteral("Closed while recording"), QSize(320, 240));
-    const std::optional<DesktopWindow> window = app.listed();
+    test::TestWindow app(QStringLiteral("Closed while recording"), QSize(320, 240));
+    const std::optional<DesktopWindow> window = test::listedWindow(app.id());
     ASSERT_TRUE(window);
     session.chooseWindow(*window);
     ASSERT_TRUE(reach(Phase{Phase::Kind::recording}));
     advance(0.8);
-    app.close();
+    app.kill();
     ASSERT_TRUE(advanceUntil([this] { return closes > 0 || session.phase() == Phase{Phase::Kind::setup}; }));
     ASSERT_TRUE(handedOver) << session.issue().value_or(QString()).toStdString();
     EXPECT_GT(handedOver->recording.duration, 0.5);
@@ -216,21 +218,23 @@ TEST_F(WalkthroughWindowTest, WithoutAnX11DisplayTheWindowSourceSaysSo)
 TEST_F(WalkthroughWindowTest, PickedWindowIsRecordedWithTheRealPointerAndClicks)
 {
     ASSERT_FALSE(AppInfo::isolatedSession());
-    test::DesktopTestWindow app(QStringLiteral("Picked window"), QSize(400, 300));
-    ASSERT_TRUE(app.listed());
+    test::TestWindow app(QStringLiteral("Picked window"), QSize(400, 300));
+    ASSERT_TRUE(test::listedWindow(app.id()));
     session.choose();
     ASSERT_EQ(session.phase(), Phase{Phase::Kind::picking});
     ASSERT_TRUE(pickInDialog(QStringLiteral("Picked window")));
     ASSERT_TRUE(reach(Phase{Phase::Kind::recording}));
-    const QRect frame = app.listed()->frame;
-    app.focus();
-    app.movePointer(frame.left() + 50, frame.top() + 40);
+    const QRect frame = test::listedWindow(app.id())->frame;
+    test::FakeUser user;
+    user.focus(app.id());
+    user.movePointer(frame.left() + 50, frame.top() + 40);
     advance(0.2);
-    app.movePointer(frame.left() + 150, frame.top() + 100);
+    user.movePointer(frame.left() + 150, frame.top() + 100);
     advance(0.2);
-    app.click();
+    user.button(1, true);
+    user.button(1, false);
     advance(0.2);
-    app.movePointer(frame.left() + 300, frame.top() + 200);
+    user.movePointer(frame.left() + 300, frame.top() + 200);
     advance(0.4);
     session.stop();
     ASSERT_TRUE(advanceUntil([this] { return closes > 0 || session.phase() == Phase{Phase::Kind::setup}; }));

@@ -1,9 +1,11 @@
 #include "capture/WindowCapture.h"
 
-#include "DesktopTestWindow.h"
+#include "ListedWindow.h"
 #include "model/Scratch.h"
 #include "platform/media/MediaInfo.h"
 #include "support/AwaitResult.h"
+#include "support/FakeUser.h"
+#include "support/TestWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +30,23 @@ QStringList scratchMovies()
 {
     return QDir(Scratch::directory()).entryList({QStringLiteral("window-*")});
 }
+
+// A capture of the test window, recording.
+struct Recorded {
+    explicit Recorded(const QString& title, QSize size)
+        : app(title, size)
+        , window(test::listedWindow(app.id()))
+    {
+        if (!window)
+            return;
+        capture.prepare(*window);
+        test::awaitResult(capture.start(*window, {}));
+    }
+
+    test::TestWindow app;
+    std::optional<DesktopWindow> window;
+    WindowCapture capture;
+};
 
 std::string message(const std::function<void()>& work)
 {
@@ -77,71 +96,67 @@ TEST(WindowCapture, RefusesWhatCannotBeRecorded)
 
 TEST(WindowCapture, RecordsTheWindowFollowsItAndMapsThePointer)
 {
-    test::DesktopTestWindow app(QStringLiteral("Capture me"), QSize(400, 300));
-    const std::optional<DesktopWindow> window = app.listed();
-    ASSERT_TRUE(window);
-    WindowCapture capture;
+    Recorded take(QStringLiteral("Capture me"), QSize(400, 300));
+    ASSERT_TRUE(take.window);
+    auto& [app, window, capture] = take;
     int systemEnds = 0;
     capture.onSystemEnd = [&] { ++systemEnds; };
-    capture.prepare(*window);
     EXPECT_EQ(capture.chosenName(), QStringLiteral("KestravaTestWindow"));
     EXPECT_EQ(capture.baseSize(), QSizeF(400, 300));
-    test::awaitResult(capture.start(*window, {}));
     ASSERT_TRUE(capture.startedAt());
+    test::FakeUser user;
 
-    app.focus();
+    user.focus(app.id());
     const QPoint centre = window->frame.center();
-    app.movePointer(centre.x(), centre.y());
+    user.movePointer(centre.x(), centre.y());
     WindowCapture::Cursor cursor = capture.cursor();
     ASSERT_TRUE(cursor.point);
     EXPECT_NEAR(cursor.point->x(), 200, 1);
     EXPECT_NEAR(cursor.point->y(), 150, 1);
     EXPECT_FALSE(cursor.pressed);
-    app.click();
+    user.button(1, true);
+    user.button(1, false);
     EXPECT_TRUE(capture.cursor().pressed); // a click between two readings still counts, once
     EXPECT_FALSE(capture.cursor().pressed);
 
-    app.moveTo(600, 500);
+    user.moveWindow(app.id(), 600, 500);
     wait(0.3);
     EXPECT_EQ(capture.lastScreenRect().topLeft(), QPointF(600, 500));
-    app.movePointer(610, 520);
+    user.movePointer(610, 520);
     cursor = capture.cursor();
     ASSERT_TRUE(cursor.point);
     EXPECT_NEAR(cursor.point->x(), 10, 1);
     EXPECT_NEAR(cursor.point->y(), 20, 1);
-    app.movePointer(5, 5);
+    user.movePointer(5, 5);
     EXPECT_FALSE(capture.cursor().point); // outside the window
 
-    app.movePointer(610, 520);
-    test::DesktopTestWindow other(QStringLiteral("In front"), QSize(100, 100));
-    other.focus();
+    user.movePointer(610, 520);
+    test::TestWindow other(QStringLiteral("In front"), QSize(100, 100));
+    user.focus(other.id());
     EXPECT_FALSE(capture.cursor().point); // another application is in front
 
     wait(0.8);
     const std::vector<InteractionEvent> events{
         {0.2, QPointF(10, 20), true, std::nullopt}, {99, QPointF(1, 1), false, std::nullopt}};
-    const Recording take = test::awaitResult(capture.finish(events, {}));
+    const Recording recording = test::awaitResult(capture.finish(events, {}));
     EXPECT_EQ(systemEnds, 0);
-    EXPECT_EQ(take.viewport, QSizeF(400, 300));
-    ASSERT_EQ(take.events.size(), 1u);
-    EXPECT_TRUE(take.slices.empty());
-    EXPECT_FALSE(take.microphone);
-    const MediaInfo movie = probeMedia(take.rawURL.toLocalFile());
+    EXPECT_EQ(recording.viewport, QSizeF(400, 300));
+    ASSERT_EQ(recording.events.size(), 1u);
+    EXPECT_TRUE(recording.slices.empty());
+    EXPECT_FALSE(recording.microphone);
+    const MediaInfo movie = probeMedia(recording.rawURL.toLocalFile());
     ASSERT_TRUE(movie.video);
     EXPECT_EQ(movie.video->size, QSize(400, 300));
-    EXPECT_GT(take.duration, 1.0);
-    EXPECT_NEAR(take.duration, movie.video->duration, 1e-6);
+    EXPECT_GT(recording.duration, 1.0);
+    EXPECT_NEAR(recording.duration, movie.video->duration, 1e-6);
     EXPECT_FALSE(capture.startedAt());
 }
 
 TEST(WindowCapture, ShortTakeIsRefusedAndItsMovieDeleted)
 {
-    test::DesktopTestWindow app(QStringLiteral("Short"), QSize(200, 200));
-    const std::optional<DesktopWindow> window = app.listed();
-    ASSERT_TRUE(window);
-    WindowCapture capture;
-    capture.prepare(*window);
-    test::awaitResult(capture.start(*window, {}));
+    Recorded take(QStringLiteral("Short"), QSize(200, 200));
+    ASSERT_TRUE(take.window);
+    WindowCapture& capture = take.capture;
     wait(0.1);
     EXPECT_EQ(message([&] { test::awaitResult(capture.finish({}, {})); }),
         "Record at least one second before stopping.");
@@ -150,34 +165,28 @@ TEST(WindowCapture, ShortTakeIsRefusedAndItsMovieDeleted)
 
 TEST(WindowCapture, ClosingTheWindowEndsTheTake)
 {
-    test::DesktopTestWindow app(QStringLiteral("Closing"), QSize(320, 240));
-    const std::optional<DesktopWindow> window = app.listed();
-    ASSERT_TRUE(window);
-    WindowCapture capture;
+    Recorded take(QStringLiteral("Closing"), QSize(320, 240));
+    ASSERT_TRUE(take.window);
+    WindowCapture& capture = take.capture;
     int systemEnds = 0;
     capture.onSystemEnd = [&] { ++systemEnds; };
-    capture.prepare(*window);
-    test::awaitResult(capture.start(*window, {}));
     wait(0.8);
-    app.close();
+    take.app.kill();
     QElapsedTimer timer;
     timer.start();
     while (systemEnds == 0 && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_GE(systemEnds, 1);
-    const Recording take = test::awaitResult(capture.finish({}, {}));
-    EXPECT_GT(take.duration, 0.5);
-    EXPECT_TRUE(probeMedia(take.rawURL.toLocalFile()).video);
+    const Recording recording = test::awaitResult(capture.finish({}, {}));
+    EXPECT_GT(recording.duration, 0.5);
+    EXPECT_TRUE(probeMedia(recording.rawURL.toLocalFile()).video);
 }
 
 TEST(WindowCapture, DiscardLeavesNoMovie)
 {
-    test::DesktopTestWindow app(QStringLiteral("Thrown away"), QSize(200, 160));
-    const std::optional<DesktopWindow> window = app.listed();
-    ASSERT_TRUE(window);
-    WindowCapture capture;
-    capture.prepare(*window);
-    test::awaitResult(capture.start(*window, {}));
+    Recorded take(QStringLiteral("Thrown away"), QSize(200, 160));
+    ASSERT_TRUE(take.window);
+    WindowCapture& capture = take.capture;
     wait(0.3);
     test::awaitResult(capture.discard());
     EXPECT_TRUE(scratchMovies().isEmpty());

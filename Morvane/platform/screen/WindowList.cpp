@@ -1,6 +1,6 @@
 #include "platform/screen/WindowList.h"
 
-#include "platform/screen/WindowGrabber.h"
+#include "platform/screen/WindowPictures.h"
 #include "platform/screen/Xcb.h"
 
 #include <QStringList>
@@ -71,10 +71,10 @@ std::vector<DesktopWindow> listDesktopWindows()
 
 QImage windowThumbnail(uint32_t window, QSize bound)
 {
-    const auto grabber = WindowGrabber::open(window);
-    if (!grabber || bound.isEmpty())
+    const xcb::Connection connection = xcb::connect();
+    if (!connection || bound.isEmpty() || !WindowPictures::redirect(connection.get(), window))
         return {};
-    const QImage picture = grabber->grab();
+    const QImage picture = WindowPictures(connection.get(), window).picture({});
     if (picture.isNull())
         return {};
     return picture.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -97,6 +97,19 @@ private:
     size_t size_;
 };
 
+bool WindowPictures::redirect(xcb_connection_t* c, xcb_window_t window)
+{
+    const xcb::Reply<xcb_composite_query_version_reply_t> version(
+        xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 2), nullptr));
+    const xcb::Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (!version || (version->major_version == 0 && version->minor_version < 2) || !attributes
+        || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return false;
+    xcb_composite_redirect_window(c, window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    return true;
+}
+
 WindowPictures::WindowPictures(xcb_connection_t* connection, xcb_window_t window)
     : c_(connection)
     , window_(window)

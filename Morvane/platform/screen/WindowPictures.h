@@ -14,6 +14,10 @@ namespace kestrava {
 // display offers MIT-SHM (else through the connection). Used from one thread; the connection outlives it.
 class WindowPictures {
 public:
+    // Keeps the shown window's content off screen for this connection, so that it can be read even when covered;
+    // false when the display has no Composite 0.2 or the window is not shown.
+    static bool redirect(xcb_connection_t* connection, xcb_window_t window);
+
     WindowPictures(xcb_connection_t* connection, xcb_window_t window);
     ~WindowPictures();
     WindowPictures(const WindowPictures&) = delete;

@@ -6,8 +6,6 @@
 
 #include <QFile>
 
-#include <xcb/composite.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -45,16 +43,10 @@ xcb::Connection connectTo(xcb_window_t window)
     if (!connection)
         throw std::runtime_error(windowGone);
     xcb_connection_t* c = connection.get();
-    const xcb::Reply<xcb_composite_query_version_reply_t> version(
-        xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 2), nullptr));
-    const xcb::Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
-    if (!version || (version->major_version == 0 && version->minor_version < 2) || !attributes
-        || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
-        throw std::runtime_error(windowGone);
     const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &events);
-    xcb_composite_redirect_window(c, window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    if (!WindowPictures::redirect(c, window))
+        throw std::runtime_error(windowGone);
     xcb::sync(c);
     return connection;
 }

@@ -1,6 +1,6 @@
 #include "platform/screen/PointerWatch.h"
 
-#include "FakeUser.h"
+#include "support/FakeUser.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,10 @@
 #include "platform/screen/WindowList.h"
 
-#include "platform/screen/WindowGrabber.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,18 +54,6 @@ public:
         return id;
     }
 
-    // What XTest makes the pointer do, as a user would.
-    void movePointer(int x, int y)
-    {
-        xcb_test_fake_input(
-            c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
-        sync();
-    }
-    void button(bool down)
-    {
-        xcb_test_fake_input(c_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-    }
     void sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
 private:
@@ -100,39 +86,17 @@ TEST(WindowList, ListsOtherApplicationsShownTitledWindowsFrontFirst)
     EXPECT_EQ(list[1].frame, QRect(10, 20, 640, 480));
 }
 
-TEST(WindowGrabber, TakesTheWindowsPictureAndItsPointer)
+TEST(WindowList, ThumbnailShowsTheWindowEvenWhenCovered)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X11 display";
     Windows windows;
     const xcb_window_t id = windows.make(100, 50, 320, 240, "Target", std::string("t\0T\0", 4));
-    const auto grabber = WindowGrabber::open(id);
-    ASSERT_TRUE(grabber);
     windows.make(150, 80, 100, 100, "Cover", std::string("c\0C\0", 4));
-
-    const QImage picture = grabber->grab();
+    const QImage picture = windowThumbnail(id, QSize(320, 240));
     ASSERT_EQ(picture.size(), QSize(320, 240));
     EXPECT_EQ(picture.pixel(10, 10) & 0xffffff, 0x3366ccu);
     EXPECT_EQ(picture.pixel(100, 60) & 0xffffff, 0x3366ccu); // under the covering window
-
-    windows.movePointer(130, 90);
-    auto pointer = grabber->pointer();
-    ASSERT_TRUE(pointer);
-    EXPECT_EQ(pointer->point, QPointF(30, 40));
-    EXPECT_FALSE(pointer->pressed);
-    windows.button(true);
-    pointer = grabber->pointer();
-    ASSERT_TRUE(pointer);
-    EXPECT_TRUE(pointer->pressed);
-    windows.button(false);
-    EXPECT_FALSE(grabber->pointer()->pressed);
-}
-
-TEST(WindowGrabber, NoWindowNoGrabber)
-{
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X11 display";
-    EXPECT_FALSE(WindowGrabber::open(0x7fffffff));
 }
 
 TEST(WindowList, NamesTheOwningProcessAndTakesAThumbnail)

@@ -1,6 +1,6 @@
 #include "platform/screen/WindowStream.h"
 
-#include "FakeUser.h"
+#include "support/FakeUser.h"
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaInfo.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "FakeUser.h"
+#include "support/FakeUser.h"
 
 #include <xcb/xtest.h>
 
