@@ -51,6 +51,7 @@ void FrameRecorder::start()
     settings.frameRate = timeScale;
     settings.averageBitRate = bitRate;
     settings.maxKeyFrameInterval = 60;
+    settings.live = true;
     try {
         encoder_ = std::make_unique<FrameEncoder>(url_.toLocalFile(), settings);
     } catch (const MediaError& error) {

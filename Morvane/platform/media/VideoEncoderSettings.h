@@ -12,6 +12,8 @@ struct VideoEncoderSettings {
     int64_t averageBitRate = 0; // bits per second
     int maxKeyFrameInterval = 60; // frames
     bool allowFrameReordering = false; // B-frames
+    // Pictures come from a live capture: a fast preset, so that the encoder keeps up with them.
+    bool live = false;
 
     friend bool operator==(const VideoEncoderSettings&, const VideoEncoderSettings&) = default;
 };

@@ -43,7 +43,7 @@ public:
         if (file_.context()->oformat->flags & AVFMT_GLOBALHEADER)
             encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "preset", "medium", 0);
+        av_dict_set(&options, "preset", settings.live ? "veryfast" : "medium", 0);
         const int opened = avcodec_open2(encoder_.get(), codec, &options);
         av_dict_free(&options);
         if (opened < 0)

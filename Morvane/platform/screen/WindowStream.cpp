@@ -33,6 +33,7 @@ VideoEncoderSettings encoderSettings(const WindowStream::Settings& settings)
     const double bits = 0.1 * encoder.width * encoder.height * settings.frameRate;
     encoder.averageBitRate = std::max<int64_t>(2'000'000, std::llround(bits));
     encoder.maxKeyFrameInterval = settings.frameRate;
+    encoder.live = true;
     return encoder;
 }
 
