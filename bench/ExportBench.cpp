@@ -4,6 +4,7 @@
 // 15 s and after a 120 s export, so flat memory shows as two close numbers ('--short' skips the long run;
 // '--plain' runs the plain encode alone, to show the encoder's own peak memory).
 
+#include "BadgeScript.h"
 #include "export/Exporter.h"
 #include "model/Scratch.h"
 #include "platform/media/VideoWriter.h"
@@ -60,20 +61,8 @@ void writeRecording(const QString& path, double seconds)
 
 ExportRequest requestFor(const QString& movie, double seconds)
 {
-    DemoScript script;
-    script.url = QUrl(QStringLiteral("https://shop.example.com/"));
-    script.backdropPreset = BackdropPreset::cobalt;
     const int steps = static_cast<int>(std::ceil(seconds / 5));
-    for (int i = 0; i < steps; ++i) {
-        DemoStep step;
-        step.duration = seconds / steps;
-        step.caption = QStringLiteral("Pay for the whole cart in one click");
-        StepEffect badge;
-        badge.kind = StepEffect::Kind::badge;
-        badge.text = QStringLiteral("New");
-        step.effects = {badge};
-        script.steps.push_back(step);
-    }
+    const DemoScript script = bench::badgeScript(steps, seconds / steps);
     ExportRequest request;
     request.recording.rawURL = QUrl::fromLocalFile(movie);
     request.recording.duration = seconds;

@@ -2,6 +2,7 @@
 // under the camera and draws an overlay with pointer, ripple, caption and one effect. The baseline is the
 // least any compositor does per frame: copy the underlay and draw the page scaled into the card.
 
+#include "BadgeScript.h"
 #include "render/VudovaScene.h"
 
 #include <QGuiApplication>
@@ -27,19 +28,7 @@ const VudovaScene& scene()
         for (int i = 0; i < 10000; ++i)
             events.push_back({i / 60.0, {300 + 500 * std::sin(i / 90.0) + 500, 400 + 200 * std::cos(i / 70.0)},
                 i % 40 == 0, std::nullopt});
-        DemoScript script;
-        script.url = QUrl(QStringLiteral("https://shop.example.com/"));
-        script.backdropPreset = BackdropPreset::cobalt;
-        for (int i = 0; i < 20; ++i) {
-            DemoStep step;
-            step.duration = 8;
-            step.caption = QStringLiteral("Pay for the whole cart in one click");
-            StepEffect badge;
-            badge.kind = StepEffect::Kind::badge;
-            badge.text = QStringLiteral("New");
-            step.effects = {badge};
-            script.steps.push_back(step);
-        }
+        const DemoScript script = bench::badgeScript(20, 8);
         ZoomRegion zoom;
         zoom.start = 1;
         zoom.end = 150;

@@ -6,6 +6,7 @@
 #include "fakes/FakeHttpServer.h"
 #include "platform/web/WebWindow.h"
 #include "support/AwaitResult.h"
+#include "support/StepOf.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -28,14 +29,6 @@ std::string fixture(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing fixture " << name.toStdString();
     return file.readAll().toStdString();
-}
-
-DemoStep step(StepAction action, double duration)
-{
-    DemoStep s;
-    s.action = std::move(action);
-    s.duration = duration;
-    return s;
 }
 
 class AutomationEngineTest : public testing::Test {
@@ -86,9 +79,10 @@ TEST_F(AutomationEngineTest, PlaysTheSampleScriptOnTheBuiltInPage)
 {
     DemoScript script;
     script.url = BuiltInPages::sampleURL();
-    script.steps = {step(StepAction::Navigate{}, 1), step(StepAction::Click{"New Project"}, 1),
-        step(StepAction::Type{"Project name", "Q4 Launch"}, 1.6), step(StepAction::Click{"Create project"}, 1),
-        step(StepAction::Zoom{1.8, QString("#revenue-chart")}, 1), step(StepAction::Wait{1.5}, 0.5)};
+    script.steps = {test::stepOf(StepAction::Navigate{}, 1), test::stepOf(StepAction::Click{"New Project"}, 1),
+        test::stepOf(StepAction::Type{"Project name", "Q4 Launch"}, 1.6),
+        test::stepOf(StepAction::Click{"Create project"}, 1),
+        test::stepOf(StepAction::Zoom{1.8, QString("#revenue-chart")}, 1), test::stepOf(StepAction::Wait{1.5}, 0.5)};
     std::vector<std::pair<QUuid, StepStatus>> reports;
     const RunResult result = run(script, false, reports);
 
@@ -236,8 +230,8 @@ TEST_F(AutomationEngineTest, AClickThatFollowsALinkIsSeenAsALoad)
 
     DemoScript script;
     script.url = QUrl(QString::fromStdString(server.baseUrl() + "/"));
-    script.steps = {step(StepAction::Navigate{}, 0.5), step(StepAction::Click{"Next page"}, 1),
-        step(StepAction::Hover{"Second page button"}, 1)};
+    script.steps = {test::stepOf(StepAction::Navigate{}, 0.5), test::stepOf(StepAction::Click{"Next page"}, 1),
+        test::stepOf(StepAction::Hover{"Second page button"}, 1)};
     std::vector<std::pair<QUuid, StepStatus>> reports;
     run(script, true, reports);
     ASSERT_EQ(reports.size(), 6u);

@@ -1,5 +1,6 @@
 #include "capture/MicrophoneComposition.h"
 
+#include "MicrophoneFailure.h"
 #include "capture/MicrophoneMix.h"
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/AudioReader.h"
@@ -65,17 +66,6 @@ double rmsOf(const PcmBuffer& sound, double start, double length)
     return std::sqrt(sum / static_cast<double>(count));
 }
 
-MicrophoneTake::Issue::Case failure(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const MicrophoneTake::Issue& issue) {
-        return issue.kind();
-    }
-    ADD_FAILURE() << "no microphone issue";
-    return MicrophoneTake::Issue::Case::provider;
-}
-
 TEST(MicrophoneComposition, WithoutSoundInTheKeptPiecesNothingIsAdded)
 {
     test::TempDir dir;
@@ -105,7 +95,8 @@ TEST(MicrophoneComposition, ATakeWithoutSoundCannotBeOpened)
     Recording recording = narrated(takeFile(dir, {{1.0, 440}}), 1, 0);
     recording.microphone->url = QUrl::fromLocalFile(movie);
     MediaComposition composition;
-    EXPECT_EQ(failure([&] { addMicrophone(recording, composition); }), MicrophoneTake::Issue::Case::invalid);
+    EXPECT_EQ(
+        test::microphoneFailure([&] { addMicrophone(recording, composition); }), MicrophoneTake::Issue::Case::invalid);
     EXPECT_TRUE(composition.audio.empty());
 }
 

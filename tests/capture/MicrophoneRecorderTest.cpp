@@ -1,5 +1,6 @@
 #include "capture/MicrophoneRecorder.h"
 
+#include "MicrophoneFailure.h"
 #include "base/AppInfo.h"
 #include "support/AwaitResult.h"
 
@@ -9,29 +10,14 @@
 
 using namespace kestrava;
 
-namespace {
-
-MicrophoneTake::Issue::Case failure(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const MicrophoneTake::Issue& issue) {
-        return issue.kind();
-    }
-    ADD_FAILURE() << "no microphone issue";
-    return MicrophoneTake::Issue::Case::provider;
-}
-
-} // namespace
-
 TEST(MicrophoneRecorder, AnIsolatedSessionNeverTouchesTheMicrophone)
 {
     ASSERT_TRUE(AppInfo::isolatedSession());
     const auto before = QDir(Scratch::directory()).entryList(QDir::Files);
-    EXPECT_EQ(
-        failure([] { test::awaitResult(MicrophoneRecorder::authorize()); }), MicrophoneTake::Issue::Case::permission);
+    EXPECT_EQ(test::microphoneFailure([] { test::awaitResult(MicrophoneRecorder::authorize()); }),
+        MicrophoneTake::Issue::Case::permission);
     MicrophoneRecorder recorder;
-    EXPECT_EQ(failure([&] { recorder.prepare(); }), MicrophoneTake::Issue::Case::permission);
+    EXPECT_EQ(test::microphoneFailure([&] { recorder.prepare(); }), MicrophoneTake::Issue::Case::permission);
     EXPECT_EQ(recorder.recorder(), nullptr);
     EXPECT_EQ(QDir(Scratch::directory()).entryList(QDir::Files), before);
     EXPECT_STREQ(MicrophoneTake::Issue(MicrophoneTake::Issue::Case::permission).what(),
@@ -42,7 +28,8 @@ TEST(MicrophoneRecorder, FinishingWithoutARecorderIsInvalid)
 {
     MicrophoneRecorder recorder;
     for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_EQ(failure([&] { test::awaitResult(recorder.finish()); }), MicrophoneTake::Issue::Case::invalid);
+        EXPECT_EQ(test::microphoneFailure([&] { test::awaitResult(recorder.finish()); }),
+            MicrophoneTake::Issue::Case::invalid);
     recorder.discard();
     EXPECT_EQ(recorder.recorder(), nullptr);
 }

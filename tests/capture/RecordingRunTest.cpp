@@ -8,6 +8,7 @@
 #include "platform/media/MediaInfo.h"
 #include "platform/web/WebWindow.h"
 #include "support/AwaitResult.h"
+#include "support/StepOf.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,14 +21,6 @@
 using namespace kestrava;
 
 namespace {
-
-DemoStep step(StepAction action, double duration)
-{
-    DemoStep result;
-    result.action = std::move(action);
-    result.duration = duration;
-    return result;
-}
 
 // Share of sampled pixels that differ clearly between two pictures of one size.
 double changed(const QImage& a, const QImage& b)
@@ -78,8 +71,8 @@ TEST_F(RecordingRunTest, SamplePageTakeLastsExactlyTheScript)
 {
     DemoScript script;
     script.url = AppInfo::sampleURL();
-    script.steps = {step(StepAction::Navigate{}, 1.0), step(StepAction::Click{QStringLiteral("New Project")}, 1.2),
-        step(StepAction::Wait{0.6}, 0.6)};
+    script.steps = {test::stepOf(StepAction::Navigate{}, 1.0),
+        test::stepOf(StepAction::Click{QStringLiteral("New Project")}, 1.2), test::stepOf(StepAction::Wait{0.6}, 0.6)};
     const RecordingRun::Take take = record(script);
     EXPECT_TRUE(failures.empty());
     // Rendered at the movie's scale during the take, not enlarged afterwards.
@@ -118,7 +111,7 @@ TEST_F(RecordingRunTest, PortraitIsRecordedAtThreePixelsPerPoint)
     DemoScript script;
     script.url = AppInfo::sampleURL();
     script.aspectRatio = AspectRatio::portrait;
-    script.steps = {step(StepAction::Navigate{}, 0.5)};
+    script.steps = {test::stepOf(StepAction::Navigate{}, 0.5)};
     const RecordingRun::Take take = record(script);
     EXPECT_EQ(take.recording.viewport, QSizeF(450, 800));
     ASSERT_FALSE(scales.empty());

@@ -2,6 +2,7 @@
 
 #include "base/Cancelled.h"
 #include "capture/EngineError.h"
+#include "support/StepOf.h"
 
 #include <QCoreApplication>
 
@@ -88,14 +89,6 @@ private:
     double loadingUntil_ = -1;
 };
 
-DemoStep step(StepAction action, double duration)
-{
-    DemoStep s;
-    s.action = std::move(action);
-    s.duration = duration;
-    return s;
-}
-
 class ScriptRunnerTest : public testing::Test {
 protected:
     ScriptRunnerTest()
@@ -169,7 +162,7 @@ void expectEvent(const InteractionEvent& event, double time, QPointF point, bool
 
 TEST_F(ScriptRunnerTest, AWaitStepOnlyPlaysItsTime)
 {
-    play({step(StepAction::Wait{2}, 2)});
+    play({test::stepOf(StepAction::Wait{2}, 2)});
     ASSERT_EQ(result.events.size(), 1u);
     expectEvent(result.events[0], 0, start, false, std::nullopt);
     EXPECT_TRUE(result.focus.empty());
@@ -188,8 +181,8 @@ TEST_F(ScriptRunnerTest, AnEmptyScriptGivesTheStartingEvent)
 
 TEST_F(ScriptRunnerTest, AClickMovesThePointerThenClicksAtTheArrival)
 {
-    auto click = step(StepAction::Click{"Sign up"}, 2.5);
-    play({step(StepAction::Wait{2.5}, 2.5), click});
+    auto click = test::stepOf(StepAction::Click{"Sign up"}, 2.5);
+    play({test::stepOf(StepAction::Wait{2.5}, 2.5), click});
     const QRectF rect(100, 100, 200, 40);
     ASSERT_EQ(result.events.size(), 4u);
     expectEvent(result.events[1], 2.5, start, false, std::nullopt);
@@ -204,8 +197,8 @@ TEST_F(ScriptRunnerTest, AClickMovesThePointerThenClicksAtTheArrival)
 TEST_F(ScriptRunnerTest, ArrivalTimesFollowTheStepLength)
 {
     // 40 % of the step, at least 0.3 s and at most 0.9 s, and never sooner than 0.25 s.
-    auto shortHover = step(StepAction::Hover{"Sign up"}, 0.5);
-    auto longHover = step(StepAction::Hover{"Email"}, 10);
+    auto shortHover = test::stepOf(StepAction::Hover{"Sign up"}, 0.5);
+    auto longHover = test::stepOf(StepAction::Hover{"Email"}, 10);
     play({shortHover, longHover});
     ASSERT_EQ(result.events.size(), 5u);
     expectEvent(result.events[2], 0.3, QRectF(100, 100, 200, 40).center(), false, QRectF(100, 100, 200, 40));
@@ -229,7 +222,7 @@ TEST_F(ScriptRunnerTest, TypingSpreadsTheTextOverTheStep)
         SCOPED_TRACE(c.text.toStdString());
         page.calls.clear();
         reports.clear();
-        play({step(StepAction::Type{"Email", c.text}, c.duration)});
+        play({test::stepOf(StepAction::Type{"Email", c.text}, c.duration)});
         const auto times = page.callTimes("typeChar(ch)");
         ASSERT_EQ(times.size(), static_cast<std::size_t>(c.text.size()));
         for (std::size_t i = 1; i < times.size(); ++i)
@@ -241,7 +234,7 @@ TEST_F(ScriptRunnerTest, TypingSpreadsTheTextOverTheStep)
 TEST_F(ScriptRunnerTest, TypesWholeCharactersAndStopsAtARefusedOne)
 {
     page.acceptedCharacters = 2;
-    play({step(StepAction::Type{"Email", QString::fromUtf8("e\u0301👍🏽z")}, 3)});
+    play({test::stepOf(StepAction::Type{"Email", QString::fromUtf8("e\u0301👍🏽z")}, 3)});
     std::vector<std::string> typed;
     for (const auto& call : page.calls) {
         if (call.call == "typeChar(ch)")
@@ -255,10 +248,10 @@ TEST_F(ScriptRunnerTest, TypesWholeCharactersAndStopsAtARefusedOne)
 TEST_F(ScriptRunnerTest, ZoomFocusesOnThePointerASectionOrAnElement)
 {
     page.sections = {{"Pricing", QRectF(100, 50, 400, 200)}};
-    auto click = step(StepAction::Click{"Sign up"}, 2);
-    auto plainZoom = step(StepAction::Zoom{1.8, std::nullopt}, 2);
-    auto sectionZoom = step(StepAction::Zoom{1.8, QString("Pricing")}, 2);
-    auto elementZoom = step(StepAction::Zoom{1.8, QString("Email")}, 2);
+    auto click = test::stepOf(StepAction::Click{"Sign up"}, 2);
+    auto plainZoom = test::stepOf(StepAction::Zoom{1.8, std::nullopt}, 2);
+    auto sectionZoom = test::stepOf(StepAction::Zoom{1.8, QString("Pricing")}, 2);
+    auto elementZoom = test::stepOf(StepAction::Zoom{1.8, QString("Email")}, 2);
     play({click, plainZoom, sectionZoom, elementZoom}, true);
     EXPECT_EQ(result.focus.at(plainZoom.id), result.focus.at(click.id));
     EXPECT_EQ(result.focus.at(sectionZoom.id), QPointF(0.3, 0.3));
@@ -272,7 +265,7 @@ TEST_F(ScriptRunnerTest, ZoomFocusesOnThePointerASectionOrAnElement)
 TEST_F(ScriptRunnerTest, SectionsAreOnlyLookedUpOnALoadedPage)
 {
     page.sections = {{"Email", QRectF(0, 0, 10, 10)}};
-    auto zoom = step(StepAction::Zoom{2, QString("Email")}, 2);
+    auto zoom = test::stepOf(StepAction::Zoom{2, QString("Email")}, 2);
     play({zoom}, false);
     EXPECT_EQ(result.focus.at(zoom.id), QPointF(0.55, 0.45));
     EXPECT_EQ(result.events.size(), 1u);
@@ -280,10 +273,10 @@ TEST_F(ScriptRunnerTest, SectionsAreOnlyLookedUpOnALoadedPage)
 
 TEST_F(ScriptRunnerTest, NavigateLoadsUnlessTheLoadedPageIsUsedAtTheStart)
 {
-    play({step(StepAction::Navigate{}, 1), step(StepAction::Navigate{}, 1)}, true);
+    play({test::stepOf(StepAction::Navigate{}, 1), test::stepOf(StepAction::Navigate{}, 1)}, true);
     EXPECT_THAT(page.loads, ElementsAre(QUrl("https://example.com/app")));
     page.loads.clear();
-    play({step(StepAction::Navigate{}, 1)}, false);
+    play({test::stepOf(StepAction::Navigate{}, 1)}, false);
     EXPECT_THAT(page.loads, ElementsAre(QUrl("https://example.com/app")));
 }
 
@@ -291,9 +284,9 @@ TEST_F(ScriptRunnerTest, LoadsStayOutOfTheRecording)
 {
     page.loadSeconds = 5;
     page.clickLoadSeconds = 3;
-    auto click = step(StepAction::Click{"Sign up"}, 2.5);
-    auto hover = step(StepAction::Hover{"Email"}, 2.5);
-    play({step(StepAction::Navigate{}, 2.5), click, hover});
+    auto click = test::stepOf(StepAction::Click{"Sign up"}, 2.5);
+    auto hover = test::stepOf(StepAction::Hover{"Email"}, 2.5);
+    play({test::stepOf(StepAction::Navigate{}, 2.5), click, hover});
     // The hover starts at 5 on the recording clock, though 8 s of loading went by.
     ASSERT_EQ(result.events.size(), 6u);
     expectEvent(result.events[1], 2.5, start, false, std::nullopt);
@@ -306,8 +299,8 @@ TEST_F(ScriptRunnerTest, LoadsStayOutOfTheRecording)
 
 TEST_F(ScriptRunnerTest, AMissingTargetFailsTheStepAndTheRunGoesOn)
 {
-    auto missing = step(StepAction::Click{"Nope"}, 2);
-    auto hover = step(StepAction::Hover{"Sign up"}, 2);
+    auto missing = test::stepOf(StepAction::Click{"Nope"}, 2);
+    auto hover = test::stepOf(StepAction::Hover{"Sign up"}, 2);
     play({missing, hover});
     ASSERT_EQ(reports.size(), 4u);
     EXPECT_EQ(reports[1].second, StepStatus::failed(QString::fromUtf8("No visible element matches “Nope”.")));
@@ -322,8 +315,8 @@ TEST_F(ScriptRunnerTest, CancellingEndsTheRunAtOnce)
 {
     page.loadSeconds = 5;
     std::stop_source stop;
-    auto navigate = step(StepAction::Navigate{}, 2);
-    play({navigate, step(StepAction::Wait{2}, 2)}, false, &stop, 1.0);
+    auto navigate = test::stepOf(StepAction::Navigate{}, 2);
+    play({navigate, test::stepOf(StepAction::Wait{2}, 2)}, false, &stop, 1.0);
     EXPECT_TRUE(cancelled);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].second, StepStatus::running());

@@ -1,5 +1,6 @@
 #include "capture/WalkthroughSession.h"
 
+#include "SessionHarness.h"
 #include "base/AppInfo.h"
 #include "capture/AutomationEngine.h"
 #include "fakes/FakeHttpServer.h"
@@ -25,18 +26,11 @@ using Phase = WalkthroughSession::Phase;
 
 namespace {
 
-class WalkthroughSessionTest : public ::testing::Test {
+class WalkthroughSessionTest : public test::SessionHarness {
 protected:
     WalkthroughSessionTest()
+        : SessionHarness(AppInfo::sampleURL().toString())
     {
-        session.onClose = [this](std::optional<WalkthroughEdit> edit) {
-            ++closes;
-            handedOver = std::move(edit);
-        };
-        session.onChange = [this] {
-            if (!(phases.back() == session.phase()))
-                phases.push_back(session.phase());
-        };
     }
 
     // Lets real work (page loads, encoding) go on until `done` holds, at most 30 seconds.
@@ -47,18 +41,6 @@ protected:
         while (!done() && timer.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return done();
-    }
-
-    // Moves the take's time forward in steps of the tracking poll, letting events run.
-    void advance(double seconds)
-    {
-        const int steps = static_cast<int>(std::round(seconds / 0.004));
-        for (int i = 0; i < steps; ++i) {
-            wall.advance(0.004);
-            QEventLoop loop;
-            QTimer::singleShot(4, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
     }
 
     void loadSample()
@@ -78,22 +60,9 @@ protected:
         ASSERT_EQ(session.phase(), Phase{Phase::Kind::recording});
     }
 
-    // The session's cancelled sleeps end on the event loop after it went, still on this clock.
-    ~WalkthroughSessionTest() override
-    {
-        window.reset();
-        owned.reset();
-        QCoreApplication::processEvents();
-    }
+    ~WalkthroughSessionTest() override { window.reset(); }
 
-    VirtualClock wall;
-    std::unique_ptr<WalkthroughSession> owned
-        = std::make_unique<WalkthroughSession>(AppInfo::sampleURL().toString(), wall);
-    WalkthroughSession& session = *owned;
     std::unique_ptr<WebWindow> window = std::make_unique<WebWindow>(session.engine().webView(), QSize(1440, 810));
-    std::vector<Phase> phases{Phase{}};
-    int closes = 0;
-    std::optional<WalkthroughEdit> handedOver;
 };
 
 } // namespace

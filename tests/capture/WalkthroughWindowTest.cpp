@@ -1,7 +1,7 @@
-#include "capture/WalkthroughSession.h"
-
 #include "ListedWindow.h"
+#include "SessionHarness.h"
 #include "base/AppInfo.h"
+#include "capture/WalkthroughSession.h"
 #include "platform/media/MediaInfo.h"
 #include "support/FakeUser.h"
 #include "support/TestWindow.h"
@@ -21,54 +21,18 @@ using Phase = WalkthroughSession::Phase;
 
 namespace {
 
-class WalkthroughWindowTest : public ::testing::Test {
+class WalkthroughWindowTest : public test::SessionHarness {
 protected:
     WalkthroughWindowTest()
+        : SessionHarness(QString())
     {
         session.kind = CaptureSource::Kind::window;
-        session.onClose = [this](std::optional<WalkthroughEdit> edit) {
-            ++closes;
-            handedOver = std::move(edit);
-        };
-        session.onChange = [this] {
-            if (!(phases.back() == session.phase()))
-                phases.push_back(session.phase());
-        };
     }
 
-    ~WalkthroughWindowTest() override
-    {
-        owned.reset();
-        QCoreApplication::processEvents();
-    }
-
-    // Moves the session's time forward with real time, letting the capture's notifications arrive, until
-    // `done` holds or `seconds` have passed.
-    bool advanceUntil(const std::function<bool()>& done, double seconds = 20)
-    {
-        for (double t = 0; t < seconds && !done(); t += 0.004) {
-            wall.advance(0.004);
-            QEventLoop loop;
-            QTimer::singleShot(4, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return done();
-    }
-    void advance(double seconds)
-    {
-        advanceUntil([] { return false; }, seconds);
-    }
     bool reach(Phase phase, double seconds = 20)
     {
         return advanceUntil([this, phase] { return session.phase() == phase; }, seconds);
     }
-
-    VirtualClock wall;
-    std::unique_ptr<WalkthroughSession> owned = std::make_unique<WalkthroughSession>(QString(), wall);
-    WalkthroughSession& session = *owned;
-    std::vector<Phase> phases{Phase{}};
-    int closes = 0;
-    std::optional<WalkthroughEdit> handedOver;
 };
 
 // Chooses the window titled `title` in the shown picker and presses its record button.
@@ -81,8 +45,8 @@ bool pickInDialog(const QString& title)
         auto* list = dialog->findChild<QAbstractItemView*>();
         if (!list)
             return false;
-        const QModelIndexList found = list->model()->match(
-            list->model()->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchContains);
+        const QModelIndexList found
+            = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchContains);
         if (found.isEmpty())
             return false;
         list->setCurrentIndex(found.first());
@@ -129,8 +93,8 @@ TEST_F(WalkthroughWindowTest, WindowTakeIsCountedDownRecordedAndHandedOver)
     session.micEnabled = true; // no stand-in file: the take goes on without the microphone
     session.chooseWindow(*window);
     ASSERT_TRUE(reach(Phase{Phase::Kind::recording}));
-    const std::vector<Phase> countdown{Phase{}, Phase::countdown(3), Phase::countdown(2), Phase::countdown(1),
-        Phase{Phase::Kind::recording}};
+    const std::vector<Phase> countdown{
+        Phase{}, Phase::countdown(3), Phase::countdown(2), Phase::countdown(1), Phase{Phase::Kind::recording}};
     EXPECT_EQ(phases, countdown);
     EXPECT_EQ(session.aspect, AspectRatio::landscape);
 

@@ -2,6 +2,7 @@
 
 #include "model/UserError.h"
 #include "support/AwaitResult.h"
+#include "support/StepOf.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -9,18 +10,6 @@
 #include <gtest/gtest.h>
 
 using namespace kestrava;
-
-namespace {
-
-DemoStep step(StepAction action, double duration)
-{
-    DemoStep result;
-    result.action = std::move(action);
-    result.duration = duration;
-    return result;
-}
-
-} // namespace
 
 TEST(HeadlessExport, CanvasPerShapeAndFormat)
 {
@@ -46,7 +35,7 @@ TEST(HeadlessExport, APageThatDoesNotLoadFailsTheExport)
     DemoScript script;
     // Nothing listens on the discard port.
     script.url = QUrl(QStringLiteral("http://127.0.0.1:9/"));
-    script.steps = {step(StepAction::Navigate{}, 0.5), step(StepAction::Wait{0.5}, 0.5)};
+    script.steps = {test::stepOf(StepAction::Navigate{}, 0.5), test::stepOf(StepAction::Wait{0.5}, 0.5)};
     const QString output = folder.file("never.mp4");
     try {
         test::awaitResult(HeadlessExport::exportScript(script, output, {}));

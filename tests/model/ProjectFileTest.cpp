@@ -7,6 +7,7 @@
 #include "model/ProjectTimeline.h"
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/AudioReader.h"
+#include "support/StepOf.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -67,20 +68,13 @@ QByteArray document(const QByteArray& json, const std::vector<QByteArray>& secti
     return bytes;
 }
 
-DemoStep step(StepAction action, double duration)
-{
-    DemoStep made;
-    made.action = std::move(action);
-    made.duration = duration;
-    return made;
-}
-
 // A web project without media.
 ProjectFile webProject()
 {
     ProjectFile project;
     project.script.url = QUrl(QStringLiteral("https://example.com/app"));
-    project.script.steps = {step(StepAction::Navigate{}, 2.5), step(StepAction::Click{QStringLiteral("Sign up")}, 3)};
+    project.script.steps
+        = {test::stepOf(StepAction::Navigate{}, 2.5), test::stepOf(StepAction::Click{QStringLiteral("Sign up")}, 3)};
     project.scenario = QStringLiteral("Show the sign-up");
     project.position = 1.25;
     project.language = VideoLanguage::de;
@@ -122,7 +116,7 @@ ProjectFile fullProject(const Media& media)
     project.script.url = QUrl(QStringLiteral("vudova://capture"));
     project.script.capture
         = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Notes app"), QUuid::createUuid()};
-    project.script.steps = {step(StepAction::Wait{2}, 2), step(StepAction::Wait{2}, 2)};
+    project.script.steps = {test::stepOf(StepAction::Wait{2}, 2), test::stepOf(StepAction::Wait{2}, 2)};
     const QUuid first = project.script.steps[0].id;
     const QUuid second = project.script.steps[1].id;
     project.scenario = QStringLiteral("A walk through the notes");
@@ -490,7 +484,7 @@ TEST(ProjectFile, MicrophoneAndLineRecordsReadTheirOptionalKeys)
     project.settings.useMicrophone = false;
     project.script.capture.reset();
     project.script.url = QUrl(QStringLiteral("vudova://sample"));
-    project.script.steps = {step(StepAction::Navigate{}, 2), step(StepAction::Navigate{}, 2)};
+    project.script.steps = {test::stepOf(StepAction::Navigate{}, 2), test::stepOf(StepAction::Navigate{}, 2)};
     VoiceClip clip = fullProject(media).voice.begin()->second;
     clip.stepID = project.script.steps[0].id;
     project.voice = {{clip.stepID, clip}};

@@ -1,4 +1,5 @@
 #include "model/ProjectTimeline.h"
+#include "support/StepOf.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,13 @@ using Issue = ProjectFile::Issue;
 using Case = Issue::Case;
 using Timeline = ProjectFile::Timeline;
 
-DemoStep step(StepAction action, double duration)
-{
-    DemoStep made;
-    made.action = std::move(action);
-    made.duration = duration;
-    return made;
-}
-
 // A web script of two steps, 2 s and 3 s, with a voice line and a zoom region.
 Timeline web()
 {
     Timeline timeline;
     timeline.script.url = QUrl(QStringLiteral("https://example.com"));
-    timeline.script.steps = {step(StepAction::Navigate{}, 2), step(StepAction::Click{QStringLiteral("Buy")}, 3)};
+    timeline.script.steps
+        = {test::stepOf(StepAction::Navigate{}, 2), test::stepOf(StepAction::Click{QStringLiteral("Buy")}, 3)};
     ZoomRegion region;
     region.stepID = timeline.script.steps[1].id;
     region.start = 2.5;
@@ -43,7 +37,7 @@ Timeline walkthrough()
     Timeline timeline;
     timeline.script.url = QUrl(QStringLiteral("vudova://capture"));
     timeline.script.capture = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Notes"), std::nullopt};
-    timeline.script.steps = {step(StepAction::Wait{2}, 2), step(StepAction::Wait{2}, 2)};
+    timeline.script.steps = {test::stepOf(StepAction::Wait{2}, 2), test::stepOf(StepAction::Wait{2}, 2)};
     ProjectFile::Take take;
     take.duration = 4;
     take.viewport = QSizeF(1440, 810);
@@ -87,7 +81,7 @@ void waits(Timeline& t, int count)
 {
     t.script.steps.clear();
     for (int i = 0; i < count; ++i)
-        t.script.steps.push_back(step(StepAction::Wait{}, 1));
+        t.script.steps.push_back(test::stepOf(StepAction::Wait{}, 1));
 }
 
 const QUuid& first(Timeline& t)

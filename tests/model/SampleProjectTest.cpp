@@ -2,22 +2,11 @@
 
 #include "base/AppInfo.h"
 #include "model/ProjectSetup.h"
+#include "support/StepOf.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrava;
-
-namespace {
-
-DemoStep stepOf(StepAction action, double duration)
-{
-    DemoStep step;
-    step.action = std::move(action);
-    step.duration = duration;
-    return step;
-}
-
-} // namespace
 
 TEST(SampleProject, ScriptIsTheSixStepFifteenSecondSample)
 {
@@ -83,8 +72,8 @@ TEST(SampleProject, ClickLeadGrowsWithTheStep)
     for (const auto& item : cases) {
         SCOPED_TRACE(item.duration);
         DemoScript script;
-        script.steps = {stepOf(StepAction::Click{QStringLiteral("Go")}, item.duration),
-            stepOf(StepAction::Hover{QStringLiteral("Go")}, 1), stepOf(StepAction::Scroll{}, 1)};
+        script.steps = {test::stepOf(StepAction::Click{QStringLiteral("Go")}, item.duration),
+            test::stepOf(StepAction::Hover{QStringLiteral("Go")}, 1), test::stepOf(StepAction::Scroll{}, 1)};
         const auto regions = SampleProject::zoomRegions(script, {});
         ASSERT_EQ(regions.size(), 1U);
         EXPECT_NEAR(regions[0].start, item.start, 1e-9);
