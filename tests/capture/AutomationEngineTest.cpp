@@ -6,15 +6,18 @@
 #include "fakes/FakeHttpServer.h"
 #include "platform/web/WebWindow.h"
 #include "support/AwaitResult.h"
+#include "support/PageFixture.h"
 #include "support/StepOf.h"
 
-#include <QFile>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace kestrava;
 using testing::ElementsAre;
@@ -22,14 +25,6 @@ using testing::ElementsAre;
 namespace {
 
 using Kind = PageLoadState::Kind;
-
-std::string fixture(const QString& name)
-{
-    QFile file(QStringLiteral(KESTRAVA_PAGE_FIXTURES "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name.toStdString();
-    return file.readAll().toStdString();
-}
 
 class AutomationEngineTest : public testing::Test {
 protected:
@@ -221,8 +216,8 @@ TEST_F(AutomationEngineTest, ANewerLoadReplacesOneInFlight)
 TEST_F(AutomationEngineTest, AClickThatFollowsALinkIsSeenAsALoad)
 {
     test::FakeHttpServer server;
-    server.on("GET", "/", test::FakeResponse::bytes(fixture("link.html"), "text/html"));
-    auto next = test::FakeResponse::bytes(fixture("next.html"), "text/html");
+    server.on("GET", "/", test::FakeResponse::bytes(test::pageFixture("link.html"), "text/html"));
+    auto next = test::FakeResponse::bytes(test::pageFixture("next.html"), "text/html");
     next.delay = std::chrono::milliseconds(400);
     server.on("GET", "/next", next);
     load(QUrl(QString::fromStdString(server.baseUrl() + "/")));
@@ -274,7 +269,7 @@ class PageScriptTest : public AutomationEngineTest {
 protected:
     void SetUp() override
     {
-        server.on("GET", "/locate", test::FakeResponse::bytes(fixture("locate.html"), "text/html"));
+        server.on("GET", "/locate", test::FakeResponse::bytes(test::pageFixture("locate.html"), "text/html"));
         load(QUrl(QString::fromStdString(server.baseUrl() + "/locate")));
     }
 
@@ -401,6 +396,51 @@ TEST_F(PageScriptTest, FramesASectionThePageReaderLeft)
     EXPECT_FALSE(test::awaitResult(engine.frameSection("Missing", {})).has_value());
     // The page's own world cannot see the map.
     EXPECT_EQ(page("return typeof globalThis.sceneNodes;"), "undefined");
+}
+
+// A page that fires the argument request of the program's calls itself, all the time.
+class FloodingPageTest : public AutomationEngineTest {
+protected:
+    void SetUp() override
+    {
+        std::string html = test::pageFixture("locate.html");
+        html.replace(html.find("</body>"), 7, "<script>" + test::pageFixture("flood.js") + "</script></body>");
+        server.on("GET", "/", test::FakeResponse::bytes(html, "text/html"));
+        url = QUrl(QString::fromStdString(server.baseUrl() + "/"));
+        load(url);
+    }
+
+    test::FakeHttpServer server;
+    QUrl url;
+};
+
+TEST_F(FloodingPageTest, ZoomsWhilePageAsksForEveryCallsArguments)
+{
+    page("globalThis.sceneNodes = new Map([['Plans section', document.getElementById('pricing-plans')],"
+         "['Lower section', document.getElementById('below')]]);",
+        Json::object(), WebWorld::application);
+    DemoScript script;
+    script.url = url;
+    script.steps = {test::stepOf(StepAction::Navigate{}, 0.2),
+        test::stepOf(StepAction::Zoom{1.8, QString("Plans section")}, 0.3),
+        test::stepOf(StepAction::Click{"Subscribe"}, 0.3), test::stepOf(StepAction::Zoom{1.8, QString("Lower section")}, 0.3),
+        test::stepOf(StepAction::Zoom{1.8, QString("Plans section")}, 0.3)};
+    std::vector<std::pair<QUuid, StepStatus>> reports;
+    const RunResult result = run(script, true, reports);
+    for (const auto& [id, status] : reports)
+        EXPECT_NE(status.kind, StepStatus::Kind::failed) << status.message.toStdString();
+    EXPECT_EQ(result.focus.size(), 4u);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(test::awaitResult(engine.frameSection("Plans section", {})).has_value());
+
+    // The page heard only its own world's arguments, each call's once.
+    const Json caught = page("return window.caught.map((t) => JSON.parse(t));");
+    ASSERT_FALSE(caught.empty());
+    std::set<int> ids;
+    for (const Json& answer : caught) {
+        EXPECT_TRUE(ids.insert(answer["id"].get<int>()).second) << answer.dump();
+        EXPECT_EQ(answer.dump().find("section"), std::string::npos) << answer.dump();
+    }
 }
 
 } // namespace
