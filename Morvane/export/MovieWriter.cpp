@@ -230,11 +230,16 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     encoding.maxKeyFrameInterval = static_cast<int>(h264.maxKeyFrameInterval);
     encoding.allowFrameReordering = h264.allowFrameReordering;
     VideoWriter writer(picture, encoding);
-    const auto make = [&](std::int64_t i, QImage frame) { return draw(i, frame); };
-    const auto take = [&](std::int64_t i, QImage frame) {
+    // Each frame is converted for the encoder on the thread that drew it; the writer only encodes.
+    const auto make = [&](std::int64_t i, QImage frame) {
+        QImage canvas = draw(i, frame);
+        VideoPicture picture(canvas);
+        pool.give(std::move(canvas));
+        return picture;
+    };
+    const auto take = [&](std::int64_t i, VideoPicture frame) {
         try {
-            writer.append(frame, i);
-            pool.give(std::move(frame));
+            writer.append(std::move(frame), i);
         } catch (const MediaError& error) {
             encoderStopped(error, "frame rejected");
         }
