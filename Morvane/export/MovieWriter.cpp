@@ -3,6 +3,7 @@
 #include "export/CanvasPool.h"
 #include "export/FramePipeline.h"
 #include "export/FrameSource.h"
+#include "export/SoundTrack.h"
 #include "model/ExportError.h"
 #include "model/Scratch.h"
 #include "platform/gif/GifError.h"
@@ -214,7 +215,8 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         return;
     }
 
-    const bool withSound = job.sound.has_value();
+    SoundTrack sound(job, token);
+    const bool withSound = sound.expected();
     // The separate picture file is deleted with its owner on every way out.
     std::optional<Scratch::Media> separate;
     if (withSound)
@@ -255,9 +257,18 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     source.reset();
     if (!withSound)
         return;
+    const std::optional<QString> track = sound.wait();
     throwIfCancelled(token);
+    if (!track) {
+        // Nothing sounded after all: the picture is the movie.
+        if (!QFile::rename(picture, to))
+            throw ExportError::encoder(QStringLiteral("could not finish the file"));
+        if (progress)
+            progress(1.0);
+        return;
+    }
     try {
-        remuxMovie(picture, *job.sound, to);
+        remuxMovie(picture, *track, to);
     } catch (const MediaError& error) {
         if (error.kind() == MediaError::Kind::noVideo || error.kind() == MediaError::Kind::noAudio)
             throw ExportError::encoder(QStringLiteral("the voice track could not be added"));
