@@ -188,16 +188,12 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
             throw ExportError::cannotStart(QStringLiteral("could not create the GIF"));
         }
         const auto make = [&](std::int64_t i, QImage frame) {
-            try {
-                QImage canvas = draw(i, frame);
-                GifFrame reduced = GifWriter::quantise(canvas);
-                pool.give(std::move(canvas));
-                return reduced;
-            } catch (const GifError&) {
-                throw ExportError::encoder(gifFailed);
-            }
+            QImage canvas = draw(i, frame);
+            QImage picture = GifWriter::prepared(canvas);
+            pool.give(std::move(canvas));
+            return picture;
         };
-        const auto take = [&](std::int64_t i, GifFrame frame) {
+        const auto take = [&](std::int64_t i, QImage frame) {
             try {
                 gif->append(frame);
             } catch (const GifError&) {
