@@ -3,6 +3,7 @@
 // SSIM of each against the frames.
 
 #include "BadgeScript.h"
+#include "RecordedPage.h"
 #include "model/Scratch.h"
 #include "platform/gif/GifWriter.h"
 #include "render/VudovaScene.h"
@@ -28,19 +29,6 @@ constexpr int fps = 20;
 constexpr double seconds = 15;
 const QSize canvas(960, 540);
 const QSize viewport(1440, 810);
-
-QImage page(int index)
-{
-    QImage image(viewport, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(245, 246, 248));
-    QPainter painter(&image);
-    for (int row = 0; row < 12; ++row) {
-        const int x = (index * 7 + row * 97) % viewport.width();
-        painter.fillRect(QRect(x, 40 + row * 64, 320, 40), QColor::fromHsv((row * 30 + index) % 360, 120, 220));
-        painter.drawText(QPoint(40, 70 + row * 64), QStringLiteral("Row %1 of frame %2").arg(row).arg(index));
-    }
-    return image;
-}
 
 // The frames of a project drawn the way an export draws them: underlay, the recorded page under the camera
 // (a page that paints ten times a second), pointer, captions and badges over it.
@@ -69,7 +57,7 @@ public:
         const double time = static_cast<double>(index) / fps;
         QImage canvas = underlay_;
         QPainter painter(&canvas);
-        scene_->drawContent(page(static_cast<int>(time * 10)), time, painter);
+        scene_->drawContent(bench::recordedPage(static_cast<int>(time * 10)), time, painter);
         scene_->drawOverlay(time, painter);
         painter.end();
         return canvas;
