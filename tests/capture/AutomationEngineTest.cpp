@@ -1,12 +1,9 @@
-#include "capture/AutomationEngine.h"
+#include "EngineHarness.h"
 
 #include "base/Cancelled.h"
 #include "capture/BuiltInPages.h"
 #include "capture/EngineError.h"
 #include "fakes/FakeHttpServer.h"
-#include "platform/web/WebWindow.h"
-#include "support/AwaitResult.h"
-#include "support/PageFixture.h"
 #include "support/StepOf.h"
 
 #include <QTcpServer>
@@ -26,20 +23,12 @@ namespace {
 
 using Kind = PageLoadState::Kind;
 
-class AutomationEngineTest : public testing::Test {
+class AutomationEngineTest : public test::EngineHarness {
 protected:
     explicit AutomationEngineTest(Clock& clock = Clock::system())
-        : engine(clock)
-        , window(engine.webView(), QSize(1440, 810))
+        : EngineHarness(clock)
     {
         engine.setLoadStateHandler([this](const PageLoadState& state) { states.push_back(state); });
-    }
-
-    void load(const QUrl& url) { test::awaitResult(engine.load(url, {})); }
-
-    Json page(const QString& body, Json arguments = Json::object(), WebWorld world = WebWorld::page)
-    {
-        return test::awaitResult(engine.webView().call(world, body, std::move(arguments), {}));
     }
 
     QString currentId()
@@ -65,8 +54,6 @@ protected:
             engine.run(std::move(script), QSizeF(1440, 810), clock, usingLoadedPage, std::move(onStatus), {}));
     }
 
-    AutomationEngine engine;
-    WebWindow window;
     std::vector<PageLoadState> states;
 };
 
