@@ -105,7 +105,7 @@ json message(json content, const std::string& stopReason)
 } // namespace
 
 AnthropicFake::AnthropicFake()
-    : last_(text("{}"))
+    : replies_(text("{}"))
 {
     address_.emplace("KESTRAVA_ANTHROPIC_URL", server_.baseUrl());
     server_.on("POST", "/v1/messages", [this](const RecordedRequest& request) {
@@ -118,12 +118,7 @@ AnthropicFake::AnthropicFake()
             return invalid("There was an issue with your request. Please check your JSON body.");
         if (auto refused = refuseBody(body))
             return *refused;
-        const std::lock_guard lock(mutex_);
-        if (!queued_.empty()) {
-            last_ = queued_.front();
-            queued_.erase(queued_.begin());
-        }
-        return last_;
+        return replies_.next();
     });
     setModels(json::array());
 }
@@ -135,8 +130,7 @@ AnthropicFake::~AnthropicFake()
 
 void AnthropicFake::reply(FakeResponse response)
 {
-    const std::lock_guard lock(mutex_);
-    queued_.push_back(std::move(response));
+    replies_.push(std::move(response));
 }
 
 FakeResponse AnthropicFake::text(const std::string& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes/FakeHttpServer.h"
+#include "fakes/ScriptedReplies.h"
 #include "fakes/WireText.h"
 
 #include <nlohmann/json.hpp>
@@ -53,9 +54,7 @@ private:
 
     FakeHttpServer server_;
     std::optional<ScopedEnvironment> address_;
-    mutable std::mutex mutex_;
-    std::vector<FakeResponse> queued_;
-    FakeResponse last_;
+    ScriptedReplies replies_;
 };
 
 } // namespace kestrava::test

@@ -61,7 +61,7 @@ std::optional<FakeResponse> refuseMessages(const json& body)
 OpenAICompatibleFake::OpenAICompatibleFake(Flavour flavour)
     : flavour_(flavour)
     , basePath_(flavour == Flavour::openAI ? "/v1" : flavour == Flavour::gemini ? "/v1beta/openai" : "/api/v1")
-    , last_(completion("{}"))
+    , replies_(completion("{}"))
 {
     const char* variable = flavour == Flavour::openAI ? "KESTRAVA_OPENAI_URL"
         : flavour == Flavour::gemini                  ? "KESTRAVA_GEMINI_URL"
@@ -77,12 +77,7 @@ OpenAICompatibleFake::OpenAICompatibleFake(Flavour flavour)
             return invalid("We could not parse the JSON body of your request.");
         if (auto refused = refuseChat(body))
             return *refused;
-        const std::lock_guard lock(mutex_);
-        if (!queued_.empty()) {
-            last_ = queued_.front();
-            queued_.erase(queued_.begin());
-        }
-        return last_;
+        return replies_.next();
     });
     setModels(json::array());
 }
@@ -94,8 +89,7 @@ OpenAICompatibleFake::~OpenAICompatibleFake()
 
 void OpenAICompatibleFake::reply(FakeResponse response)
 {
-    const std::lock_guard lock(mutex_);
-    queued_.push_back(std::move(response));
+    replies_.push(std::move(response));
 }
 
 FakeResponse OpenAICompatibleFake::completion(const std::string& content)
