@@ -13,6 +13,8 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
 
 #include <cmath>
@@ -83,6 +85,16 @@ QString expectScript(int id, const QString& key)
         + QStringLiteral("\");\nreturn true;\n})()");
 }
 
+// No file address loads: not as the page, a frame or a resource of one.
+class FileBlocker : public QWebEngineUrlRequestInterceptor {
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (info.requestUrl().isLocalFile())
+            info.block(true);
+    }
+};
+
 } // namespace
 
 void WebViewHost::loadingChanged(int status, int errorCode, const QString& errorString, const QUrl& url)
@@ -104,6 +116,7 @@ void WebViewHost::processEnded()
 WebView::WebView(WebViewSetup setup, QObject* parent)
     : QObject(parent)
     , qml_(std::make_unique<QQmlEngine>())
+    , fileBlocker_(std::make_unique<FileBlocker>())
     , profile_(std::make_unique<QQuickWebEngineProfile>())
     , bridge_(std::make_shared<WebCallBridge>())
 {
@@ -111,6 +124,7 @@ WebView::WebView(WebViewSetup setup, QObject* parent)
         schemes_.push_back(std::make_unique<WebSchemeServer>(std::move(responder)));
         profile_->installUrlSchemeHandler(scheme, schemes_.back().get());
     }
+    profile_->setUrlRequestInterceptor(fileBlocker_.get());
     host_ = std::make_unique<WebViewHost>(*this, *bridge_);
 
     QQmlComponent component(qml_.get(), QUrl(QStringLiteral("qrc:/kestrava/web/WebViewItem.qml")));
