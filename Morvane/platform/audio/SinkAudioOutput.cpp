@@ -18,8 +18,8 @@ namespace {
 constexpr int rate = 44100;
 constexpr int channels = 2;
 constexpr int frameBytes = channels * static_cast<int>(sizeof(float));
-// About 60 ms of sound in the device's buffer, topped up every 5 ms.
-constexpr int bufferFrames = rate * 6 / 100;
+// A fifth of a second of sound in the device's buffer, so a busy machine does not starve it; topped up every 5 ms.
+constexpr int bufferFrames = rate / 5;
 constexpr int feedMilliseconds = 5;
 
 QAudioFormat streamFormat()
