@@ -167,8 +167,13 @@ private:
     void assign(T& field, T next, const char* key)
     {
         const bool notify = !sameValue<kind>(field, next);
-        T previous = std::exchange(field, std::move(next));
-        observe<watcher>(previous, field, key);
+        if constexpr (watcher == Observer::script || watcher == Observer::recording) {
+            const T previous = std::exchange(field, std::move(next));
+            observe<watcher>(previous, field, key);
+        } else {
+            field = std::move(next);
+            observe<watcher>(field, field, key);
+        }
         if (notify)
             Q_EMIT changed(property);
     }
