@@ -2,6 +2,7 @@
 
 #include "base/AppInfo.h"
 #include "capture/RecordingRun.h"
+#include "model/Keychain.h"
 
 #include <QFileInfo>
 
@@ -179,6 +180,16 @@ void VudovaModel::setPlannerModel(const QString& id)
 {
     const QString key = sourceKey(ai_.plannerSource);
     editChosenModels([&](ChosenModels& models) { models[key] = id.trimmed(); });
+}
+
+PlannerConfig VudovaModel::plannerConfig() const
+{
+    PlannerConfig config{ai_.plannerSource, plannerModel(), std::nullopt};
+    if (config.source == PlannerSource::kestrava)
+        config.key = license().token();
+    else if (config.source != PlannerSource::builtIn)
+        config.key = Keychain::get(plannerAccount(config.source));
+    return config;
 }
 
 } // namespace kestrava

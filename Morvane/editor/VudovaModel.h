@@ -31,6 +31,7 @@
 //   waits until they have unwound, so no task outlives the model.
 // - Everything runs on the main thread.
 
+#include "ai/PlannerConfig.h"
 #include "editor/Collaborators.h"
 #include "editor/EditorProperties.h"
 #include "model/ProjectFile.h"
@@ -115,6 +116,8 @@ public:
     QString voiceCTA() const;
     QString plannerModel() const;
     void setPlannerModel(const QString& id);
+    // What an AI request needs; the key comes from the hosted session or the kept secrets.
+    PlannerConfig plannerConfig() const;
 
     // Project snapshot (Snapshot.cpp).
     ProjectFile project() const;
@@ -127,6 +130,7 @@ public:
     void restore(const Revision& revision);
     void rollbackCapture();
     // Undo (false) or redo (true) on the document's history; refused while the script is locked.
+    // The windows first offer the command to a focused text field that has its own history.
     void performHistory(bool redo);
     const UndoHistory& history() const { return undo_.history; }
 

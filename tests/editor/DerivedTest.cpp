@@ -1,6 +1,8 @@
 #include "ModelFixture.h"
 
 #include "model/DemoStep.h"
+#include "model/Keychain.h"
+#include "platform/secrets/MemorySecretStore.h"
 
 #include <gtest/gtest.h>
 
@@ -174,4 +176,35 @@ TEST(DerivedState, FailedStepsCountOverTheWholeMap)
     model->setStepStatus({{QUuid::createUuid(), StepStatus::failed("Gone.")}, {model->script().steps[0].id, StepStatus::done()},
         {model->script().steps[1].id, StepStatus::failed("No.")}});
     EXPECT_EQ(model->failedStepCount(), 2);
+}
+
+TEST(DerivedState, PlannerConfigTakesTheKeyOfItsSourceOnce)
+{
+    const auto store = std::make_shared<MemorySecretStore>();
+    Keychain::useStore(store);
+    Keychain::set(QStringLiteral("sk-test"), plannerAccount(PlannerSource::openAI));
+    ModelFixture model;
+    model.account->signedIn = QStringLiteral("session-token");
+
+    struct Case {
+        PlannerSource source;
+        std::optional<QString> key;
+    };
+    for (const Case& item : {Case{PlannerSource::kestrava, QStringLiteral("session-token")},
+             Case{PlannerSource::builtIn, std::nullopt}, Case{PlannerSource::openAI, QStringLiteral("sk-test")},
+             Case{PlannerSource::api, std::nullopt}}) {
+        model->setPlannerSource(item.source);
+        const PlannerConfig config = model->plannerConfig();
+        EXPECT_EQ(config.source, item.source);
+        EXPECT_EQ(config.model, model->plannerModel());
+        EXPECT_EQ(config.key, item.key);
+    }
+    const int lookups = store->lookups();
+    model->setPlannerSource(PlannerSource::openAI);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(model->plannerConfig().key, QStringLiteral("sk-test"));
+    EXPECT_EQ(store->lookups(), lookups);
+    Keychain::set(QStringLiteral("sk-new"), plannerAccount(PlannerSource::openAI));
+    EXPECT_EQ(model->plannerConfig().key, QStringLiteral("sk-new"));
+    Keychain::useStore(nullptr);
 }
