@@ -82,7 +82,8 @@ void ProjectFile::Timeline::validate() const
     require((script.url == AppInfo::captureURL()) == script.capture.has_value(), Issue::Case::invalidData);
     if (script.url != AppInfo::sampleURL() && !script.capture) {
         ProjectSetup setup;
-        setup.address = script.url.toString();
+        // The encoded form: a decoded %20 would read as white space, which no address holds.
+        setup.address = script.url.toString(QUrl::FullyEncoded);
         require(setup.website().has_value(), Issue::Case::invalidData);
     }
 
