@@ -13,12 +13,30 @@ namespace kestrava {
 
 namespace {
 
-QString pageScript()
+QString programScript(const char* name)
 {
-    QFile file(QString::fromUtf8(":/kestrava/capture/PageScript.js"));
+    QFile file(QString::fromUtf8(":/kestrava/capture/") + QString::fromUtf8(name));
     if (!file.open(QIODevice::ReadOnly))
-        qFatal("The page script is missing from the program.");
+        qFatal("The script %s is missing from the program.", name);
     return QString::fromUtf8(file.readAll());
+}
+
+const QString& pageReader()
+{
+    static const QString script = programScript("PageReader.js");
+    return script;
+}
+
+// The reader's answer when it is the JSON text of an overview.
+std::optional<PageOverview> readOverview(const Json& answer)
+{
+    if (!answer.is_string())
+        return std::nullopt;
+    try {
+        return decodeJson<PageOverview>(parseJson(answer.get_ref<const std::string&>()));
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
 }
 
 const char* const frameSectionBody = R"(const nodes = globalThis.sceneNodes;
@@ -67,7 +85,7 @@ AutomationEngine::AutomationEngine(Clock& clock)
     : clock_(clock)
 {
     WebViewSetup setup;
-    setup.pageScript = pageScript();
+    setup.pageScript = programScript("PageScript.js");
     setup.schemes.emplace_back(BuiltInPages::scheme, &BuiltInPages::answer);
     view_ = std::make_unique<WebView>(std::move(setup));
     QObject::connect(view_.get(), &WebView::navigated, view_.get(),
@@ -139,6 +157,24 @@ QCoro::Task<QString> AutomationEngine::domSnapshot(std::stop_token token)
     const Json result = co_await view_->call(
         WebWorld::page, QString::fromUtf8("return JSON.stringify(window.__demo.snapshot())"), Json::object(), token);
     co_return result.is_string() ? QString::fromStdString(result.get<std::string>()) : QString::fromUtf8("[]");
+}
+
+QCoro::Task<PageOverview> AutomationEngine::overview(std::stop_token token)
+{
+    co_await clock_.sleep(firstReadDelay, token);
+    std::optional<PageOverview> read;
+    for (int count = 1;; ++count) {
+        read = readOverview(co_await view_->call(WebWorld::application, pageReader(), Json::object(), token));
+        if (read && !read->sections.empty())
+            co_return *read;
+        if (count == reads)
+            break;
+        co_await clock_.sleep(readRetryDelay, token);
+    }
+    if (read && !read->title.isEmpty())
+        co_return *read;
+    throw EngineError::actionFailed(
+        QString::fromUtf8("No readable content yet. Check the URL or open the site manually."));
 }
 
 QCoro::Task<QRectF> AutomationEngine::locate(QString target, std::stop_token token)

@@ -6,6 +6,7 @@
 #include "capture/RecordingClock.h"
 #include "capture/ScriptRunner.h"
 #include "model/DemoScript.h"
+#include "model/PageOverview.h"
 #include "platform/web/WebView.h"
 
 #include <QCoro/QCoroTask>
@@ -23,6 +24,10 @@ class AutomationEngine final : public PageDriver {
 public:
     static constexpr double loadTimeout = 20;
     static constexpr double loadPoll = 0.03;
+    // The page reader's patience with pages that are still painting.
+    static constexpr double firstReadDelay = 0.32;
+    static constexpr double readRetryDelay = 0.42;
+    static constexpr int reads = 5;
 
     // Readies the process for the engine; call before the Qt application object exists.
     static void prepareProcess();
@@ -51,6 +56,12 @@ public:
 
     // The page's interactive elements as JSON text, for a planner.
     QCoro::Task<QString> domSnapshot(std::stop_token token);
+
+    // The page's title, description and up to 28 sections, read in the program's world, which
+    // keeps each section's element for frameSection(). Reads again while the page has no
+    // sections yet; throws EngineError::actionFailed when it stays empty, WebScriptError when
+    // the reader cannot run.
+    QCoro::Task<PageOverview> overview(std::stop_token token);
 
     QCoro::Task<QRectF> locate(QString target, std::stop_token token) override;
     QCoro::Task<void> perform(QString call, Json arguments, QString failure, std::stop_token token) override;

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "base/Json.h"
+#include "model/DemoStep.h"
+#include "model/FilmChoice.h"
+#include "model/PageOverview.h"
+#include "model/VideoIntent.h"
+#include "model/VideoLanguage.h"
 
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 #include <vector>
@@ -34,6 +40,48 @@ struct VideoDirection {
     std::optional<int> proof;
     // Opaque ticket for the visual director.
     std::optional<QString> visualTicket;
+
+    // The body of the hosted service's "video" request.
+    struct Request {
+        PageOverview page;
+        QString model;
+        VideoIntent intent = VideoIntent::launch;
+        VideoLanguage language = VideoLanguage::match;
+        // The overview was built from a recorded walkthrough.
+        bool captured = false;
+        // None: the flat frame without a camera template.
+        std::optional<FilmChoice::Brief> film;
+        // Page pictures may go to the hosted service.
+        bool visual = false;
+
+        Json toJson() const;
+    };
+
+    // The context sent to an own provider in the "video" mode; the provider settings travel
+    // with the planner call.
+    struct Brief {
+        PageOverview page;
+        VideoIntent intent = VideoIntent::launch;
+        VideoLanguage language = VideoLanguage::match;
+        bool captured = false;
+        std::optional<FilmChoice::Prompt> film;
+
+        Json toJson() const;
+    };
+
+    struct Storyboard {
+        std::vector<DemoStep> steps;
+        // The step made from the proof scene.
+        std::optional<QUuid> proofStep;
+    };
+
+    // The script's steps: an opening navigate step, zooms on the picked sections top to bottom
+    // (as many as the intent keeps, the proof scene always among them) and a closing hold.
+    // Throws PlannerError::invalidPlan without an introduction or when no scene matches a section.
+    Storyboard storyboard(const PageOverview& page, VideoIntent intent) const;
+
+    // The on-device writer: the page's headings (or all sections) in order, opened by its name.
+    static VideoDirection local(const PageOverview& page);
 
     static VideoDirection fromJson(const JsonReader& in);
     bool operator==(const VideoDirection&) const = default;

@@ -1,14 +1,11 @@
-#include "capture/AutomationEngine.h"
+#include "EngineHarness.h"
 
 #include "base/Cancelled.h"
 #include "capture/BuiltInPages.h"
 #include "capture/EngineError.h"
 #include "fakes/FakeHttpServer.h"
-#include "platform/web/WebWindow.h"
-#include "support/AwaitResult.h"
 #include "support/StepOf.h"
 
-#include <QFile>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -23,28 +20,12 @@ namespace {
 
 using Kind = PageLoadState::Kind;
 
-std::string fixture(const QString& name)
-{
-    QFile file(QStringLiteral(KESTRAVA_PAGE_FIXTURES "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name.toStdString();
-    return file.readAll().toStdString();
-}
-
-class AutomationEngineTest : public testing::Test {
+class AutomationEngineTest : public test::EngineHarness {
 protected:
     explicit AutomationEngineTest(Clock& clock = Clock::system())
-        : engine(clock)
-        , window(engine.webView(), QSize(1440, 810))
+        : EngineHarness(clock)
     {
         engine.setLoadStateHandler([this](const PageLoadState& state) { states.push_back(state); });
-    }
-
-    void load(const QUrl& url) { test::awaitResult(engine.load(url, {})); }
-
-    Json page(const QString& body, Json arguments = Json::object(), WebWorld world = WebWorld::page)
-    {
-        return test::awaitResult(engine.webView().call(world, body, std::move(arguments), {}));
     }
 
     QString currentId()
@@ -70,8 +51,6 @@ protected:
             engine.run(std::move(script), QSizeF(1440, 810), clock, usingLoadedPage, std::move(onStatus), {}));
     }
 
-    AutomationEngine engine;
-    WebWindow window;
     std::vector<PageLoadState> states;
 };
 
@@ -221,8 +200,8 @@ TEST_F(AutomationEngineTest, ANewerLoadReplacesOneInFlight)
 TEST_F(AutomationEngineTest, AClickThatFollowsALinkIsSeenAsALoad)
 {
     test::FakeHttpServer server;
-    server.on("GET", "/", test::FakeResponse::bytes(fixture("link.html"), "text/html"));
-    auto next = test::FakeResponse::bytes(fixture("next.html"), "text/html");
+    server.on("GET", "/", test::FakeResponse::bytes(test::pageFixture("link.html"), "text/html"));
+    auto next = test::FakeResponse::bytes(test::pageFixture("next.html"), "text/html");
     next.delay = std::chrono::milliseconds(400);
     server.on("GET", "/next", next);
     load(QUrl(QString::fromStdString(server.baseUrl() + "/")));
@@ -274,7 +253,7 @@ class PageScriptTest : public AutomationEngineTest {
 protected:
     void SetUp() override
     {
-        server.on("GET", "/locate", test::FakeResponse::bytes(fixture("locate.html"), "text/html"));
+        server.on("GET", "/locate", test::FakeResponse::bytes(test::pageFixture("locate.html"), "text/html"));
         load(QUrl(QString::fromStdString(server.baseUrl() + "/locate")));
     }
 
