@@ -1,10 +1,11 @@
 // Whole export speed at 1920x1080, 60 frames per second: a 15 s project with pointer, captions and an effect
 // is decoded, drawn on all cores and encoded, next to a plain H.264 encode of the same number of finished
-// frames with the same settings (the encoder's own limit on this machine). Peak memory is reported after a
-// 15 s and after a 120 s export, so flat memory shows as two close numbers ('--short' skips the long run;
-// '--plain' runs the plain encode alone, to show the encoder's own peak memory).
+// frames with the same settings, fed as ready Y'CbCr 4:2:0 pictures (the encoder's own limit on this machine).
+// Peak memory is reported after a 15 s and after a 120 s export, so flat memory shows as two close numbers
+// ('--short' skips the long run; '--plain' runs the plain encode alone, to show the encoder's own peak memory).
 
 #include "BadgeScript.h"
+#include "RecordedPage.h"
 #include "export/Exporter.h"
 #include "model/Scratch.h"
 #include "platform/media/VideoWriter.h"
@@ -30,20 +31,6 @@ constexpr int fps = 60;
 const QSize canvas(1920, 1080);
 const QSize viewport(1440, 810);
 
-// A recorded page: moving bars and text, so the encoder sees real motion.
-QImage page(int index)
-{
-    QImage image(viewport, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(245, 246, 248));
-    QPainter painter(&image);
-    for (int row = 0; row < 12; ++row) {
-        const int x = (index * 7 + row * 97) % viewport.width();
-        painter.fillRect(QRect(x, 40 + row * 64, 320, 40), QColor::fromHsv((row * 30 + index) % 360, 120, 220));
-        painter.drawText(QPoint(40, 70 + row * 64), QStringLiteral("Row %1 of frame %2").arg(row).arg(index));
-    }
-    return image;
-}
-
 void writeRecording(const QString& path, double seconds)
 {
     VideoEncoderSettings settings;
@@ -55,7 +42,7 @@ void writeRecording(const QString& path, double seconds)
     VideoWriter writer(path, settings);
     const int frames = static_cast<int>(seconds * 30);
     for (int i = 0; i < frames; ++i)
-        writer.append(page(i), i);
+        writer.append(bench::recordedPage(i), i);
     writer.finish(frames);
 }
 
@@ -115,7 +102,8 @@ double exportSeconds(const QString& folder, double seconds, bool trace = false)
     return elapsed;
 }
 
-// Seconds to encode `frames` finished frames with the export's settings.
+// Seconds to encode `frames` finished frames with the export's settings, fed to the encoder as ready Y'CbCr 4:2:0
+// pictures: the encoder's own limit, without any colour conversion.
 double plainEncodeSeconds(const QString& folder, int frames)
 {
     ExportSettings settings;
@@ -123,13 +111,14 @@ double plainEncodeSeconds(const QString& folder, int frames)
     const H264Settings h264 = settings.videoSettings(canvas);
     VideoEncoderSettings encoding{
         h264.width, h264.height, fps, h264.averageBitRate, static_cast<int>(h264.maxKeyFrameInterval), false};
-    std::vector<QImage> finished;
+    std::vector<VideoPicture> finished;
     for (int i = 0; i < 8; ++i) {
         QImage frame(canvas, QImage::Format_ARGB32_Premultiplied);
         frame.fill(QColor(30, 40, 80));
         QPainter painter(&frame);
-        painter.drawImage(QRect(240, 135, 1440, 810), page(i * 7));
-        finished.push_back(frame);
+        painter.drawImage(QRect(240, 135, 1440, 810), bench::recordedPage(i * 7));
+        painter.end();
+        finished.emplace_back(frame);
     }
     const auto start = Clock::now();
     VideoWriter writer(folder + QStringLiteral("/plain.mp4"), encoding);

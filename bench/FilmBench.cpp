@@ -1,7 +1,9 @@
 // Camera-template film frames at 1920x1080: milliseconds per frame on the GPU path (upload of the live
-// frame, one compute pass, readback), and on the CPU kernel on one core and on all cores.
+// frame, one compute pass, readback), on the CPU kernel on one core and on all cores, and on the path an export
+// takes on this machine.
 
 #include "render/FilmFrame.h"
+#include "render/FilmGPU.h"
 #include "render/FilmKernel.h"
 #include "render/FilmRenderer.h"
 #include "render/FilmTimeline.h"
@@ -69,20 +71,43 @@ const Fixture& fixture()
     return built;
 }
 
+// The compute path itself, whatever the device is.
 void FilmFrameOnGpu(benchmark::State& state)
 {
     const Fixture& f = fixture();
-    const FilmRenderer renderer(f.scene, {});
-    if (!renderer.onGpu()) {
+    const FilmGPU* gpu = nullptr;
+    try {
+        gpu = &FilmGPU::shared().get();
+    } catch (const std::exception&) {
         state.SkipWithError("no GPU device");
         return;
     }
+    const GpuTexture stage = gpu->upload(f.stage);
+    const GpuTexture chrome = gpu->upload(f.chrome);
+    QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    double t = 0;
+    for (auto _ : state) {
+        const std::vector<float> block = FilmFrame(f.scene, *f.film, t).uniforms(f.scene, *f.film);
+        const GpuTexture live = gpu->upload(f.live);
+        const std::vector<GpuTexture> inputs{live, live, live, live, stage, chrome};
+        gpu->device().run(gpu->kernel(), block, inputs, target);
+        t += 1 / 60.0;
+    }
+    state.SetLabel(gpu->device().renderer());
+}
+
+// What an export draws with: the compute path on a GPU, the CPU kernel on all cores on a software rasterizer.
+void FilmFrameAsExported(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    const FilmRenderer renderer(f.scene, {});
     QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     double t = 0;
     for (auto _ : state) {
         renderer.render(f.live, f.scene, f.film, t, target);
         t += 1 / 60.0;
     }
+    state.SetLabel(renderer.onGpu() ? "compute path" : "CPU kernel");
 }
 
 void FilmFrameOnCpu(benchmark::State& state)
@@ -110,6 +135,7 @@ void FilmFrameOnCpu(benchmark::State& state)
 
 BENCHMARK(FilmFrameOnGpu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(FilmFrameOnCpu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(FilmFrameAsExported)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 int main(int argc, char** argv)
 {

@@ -1,12 +1,17 @@
 // Frame reading speed of the media layer against plain FFmpeg decoding of the same 1920x1080 movie.
 // The FFmpeg baseline decodes to YUV only; the readers also convert every picture to a B, G, R, A image.
+// And the writer's colour conversion against swscale.
 
 #include "platform/media/FrameReader.h"
 #include "platform/media/VideoWriter.h"
+#include "platform/media/Yuv420.h"
+
+#include "base/RowBands.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 #include <QGuiApplication>
@@ -172,8 +177,59 @@ void ExactSeeks(benchmark::State& state)
     state.counters["reader_vs_ffmpeg"] = plain / ours;
 }
 
+// B, G, R, A to Y'CbCr 4:2:0 of a 1920x1080 picture: swscale on one thread (as the writer converted before)
+// against our conversion on one thread and in row bands, as ratios to swscale.
+void ConvertForTheEncoder(benchmark::State& state)
+{
+    QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(30, 40, 80));
+    QPainter painter(&picture);
+    for (int line = 0; line < 60; ++line)
+        painter.fillRect(QRect((line * 97) % 1700, line * 18, 220, 12), QColor::fromHsv((line * 23) % 360, 150, 220));
+    painter.end();
+    const int bands = kestrava::bandsForPixels(1920LL * 1080);
+    SwsContext* scale = sws_getContext(1920, 1080, AV_PIX_FMT_BGRA, 1920, 1080, AV_PIX_FMT_YUV420P,
+        SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+    sws_setColorspaceDetails(scale, sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709), 0, 0,
+        1 << 16, 1 << 16);
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = 1920;
+    frame->height = 1080;
+    av_frame_get_buffer(frame, 0);
+    kestrava::media::Yuv420Planes planes;
+    for (int plane = 0; plane < 3; ++plane) {
+        planes.data[plane] = frame->data[plane];
+        planes.stride[plane] = frame->linesize[plane];
+    }
+    double swscale = 0, single = 0, banded = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        const uint8_t* source[1] = {picture.constBits()};
+        const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
+        sws_scale(scale, source, strides, 0, 1080, frame->data, frame->linesize);
+        swscale += since(start);
+        start = Clock::now();
+        kestrava::media::toYuv420(picture, planes, 1);
+        single += since(start);
+        start = Clock::now();
+        kestrava::media::toYuv420(picture, planes, bands);
+        banded += since(start);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["swscale_ms"] = 1000 * swscale / runs;
+    state.counters["one_thread_ms"] = 1000 * single / runs;
+    state.counters["bands_ms"] = 1000 * banded / runs;
+    state.counters["bands"] = bands;
+    state.counters["swscale_vs_one_thread"] = swscale / single;
+    state.counters["swscale_vs_bands"] = swscale / banded;
+    av_frame_free(&frame);
+    sws_freeContext(scale);
+}
+
 } // namespace
 
+BENCHMARK(ConvertForTheEncoder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 BENCHMARK(SequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(ExactSeeks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -33,6 +33,12 @@ if(NOT nlohmann_json_FOUND)
   kestrava_missing("nlohmann-json 3.11" nlohmann-json3-dev)
 endif()
 
+# The GIF layer sets libimagequant's OpenMP threads.
+find_package(OpenMP QUIET COMPONENTS CXX)
+if(NOT OpenMP_CXX_FOUND)
+  kestrava_missing("OpenMP" g++)
+endif()
+
 # pkg-config modules: target name, module, Debian package.
 set(_kestrava_pkg_modules
   avformat:libavformat:libavformat-dev avcodec:libavcodec:libavcodec-dev avutil:libavutil:libavutil-dev

@@ -3,7 +3,6 @@
 #include "base/Worker.h"
 #include "export/AudioProgram.h"
 #include "export/ExportDestination.h"
-#include "model/Scratch.h"
 
 namespace kestrava {
 
@@ -41,15 +40,12 @@ void Exporter::exportMovie(
     FramePlan::of(job);
     ExportDestination destination(to, extensionOf(request.settings));
 
-    // The sound file is deleted with its owner on every way out.
-    std::optional<Scratch::Media> sound;
+    // The sound track is mixed and encoded while the picture is drawn.
     const AudioProgram program = programOf(request);
-    if (request.settings.format == ExportSettings::Format::mp4 && program.hasAudio()) {
-        sound.emplace(Scratch::file(QStringLiteral("export-sound"), QStringLiteral("m4a")));
-        if (program.exportTo(sound->path(), token))
-            job.sound = sound->path();
-    }
-    throwIfCancelled(token);
+    if (request.settings.format == ExportSettings::Format::mp4 && program.hasAudio())
+        job.renderSound = [program](const QString& destination, const std::stop_token& stop) {
+            return program.exportTo(destination, stop);
+        };
     job.picture = request.recording.pictureAsset();
     MovieWriter::encode(job, destination.temporary(), progress, token);
     throwIfCancelled(token);

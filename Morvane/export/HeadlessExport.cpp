@@ -1,7 +1,6 @@
 #include "export/HeadlessExport.h"
 
 #include "base/Cancelled.h"
-#include "base/Clock.h"
 #include "base/StopSignals.h"
 #include "capture/AutomationEngine.h"
 #include "capture/RecordingRun.h"
@@ -70,10 +69,6 @@ QCoro::Task<void> exportAndQuit(QString output, std::stop_token token)
         Scratch::remove();
         QCoreApplication::exit(1);
         co_return;
-    }
-    try {
-        co_await Clock::system().sleep(0.5, {});
-    } catch (const Cancelled&) {
     }
     writeLine(stdout, QStringLiteral("Exported ") + output);
     Scratch::remove();

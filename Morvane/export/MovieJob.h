@@ -6,8 +6,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace kestrava {
 
@@ -21,6 +23,9 @@ struct MovieJob {
     ExportSettings settings;
     // A finished sound file (AAC in ".m4a"); ignored for a GIF.
     std::optional<QString> sound;
+    // Without `sound`: writes the sound track to a new file while the picture is drawn, answering false when
+    // nothing sounds. Ignored for a GIF.
+    std::function<bool(const QString& destination, const std::stop_token& token)> renderSound;
 };
 
 } // namespace kestrava

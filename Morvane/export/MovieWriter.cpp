@@ -3,6 +3,7 @@
 #include "export/CanvasPool.h"
 #include "export/FramePipeline.h"
 #include "export/FrameSource.h"
+#include "export/SoundTrack.h"
 #include "model/ExportError.h"
 #include "model/Scratch.h"
 #include "platform/gif/GifError.h"
@@ -171,16 +172,12 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
             throw ExportError::cannotStart(QStringLiteral("could not create the GIF"));
         }
         const auto make = [&](std::int64_t i, QImage frame) {
-            try {
-                QImage canvas = draw(i, frame);
-                GifFrame reduced = GifWriter::quantise(canvas);
-                pool.give(std::move(canvas));
-                return reduced;
-            } catch (const GifError&) {
-                throw ExportError::encoder(gifFailed);
-            }
+            QImage canvas = draw(i, frame);
+            QImage picture = GifWriter::prepared(canvas);
+            pool.give(std::move(canvas));
+            return picture;
         };
-        const auto take = [&](std::int64_t i, GifFrame frame) {
+        const auto take = [&](std::int64_t i, QImage frame) {
             try {
                 gif->append(frame);
             } catch (const GifError&) {
@@ -198,7 +195,8 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         return;
     }
 
-    const bool withSound = job.sound.has_value();
+    SoundTrack sound(job, token);
+    const bool withSound = sound.expected();
     // The separate picture file is deleted with its owner on every way out.
     std::optional<Scratch::Media> separate;
     if (withSound)
@@ -214,11 +212,16 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     encoding.maxKeyFrameInterval = static_cast<int>(h264.maxKeyFrameInterval);
     encoding.allowFrameReordering = h264.allowFrameReordering;
     VideoWriter writer(picture, encoding);
-    const auto make = [&](std::int64_t i, QImage frame) { return draw(i, frame); };
-    const auto take = [&](std::int64_t i, QImage frame) {
+    // Each frame is converted for the encoder on the thread that drew it; the writer only encodes.
+    const auto make = [&](std::int64_t i, QImage frame) {
+        QImage canvas = draw(i, frame);
+        VideoPicture picture(canvas);
+        pool.give(std::move(canvas));
+        return picture;
+    };
+    const auto take = [&](std::int64_t i, VideoPicture frame) {
         try {
-            writer.append(frame, i);
-            pool.give(std::move(frame));
+            writer.append(std::move(frame), i);
         } catch (const MediaError& error) {
             encoderStopped(error, "frame rejected");
         }
@@ -234,9 +237,18 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     source.reset();
     if (!withSound)
         return;
+    const std::optional<QString> track = sound.wait();
     throwIfCancelled(token);
+    if (!track) {
+        // Nothing sounded after all: the picture is the movie.
+        if (!QFile::rename(picture, to))
+            throw ExportError::encoder(QStringLiteral("could not finish the file"));
+        if (progress)
+            progress(1.0);
+        return;
+    }
     try {
-        remuxMovie(picture, *job.sound, to);
+        remuxMovie(picture, *track, to);
     } catch (const MediaError& error) {
         if (error.kind() == MediaError::Kind::noVideo || error.kind() == MediaError::Kind::noAudio)
             throw ExportError::encoder(QStringLiteral("the voice track could not be added"));

@@ -25,6 +25,7 @@ FilmGPU::Outcome::Outcome(const std::function<std::shared_ptr<GpuDevice>()>& ope
     }
     try {
         // A compile or link failure keeps the driver's own text.
+        m_software = device->isSoftwareRasterizer();
         GpuKernel kernel = device->compile(filmCameraSource);
         m_gpu = std::shared_ptr<const FilmGPU>(new FilmGPU(std::move(device), std::move(kernel)));
     } catch (...) {
@@ -43,7 +44,8 @@ const FilmGPU* FilmGPU::Outcome::available() const
 {
     if (m_unavailable)
         return nullptr;
-    return &get();
+    const FilmGPU& gpu = get();
+    return m_software ? nullptr : &gpu;
 }
 
 const FilmGPU::Outcome& FilmGPU::shared()

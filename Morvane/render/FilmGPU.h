@@ -20,14 +20,16 @@ public:
 
         // The instance; rethrows the stored creation error on every call, without retrying.
         const FilmGPU& get() const;
-        // The instance, or none when no GPU device could be opened at all (films then draw on
-        // the CPU); rethrows any other stored error.
+        // The instance for drawing films, or none when no GPU device could be opened at all or the only one is
+        // a software rasterizer, which draws slower than the CPU kernel on all cores (films then draw on the
+        // CPU); rethrows any other stored error.
         const FilmGPU* available() const;
 
     private:
         std::shared_ptr<const FilmGPU> m_gpu;
         std::exception_ptr m_error;
         bool m_unavailable = false;
+        bool m_software = false;
     };
 
     // Made on first use from the system's GPU.

@@ -465,6 +465,22 @@ TEST_F(MovieWriterTest, ExportsTheVoiceAndEnabledMusicWithThePicture)
     EXPECT_EQ(QDir(Scratch::directory()).entryList({"export-*"}, QDir::Files), QStringList{});
 }
 
+TEST_F(MovieWriterTest, ASoundTrackThatCannotBeMixedFailsTheExportAndLeavesNothing)
+{
+    const QString broken = dir.file("broken.m4a");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a sound file");
+    file.close();
+    ExportRequest request = requestFor(source, 1.0, 30, ExportSettings::Format::mp4);
+    request.voice = {{QUrl::fromLocalFile(broken), 0.25, std::nullopt}};
+    const QString out = dir.file("movie.mp4");
+    EXPECT_ANY_THROW(Exporter::exportMovie(request, out, {}, {}));
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(QDir(Scratch::directory()).entryList({"export-*"}, QDir::Files), QStringList{});
+    EXPECT_EQ(strayFiles(QStringLiteral("broken.m4a")), QStringList{});
+}
+
 TEST_F(MovieWriterTest, SilentProgrammesMakeNoSoundTrack)
 {
     const QString line = dir.file("line.m4a");

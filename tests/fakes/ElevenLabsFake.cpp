@@ -1,5 +1,7 @@
 #include "fakes/ElevenLabsFake.h"
 
+#include "fakes/WireText.h"
+
 #include <cstdlib>
 #include <memory>
 
@@ -35,34 +37,6 @@ std::vector<std::string> characters(const std::string& text)
         i += length;
     }
     return result;
-}
-
-const std::string base64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64(const std::string& bytes)
-{
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned value = (static_cast<unsigned char>(bytes[i]) << 16)
-            | (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
-        for (int shift = 18; shift >= 0; shift -= 6)
-            out += base64Alphabet[(value >> shift) & 63];
-    }
-    if (i + 1 == bytes.size()) {
-        const unsigned value = static_cast<unsigned char>(bytes[i]) << 16;
-        out += base64Alphabet[(value >> 18) & 63];
-        out += base64Alphabet[(value >> 12) & 63];
-        out += "==";
-    } else if (i + 2 == bytes.size()) {
-        const unsigned value
-            = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-        out += base64Alphabet[(value >> 18) & 63];
-        out += base64Alphabet[(value >> 12) & 63];
-        out += base64Alphabet[(value >> 6) & 63];
-        out += '=';
-    }
-    return out;
 }
 
 } // namespace

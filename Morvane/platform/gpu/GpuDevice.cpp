@@ -8,6 +8,8 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace kestrava {
@@ -307,6 +309,14 @@ void GpuDevice::run(
             throw GpuError(
                 GpuError::Kind::failed, "OpenGL error " + std::to_string(error) + " while running the kernel.");
     });
+}
+
+bool GpuDevice::isSoftwareRasterizer(const std::string& renderer)
+{
+    std::string name = renderer;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos
+        || name.find("swrast") != std::string::npos;
 }
 
 } // namespace kestrava

@@ -56,6 +56,9 @@ public:
 
     // The driver's renderer name, for example "llvmpipe (LLVM 15.0.6, 256 bits)".
     std::string renderer() const { return m_renderer; }
+    // Whether the renderer is a rasterizer on the CPU (llvmpipe, softpipe, swrast) rather than a GPU.
+    bool isSoftwareRasterizer() const { return isSoftwareRasterizer(m_renderer); }
+    static bool isSoftwareRasterizer(const std::string& renderer);
 
     GpuKernel compile(const std::string& source);
     // Copies a picture to a new texture (converted to premultiplied ARGB32 first when needed).

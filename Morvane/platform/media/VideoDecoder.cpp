@@ -1,6 +1,8 @@
 #include "platform/media/VideoDecoder.h"
 
+#include "base/RowBands.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/Yuv420.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,17 +66,30 @@ QImage VideoDecoder::image(const AVFrame& frame)
     if (image.isNull())
         throw std::bad_alloc{};
     const bool sameSize = imageSize_ == QSize(frame.width, frame.height);
+    int space = frame.colorspace;
+    if (space == AVCOL_SPC_UNSPECIFIED || space == AVCOL_SPC_RGB)
+        space = frame.height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    const bool planar420 = frame.format == AV_PIX_FMT_YUV420P || frame.format == AV_PIX_FMT_YUVJ420P;
+    const bool fullRange = frame.color_range == AVCOL_RANGE_JPEG || frame.format == AV_PIX_FMT_YUVJ420P;
+    const bool knownMatrix = space == SWS_CS_ITU709 || space == SWS_CS_ITU601 || space == AVCOL_SPC_SMPTE170M;
+    if (sameSize && planar420 && knownMatrix) {
+        // The common case, converted in row bands at once.
+        Yuv420Planes planes;
+        for (int plane = 0; plane < 3; ++plane) {
+            planes.data[plane] = frame.data[plane];
+            planes.stride[plane] = frame.linesize[plane];
+        }
+        fromYuv420(planes, {space == SWS_CS_ITU709, fullRange}, image,
+            bandsForPixels(static_cast<long long>(frame.width) * frame.height));
+        return image;
+    }
     scale_.reset(sws_getCachedContext(scale_.release(), frame.width, frame.height,
         static_cast<AVPixelFormat>(frame.format), imageSize_.width(), imageSize_.height(), AV_PIX_FMT_BGRA,
         sameSize ? SWS_POINT : SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
     if (!scale_)
         throw MediaError(MediaError::Kind::unreadable, "unsupported picture format");
-    int space = frame.colorspace;
-    if (space == AVCOL_SPC_UNSPECIFIED || space == AVCOL_SPC_RGB)
-        space = frame.height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
-    const int fullRange = frame.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-    sws_setColorspaceDetails(scale_.get(), sws_getCoefficients(space), fullRange, sws_getCoefficients(SWS_CS_DEFAULT),
-        1, 0, 1 << 16, 1 << 16);
+    sws_setColorspaceDetails(scale_.get(), sws_getCoefficients(space), fullRange ? 1 : 0,
+        sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
     const int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
     sws_scale(scale_.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);

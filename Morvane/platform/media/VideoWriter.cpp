@@ -1,14 +1,21 @@
 #include "platform/media/VideoWriter.h"
 
+#include "base/RowBands.h"
 #include "platform/media/FFmpeg.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/OutputFile.h"
+#include "platform/media/Yuv420.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <map>
 
 namespace kestrava {
 
 namespace media {
+
+constexpr int exportThreads = 8;
 
 class VideoEncoder {
 public:
@@ -39,7 +46,9 @@ public:
         encoder_->color_trc = AVCOL_TRC_BT709;
         encoder_->colorspace = AVCOL_SPC_BT709;
         encoder_->color_range = AVCOL_RANGE_MPEG;
-        encoder_->thread_count = 0;
+        // Each x264 frame thread holds pictures of its own: more than eight make an export no faster, only
+        // hundreds of megabytes bigger. A live capture takes every core to keep up.
+        encoder_->thread_count = settings.live ? 0 : std::min(exportThreads, QThread::idealThreadCount());
         if (file_.context()->oformat->flags & AVFMT_GLOBALHEADER)
             encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = nullptr;
@@ -55,15 +64,9 @@ public:
         if (copied < 0)
             throw MediaError(MediaError::Kind::encoder, errorText(copied));
         file_.begin();
-        scale_.reset(sws_getContext(settings.width, settings.height, AV_PIX_FMT_BGRA, settings.width, settings.height,
-            AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-        if (!scale_)
-            throw MediaError(MediaError::Kind::encoder, "cannot convert pictures");
-        sws_setColorspaceDetails(scale_.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
-            sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
     }
 
-    void append(const QImage& picture, int64_t index)
+    void append(VideoPicture picture, int64_t index)
     {
         if (finished_)
             throw MediaError(MediaError::Kind::badInput, "the movie is finished");
@@ -71,20 +74,7 @@ public:
             throw MediaError(MediaError::Kind::badInput, "picture size differs from the movie's");
         if (queued_ && index <= queued_->pts)
             throw MediaError(MediaError::Kind::badInput, "frame indexes must increase");
-        const bool direct = picture.format() == QImage::Format_ARGB32_Premultiplied
-            || picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32;
-        const QImage converted = direct ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage& source = direct ? picture : converted;
-        Frame frame = makeFrame();
-        frame->format = AV_PIX_FMT_YUV420P;
-        frame->width = settings_.width;
-        frame->height = settings_.height;
-        const int allocated = av_frame_get_buffer(frame.get(), 0);
-        if (allocated < 0)
-            throw std::bad_alloc{};
-        const uint8_t* planes[1] = {source.constBits()};
-        const int strides[1] = {static_cast<int>(source.bytesPerLine())};
-        sws_scale(scale_.get(), planes, strides, 0, settings_.height, frame->data, frame->linesize);
+        Frame frame(picture.frame_.release());
         frame->pts = index;
         if (queued_)
             encode(std::move(queued_), index);
@@ -128,7 +118,6 @@ private:
     OutputFile file_;
     CodecContext encoder_;
     AVStream* stream_ = nullptr;
-    ScaleContext scale_;
     Packet packet_ = makePacket();
     Frame queued_; // the last picture, encoded once its duration is known
     std::map<int64_t, int64_t> durations_;
@@ -136,6 +125,62 @@ private:
 };
 
 } // namespace media
+
+void VideoPicture::FrameFree::operator()(AVFrame* frame) const
+{
+    av_frame_free(&frame);
+}
+
+VideoPicture::VideoPicture(const QImage& picture, int bands)
+    : frame_(media::makeFrame().release())
+{
+    const bool direct = picture.format() == QImage::Format_ARGB32_Premultiplied
+        || picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32;
+    const QImage converted = direct ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage& source = direct ? picture : converted;
+    if (source.isNull())
+        throw MediaError(MediaError::Kind::badInput, "empty picture");
+    frame_->format = AV_PIX_FMT_YUV420P;
+    frame_->width = source.width();
+    frame_->height = source.height();
+    if (av_frame_get_buffer(frame_.get(), 0) < 0)
+        throw std::bad_alloc{};
+    media::Yuv420Planes planes;
+    for (int plane = 0; plane < 3; ++plane) {
+        planes.data[plane] = frame_->data[plane];
+        planes.stride[plane] = frame_->linesize[plane];
+    }
+    media::toYuv420(source, planes, bands);
+}
+
+VideoPicture::~VideoPicture() = default;
+
+VideoPicture::VideoPicture(const VideoPicture& other)
+    : frame_(other.frame_ ? av_frame_clone(other.frame_.get()) : nullptr)
+{
+    if (other.frame_ && !frame_)
+        throw std::bad_alloc{};
+}
+
+VideoPicture& VideoPicture::operator=(const VideoPicture& other)
+{
+    if (this != &other)
+        *this = VideoPicture(other);
+    return *this;
+}
+
+VideoPicture::VideoPicture(VideoPicture&&) noexcept = default;
+VideoPicture& VideoPicture::operator=(VideoPicture&&) noexcept = default;
+
+QSize VideoPicture::size() const
+{
+    return frame_ ? QSize(frame_->width, frame_->height) : QSize();
+}
+
+const std::uint8_t* VideoPicture::row(int plane, int y) const
+{
+    return frame_->data[plane] + static_cast<std::ptrdiff_t>(y) * frame_->linesize[plane];
+}
 
 VideoWriter::VideoWriter(const QString& destination, const VideoEncoderSettings& settings)
     : encoder_(std::make_unique<media::VideoEncoder>(destination, settings))
@@ -146,7 +191,13 @@ VideoWriter::~VideoWriter() = default;
 
 void VideoWriter::append(const QImage& picture, int64_t index)
 {
-    encoder_->append(picture, index);
+    encoder_->append(
+        VideoPicture(picture, bandsForPixels(static_cast<long long>(picture.width()) * picture.height())), index);
+}
+
+void VideoWriter::append(VideoPicture picture, int64_t index)
+{
+    encoder_->append(std::move(picture), index);
 }
 
 void VideoWriter::finish(int64_t endIndex)

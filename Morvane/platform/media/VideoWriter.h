@@ -7,11 +7,38 @@
 
 #include <memory>
 
+struct AVFrame;
+
 namespace kestrava {
 
 namespace media {
 class VideoEncoder;
 }
+
+// A picture converted for the H.264 encoder (BT.709 Y'CbCr 4:2:0); made on any thread, appended in order.
+class VideoPicture {
+public:
+    // Converts a 32-bit B, G, R, A picture (any other format is converted to one first), in `bands` row bands at
+    // once. Every band count gives the same picture.
+    explicit VideoPicture(const QImage& picture, int bands = 1);
+    ~VideoPicture();
+    // Copies share the planes, which the encoder only reads.
+    VideoPicture(const VideoPicture& other);
+    VideoPicture& operator=(const VideoPicture& other);
+    VideoPicture(VideoPicture&&) noexcept;
+    VideoPicture& operator=(VideoPicture&&) noexcept;
+
+    QSize size() const;
+    // Row `y` of plane `plane` (0 luma, 1 and 2 chroma at half size, rounded up).
+    const std::uint8_t* row(int plane, int y) const;
+
+private:
+    friend class media::VideoEncoder;
+    struct FrameFree {
+        void operator()(AVFrame* frame) const;
+    };
+    std::unique_ptr<AVFrame, FrameFree> frame_;
+};
 
 // Writes an MP4 movie of H.264 pictures with the index at the front. The file appears at its destination
 // only when finish() succeeds; a writer dropped before leaves nothing behind. Not thread-safe.
@@ -24,8 +51,11 @@ public:
     VideoWriter& operator=(const VideoWriter&) = delete;
 
     // Appends the next picture, shown from frame `index` / frameRate on; indexes must increase. The image must
-    // have the settings' size; 32-bit B, G, R, A images are read without a copy.
+    // have the settings' size; 32-bit B, G, R, A images are read without a copy and converted in row bands on
+    // the global thread pool.
     void append(const QImage& picture, int64_t index);
+    // Appends a picture converted ahead.
+    void append(VideoPicture picture, int64_t index);
     // Ends the movie at frame `endIndex` (the time the last picture stops showing). Throws MediaError.
     void finish(int64_t endIndex);
 

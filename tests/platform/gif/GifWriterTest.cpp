@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,7 @@ TEST(GifWriterTest, WritesAFramePerAppendThatLoopsForEver)
     {
         GifWriter writer(path, {64, 48}, GifWriter::delayFor(20));
         for (const QColor& colour : colours)
-            writer.append(GifWriter::quantise(solid(colour)));
+            writer.append(solid(colour));
         writer.finish();
     }
     QImageReader reader(path, "gif");
@@ -47,21 +49,98 @@ TEST(GifWriterTest, WritesAFramePerAppendThatLoopsForEver)
     }
 }
 
+QImage gradient(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < size.width(); ++x)
+        for (int y = 0; y < size.height(); ++y)
+            image.setPixelColor(x, y, QColor(x % 256, 255 - x % 256, (x * 7 + y) % 256));
+    return image;
+}
+
+std::vector<QImage> decoded(const QString& path)
+{
+    QImageReader reader(path, "gif");
+    std::vector<QImage> frames;
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+        frames.push_back(frame.convertToFormat(QImage::Format_ARGB32));
+    return frames;
+}
+
+// Mean difference per channel.
+double meanError(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
 TEST(GifWriterTest, KeepsAGradientCloseWithDithering)
 {
-    QImage gradient(256, 16, QImage::Format_ARGB32_Premultiplied);
-    for (int x = 0; x < 256; ++x)
-        for (int y = 0; y < 16; ++y)
-            gradient.setPixelColor(x, y, QColor(x, 255 - x, (x * 7) % 256));
-    const GifFrame frame = GifWriter::quantise(gradient);
-    ASSERT_LE(frame.palette.size(), 256u);
-    ASSERT_EQ(frame.pixels.size(), 256u * 16u);
-    double error = 0;
-    for (int x = 0; x < 256; ++x) {
-        const auto& c = frame.palette[frame.pixels[static_cast<size_t>(8 * 256 + x)]];
-        error += std::abs(c[0] - x) + std::abs(c[1] - (255 - x));
+    test::TempDir dir;
+    const QString path = dir.file("gradient.gif");
+    const QImage picture = gradient({256, 16});
+    {
+        GifWriter writer(path, picture.size(), 5);
+        writer.append(picture);
+        writer.finish();
     }
-    EXPECT_LT(error / 256, 12);
+    const std::vector<QImage> frames = decoded(path);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_LT(meanError(frames[0], picture), 6);
+}
+
+// Frames that change in part: a box moving over a still gradient, and a colour that appears late, so that
+// later frames are written as rectangles over the earlier ones and the palette has to change once.
+TEST(GifWriterTest, PartialFramesDecodeToTheWholePictures)
+{
+    test::TempDir dir;
+    const QSize size(160, 120);
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 12; ++i) {
+        QImage picture = gradient(size);
+        QPainter painter(&picture);
+        painter.fillRect(QRect(10 + 9 * i, 40, 24, 24), QColor(20, 20, 30));
+        if (i >= 8)
+            painter.fillRect(QRect(60, 90, 40, 20), QColor(250, 10, 10));
+        painter.end();
+        pictures.push_back(picture);
+    }
+    pictures.push_back(pictures.back()); // nothing changes
+
+    const QString path = dir.file("moving.gif");
+    {
+        GifWriter writer(path, size, 5);
+        for (const QImage& picture : pictures)
+            writer.append(picture);
+        writer.finish();
+    }
+    const QString still = dir.file("still.gif");
+    {
+        GifWriter writer(still, size, 5);
+        writer.append(pictures[0]);
+        writer.finish();
+    }
+
+    const std::vector<QImage> frames = decoded(path);
+    ASSERT_EQ(frames.size(), pictures.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        ASSERT_EQ(frames[i].size(), size);
+        EXPECT_LT(meanError(frames[i], pictures[i]), 6) << "frame " << i;
+        const QColor box = frames[i].pixelColor(22 + 9 * static_cast<int>(i < 12 ? i : 11), 52);
+        EXPECT_LT(box.red() + box.green() + box.blue(), 3 * 40) << "frame " << i;
+        if (i >= 8) {
+            const QColor red = frames[i].pixelColor(80, 100);
+            EXPECT_GT(red.red(), 220) << "frame " << i;
+            EXPECT_LT(red.green() + red.blue(), 50) << "frame " << i;
+        }
+    }
+    // Twelve more frames cost far less than twelve more whole pictures.
+    EXPECT_LT(QFileInfo(path).size(), 4 * QFileInfo(still).size());
 }
 
 TEST(GifWriterTest, DelayIsRoundedToWholeHundredths)
@@ -77,7 +156,7 @@ TEST(GifWriterTest, LeavesNothingUnlessFinished)
     const QString path = dir.file("unfinished.gif");
     {
         GifWriter writer(path, {64, 48}, 5);
-        writer.append(GifWriter::quantise(solid(Qt::white)));
+        writer.append(solid(Qt::white));
     }
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -94,8 +173,8 @@ TEST(GifWriterTest, RefusesMissingFoldersAndWrongFrames)
         EXPECT_STREQ(error.what(), "The GIF file could not be created.");
     }
     GifWriter writer(dir.file("movie.gif"), {64, 48}, 5);
-    EXPECT_THROW(writer.append(GifWriter::quantise(solid(Qt::white, {32, 32}))), GifError);
-    EXPECT_THROW(GifWriter::quantise(QImage()), GifError);
+    EXPECT_THROW(writer.append(solid(Qt::white, {32, 32})), GifError);
+    EXPECT_THROW(writer.append(QImage()), GifError);
 }
 
 } // namespace

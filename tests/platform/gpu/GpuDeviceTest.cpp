@@ -53,6 +53,16 @@ TEST_F(GpuDeviceTest, OpensAHeadlessContext)
     EXPECT_FALSE(device->renderer().empty());
 }
 
+TEST(GpuRendererTest, TellsSoftwareRasterizersFromGpus)
+{
+    const std::vector<std::pair<std::string, bool>> cases{{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true}, {"Software Rasterizer (swrast)", true}, {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-9-amd64)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false}};
+    for (const auto& [renderer, software] : cases)
+        EXPECT_EQ(GpuDevice::isSoftwareRasterizer(renderer), software) << renderer;
+}
+
 TEST_F(GpuDeviceTest, RunsAKernelOverEveryPixelWithRowsTopToBottomInBgraOrder)
 {
     const GpuKernel kernel = device->compile(copyKernel);

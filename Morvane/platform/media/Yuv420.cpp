@@ -1,0 +1,162 @@
+#include "platform/media/Yuv420.h"
+
+#include "base/RowBands.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrava::media {
+
+namespace {
+
+constexpr int shift = 16;
+constexpr int half = 1 << (shift - 1);
+// Chroma sums four pixels: the mean is taken with two more bits of shift.
+constexpr int chromaRound = (512 << shift) + (1 << (shift + 1));
+
+int fixed(double value)
+{
+    return static_cast<int>(std::lround(value * (1 << shift)));
+}
+
+// BT.709 video range, from R'G'B' bytes.
+struct Forward {
+    int yr, yg, yb, ur, ug, ub, vr, vg, vb;
+
+    Forward()
+    {
+        constexpr double kr = 0.2126;
+        constexpr double kb = 0.0722;
+        constexpr double kg = 1 - kr - kb;
+        constexpr double luma = 219.0 / 255.0;
+        constexpr double chroma = 224.0 / 255.0;
+        yr = fixed(kr * luma);
+        yg = fixed(kg * luma);
+        yb = fixed(kb * luma);
+        ur = fixed(-kr / (2 * (1 - kb)) * chroma);
+        ug = fixed(-kg / (2 * (1 - kb)) * chroma);
+        ub = fixed(0.5 * chroma);
+        vr = fixed(0.5 * chroma);
+        vg = fixed(-kg / (2 * (1 - kr)) * chroma);
+        vb = fixed(-kb / (2 * (1 - kr)) * chroma);
+    }
+};
+
+// Y'CbCr to R'G'B' for one matrix and range.
+struct Inverse {
+    int y, rv, gu, gv, bu, yOffset;
+
+    explicit Inverse(YuvColour colour)
+    {
+        const double kr = colour.bt709 ? 0.2126 : 0.299;
+        const double kb = colour.bt709 ? 0.0722 : 0.114;
+        const double kg = 1 - kr - kb;
+        const double luma = colour.fullRange ? 1.0 : 255.0 / 219.0;
+        const double chroma = colour.fullRange ? 1.0 : 255.0 / 224.0;
+        y = fixed(luma);
+        yOffset = colour.fullRange ? 0 : 16;
+        rv = fixed(2 * (1 - kr) * chroma);
+        bu = fixed(2 * (1 - kb) * chroma);
+        gu = fixed(-2 * kb * (1 - kb) / kg * chroma);
+        gv = fixed(-2 * kr * (1 - kr) / kg * chroma);
+    }
+};
+
+std::uint8_t byte(int value)
+{
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+void lumaRow(const Forward& f, const std::uint8_t* bgra, std::uint8_t* y, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const std::uint8_t* p = bgra + 4 * x;
+        y[x] = static_cast<std::uint8_t>((f.yb * p[0] + f.yg * p[1] + f.yr * p[2] + (16 << shift) + half) >> shift);
+    }
+}
+
+std::uint8_t chromaOf(int weightB, int weightG, int weightR, int sumB, int sumG, int sumR)
+{
+    return static_cast<std::uint8_t>((weightB * sumB + weightG * sumG + weightR * sumR + chromaRound) >> (shift + 2));
+}
+
+// Chroma of one row pair; `below` is `above` again for an odd last row, and an odd last column counts twice.
+void chromaRow(const Forward& f, const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* u,
+    std::uint8_t* v, int width)
+{
+    const int pairs = width / 2;
+    for (int x = 0; x < pairs; ++x) {
+        const std::uint8_t* a = above + 8 * x;
+        const std::uint8_t* b = below + 8 * x;
+        const int sb = a[0] + a[4] + b[0] + b[4];
+        const int sg = a[1] + a[5] + b[1] + b[5];
+        const int sr = a[2] + a[6] + b[2] + b[6];
+        u[x] = chromaOf(f.ub, f.ug, f.ur, sb, sg, sr);
+        v[x] = chromaOf(f.vb, f.vg, f.vr, sb, sg, sr);
+    }
+    if (width % 2) {
+        const std::uint8_t* a = above + 8 * pairs;
+        const std::uint8_t* b = below + 8 * pairs;
+        const int sb = 2 * (a[0] + b[0]);
+        const int sg = 2 * (a[1] + b[1]);
+        const int sr = 2 * (a[2] + b[2]);
+        u[pairs] = chromaOf(f.ub, f.ug, f.ur, sb, sg, sr);
+        v[pairs] = chromaOf(f.vb, f.vg, f.vr, sb, sg, sr);
+    }
+}
+
+void pixelRow(const Inverse& c, const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* bgra,
+    int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const int luma = c.y * (y[x] - c.yOffset) + half;
+        const int cb = u[x / 2] - 128;
+        const int cr = v[x / 2] - 128;
+        std::uint8_t* p = bgra + 4 * x;
+        p[0] = byte((luma + c.bu * cb) >> shift);
+        p[1] = byte((luma + c.gu * cb + c.gv * cr) >> shift);
+        p[2] = byte((luma + c.rv * cr) >> shift);
+        p[3] = 255;
+    }
+}
+
+} // namespace
+
+void toYuv420(const QImage& picture, const Yuv420Planes& into, int bands)
+{
+    static const Forward f;
+    const int width = picture.width();
+    const int height = picture.height();
+    const auto rows = [&](int first, int last) {
+        for (int row = first; row < last; row += 2) {
+            const std::uint8_t* above = picture.constScanLine(row);
+            const std::uint8_t* below = row + 1 < height ? picture.constScanLine(row + 1) : above;
+            lumaRow(f, above, into.data[0] + static_cast<std::ptrdiff_t>(row) * into.stride[0], width);
+            if (row + 1 < height)
+                lumaRow(f, below, into.data[0] + static_cast<std::ptrdiff_t>(row + 1) * into.stride[0], width);
+            const std::ptrdiff_t chroma = row / 2;
+            chromaRow(
+                f, above, below, into.data[1] + chroma * into.stride[1], into.data[2] + chroma * into.stride[2], width);
+        }
+    };
+    inRowBands(height, bands, 2, rows);
+}
+
+void fromYuv420(const Yuv420Planes& planes, YuvColour colour, QImage& into, int bands)
+{
+    const Inverse c(colour);
+    const int width = into.width();
+    std::uint8_t* bits = into.bits();
+    const std::ptrdiff_t stride = into.bytesPerLine();
+    const auto rows = [&](int first, int last) {
+        for (int row = first; row < last; ++row) {
+            const std::ptrdiff_t chroma = row / 2;
+            pixelRow(c, planes.data[0] + static_cast<std::ptrdiff_t>(row) * planes.stride[0],
+                planes.data[1] + chroma * planes.stride[1], planes.data[2] + chroma * planes.stride[2],
+                bits + row * stride, width);
+        }
+    };
+    inRowBands(into.height(), bands, 2, rows);
+}
+
+} // namespace kestrava::media
