@@ -118,8 +118,8 @@ void SequentialFrameReader::seek(double seconds)
     const double scale = segment.source.duration.value > 0 ? destination / segment.source.duration.seconds() : 1.0;
     const double last = segment.source.end().seconds() - 1.0 / segment.source.end().scale;
     if (const AVFrame* frame = cursor_->frameAt(std::min(mapped(segment, seconds), last))) {
-        const double time
-            = segment.destination.start.seconds() + std::max(cursor_->timeOf(*frame) - sourceStart, 0.0) * scale;
+        const double time = segment.destination.start.seconds()
+            + std::max(cursor_->timeOf(*frame) - sourceStart, 0.0) * scale;
         landed_ = TimedFrame{cursor_->image(*frame), time};
     }
 }

@@ -66,7 +66,9 @@ void MovieFrames::State::decode()
 {
     std::unique_lock lock(mutex);
     for (;;) {
-        wake.wait(lock, [this] { return stopping || seekTarget || (!ended && !failed && queue.size() < queueLength); });
+        wake.wait(lock, [this] {
+            return stopping || seekTarget || (!ended && !failed && queue.size() < queueLength);
+        });
         if (stopping)
             return;
         const uint64_t current = generation;
