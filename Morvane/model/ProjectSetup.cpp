@@ -1,5 +1,6 @@
 #include "model/ProjectSetup.h"
 
+#include "base/AppInfo.h"
 #include "model/SampleProject.h"
 
 #include <array>
@@ -49,6 +50,18 @@ std::optional<QUrl> ProjectSetup::website() const
     if (port != -1 && (port < 1 || port > 65535))
         return std::nullopt;
     return url;
+}
+
+bool ProjectSetup::isProjectAddress(const QUrl& url)
+{
+    if (url == AppInfo::sampleURL())
+        return true;
+    const QString scheme = url.scheme().toLower();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return false;
+    ProjectSetup setup;
+    setup.address = url.toString(QUrl::FullyEncoded);
+    return setup.website().has_value();
 }
 
 std::optional<DemoScript> ProjectSetup::project() const

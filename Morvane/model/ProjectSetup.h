@@ -33,6 +33,9 @@ struct ProjectSetup {
     // The typed address as an http or https address: a scheme is added when missing ("http://" for the
     // local hosts, else "https://"); addresses with spaces, user names, passwords or bad ports give none.
     std::optional<QUrl> website() const;
+    // Whether a web project may show `url`: the built-in sample page exactly, or an http or https address
+    // that website() accepts as it stands.
+    static bool isProjectAddress(const QUrl& url);
     // The script to start from: the sample, or a single navigate step on the website; none without a
     // usable address.
     std::optional<DemoScript> project() const;

@@ -80,11 +80,8 @@ void ProjectFile::Timeline::validate() const
     require(std::isfinite(position) && within(position, 0, total + 0.1), Issue::Case::invalidData);
 
     require((script.url == AppInfo::captureURL()) == script.capture.has_value(), Issue::Case::invalidData);
-    if (script.url != AppInfo::sampleURL() && !script.capture) {
-        ProjectSetup setup;
-        setup.address = script.url.toString();
-        require(setup.website().has_value(), Issue::Case::invalidData);
-    }
+    if (!script.capture)
+        require(ProjectSetup::isProjectAddress(script.url), Issue::Case::invalidData);
 
     std::set<QUuid> lineIDs;
     for (const Line& line : lines)

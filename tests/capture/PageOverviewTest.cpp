@@ -4,7 +4,7 @@
 #include "capture/EngineError.h"
 #include "fakes/FakeHttpServer.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -142,8 +142,11 @@ TEST_F(PageOverviewTest, FramesTheSectionsOfTheLastRead)
 TEST_F(PageOverviewTest, ReadsAnInstalledDebianDocumentationPage)
 {
     const QString path = QStringLiteral("/usr/share/doc/debian/FAQ/basic-defs.en.html");
-    ASSERT_TRUE(QFileInfo::exists(path)) << "scripts/install-deps installs debian-faq";
-    load(QUrl::fromLocalFile(path));
+    QFile page(path);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << "scripts/install-deps installs debian-faq";
+    // The engine loads no file addresses: the installed page is served as a web page.
+    server.on("GET", "/faq/basic-defs.en.html", test::FakeResponse::bytes(page.readAll().toStdString(), "text/html"));
+    load(at("/faq/basic-defs.en.html"));
     const PageOverview overview = test::awaitResult(engine.overview({}));
     EXPECT_EQ(overview.title, "Chapter 1. Definitions and overview");
     ASSERT_FALSE(overview.sections.empty());

@@ -13,6 +13,8 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
 
 #include <cmath>
@@ -73,6 +75,16 @@ return heard;
 })())");
 }
 
+// No file address loads: not as the page, a frame or a resource of one.
+class FileBlocker : public QWebEngineUrlRequestInterceptor {
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (info.requestUrl().isLocalFile())
+            info.block(true);
+    }
+};
+
 } // namespace
 
 void WebViewHost::loadingChanged(int status, int errorCode, const QString& errorString, const QUrl& url)
@@ -94,6 +106,7 @@ void WebViewHost::processEnded()
 WebView::WebView(WebViewSetup setup, QObject* parent)
     : QObject(parent)
     , qml_(std::make_unique<QQmlEngine>())
+    , fileBlocker_(std::make_unique<FileBlocker>())
     , profile_(std::make_unique<QQuickWebEngineProfile>())
     , bridge_(std::make_shared<WebCallBridge>())
 {
@@ -101,6 +114,7 @@ WebView::WebView(WebViewSetup setup, QObject* parent)
         schemes_.push_back(std::make_unique<WebSchemeServer>(std::move(responder)));
         profile_->installUrlSchemeHandler(scheme, schemes_.back().get());
     }
+    profile_->setUrlRequestInterceptor(fileBlocker_.get());
     host_ = std::make_unique<WebViewHost>(*this, *bridge_);
 
     QQmlComponent component(qml_.get(), QUrl(QStringLiteral("qrc:/kestrava/web/WebViewItem.qml")));

@@ -18,6 +18,7 @@
 class QQmlEngine;
 class QQuickItem;
 class QQuickWebEngineProfile;
+class QWebEngineUrlRequestInterceptor;
 
 namespace kestrava {
 
@@ -106,6 +107,7 @@ private:
 
     std::unique_ptr<QQmlEngine> qml_;
     std::vector<std::unique_ptr<WebSchemeServer>> schemes_;
+    std::unique_ptr<QWebEngineUrlRequestInterceptor> fileBlocker_;
     std::unique_ptr<QQuickWebEngineProfile> profile_;
     std::shared_ptr<WebCallBridge> bridge_;
     std::unique_ptr<QObject> host_;

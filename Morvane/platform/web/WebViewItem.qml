@@ -29,6 +29,9 @@ Item {
         webChannel: channel
         webChannelWorld: WebEngineScript.ApplicationWorld
         settings.showScrollBars: false
+        // The program's own pages reach neither local files nor the network.
+        settings.localContentCanAccessFileUrls: false
+        settings.localContentCanAccessRemoteUrls: false
         onLoadingChanged: function (info) {
             root.host.loadingChanged(info.status, info.errorCode, info.errorString, info.url);
         }

@@ -2,7 +2,9 @@
 
 #include "base/Cancelled.h"
 #include "platform/web/WebWindow.h"
+#include "fakes/FakeHttpServer.h"
 #include "support/AwaitResult.h"
+#include "support/TempDir.h"
 
 #include <QCoro/QCoroTask>
 #include <QQuickItem>
@@ -261,6 +263,36 @@ TEST_F(WebViewTest, RendersAtItsOwnPixelScale)
     const double ratio = window_->window().effectiveDevicePixelRatio();
     EXPECT_EQ(test::awaitResult(view_->snapshot(0, {})).size(), QSize(qRound(640 * ratio), qRound(400 * ratio)));
     EXPECT_EQ(view_->item()->size(), QSizeF(320, 200));
+}
+
+TEST_F(WebViewTest, NeverLoadsAFileAddress)
+{
+    const test::TempDir dir;
+    const QString secret = dir.write(QStringLiteral("secret.html"), "<!doctype html><p id=\"text\">private</p>");
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl::fromLocalFile(secret));
+    ASSERT_THAT(kinds(), ElementsAre(Kind::started, Kind::failed));
+    EXPECT_THAT(seen_.back().message.toStdString(), HasSubstr("BLOCKED"));
+    EXPECT_EQ(call(WebWorld::page, "return document.getElementById('text') === null;"), Json(true));
+}
+
+TEST_F(WebViewTest, ProgramPagesReachNeitherFilesNorTheNetwork)
+{
+    const test::TempDir dir;
+    const QString file = dir.write(QStringLiteral("notes.txt"), "private");
+    test::FakeHttpServer server;
+    server.on("GET", "/notes",
+        test::FakeResponse{200, "remote", "text/plain", {{"Access-Control-Allow-Origin", "*"}}, {}, {}});
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl("vudova://sample"));
+    // The text read, or "refused".
+    const QString fetch = QStringLiteral(
+        "try { return await (await fetch(address)).text(); } catch (x) { return 'refused'; }");
+    for (const QString& address : {QUrl::fromLocalFile(file).toString(), QString::fromStdString(server.baseUrl() + "/notes")}) {
+        Json arguments = {{"address", address.toStdString()}};
+        EXPECT_EQ(call(WebWorld::page, fetch, arguments), Json("refused")) << address.toStdString();
+    }
+    EXPECT_TRUE(server.requests().empty());
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#include "export/ExportFolder.h"
+
+#include "base/Cancelled.h"
+#include "model/FileError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+namespace kestrava {
+
+namespace {
+
+constexpr std::size_t copyChunk = 8 * 1024 * 1024;
+
+struct Descriptor {
+    explicit Descriptor(int value)
+        : fd(value)
+    {
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd;
+};
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+void flushFolder(const QString& folder)
+{
+    const Descriptor directory(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.fd >= 0)
+        ::fsync(directory.fd);
+}
+
+} // namespace
+
+ExportFolder::ExportFolder(const QString& destination, ExportSettings::Format format)
+    : destination_(QFileInfo(destination).absoluteFilePath())
+{
+    if (QFileInfo(destination_).isDir())
+        throw FileError(FileError::Kind::writeFailed);
+    path_ = QDir(QFileInfo(destination_).absolutePath())
+                .filePath(QStringLiteral(".kestrava-export-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (::mkdir(native(path_).constData(), 0700) != 0)
+        throw FileError::fromErrno(errno, true);
+    movie_ = QDir(path_).filePath(
+        format == ExportSettings::Format::gif ? QStringLiteral("Kestrava.gif") : QStringLiteral("Kestrava.mp4"));
+}
+
+ExportFolder::~ExportFolder()
+{
+    remove(path_);
+}
+
+void ExportFolder::copy(const QString& file, const std::stop_token& token) const
+{
+    throwIfCancelled(token);
+    const Descriptor in(::open(native(file).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.fd < 0)
+        throw FileError::fromErrno(errno, false);
+    struct stat status {};
+    if (::fstat(in.fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw FileError(FileError::Kind::readFailed);
+    const Descriptor out(::open(native(movie_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (out.fd < 0)
+        throw FileError::fromErrno(errno, true);
+    off_t offset = 0;
+    while (offset < status.st_size) {
+        throwIfCancelled(token);
+        const auto left = static_cast<std::size_t>(status.st_size - offset);
+        const ssize_t sent = ::sendfile(out.fd, in.fd, &offset, std::min(left, copyChunk));
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0)
+            throw FileError::fromErrno(errno, true);
+        if (sent == 0)
+            throw FileError(FileError::Kind::readFailed);
+    }
+    throwIfCancelled(token);
+    if (::fsync(out.fd) != 0)
+        throw FileError::fromErrno(errno, true);
+}
+
+void ExportFolder::place()
+{
+    if (std::rename(native(movie_).constData(), native(destination_).constData()) != 0)
+        throw FileError::fromErrno(errno, true);
+    flushFolder(QFileInfo(destination_).absolutePath());
+}
+
+void ExportFolder::remove(const QString& path)
+{
+    if (!path.isEmpty())
+        QDir(path).removeRecursively();
+}
+
+} // namespace kestrava

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/ExportSettings.h"
+
+#include <QString>
+
+#include <stop_token>
+
+namespace kestrava {
+
+// A private folder beside an export's destination, on the same file system, that holds the movie
+// ("Kestrava.mp4" or "Kestrava.gif") until it is moved over the destination in one step. Dropped, it
+// goes with everything in it, so a failed or cancelled export leaves the destination as it was.
+class ExportFolder {
+public:
+    // Throws FileError when the destination's folder is missing or cannot be written, or when a folder
+    // stands at the destination.
+    ExportFolder(const QString& destination, ExportSettings::Format format);
+    ~ExportFolder();
+    ExportFolder(const ExportFolder&) = delete;
+    ExportFolder& operator=(const ExportFolder&) = delete;
+
+    const QString& path() const { return path_; }
+    const QString& movie() const { return movie_; }
+
+    // Copies `file` to movie() by the kernel, a few megabytes at a time, without reading it into memory,
+    // and flushes it to disk. Throws FileError, Cancelled.
+    void copy(const QString& file, const std::stop_token& token) const;
+
+    // Moves movie() over the destination (replacing a file there) and flushes the destination's folder.
+    // Throws FileError.
+    void place();
+
+    // Removes a folder that an export left when the process ended in the middle of it.
+    static void remove(const QString& path);
+
+private:
+    QString destination_;
+    QString path_;
+    QString movie_;
+};
+
+} // namespace kestrava

@@ -1,0 +1,139 @@
+#include "export/ExportFolder.h"
+
+#include "MediaFixtures.h"
+#include "base/Cancelled.h"
+#include "model/FileError.h"
+#include "platform/media/MediaInfo.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <stop_token>
+
+namespace kestrava {
+namespace {
+
+using Format = ExportSettings::Format;
+
+class ExportFolderTest : public ::testing::Test {
+protected:
+    QByteArray contents(const QString& path) const
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+
+    // Everything in the destination's folder, hidden entries too.
+    QStringList entries() const
+    {
+        return QDir(out_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    test::TempDir media_;
+    test::TempDir out_;
+};
+
+TEST_F(ExportFolderTest, CopiesAMovieOverAnEarlierFile)
+{
+    const QString cut = media_.file(QStringLiteral("cut.mp4"));
+    test::writeIndexedMovie(cut, 45, 30);
+    const QString destination = out_.write(QStringLiteral("Demo.mp4"), "an older export");
+    {
+        ExportFolder folder(destination, Format::mp4);
+        EXPECT_EQ(QFileInfo(folder.path()).absolutePath(), out_.path());
+        EXPECT_EQ(QFileInfo(folder.movie()).fileName(), QStringLiteral("Kestrava.mp4"));
+        folder.copy(cut, {});
+        folder.place();
+    }
+    EXPECT_EQ(contents(destination), contents(cut));
+    const MediaInfo info = probeMedia(destination);
+    ASSERT_TRUE(info.video);
+    EXPECT_EQ(info.video->frameCount, 45);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("Demo.mp4")});
+}
+
+TEST_F(ExportFolderTest, NamesTheMovieByItsFormat)
+{
+    const ExportFolder folder(out_.file(QStringLiteral("loop.gif")), Format::gif);
+    EXPECT_EQ(QFileInfo(folder.movie()).fileName(), QStringLiteral("Kestrava.gif"));
+}
+
+TEST_F(ExportFolderTest, ACancelledOrFailedCopyLeavesTheDestinationAsItWas)
+{
+    const QString cut = media_.file(QStringLiteral("cut.mp4"));
+    test::writeIndexedMovie(cut, 10, 30);
+    const QString destination = out_.write(QStringLiteral("Demo.mp4"), "an older export");
+    std::stop_source stop;
+    stop.request_stop();
+    {
+        const ExportFolder folder(destination, Format::mp4);
+        EXPECT_THROW(folder.copy(cut, stop.get_token()), Cancelled);
+    }
+    {
+        const ExportFolder folder(destination, Format::mp4);
+        EXPECT_THROW(folder.copy(media_.file(QStringLiteral("gone.mp4")), {}), FileError);
+    }
+    EXPECT_EQ(contents(destination), QByteArray("an older export"));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("Demo.mp4")});
+}
+
+TEST_F(ExportFolderTest, RefusesDestinationsThatCannotBeWritten)
+{
+    const QString file = out_.write(QStringLiteral("notes.txt"), "text");
+    QDir(out_.path()).mkdir(QStringLiteral("Taken.mp4"));
+    struct Case {
+        const char* name;
+        QString destination;
+        std::optional<FileError::Kind> kind;
+    };
+    const Case cases[] = {
+        {"missing folder", out_.file(QStringLiteral("missing/Demo.mp4")), FileError::Kind::notFound},
+        {"a file as the folder", file + QStringLiteral("/Demo.mp4"), FileError::Kind::notFound},
+        {"a folder at the destination", out_.file(QStringLiteral("Taken.mp4")), FileError::Kind::writeFailed},
+    };
+    for (const Case& c : cases) {
+        try {
+            const ExportFolder folder(c.destination, Format::mp4);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.name;
+        }
+    }
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind the super-user";
+    const QString locked = out_.file(QStringLiteral("locked"));
+    QDir(out_.path()).mkdir(QStringLiteral("locked"));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    try {
+        const ExportFolder folder(locked + QStringLiteral("/Demo.mp4"), Format::mp4);
+        ADD_FAILURE() << "a read-only folder accepted";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.kind(), FileError::Kind::noPermission);
+        EXPECT_EQ(error.sentence(), QStringLiteral("You don’t have permission to use this file or folder."));
+    }
+}
+
+TEST_F(ExportFolderTest, RemovesAFolderLeftBehind)
+{
+    QString left;
+    {
+        const ExportFolder folder(out_.file(QStringLiteral("Demo.mp4")), Format::mp4);
+        left = folder.path();
+        QFile movie(folder.movie());
+        ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+        movie.write("partial");
+        movie.close();
+        ExportFolder::remove(left);
+        EXPECT_FALSE(QFileInfo::exists(left));
+    }
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+} // namespace
+} // namespace kestrava

@@ -1,0 +1,86 @@
+#include "model/RecentDocuments.h"
+
+#include "support/TempDir.h"
+
+#include <QFile>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kestrava {
+namespace {
+
+using testing::ElementsAre;
+
+class RecentDocumentsTest : public ::testing::Test {
+protected:
+    QUrl document(const QString& name) const
+    {
+        return QUrl::fromLocalFile(files_.write(name, "KESTRAVA-4\n"));
+    }
+
+    // The list as a later run of the program reads it.
+    std::vector<QUrl> listed() const
+    {
+        QSettings settings(settingsPath_, QSettings::IniFormat);
+        return RecentDocuments(settings).files();
+    }
+
+    void add(const QUrl& file) const
+    {
+        QSettings settings(settingsPath_, QSettings::IniFormat);
+        RecentDocuments(settings).add(file);
+    }
+
+    test::TempDir files_;
+    test::TempDir store_;
+    const QString settingsPath_ = store_.file(QStringLiteral("settings.ini"));
+};
+
+TEST_F(RecentDocumentsTest, NewestFirstAndEachOnce)
+{
+    const QUrl a = document(QStringLiteral("a.kestrava"));
+    const QUrl b = document(QStringLiteral("b.kestrava"));
+    add(a);
+    add(b);
+    EXPECT_THAT(listed(), ElementsAre(b, a));
+    add(a);
+    EXPECT_THAT(listed(), ElementsAre(a, b));
+}
+
+TEST_F(RecentDocumentsTest, KeepsTheTenNewest)
+{
+    std::vector<QUrl> added;
+    for (int i = 0; i < 12; ++i) {
+        added.push_back(document(QStringLiteral("p%1.kestrava").arg(i)));
+        add(added.back());
+    }
+    const std::vector<QUrl> expected(added.rbegin(), added.rbegin() + RecentDocuments::limit);
+    EXPECT_EQ(listed(), expected);
+}
+
+TEST_F(RecentDocumentsTest, ListsOnlyExistingLowerCaseProjectFiles)
+{
+    const QUrl capitals = document(QStringLiteral("Upper.KESTRAVA"));
+    const QUrl other = document(QStringLiteral("notes.txt"));
+    const QUrl gone = document(QStringLiteral("gone.kestrava"));
+    const QUrl kept = document(QStringLiteral("kept.kestrava"));
+    for (const QUrl& file : {capitals, other, gone, kept})
+        add(file);
+    ASSERT_TRUE(QFile::remove(gone.toLocalFile()));
+    EXPECT_THAT(listed(), ElementsAre(kept));
+
+    // A missing file is dropped for good; it does not come back with a new file at its path.
+    add(document(QStringLiteral("new.kestrava")));
+    document(QStringLiteral("gone.kestrava"));
+    EXPECT_THAT(listed(), ElementsAre(QUrl::fromLocalFile(files_.file(QStringLiteral("new.kestrava"))), kept));
+}
+
+TEST_F(RecentDocumentsTest, IgnoresAddressesThatAreNoFiles)
+{
+    add(QUrl(QStringLiteral("https://example.com/a.kestrava")));
+    EXPECT_TRUE(listed().empty());
+}
+
+} // namespace
+} // namespace kestrava
