@@ -1,6 +1,9 @@
 #include "ai/VisualDirector.h"
 
 #include "ai/ContactSheet.h"
+#include "ai/HostedService.h"
+#include "ai/PlannerResources.h"
+#include "ai/ScenarioPlanner.h"
 #include "base/Text.h"
 #include "base/Worker.h"
 #include "model/ExportError.h"
@@ -126,6 +129,23 @@ Sheets drawSheets(const DemoScript& script, const Recording& take, const MediaAs
     return sheets;
 }
 
+const QString unfitReply = QStringLiteral("Choose a model that supports images and structured responses.");
+
+DirectedCut::Response shotList(std::string_view text)
+{
+    try {
+        return decodeJson<DirectedCut::Response>(parseJson(text));
+    } catch (const JsonError&) {
+        throw PlannerError::invalidPlan(unfitReply);
+    }
+}
+
+// JSON text with every "/" written as "\/"; a slash only ever appears inside a string.
+QString withEscapedSlashes(const std::string& json)
+{
+    return QString::fromStdString(json).replace(QLatin1Char('/'), QStringLiteral("\\/"));
+}
+
 } // namespace
 
 Json VisualDirector::Scene::toJson() const
@@ -198,6 +218,45 @@ QCoro::Task<VisualDirector::Material> VisualDirector::sample(DemoScript script, 
     material.context.scenes = std::move(sheets.scenes);
     material.images = std::move(sheets.images);
     co_return material;
+}
+
+QCoro::Task<DirectedCut> VisualDirector::direct(DemoScript script, Recording recording, FilmStyle style,
+    bool captions, std::vector<double> accents, FilmChoice choice, std::stop_token token) const
+{
+    if (!choice.allowsFrames(config.source))
+        throw PlannerError::api(QStringLiteral("Allow page pictures for this planner to direct the shots."));
+    // The director is a value; the coroutine keeps its own copy.
+    const VisualDirector director = *this;
+    const Material material = co_await sample(
+        script, std::move(recording), std::move(style), captions, director.pinned, director.brief, std::move(accents),
+        token);
+    throwIfCancelled(token);
+
+    DirectedCut::Response response;
+    if (director.config.source == PlannerSource::kestrava) {
+        const QByteArray reply = co_await HostedService::directShots(
+            director.config.model, director.ticket, material.toJson(), director.config.key, token);
+        throwIfCancelled(token);
+        response = shotList(std::string_view(reply.constData(), static_cast<std::size_t>(reply.size())));
+    } else {
+        const QString instructions = PlannerResources::shotInstructions();
+        const int scenes = static_cast<int>(script.steps.size());
+        const QString answer = co_await ScenarioPlanner::generate(instructions,
+            withEscapedSlashes(material.context.toJson().dump()), material.images, std::max(175 * scenes, 3600),
+            director.config, token);
+        const qsizetype first = answer.indexOf(QLatin1Char('{'));
+        const qsizetype last = answer.lastIndexOf(QLatin1Char('}'));
+        if (first < 0 || last < 0 || first >= last)
+            throw PlannerError::invalidPlan(QStringLiteral("This model did not return a shot list."));
+        throwIfCancelled(token);
+        response = shotList(answer.mid(first, last - first + 1).toStdString());
+    }
+
+    std::set<int> repeated;
+    for (const Scene& scene : material.context.scenes)
+        if (scene.sameView)
+            repeated.insert(scene.index);
+    co_return response.resolve(script.steps, director.pinned, repeated);
 }
 
 } // namespace kestrava

@@ -75,6 +75,14 @@ struct VisualDirector {
         Json toJson() const;
     };
 
+    // The directed cut of a recorded video from the hosted service's "direct-shots" or the
+    // planning provider. Page pictures leave the computer, so `choice` must allow them for
+    // `config.source`; without that it throws PlannerError::api before anything is read.
+    // Throws the sampling errors, PlannerError for a reply that is not a fitting shot list,
+    // the network's errors and Cancelled.
+    QCoro::Task<DirectedCut> direct(DemoScript script, Recording recording, FilmStyle style, bool captions,
+        std::vector<double> accents, FilmChoice choice, std::stop_token token) const;
+
     // The material for a take: frames at 10.5 %, the middle (or near the last click) and 89.5 %
     // of every scene. Throws PlannerError::api for a script of no or more than 60 steps, an empty
     // viewport or sheets over the size limit, ExportError::noVideoTrack when a scene has no length
