@@ -162,6 +162,23 @@ public:
     void seek(double time);
     void setUpPlayback(const Recording& recording, bool refreshImages);
 
+    // Start-up and the first project (StartUp.cpp).
+    void start();
+    void prepareFirstProject(const DemoScript& script, const QString& prompt);
+    void previewFirstProject(const DemoScript& script);
+    void closeProjectPreview();
+
+    // Page loading (PageLoading.cpp).
+    void loadPage();
+
+    // Recording runs (Runs.cpp). An automatic run is the recording step of a creation; it keeps the
+    // rollback point its caller set and goes on to the first cut.
+    void beginRecording(bool automatic);
+    void stopAgent();
+
+    // The first cut (FirstCut.cpp).
+    void renderFirstCut();
+
 Q_SIGNALS:
     // One observed property changed (or was changed in place).
     void changed(kestrava::EditorProperty property);
@@ -225,6 +242,15 @@ private:
     void storeChoice(const char* key, const QString& value) const;
     void storeChoice(const char* key, PlannerSource value) const;
     void storeChoice(const char* key, const ChosenModels& value) const;
+
+    // Page loading (PageLoading.cpp): loads whose failure shows only through the load state.
+    static QCoro::Task<void> loadQuietly(PageEngine& engine, QUrl url, std::stop_token token);
+    void loadUnkept(const QUrl& url);
+
+    // Recording runs (Runs.cpp).
+    QCoro::Task<void> recordingRun(bool automatic, std::shared_ptr<RecordingClock> clock, std::stop_token token);
+    QCoro::Task<void> liveProgress(std::shared_ptr<const RecordingClock> clock, std::stop_token token);
+    void runFailed(const std::exception_ptr& error, bool cancelled);
 
     // Every task handle of the model.
     std::vector<TaskHandle*> taskHandles();

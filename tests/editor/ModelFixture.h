@@ -11,12 +11,20 @@
 
 namespace kestrava::test {
 
-// A page engine without a browser: it records the addresses asked for and runs `onLoad`.
+// A page engine without a browser: it records the addresses asked for and runs `onLoad`; a
+// recording runs `onRecord`.
 class RecordingEngine final : public PageEngine {
 public:
+    using Recorder = std::function<QCoro::Task<RecordingRun::Take>(
+        const DemoScript&, RecordingClock&, const StepStatusHandler&, std::stop_token)>;
+
     std::vector<QUrl> loads;
     std::function<QCoro::Task<void>(std::stop_token)> onLoad;
     std::function<void(const PageLoadState&)> handler;
+    int blanks = 0;
+    Recorder onRecord;
+    std::vector<InteractionEvent> pointer;
+    std::map<QUuid, QPointF> points;
 
     void setLoadStateHandler(std::function<void(const PageLoadState&)> next) override { handler = std::move(next); }
     QCoro::Task<void> load(QUrl url, std::stop_token token) override
@@ -26,6 +34,14 @@ public:
             co_await onLoad(token);
     }
     AutomationEngine* automation() override { return nullptr; }
+    void blank() override { ++blanks; }
+    QCoro::Task<RecordingRun::Take> record(DemoScript script, RecordingClock& clock, bool, StepStatusHandler onStatus,
+        std::stop_token token) override
+    {
+        co_return co_await onRecord(script, clock, onStatus, token);
+    }
+    const std::vector<InteractionEvent>& events() const override { return pointer; }
+    const std::map<QUuid, QPointF>& focus() const override { return points; }
 };
 
 // A hosted session with a fixed token and model list.
