@@ -60,7 +60,7 @@ bool waitForSeek(MoviePlayer& player, double time)
 
 void presentInRealTime(const QString& path)
 {
-    AudioEngine engine(std::make_unique<NullAudioOutput>(Clock::system()));
+    auto engine = std::make_shared<AudioEngine>(std::make_unique<NullAudioOutput>(Clock::system()));
     MoviePlayer player(engine, MediaFile{path}, {}, {});
     waitForSeek(player, 0);
     player.play();
@@ -95,7 +95,7 @@ void decodeCost(const QString& path)
 
 void seekLatency(const QString& path)
 {
-    AudioEngine engine(std::make_unique<NullAudioOutput>(Clock::system()));
+    auto engine = std::make_shared<AudioEngine>(std::make_unique<NullAudioOutput>(Clock::system()));
     MoviePlayer player(engine, MediaFile{path}, {}, {});
     std::mt19937 random(7);
     std::uniform_real_distribution<double> time(0, seconds);
