@@ -84,6 +84,8 @@ bool AudioPlayer::start(std::optional<int64_t> startFrame)
 {
     if (!engine_->running())
         return false;
+    // Sound the output has passed over already is not this start's: bring it up to date first.
+    engine_->deviceCurrentTime();
     auto lock = engine_->lock();
     startPosition_ = voice_->position;
     voice_->startFrame = startFrame;
