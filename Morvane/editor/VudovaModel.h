@@ -157,10 +157,15 @@ public:
     // Camera style (Film.cpp).
     void applyFilm(const std::optional<FilmStyle>& style, const QString& action, const std::optional<QString>& group);
 
-    // Playback (Playback.cpp).
+    // Playback (Playback.cpp), its audio preview (AudioPreview.cpp) and the scene pictures (Pictures.cpp).
+    void play();
     void pause();
     void seek(double time);
     void setUpPlayback(const Recording& recording, bool refreshImages);
+    void buildStrips(const Recording& take);
+    const std::shared_ptr<AudioPlayer>& voicePlayer() const { return playback_.voicePlayer; }
+    const std::shared_ptr<AudioPlayer>& musicPlayer() const { return playback_.musicPlayer; }
+    const std::optional<AudioPreview>& previewAudio() const { return playback_.previewAudio; }
 
     // Start-up and the first project (StartUp.cpp).
     void start();
@@ -251,6 +256,17 @@ private:
     QCoro::Task<void> recordingRun(bool automatic, std::shared_ptr<RecordingClock> clock, std::stop_token token);
     QCoro::Task<void> liveProgress(std::shared_ptr<const RecordingClock> clock, std::stop_token token);
     void runFailed(const std::exception_ptr& error, bool cancelled);
+
+    // Playback, audio preview and scene pictures.
+    std::shared_ptr<AudioEngine> audioEngine();
+    QCoro::Task<void> setUpPlayer(Recording take, DemoScript copied, bool refreshImages, std::stop_token token);
+    QCoro::Task<void> playbackLoop(std::stop_token token);
+    QCoro::Task<void> runPlayback(std::stop_token token);
+    QCoro::Task<void> startPlayback(std::shared_ptr<MoviePlayer> movie, std::stop_token token);
+    AudioProgram previewProgram() const;
+    QCoro::Task<void> prepareAudio(std::stop_token token);
+    QCoro::Task<void> refreshPictures(DemoScript copied, Recording take, bool refresh, std::stop_token token);
+    QCoro::Task<void> storeStrips(DemoScript copied, Recording take, std::stop_token token);
 
     // Every task handle of the model.
     std::vector<TaskHandle*> taskHandles();
