@@ -1,0 +1,13 @@
+#include "editor/Collaborators.h"
+
+namespace kestrava {
+
+Collaborators Collaborators::live()
+{
+    Collaborators live;
+    live.engine = PageEngine::live();
+    live.license = HostedAccount::stored();
+    return live;
+}
+
+} // namespace kestrava

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "base/TaskHandle.h"
+#include "editor/ModelStates.h"
+#include "export/AudioProgram.h"
+
+#include <QImage>
+#include <QUuid>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kestrava {
+
+class MoviePlayer;
+
+using Thumbnails = std::map<QUuid, QImage>;
+using Filmstrips = std::map<QUuid, std::vector<QImage>>;
+
+// Playback of the recorded movie and the scene pictures.
+struct EditorPlayback {
+    EditorMode mode = EditorMode::live;
+    // Seconds on the timeline.
+    double playhead = 0;
+    bool isPlaying = false;
+    bool loops = false;
+    double timelineZoom = 1.0;
+    // Compared by identity.
+    std::shared_ptr<MoviePlayer> player;
+    Thumbnails thumbnails;
+    Filmstrips strips;
+    bool preparingAudio = false;
+    std::optional<AudioPreview> previewAudio;
+    TaskHandle playTask;
+    TaskHandle playbackSetup;
+    TaskHandle thumbnailTask;
+    TaskHandle stripTask;
+};
+
+} // namespace kestrava

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "base/TaskHandle.h"
+#include "editor/ModelStates.h"
+#include "model/AIModel.h"
+#include "speech/Voice.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kestrava {
+
+class AudioPlayer;
+
+using AIModels = std::vector<AIModel>;
+using Voices = std::vector<Voice>;
+
+// Voice-over choices and generation.
+struct EditorVoice {
+    bool autoVoice = true;
+    QString voiceID;
+    QString voiceModel = QStringLiteral("eleven_multilingual_v2");
+    AIModels voiceModels;
+    std::optional<QString> voiceModelNotice;
+    // Token of the latest voice list load; a load whose token changed meanwhile drops its result.
+    QUuid voiceLoad = QUuid::createUuid();
+    Voices voices;
+    VoiceListState voiceListState;
+    VoiceState voiceState;
+    // A voice service key is available.
+    bool hasVoiceKey = false;
+    TaskHandle voiceTask;
+    // Plays the voice track during playback.
+    std::shared_ptr<AudioPlayer> voicePlayer;
+};
+
+} // namespace kestrava

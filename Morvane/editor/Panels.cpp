@@ -1,0 +1,50 @@
+#include "editor/VudovaModel.h"
+
+#include <algorithm>
+
+namespace kestrava {
+
+void VudovaModel::selectStep(const QUuid& id)
+{
+    if (isRunning())
+        return;
+    const auto& steps = document_.script.steps;
+    const auto step = std::find_if(steps.begin(), steps.end(), [&](const DemoStep& candidate) { return candidate.id == id; });
+    if (step == steps.end())
+        return;
+    const double start = document_.script.startTimes().at(std::size_t(step - steps.begin()));
+    if (playback_.isPlaying)
+        pause();
+    seek(start);
+}
+
+void VudovaModel::openEditor(const QUuid& id)
+{
+    if (scriptLocked())
+        return;
+    selectStep(id);
+    setFocusMode(false);
+    closeTools();
+    setShowSceneInspector(true);
+}
+
+void VudovaModel::closeTools()
+{
+    setShowEffects(false);
+    setShowMusic(false);
+    setInspectorOpen(false);
+    setShowSceneInspector(false);
+    setShowMotion(false);
+    setEditingStepID(std::nullopt);
+}
+
+void VudovaModel::startWebsite()
+{
+    if (scriptLocked())
+        return;
+    pause();
+    setShowNewVideo(true);
+    editRequestAddressFocus([](int& count) { ++count; });
+}
+
+} // namespace kestrava

@@ -1,0 +1,35 @@
+#include "editor/VudovaModel.h"
+
+namespace kestrava {
+
+VoiceClips VudovaModel::currentVoice() const
+{
+    std::map<QUuid, const std::optional<QString>*> narration;
+    for (const DemoStep& step : document_.script.steps)
+        narration.emplace(step.id, &step.narration);
+    VoiceClips current;
+    for (const auto& [id, clip] : document_.voice) {
+        const auto step = narration.find(id);
+        if (step != narration.end() && *step->second && **step->second == clip.text)
+            current.emplace(id, clip);
+    }
+    return current;
+}
+
+void VudovaModel::unlinkPredecessor(const QUuid& step)
+{
+    editVoice([&](VoiceClips& clips) {
+        for (auto& [id, clip] : clips)
+            if (clip.continuation == step)
+                clip.continuation.reset();
+    });
+}
+
+void VudovaModel::stopTranscription()
+{
+    walkthrough_.transcriptionTask.cancel();
+    if (const auto& review = walkthrough_.walkthroughNotes)
+        review->setTranscribing(std::nullopt);
+}
+
+} // namespace kestrava

@@ -1,0 +1,252 @@
+#pragma once
+
+// VudovaModel: the editor's one central model. It owns the open project, the page engine, the
+// undo history, one task handle per kind of long work and every piece of state the windows show.
+// It has no widgets: the windows only call it and listen to `changed`.
+//
+// How it is laid out, so that each concern stays small:
+// - State lives in value structs by concern, one header each: EditorDocument, EditorPage,
+//   EditorFile, EditorAI, EditorVoice, EditorMusic, EditorPlayback, EditorPanels, EditorRun,
+//   EditorLaunch, EditorWalkthrough, EditorUndo. A new field goes into its concern's struct;
+//   a field the windows watch also gets a row in KESTRAVA_EDITOR_PROPERTIES (EditorProperties.h),
+//   which gives it a reader, a setter that follows the write rule and an in-place `edit`.
+// - Operations live in one file per concern, each a set of VudovaModel members:
+//     VudovaModel.cpp      construction, destruction, stored choices, the write rule's helpers
+//     Observers.cpp        what runs after writes of script, recording, playhead and the panels
+//     Derived.cpp          derived values and the editing gate `scriptLocked`
+//     Snapshot.cpp         `project` and `hasChanges`
+//     History.cpp          undo steps, `restore`, `rollbackCapture`
+//     Panels.cpp           selection and panel commands
+//     Resets.cpp           page reload, closing the walkthrough review, installing music
+//     FollowUp.cpp         `scriptChanged` and `discardRecording`
+//     VoiceLines.cpp       the voice clips that still match their scenes
+//     Film.cpp             installing a camera style
+//     Playback.cpp         play, pause, seek and the review player
+//   Later concerns add their own files beside these (SceneEdits.cpp, SceneOrder.cpp, Runs.cpp,
+//   FirstCut.cpp, Pictures.cpp, Creation.cpp, Voiceover.cpp, Music.cpp, Walkthroughs.cpp,
+//   Documents.cpp, Exports.cpp, …) and declare their members in the matching section below.
+// - Everything that reaches outside comes in through Collaborators; the model never shows a
+//   dialog itself.
+// - Long work runs in the task handles of the state structs; the destructor cancels them all and
+//   waits until they have unwound, so no task outlives the model.
+// - Everything runs on the main thread.
+
+#include "ai/PlannerConfig.h"
+#include "editor/Collaborators.h"
+#include "editor/EditorProperties.h"
+#include "model/ProjectFile.h"
+#include "speech/MusicComposer.h"
+#include "speech/SpeechClient.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+#include <utility>
+
+namespace kestrava {
+
+class VudovaModel final : public QObject {
+    Q_OBJECT
+
+public:
+    using Mode = EditorMode;
+    using RunState = kestrava::RunState;
+    using PlanState = kestrava::PlanState;
+    using ExportState = kestrava::ExportState;
+    using VoiceState = kestrava::VoiceState;
+    using VoiceListState = kestrava::VoiceListState;
+    using MusicOperation = kestrava::MusicOperation;
+    using Draft = FirstCut;
+    using Revision = kestrava::Revision;
+    using Property = EditorProperty;
+
+    // The script of a new model's sample scenario.
+    static const QString sampleScenario;
+
+    VudovaModel(SpeechClient speech, MusicClient composer, Collaborators collaborators = Collaborators::live());
+    ~VudovaModel() override;
+    VudovaModel(const VudovaModel&) = delete;
+    VudovaModel& operator=(const VudovaModel&) = delete;
+
+    // The model of this process; none before construction and after destruction.
+    static VudovaModel* current();
+
+    // Observed properties: name(), setName(value), editName(edit).
+#define KESTRAVA_PROPERTY_API(name, Name, Type, field, equality, observer, key) \
+    const Type& name() const { return field; } \
+    void set##Name(Type value) \
+    { \
+        assign<Property::name, Equality::equality, Observer::observer>(field, std::move(value), key); \
+    } \
+    template <typename Edit> void edit##Name(Edit&& edit) \
+    { \
+        change<Property::name, Observer::observer>(field, std::forward<Edit>(edit), key); \
+    }
+    KESTRAVA_EDITOR_PROPERTIES(KESTRAVA_PROPERTY_API)
+#undef KESTRAVA_PROPERTY_API
+
+    // Collaborators.
+    PageEngine& engine() const { return *services_.engine; }
+    const SpeechClient& speech() const { return speech_; }
+    const MusicClient& composer() const { return composer_; }
+    HostedAccount& license() const { return *services_.license; }
+    // None where no window supplies them.
+    FileDialogs* dialogs() const { return services_.dialogs.get(); }
+    Clock& clock() const { return *services_.clock; }
+
+    // Derived values (Derived.cpp).
+    bool scriptLocked() const;
+    bool isRunning() const;
+    bool isGeneratingVoice() const;
+    bool musicBusy() const;
+    bool canExport() const;
+    std::optional<FilmStyle> activeFilm() const;
+    bool showWatermark() const;
+    std::optional<MusicTrack> activeMusic() const;
+    std::shared_ptr<WalkthroughReview> walkthroughReview() const;
+    double duration() const;
+    int failedStepCount() const;
+    bool addressChanged() const;
+    bool usingMic() const;
+    bool recordingAspectMismatch() const;
+    QString title() const;
+    std::vector<VoiceCue> voiceCues() const;
+    std::optional<QUrl> firstCutURL() const;
+    QString voiceCTA() const;
+    QString plannerModel() const;
+    void setPlannerModel(const QString& id);
+    // What an AI request needs; the key comes from the hosted session or the kept secrets.
+    PlannerConfig plannerConfig() const;
+
+    // Project snapshot (Snapshot.cpp).
+    ProjectFile project() const;
+    bool hasChanges() const;
+
+    // Undo history (History.cpp).
+    Revision captureRevision() const;
+    void remember(const QString& name, const std::optional<QString>& group = std::nullopt,
+        std::optional<Revision> undoingTo = std::nullopt);
+    void restore(const Revision& revision);
+    void rollbackCapture();
+    // Undo (false) or redo (true) on the document's history; refused while the script is locked.
+    // The windows first offer the command to a focused text field that has its own history.
+    void performHistory(bool redo);
+    const UndoHistory& history() const { return undo_.history; }
+
+    // Selection and panels (Panels.cpp).
+    void selectStep(const QUuid& id);
+    void openEditor(const QUuid& id);
+    void closeTools();
+    void startWebsite();
+
+    // Resets (Resets.cpp).
+    void loadProjectWebsite();
+    void clearWalkthroughReview();
+    void setMusic(const std::optional<MusicTrack>& track);
+
+    // Structural follow-up (FollowUp.cpp).
+    void scriptChanged();
+    void discardRecording();
+
+    // Voice clips (VoiceLines.cpp).
+    VoiceClips currentVoice() const;
+    void unlinkPredecessor(const QUuid& step);
+    void stopTranscription();
+
+    // Camera style (Film.cpp).
+    void applyFilm(const std::optional<FilmStyle>& style, const QString& action, const std::optional<QString>& group);
+
+    // Playback (Playback.cpp).
+    void pause();
+    void seek(double time);
+    void setUpPlayback(const Recording& recording, bool refreshImages);
+
+Q_SIGNALS:
+    // One observed property changed (or was changed in place).
+    void changed(kestrava::EditorProperty property);
+
+private:
+    template <Property property, Equality kind, Observer watcher, typename T>
+    void assign(T& field, T next, const char* key)
+    {
+        const bool notify = !sameValue<kind>(field, next);
+        if constexpr (watcher == Observer::script || watcher == Observer::recording) {
+            const T previous = std::exchange(field, std::move(next));
+            observe<watcher>(previous, field, key);
+        } else {
+            field = std::move(next);
+            observe<watcher>(field, field, key);
+        }
+        if (notify)
+            Q_EMIT changed(property);
+    }
+
+    template <Property property, Observer watcher, typename T, typename Edit>
+    void change(T& field, Edit&& edit, const char* key)
+    {
+        if constexpr (watcher == Observer::script || watcher == Observer::recording) {
+            const T previous = field;
+            edit(field);
+            observe<watcher>(previous, field, key);
+        } else {
+            edit(field);
+            observe<watcher>(field, field, key);
+        }
+        Q_EMIT changed(property);
+    }
+
+    template <Observer watcher, typename T> void observe(const T& previous, const T& now, const char* key)
+    {
+        if constexpr (watcher == Observer::script)
+            scriptObserved(previous);
+        else if constexpr (watcher == Observer::recording)
+            recordingObserved(previous);
+        else if constexpr (watcher == Observer::playhead)
+            playheadObserved();
+        else if constexpr (watcher == Observer::inspectorOpen)
+            inspectorOpenObserved();
+        else if constexpr (watcher == Observer::showMotion)
+            showMotionObserved();
+        else if constexpr (watcher == Observer::storedChoice)
+            storeChoice(key, now);
+    }
+
+    // Observers (Observers.cpp).
+    void scriptObserved(const DemoScript& previous);
+    void recordingObserved(const std::optional<Recording>& previous);
+    void playheadObserved();
+    void inspectorOpenObserved();
+    void showMotionObserved();
+
+    // Stored choices (VudovaModel.cpp).
+    void readChoices();
+    void storeChoice(const char* key, bool value) const;
+    void storeChoice(const char* key, const QString& value) const;
+    void storeChoice(const char* key, PlannerSource value) const;
+    void storeChoice(const char* key, const ChosenModels& value) const;
+
+    // Every task handle of the model.
+    std::vector<TaskHandle*> taskHandles();
+
+    SpeechClient speech_;
+    MusicClient composer_;
+    Collaborators services_;
+
+    EditorDocument document_;
+    EditorPage page_;
+    EditorFile file_;
+    EditorAI ai_;
+    EditorVoice voice_;
+    EditorMusic music_;
+    EditorPlayback playback_;
+    EditorPanels panels_;
+    EditorRun run_;
+    EditorLaunch launch_;
+    EditorWalkthrough walkthrough_;
+    EditorUndo undo_;
+
+    static QPointer<VudovaModel> current_;
+};
+
+} // namespace kestrava

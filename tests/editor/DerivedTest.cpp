@@ -1,0 +1,210 @@
+#include "ModelFixture.h"
+
+#include "model/DemoStep.h"
+#include "model/Keychain.h"
+#include "platform/secrets/MemorySecretStore.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kestrava;
+using namespace kestrava::test;
+
+namespace {
+
+std::shared_ptr<WalkthroughReview> review()
+{
+    return std::make_shared<WalkthroughReview>(
+        CaptureSource{CaptureSource::Kind::window, QStringLiteral("Notes"), QUuid::createUuid()},
+        std::vector<WalkthroughCue>{}, VideoLanguage::match);
+}
+
+DemoStep step(double duration)
+{
+    DemoStep made;
+    made.duration = duration;
+    return made;
+}
+
+Recording recordingAt(QSizeF viewport)
+{
+    Recording recording;
+    recording.rawURL = QUrl::fromLocalFile(QStringLiteral("/tmp/take.mp4"));
+    recording.duration = 15;
+    recording.viewport = viewport;
+    return recording;
+}
+
+} // namespace
+
+TEST(EditingGate, EachConditionAloneLocksTheScript)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VudovaModel&)> set;
+        bool locked;
+    };
+    const std::vector<Case> cases{
+        {"idle", [](VudovaModel&) {}, false},
+        {"music composing", [](VudovaModel& m) { m.setMusicOperation(MusicOperation::composing); }, true},
+        {"music importing", [](VudovaModel& m) { m.setMusicOperation(MusicOperation::importing); }, true},
+        {"review transcribing",
+            [](VudovaModel& m) {
+                auto notes = review();
+                notes->setTranscribing(TranscriptionChoice{});
+                m.setWalkthroughNotes(notes);
+            },
+            true},
+        {"review not transcribing", [](VudovaModel& m) { m.setWalkthroughNotes(review()); }, false},
+        {"file status", [](VudovaModel& m) { m.setFileStatus(QStringLiteral("Saving…")); }, true},
+        {"empty progress label", [](VudovaModel& m) { m.setProgressLabel(QString()); }, true},
+        {"voice generating", [](VudovaModel& m) { m.setVoiceState(VoiceState::generating({}, 0, 3)); }, true},
+        {"voice failed", [](VudovaModel& m) { m.setVoiceState(VoiceState::failed(QStringLiteral("No."))); }, false},
+        {"run running", [](VudovaModel& m) { m.setRunState(RunState::running()); }, true},
+        {"run failed", [](VudovaModel& m) { m.setRunState(RunState::failed(QStringLiteral("No."))); }, false},
+        {"planning", [](VudovaModel& m) { m.setPlanState(PlanState::planning()); }, true},
+        {"editing effects", [](VudovaModel& m) { m.setPlanState(PlanState::editingEffects()); }, true},
+        {"plan failed", [](VudovaModel& m) { m.setPlanState(PlanState::failed(QStringLiteral("No."))); }, false},
+        {"exporting from zero", [](VudovaModel& m) { m.setExportState(ExportState::exporting(0)); }, true},
+        {"export done", [](VudovaModel& m) { m.setExportState(ExportState::done(QUrl("file:///tmp/a.mp4"))); }, false},
+        {"export failed", [](VudovaModel& m) { m.setExportState(ExportState::failed(QStringLiteral("No."))); }, false},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        ModelFixture model;
+        item.set(*model);
+        EXPECT_EQ(model->scriptLocked(), item.locked);
+    }
+}
+
+TEST(DerivedState, DurationTitleAndAddress)
+{
+    ModelFixture model;
+    EXPECT_EQ(model->title(), QStringLiteral("Velmora"));
+
+    DemoScript script = model->script();
+    script.url = QUrl(QStringLiteral("https://shop.example.com/pricing"));
+    script.steps = {};
+    model->setScript(script);
+    EXPECT_EQ(model->duration(), 0.1);
+    EXPECT_EQ(model->title(), QStringLiteral("shop.example.com"));
+
+    script.steps = {step(3)};
+    model->setScript(script);
+    EXPECT_EQ(model->duration(), 3);
+
+    model->setUrlText(QStringLiteral("  https://shop.example.com/pricing\n"));
+    EXPECT_FALSE(model->addressChanged());
+    model->setUrlText(QStringLiteral("https://shop.example.com/"));
+    EXPECT_TRUE(model->addressChanged());
+
+    script.capture = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Mail"), std::nullopt};
+    model->setScript(script);
+    EXPECT_EQ(model->title(), QStringLiteral("Mail"));
+    model->setFileURL(QUrl::fromLocalFile(QStringLiteral("/home/me/Launch film.kestrava")));
+    EXPECT_EQ(model->title(), QStringLiteral("Launch film"));
+
+    script.capture.reset();
+    script.url = QUrl(QStringLiteral("file:///tmp/page.html"));
+    model->setFileURL(std::nullopt);
+    model->setScript(script);
+    EXPECT_EQ(model->title(), QStringLiteral("Untitled video"));
+}
+
+TEST(DerivedState, RecordingAspectMismatch)
+{
+    ModelFixture model;
+    EXPECT_FALSE(model->recordingAspectMismatch());
+    model->setRecording(recordingAt({1440, 810}));
+    EXPECT_FALSE(model->recordingAspectMismatch());
+    DemoScript script = model->script();
+    script.aspectRatio = AspectRatio::portrait;
+    model->setScript(script);
+    EXPECT_TRUE(model->recordingAspectMismatch());
+}
+
+TEST(DerivedState, VoiceButton)
+{
+    struct Case {
+        const char* name;
+        bool key;
+        VoiceState state;
+        QString voice;
+        QString model;
+        QString label;
+    };
+    const QString id = QStringLiteral("voice-1");
+    const QString model = QStringLiteral("eleven_multilingual_v2");
+    const std::vector<Case> cases{
+        {"no key", false, {}, id, model, "Connect ElevenLabs"},
+        {"failed without a voice", true, VoiceState::failed("No."), {}, model, "Retry voiceover"},
+        {"no voice", true, {}, {}, model, "Choose voice"},
+        {"no model", true, {}, id, {}, "Choose voice"},
+        {"ready", true, {}, id, model, "Generate voice"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        ModelFixture fixture;
+        fixture->setHasVoiceKey(item.key);
+        fixture->setVoiceState(item.state);
+        fixture->setVoiceID(item.voice);
+        fixture->setVoiceModel(item.model);
+        EXPECT_EQ(fixture->voiceCTA(), item.label);
+    }
+}
+
+TEST(DerivedState, PlannerModelFollowsTheSourceAndTheAccount)
+{
+    ModelFixture model;
+    model.account->models = std::vector<AIModel>{{"fast", "Fast"}, {"deep", "Deep"}};
+    model->setChosenModels({{"kestrava", "retired"}});
+    EXPECT_EQ(model->plannerModel(), QStringLiteral("fast"));
+    model->setPlannerModel(QStringLiteral(" deep\n"));
+    EXPECT_EQ(model->chosenModels().at("kestrava"), QStringLiteral("deep"));
+    EXPECT_EQ(model->plannerModel(), QStringLiteral("deep"));
+
+    model->setPlannerSource(PlannerSource::builtIn);
+    EXPECT_EQ(model->plannerModel(), QString());
+    model->setPlannerSource(PlannerSource::openAI);
+    EXPECT_EQ(model->plannerModel(), plannerPresets(PlannerSource::openAI).front().id);
+}
+
+TEST(DerivedState, FailedStepsCountOverTheWholeMap)
+{
+    ModelFixture model;
+    model->setStepStatus({{QUuid::createUuid(), StepStatus::failed("Gone.")}, {model->script().steps[0].id, StepStatus::done()},
+        {model->script().steps[1].id, StepStatus::failed("No.")}});
+    EXPECT_EQ(model->failedStepCount(), 2);
+}
+
+TEST(DerivedState, PlannerConfigTakesTheKeyOfItsSourceOnce)
+{
+    const auto store = std::make_shared<MemorySecretStore>();
+    Keychain::useStore(store);
+    Keychain::set(QStringLiteral("sk-test"), plannerAccount(PlannerSource::openAI));
+    ModelFixture model;
+    model.account->signedIn = QStringLiteral("session-token");
+
+    struct Case {
+        PlannerSource source;
+        std::optional<QString> key;
+    };
+    for (const Case& item : {Case{PlannerSource::kestrava, QStringLiteral("session-token")},
+             Case{PlannerSource::builtIn, std::nullopt}, Case{PlannerSource::openAI, QStringLiteral("sk-test")},
+             Case{PlannerSource::api, std::nullopt}}) {
+        model->setPlannerSource(item.source);
+        const PlannerConfig config = model->plannerConfig();
+        EXPECT_EQ(config.source, item.source);
+        EXPECT_EQ(config.model, model->plannerModel());
+        EXPECT_EQ(config.key, item.key);
+    }
+    const int lookups = store->lookups();
+    model->setPlannerSource(PlannerSource::openAI);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(model->plannerConfig().key, QStringLiteral("sk-test"));
+    EXPECT_EQ(store->lookups(), lookups);
+    Keychain::set(QStringLiteral("sk-new"), plannerAccount(PlannerSource::openAI));
+    EXPECT_EQ(model->plannerConfig().key, QStringLiteral("sk-new"));
+    Keychain::useStore(nullptr);
+}

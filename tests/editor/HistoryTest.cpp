@@ -1,0 +1,264 @@
+#include "ModelFixture.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace kestrava;
+using namespace kestrava::test;
+
+namespace {
+
+void edit(VudovaModel& model, const QString& text, const std::optional<QString>& group)
+{
+    model.remember(QStringLiteral("Edit Step"), group);
+    model.setPrompt(text);
+}
+
+Recording take(const QString& file)
+{
+    Recording recording;
+    recording.rawURL = QUrl::fromLocalFile(file);
+    recording.duration = 15;
+    recording.viewport = {1440, 810};
+    return recording;
+}
+
+} // namespace
+
+TEST(UndoHistory, EditsOfOneGroupMergeWithinTheWindowOnTheMediaClock)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> gaps; // seconds before each edit after the first
+        std::size_t steps;
+    };
+    const std::vector<Case> cases{
+        {"0.59 s apart", {0.59}, 1},
+        {"0.61 s apart", {0.61}, 2},
+        {"a chain of short gaps", {0.5, 0.5, 0.5}, 1},
+        {"a long gap inside a chain", {0.5, 0.7, 0.5}, 2},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        ModelFixture model;
+        edit(*model, QStringLiteral("0"), QStringLiteral("zoom.region"));
+        int n = 1;
+        for (const double gap : item.gaps) {
+            model.clock.advance(gap);
+            edit(*model, QString::number(n++), QStringLiteral("zoom.region"));
+        }
+        EXPECT_EQ(model->history().undoCount(), item.steps);
+    }
+}
+
+TEST(UndoHistory, AMergedRunUndoesToTheStateBeforeItsFirstEdit)
+{
+    ModelFixture model;
+    const QString before = model->prompt();
+    for (int i = 0; i < 4; ++i) {
+        edit(*model, QString::number(i), QStringLiteral("music.volume"));
+        model.clock.advance(0.3);
+    }
+    model->performHistory(false);
+    EXPECT_EQ(model->prompt(), before);
+    model->performHistory(true);
+    EXPECT_EQ(model->prompt(), QStringLiteral("3"));
+}
+
+TEST(UndoHistory, UngroupedStepsAndAvailableRedoStartNewSteps)
+{
+    ModelFixture model;
+    edit(*model, QStringLiteral("a"), QStringLiteral("g"));
+    edit(*model, QStringLiteral("b"), std::nullopt);
+    edit(*model, QStringLiteral("c"), QStringLiteral("g"));
+    EXPECT_EQ(model->history().undoCount(), 3u);
+
+    model->performHistory(false);
+    EXPECT_TRUE(model->history().canRedo());
+    EXPECT_EQ(model->history().redoName(), QStringLiteral("Edit Step"));
+    edit(*model, QStringLiteral("d"), QStringLiteral("g"));
+    EXPECT_EQ(model->history().undoCount(), 3u);
+    EXPECT_FALSE(model->history().canRedo());
+}
+
+TEST(UndoHistory, KeepsThirtyFiveStepsAndDropsTheOldest)
+{
+    ModelFixture model;
+    for (int i = 1; i <= 36; ++i)
+        edit(*model, QString::number(i), std::nullopt);
+    EXPECT_EQ(model->history().undoCount(), 35u);
+    for (int i = 0; i < 40; ++i)
+        model->performHistory(false);
+    EXPECT_EQ(model->prompt(), QStringLiteral("1"));
+    EXPECT_EQ(model->history().redoCount(), 35u);
+}
+
+TEST(UndoHistory, IsRefusedWhileTheScriptIsLocked)
+{
+    ModelFixture model;
+    edit(*model, QStringLiteral("typed"), std::nullopt);
+    model->setProgressLabel(QStringLiteral("Reading website…"));
+    model->performHistory(false);
+    EXPECT_EQ(model->prompt(), QStringLiteral("typed"));
+    model->setProgressLabel(std::nullopt);
+    model->performHistory(false);
+    EXPECT_EQ(model->prompt(), VudovaModel::sampleScenario);
+}
+
+TEST(UndoHistory, UndoAndRedoRestoreEveryFieldOfTheSnapshot)
+{
+    ModelFixture model;
+    VudovaModel& m = *model;
+    const QUuid first = m.script().steps[0].id;
+    const QUuid second = m.script().steps[1].id;
+
+    VoiceClip clip;
+    clip.stepID = first;
+    clip.text = QStringLiteral("Hello");
+    MusicTrack music{{}, QUrl::fromLocalFile("/tmp/bed.mp3"), Scratch::Media("/tmp/bed.mp3"), {0.5}};
+    VudovaSettings look;
+    look.cornerRadius = 4;
+    ExportSettings output;
+    output.format = ExportSettings::Format::gif;
+
+    m.setRecording(take("/tmp/first.mp4"));
+    m.setVoice({{first, clip}});
+    m.setMusic(music);
+    m.setStepStatus({{first, StepStatus::done()}});
+    m.setMode(VudovaModel::Mode::review);
+    m.setSettings(look);
+    m.setExportSettings(output);
+    m.setIntent(VideoIntent::tour);
+    m.setLanguage(VideoLanguage::de);
+    m.setNeedsPageLoad(true);
+    m.setVoiceState(VoiceState::failed(QStringLiteral("No voice.")));
+    m.setVideoNotice(QStringLiteral("Made with the page headings."));
+    m.seek(4);
+    const VudovaModel::Revision before = m.captureRevision();
+
+    m.remember(QStringLiteral("Edit with AI"));
+    DemoScript script = m.script();
+    script.steps[0].caption = QStringLiteral("Changed");
+    m.setScript(script);
+    m.setPrompt(QStringLiteral("Another scenario"));
+    m.setRegions({});
+    m.setVoice({});
+    m.setMusic(std::nullopt);
+    m.setRecording(take("/tmp/second.mp4"));
+    m.setStepStatus({{second, StepStatus::failed("No.")}});
+    m.setMode(VudovaModel::Mode::live);
+    m.setSettings({});
+    m.setExportSettings({});
+    m.setIntent(VideoIntent::launch);
+    m.setLanguage(VideoLanguage::fr);
+    m.setNeedsPageLoad(false);
+    m.setVoiceState(VoiceState::idle());
+    m.setVideoNotice(std::nullopt);
+    m.seek(9);
+    const VudovaModel::Revision after = m.captureRevision();
+
+    const auto expectState = [&](const VudovaModel::Revision& want) {
+        const VudovaModel::Revision now = m.captureRevision();
+        EXPECT_EQ(now.script, want.script);
+        EXPECT_EQ(now.prompt, want.prompt);
+        EXPECT_EQ(now.regions, want.regions);
+        EXPECT_EQ(now.clips, want.clips);
+        EXPECT_EQ(now.music, want.music);
+        EXPECT_EQ(now.recording, want.recording);
+        EXPECT_EQ(now.position, want.position);
+        EXPECT_EQ(now.status, want.status);
+        EXPECT_EQ(now.mode, want.mode);
+        EXPECT_EQ(now.settings, want.settings);
+        EXPECT_EQ(now.output, want.output);
+        EXPECT_EQ(now.documentID, want.documentID);
+        EXPECT_EQ(now.intent, want.intent);
+        EXPECT_EQ(now.language, want.language);
+        EXPECT_EQ(now.needsPageLoad, want.needsPageLoad);
+        EXPECT_EQ(now.voiceIssue, want.voiceIssue);
+        EXPECT_EQ(now.videoNotice, want.videoNotice);
+        EXPECT_EQ(m.urlText(), want.script.url.toString());
+        EXPECT_EQ(m.selectedStepID(), want.script.stepID(want.position));
+    };
+
+    m.performHistory(false);
+    expectState(before);
+    EXPECT_EQ(m.history().redoName(), QStringLiteral("Edit with AI"));
+    m.performHistory(true);
+    expectState(after);
+    m.performHistory(false);
+    expectState(before);
+}
+
+TEST(UndoHistory, UndoAcrossANewDocumentBringsBackItsIdentity)
+{
+    ModelFixture model;
+    const QUuid original = model->documentID();
+    model->setFileURL(QUrl::fromLocalFile("/tmp/old.kestrava"));
+    model->setSavedProject(model->project());
+    model->remember(QStringLiteral("Create Video"));
+    model->setDocumentID(QUuid::createUuid());
+    model->setFileURL(std::nullopt);
+    model->setSavedProject(std::nullopt);
+
+    model->performHistory(false);
+    EXPECT_EQ(model->documentID(), original);
+    EXPECT_EQ(model->fileURL(), QUrl::fromLocalFile("/tmp/old.kestrava"));
+    EXPECT_TRUE(model->savedProject().has_value());
+}
+
+TEST(UndoHistory, UndoOfALoadedWebsiteReloadsThePreviousPage)
+{
+    ModelFixture model;
+    model->remember(QStringLiteral("Load Website"));
+    DemoScript page = model->script();
+    page.url = QUrl(QStringLiteral("https://example.com/"));
+    page.steps.resize(1);
+    model->setScript(page);
+    model->setUrlText(page.url.toString());
+
+    model->performHistory(false);
+    EXPECT_EQ(model->script().url, QUrl(QStringLiteral("vudova://sample")));
+    EXPECT_EQ(model->urlText(), QStringLiteral("vudova://sample"));
+    ASSERT_EQ(model.engine->loads.size(), 1u);
+    EXPECT_EQ(model.engine->loads.back(), QUrl(QStringLiteral("vudova://sample")));
+
+    model->performHistory(true);
+    EXPECT_EQ(model->script().url, page.url);
+    EXPECT_EQ(model->history().undoName(), QStringLiteral("Load Website"));
+    EXPECT_EQ(model.engine->loads.back(), page.url);
+}
+
+TEST(UndoHistory, RollbackRestoresTheCapturedStateOnce)
+{
+    ModelFixture model;
+    model->setBeforeCapture(model->captureRevision());
+    model->setPrompt(QStringLiteral("During the run"));
+    model->rollbackCapture();
+    EXPECT_EQ(model->prompt(), VudovaModel::sampleScenario);
+    EXPECT_FALSE(model->beforeCapture().has_value());
+    model->setPrompt(QStringLiteral("Later"));
+    model->rollbackCapture();
+    EXPECT_EQ(model->prompt(), QStringLiteral("Later"));
+}
+
+TEST(UndoHistory, SnapshotsShareTheMediaFilesTheyHold)
+{
+    ModelFixture model;
+    const QString file = Scratch::file(QStringLiteral("take"), QStringLiteral("mp4"));
+    {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    Recording recording = take(file);
+    recording.media = Scratch::Media(file);
+    model->setRecording(recording);
+    recording = {};
+    model->remember(QStringLiteral("Record Again"));
+    model->discardRecording();
+    EXPECT_TRUE(QFile::exists(file));
+    model->performHistory(false);
+    EXPECT_EQ(model->recording()->rawURL, QUrl::fromLocalFile(file));
+    model.model.reset();
+    EXPECT_FALSE(QFile::exists(file));
+}

@@ -1,0 +1,29 @@
+#include "capture/WalkthroughSession.h"
+#include "editor/VudovaModel.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kestrava;
+
+TEST(LiveEngine, TheModelLoadsItsPageAndMirrorsTheLoadState)
+{
+    VudovaModel model(SpeechClient{}, MusicClient{});
+    ASSERT_NE(model.engine().automation(), nullptr);
+    model.loadProjectWebsite();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.loadState().kind == PageLoadState::Kind::loaded; }, 60'000));
+    EXPECT_FALSE(model.needsPageLoad());
+}
+
+TEST(LiveEngine, AnOpenWalkthroughSessionLocksTheScript)
+{
+    VudovaModel model(SpeechClient{}, MusicClient{});
+    EXPECT_FALSE(model.scriptLocked());
+    model.setWalkthrough(std::make_shared<WalkthroughSession>(QStringLiteral("vudova://sample")));
+    EXPECT_TRUE(model.scriptLocked());
+    model.loadProjectWebsite();
+    EXPECT_EQ(model.loadState().kind, PageLoadState::Kind::idle);
+    model.setWalkthrough(nullptr);
+    EXPECT_FALSE(model.scriptLocked());
+}

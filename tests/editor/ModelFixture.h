@@ -1,0 +1,87 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "editor/VudovaModel.h"
+
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kestrava::test {
+
+// A page engine without a browser: it records the addresses asked for and runs `onLoad`.
+class RecordingEngine final : public PageEngine {
+public:
+    std::vector<QUrl> loads;
+    std::function<QCoro::Task<void>(std::stop_token)> onLoad;
+    std::function<void(const PageLoadState&)> handler;
+
+    void setLoadStateHandler(std::function<void(const PageLoadState&)> next) override { handler = std::move(next); }
+    QCoro::Task<void> load(QUrl url, std::stop_token token) override
+    {
+        loads.push_back(url);
+        if (onLoad)
+            co_await onLoad(token);
+    }
+    AutomationEngine* automation() override { return nullptr; }
+};
+
+// A hosted session with a fixed token and model list.
+class FixedAccount final : public HostedAccount {
+public:
+    std::optional<QString> signedIn;
+    std::optional<std::vector<AIModel>> models;
+
+    std::optional<QString> token() const override { return signedIn; }
+    std::optional<std::vector<AIModel>> offeredModels() const override { return models; }
+};
+
+// A model on virtual time with a browserless engine; stored choices isolated unless asked.
+struct ModelFixture {
+    VirtualClock clock;
+    RecordingEngine* engine = nullptr;
+    FixedAccount* account = nullptr;
+    std::unique_ptr<VudovaModel> model;
+
+    explicit ModelFixture(bool isolated = true) { model = make(isolated); }
+
+    std::unique_ptr<VudovaModel> make(bool isolated)
+    {
+        Collaborators collaborators;
+        collaborators.choices = StoredChoices(isolated);
+        auto ownEngine = std::make_unique<RecordingEngine>();
+        auto ownAccount = std::make_unique<FixedAccount>();
+        engine = ownEngine.get();
+        account = ownAccount.get();
+        collaborators.engine = std::move(ownEngine);
+        collaborators.license = std::move(ownAccount);
+        collaborators.clock = &clock;
+        return std::make_unique<VudovaModel>(SpeechClient{}, MusicClient{}, std::move(collaborators));
+    }
+
+    VudovaModel& operator*() const { return *model; }
+    VudovaModel* operator->() const { return model.get(); }
+};
+
+// Counts the notifications of each property.
+class ChangeLog {
+public:
+    explicit ChangeLog(VudovaModel& model)
+    {
+        QObject::connect(&model, &VudovaModel::changed, &context_, [this](EditorProperty property) {
+            seen_.push_back(property);
+        });
+    }
+
+    int count(EditorProperty property) const { return int(std::count(seen_.begin(), seen_.end(), property)); }
+    std::size_t total() const { return seen_.size(); }
+    void clear() { seen_.clear(); }
+
+private:
+    QObject context_;
+    std::vector<EditorProperty> seen_;
+};
+
+} // namespace kestrava::test
