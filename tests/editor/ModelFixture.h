@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnsweringDialogs.h"
 #include "base/Clock.h"
 #include "editor/VudovaModel.h"
 
@@ -43,6 +44,7 @@ struct ModelFixture {
     VirtualClock clock;
     RecordingEngine* engine = nullptr;
     FixedAccount* account = nullptr;
+    std::shared_ptr<AnsweringDialogs> dialogs = std::make_shared<AnsweringDialogs>();
     std::unique_ptr<VudovaModel> model;
 
     explicit ModelFixture(bool isolated = true) { model = make(isolated); }
@@ -58,6 +60,7 @@ struct ModelFixture {
         collaborators.engine = std::move(ownEngine);
         collaborators.license = std::move(ownAccount);
         collaborators.clock = &clock;
+        collaborators.dialogs = dialogs;
         return std::make_unique<VudovaModel>(SpeechClient{}, MusicClient{}, std::move(collaborators));
     }
 
