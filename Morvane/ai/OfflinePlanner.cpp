@@ -152,9 +152,9 @@ std::optional<QString> OfflinePlanner::quoted(const QString& clause)
 
 std::optional<QString> OfflinePlanner::object(const QString& clause, const QStringList& leadIns)
 {
-    const QString lowered = clause.toLower();
+    // Searched without regard to case in the clause itself: lower-casing can change its length.
     for (const QString& leadIn : leadIns) {
-        const qsizetype found = lowered.indexOf(leadIn);
+        const qsizetype found = clause.indexOf(leadIn, 0, Qt::CaseInsensitive);
         if (found < 0)
             continue;
         QStringList words = clause.mid(found + leadIn.size()).split(u' ', Qt::SkipEmptyParts);

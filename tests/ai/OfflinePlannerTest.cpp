@@ -84,6 +84,7 @@ TEST(OfflinePlanner, PlansClausesIntoSteps)
         {"click 'A'", {"navigate 2.5", "click A 2.5", "wait 1.5 1.5"}},
         {"Click \u201cStart trial\u201d, then zoom", {"navigate 2.5", "click Start trial 2.5", "zoom 1.8 - 3"}},
         {"Type 'a, b. c' into name", {"navigate 2.5", "type name|a, b. c 2.5", "wait 1.5 1.5"}},
+        {"\u0130 click Pricing", {"navigate 2.5", "click Pricing 2.5", "wait 1.5 1.5"}},
     };
     for (const auto& testCase : cases)
         EXPECT_EQ(planned(testCase.prompt), testCase.steps) << testCase.prompt;

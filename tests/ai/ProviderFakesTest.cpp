@@ -1,3 +1,5 @@
+#include "ai/ProviderRequest.h"
+
 #include "ai/AITesting.h"
 #include "fakes/AnthropicFake.h"
 #include "fakes/HostedServiceFake.h"
@@ -78,6 +80,20 @@ TEST(ProviderFakes, OpenAICompatibleChecks)
                   bearer)
                   .status,
         200);
+}
+
+TEST(ProviderFakes, GeminiRefusesAWrongKeyAsAnInvalidArgument)
+{
+    const ClosesConnections closes;
+    OpenAICompatibleFake gemini(Flavour::gemini);
+    const QByteArray body = QByteArray::fromStdString(chatBody({{"max_tokens", 10}, {"max_completion_tokens", nullptr}}).dump());
+    HttpRequest request = providerRequest(PlannerSource::gemini, QStringLiteral("/chat/completions"), QStringLiteral("sk-wrong"));
+    request.method = "POST";
+    request.body = body;
+    const HttpReply reply = awaitResult(VudovaHTTP::perform(request, {}));
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_EQ(json::parse(reply.body.toStdString())[0]["error"]["status"], "INVALID_ARGUMENT");
+    EXPECT_EQ(failureOf(VudovaHTTP::send(request, {})), "HTTP 400. Check the model and your available credit.");
 }
 
 TEST(ProviderFakes, AnthropicChecks)

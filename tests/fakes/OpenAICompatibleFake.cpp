@@ -10,12 +10,18 @@ using nlohmann::json;
 
 const std::string jpegAddress = "data:image/jpeg;base64,";
 
-FakeResponse invalid(const std::string& message, const std::optional<std::string>& code = std::nullopt)
+// Why a request is refused, before it is written in the flavour's error shape.
+struct Problem {
+    std::string message;
+    std::optional<std::string> code;
+};
+
+Problem invalid(const std::string& message, const std::optional<std::string>& code = std::nullopt)
 {
-    return OpenAICompatibleFake::error(400, "invalid_request_error", message, code);
+    return {message, code};
 }
 
-std::optional<FakeResponse> refusePart(const json& part)
+std::optional<Problem> refusePart(const json& part)
 {
     if (!part.is_object() || !part.contains("type") || !part["type"].is_string())
         return invalid("Each content part needs a type.");
@@ -33,7 +39,7 @@ std::optional<FakeResponse> refusePart(const json& part)
     return std::nullopt;
 }
 
-std::optional<FakeResponse> refuseMessages(const json& body)
+std::optional<Problem> refuseMessages(const json& body)
 {
     const json messages = body.value("messages", json());
     if (!messages.is_array() || messages.empty())
@@ -56,6 +62,47 @@ std::optional<FakeResponse> refuseMessages(const json& body)
     return std::nullopt;
 }
 
+std::optional<Problem> refuseChat(OpenAICompatibleFake::Flavour flavour, const json& body)
+{
+    if (!body.contains("model") || !body["model"].is_string() || body["model"].get<std::string>().empty())
+        return invalid("you must provide a model parameter");
+    const bool completionTokens = body.contains("max_completion_tokens");
+    const bool tokens = body.contains("max_tokens");
+    if (completionTokens && tokens)
+        return invalid("max_tokens and max_completion_tokens cannot both be set.");
+    if (flavour == OpenAICompatibleFake::Flavour::openAI && tokens)
+        return invalid("Unsupported parameter: 'max_tokens' is not supported with this model. Use "
+                       "'max_completion_tokens' instead.",
+            "unsupported_parameter");
+    if (!completionTokens && !tokens)
+        return invalid("A token limit is required.");
+    const json& limit = body[completionTokens ? "max_completion_tokens" : "max_tokens"];
+    if (!limit.is_number_integer() || limit.get<long long>() < 1)
+        return invalid("Invalid 'max_tokens': expected a positive integer.");
+    if (body.contains("provider") && flavour != OpenAICompatibleFake::Flavour::openRouter)
+        return invalid("Unrecognized request argument supplied: provider");
+    for (const char* unknown : {"system", "input_schema"})
+        if (body.contains(unknown))
+            return invalid(std::string("Unrecognized request argument supplied: ") + unknown);
+    if (auto refused = refuseMessages(body))
+        return refused;
+    if (const auto format = body.find("response_format"); format != body.end()) {
+        if (!format->is_object() || format->value("type", json()) != "json_schema")
+            return invalid("Invalid value for 'response_format.type'.");
+        const json schema = format->value("json_schema", json());
+        if (!schema.is_object() || !schema.value("name", json()).is_string() || !schema.contains("schema"))
+            return invalid("Missing required parameter: 'response_format.json_schema.name'.");
+        if (schema.value("strict", false) == true) {
+            const auto problems = strictSchemaProblems(schema["schema"]);
+            if (!problems.empty())
+                return invalid("Invalid schema for response_format '" + schema["name"].get<std::string>()
+                        + "': In context=(), " + problems.front() + ".",
+                    "invalid_json_schema");
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 OpenAICompatibleFake::OpenAICompatibleFake(Flavour flavour)
@@ -71,12 +118,12 @@ OpenAICompatibleFake::OpenAICompatibleFake(Flavour flavour)
         if (auto refused = refuseKey(request))
             return *refused;
         if (request.header("content-type").rfind("application/json", 0) != 0)
-            return invalid("Expected a JSON body (Content-Type: application/json).");
+            return refusal(400, "Expected a JSON body (Content-Type: application/json).", std::nullopt);
         const json body = json::parse(request.body, nullptr, false);
         if (body.is_discarded() || !body.is_object())
-            return invalid("We could not parse the JSON body of your request.");
-        if (auto refused = refuseChat(body))
-            return *refused;
+            return refusal(400, "We could not parse the JSON body of your request.", std::nullopt);
+        if (auto problem = refuseChat(flavour_, body))
+            return refusal(400, problem->message, problem->code);
         return replies_.next();
     });
     setModels(json::array());
@@ -148,54 +195,41 @@ json OpenAICompatibleFake::lastChatBody() const
 std::optional<FakeResponse> OpenAICompatibleFake::refuseKey(const RecordedRequest& request) const
 {
     const std::string authorization = request.header("authorization");
+    if (authorization == std::string("Bearer ") + key)
+        return std::nullopt;
+    switch (flavour_) {
+    case Flavour::gemini:
+        // Gemini answers a wrong or missing key as an invalid argument.
+        return refusal(400, "API key not valid. Please pass a valid API key.", std::nullopt);
+    case Flavour::openRouter:
+        return refusal(401, authorization.empty() ? "No auth credentials found" : "User not found.", std::nullopt);
+    case Flavour::openAI:
+        break;
+    }
     if (authorization.empty())
-        return error(401, "invalid_request_error",
+        return refusal(401,
             "You didn't provide an API key. You need to provide your API key in an Authorization header using "
-            "Bearer auth (i.e. Authorization: Bearer YOUR_KEY).");
-    if (authorization != std::string("Bearer ") + key)
-        return error(401, "invalid_request_error", "Incorrect API key provided.", "invalid_api_key");
-    return std::nullopt;
+            "Bearer auth (i.e. Authorization: Bearer YOUR_KEY).",
+            std::nullopt);
+    return refusal(401, "Incorrect API key provided.", "invalid_api_key");
 }
 
-std::optional<FakeResponse> OpenAICompatibleFake::refuseChat(const json& body) const
+FakeResponse OpenAICompatibleFake::refusal(
+    int status, const std::string& message, const std::optional<std::string>& code) const
 {
-    if (!body.contains("model") || !body["model"].is_string() || body["model"].get<std::string>().empty())
-        return invalid("you must provide a model parameter");
-    const bool completionTokens = body.contains("max_completion_tokens");
-    const bool tokens = body.contains("max_tokens");
-    if (completionTokens && tokens)
-        return invalid("max_tokens and max_completion_tokens cannot both be set.");
-    if (flavour_ == Flavour::openAI && tokens)
-        return invalid("Unsupported parameter: 'max_tokens' is not supported with this model. Use "
-                       "'max_completion_tokens' instead.",
-            "unsupported_parameter");
-    if (!completionTokens && !tokens)
-        return invalid("A token limit is required.");
-    const json& limit = body[completionTokens ? "max_completion_tokens" : "max_tokens"];
-    if (!limit.is_number_integer() || limit.get<long long>() < 1)
-        return invalid("Invalid 'max_tokens': expected a positive integer.");
-    if (body.contains("provider") && flavour_ != Flavour::openRouter)
-        return invalid("Unrecognized request argument supplied: provider");
-    for (const char* unknown : {"system", "input_schema"})
-        if (body.contains(unknown))
-            return invalid(std::string("Unrecognized request argument supplied: ") + unknown);
-    if (auto refused = refuseMessages(body))
-        return refused;
-    if (const auto format = body.find("response_format"); format != body.end()) {
-        if (!format->is_object() || format->value("type", json()) != "json_schema")
-            return invalid("Invalid value for 'response_format.type'.");
-        const json schema = format->value("json_schema", json());
-        if (!schema.is_object() || !schema.value("name", json()).is_string() || !schema.contains("schema"))
-            return invalid("Missing required parameter: 'response_format.json_schema.name'.");
-        if (schema.value("strict", false) == true) {
-            const auto problems = strictSchemaProblems(schema["schema"]);
-            if (!problems.empty())
-                return invalid("Invalid schema for response_format '" + schema["name"].get<std::string>()
-                        + "': In context=(), " + problems.front() + ".",
-                    "invalid_json_schema");
-        }
+    switch (flavour_) {
+    case Flavour::gemini: {
+        const char* state = status == 400 ? "INVALID_ARGUMENT" : status == 429 ? "RESOURCE_EXHAUSTED" : "INTERNAL";
+        return FakeResponse::json(
+            json::array({{{"error", {{"code", status}, {"message", message}, {"status", state}}}}}).dump(), status);
     }
-    return std::nullopt;
+    case Flavour::openRouter:
+        return FakeResponse::json(json{{"error", {{"code", status}, {"message", message}}}}.dump(), status);
+    case Flavour::openAI:
+        break;
+    }
+    return error(status, "invalid_request_error", message, code);
 }
+
 
 } // namespace kestrava::test

@@ -21,7 +21,9 @@ namespace kestrava::test {
 // exactly one token limit ("max_completion_tokens" for OpenAI, which refuses "max_tokens"),
 // picture parts as JPEG data addresses in Base64, a "response_format" schema that passes the
 // strict rules when "strict" is true, and "provider" only on OpenRouter. A refused request gets
-// the service's error shape: {"error": {"message", "type", "param", "code"}}.
+// the flavour's error shape: OpenAI's {"error": {"message", "type", "param", "code"}}, Gemini's
+// [{"error": {"code", "message", "status"}}] (a wrong key is a 400 there), OpenRouter's
+// {"error": {"code", "message"}}.
 //
 // Answers are scripted: `reply` queues one; with the queue empty the last one repeats (at
 // first a plain "{}" completion). Recorded requests are read with `chatRequests`.
@@ -47,7 +49,7 @@ public:
     static FakeResponse completion(const std::string& content);
     // A completion whose message has "content": null and the `refusal` text.
     static FakeResponse refusal(const std::string& refusal);
-    // An error in the service's shape.
+    // An error in OpenAI's shape.
     static FakeResponse error(int status, const std::string& type, const std::string& message,
         const std::optional<std::string>& code = std::nullopt);
 
@@ -61,7 +63,7 @@ public:
 
 private:
     std::optional<FakeResponse> refuseKey(const RecordedRequest& request) const;
-    std::optional<FakeResponse> refuseChat(const nlohmann::json& body) const;
+    FakeResponse refusal(int status, const std::string& message, const std::optional<std::string>& code) const;
 
     Flavour flavour_;
     std::string basePath_;

@@ -1,6 +1,7 @@
 #include "platform/media/CompositionSound.h"
 
 #include "base/Cancelled.h"
+#include "platform/media/MediaInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,19 @@ PcmBuffer renderCompositionSound(
         }
     }
     return mix;
+}
+
+PcmBuffer assetSound(const MediaAsset& asset, AudioFormat format, std::stop_token token)
+{
+    if (const auto* composition = std::get_if<MediaComposition>(&asset)) {
+        if (composition->audio.empty())
+            return PcmBuffer{format.sampleRate, format.channels, {}};
+        return renderCompositionSound(*composition, composition->duration(), format, std::move(token));
+    }
+    const QString& path = std::get<MediaFile>(asset).path;
+    if (probeMedia(path).audioStreams == 0)
+        return PcmBuffer{format.sampleRate, format.channels, {}};
+    return decodeAudio(path, format, 0, std::nullopt, std::move(token));
 }
 
 } // namespace kestrava

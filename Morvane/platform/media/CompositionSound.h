@@ -14,4 +14,8 @@ namespace kestrava {
 PcmBuffer renderCompositionSound(
     const MediaComposition& composition, double duration, AudioFormat format, std::stop_token token = {});
 
+// What a movie player plays beside the pictures: a composition's sound tracks over its duration, or a file's own
+// sound; empty when there is none. Throws MediaError or Cancelled.
+PcmBuffer assetSound(const MediaAsset& asset, AudioFormat format, std::stop_token token = {});
+
 } // namespace kestrava

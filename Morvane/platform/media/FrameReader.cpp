@@ -3,6 +3,9 @@
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoDecoder.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace kestrava {
 
 namespace {
@@ -91,8 +94,42 @@ QSize SequentialFrameReader::imageSize() const
     return cursor_->imageSize();
 }
 
+void SequentialFrameReader::seek(double seconds)
+{
+    landed_.reset();
+    lastTime_.reset();
+    segmentOpened_ = true;
+    if (!composition_) {
+        if (const AVFrame* frame = cursor_->frameAt(std::max(seconds, 0.0)))
+            landed_ = TimedFrame{cursor_->image(*frame), cursor_->timeOf(*frame)};
+        return;
+    }
+    const std::vector<CompositionSegment>& segments = composition_->video.segments;
+    segment_ = 0;
+    while (segment_ < segments.size() && segments[segment_].destination.end().seconds() <= seconds)
+        ++segment_;
+    if (segment_ == segments.size() || seconds < segments[segment_].destination.start.seconds()) {
+        segmentOpened_ = false;
+        return;
+    }
+    const CompositionSegment& segment = segments[segment_];
+    const double sourceStart = segment.source.start.seconds();
+    const double destination = segment.destination.duration.seconds();
+    const double scale = segment.source.duration.value > 0 ? destination / segment.source.duration.seconds() : 1.0;
+    const double last = segment.source.end().seconds() - 1.0 / segment.source.end().scale;
+    if (const AVFrame* frame = cursor_->frameAt(std::min(mapped(segment, seconds), last))) {
+        const double time = segment.destination.start.seconds()
+            + std::max(cursor_->timeOf(*frame) - sourceStart, 0.0) * scale;
+        landed_ = TimedFrame{cursor_->image(*frame), time};
+    }
+}
+
 std::optional<TimedFrame> SequentialFrameReader::next()
 {
+    if (landed_) {
+        lastTime_ = landed_->time;
+        return std::exchange(landed_, std::nullopt);
+    }
     if (!composition_) {
         const AVFrame* frame = segmentOpened_ ? cursor_->step() : cursor_->frameAt(0);
         segmentOpened_ = true;

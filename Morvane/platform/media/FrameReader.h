@@ -63,6 +63,10 @@ public:
 
     // The next picture, or nothing after the last. Throws MediaError on decoding failures.
     std::optional<TimedFrame> next();
+    // Moves so that next() answers the picture on screen at `seconds` first (stamped with its own time, or with
+    // its segment's start when it came before it), then the pictures after it. A time in a gap between segments
+    // or before the first goes on with the next segment. Throws MediaError on decoding failures.
+    void seek(double seconds);
 
 private:
     std::optional<MediaComposition> composition_;
@@ -70,6 +74,8 @@ private:
     size_t segment_ = 0;
     bool segmentOpened_ = false;
     std::optional<double> lastTime_;
+    // The picture a seek landed on, answered by the next call of next().
+    std::optional<TimedFrame> landed_;
 };
 
 } // namespace kestrava

@@ -134,6 +134,27 @@ TEST(AudioTest, CompositionSoundPlacesRetimedSegments)
     EXPECT_LT(test::rms(part(2.51, 3.0)), 1e-4);
 }
 
+TEST(AudioTest, AssetSoundOfFilesAndCompositions)
+{
+    test::TempDir dir;
+    const QString voice = dir.file("voice.wav");
+    writeAudioFile(voice, AudioFileKind::floatWav, test::tone(1.0, 440, 0.5f, 48000, 1));
+    const QString silent = dir.file("silent.mp4");
+    test::writeIndexedMovie(silent, 10);
+    // A file's own sound, converted; a movie without sound and a composition without sound tracks give nothing.
+    const PcmBuffer own = assetSound(MediaFile{voice}, {44100, 2});
+    EXPECT_EQ(own.frames(), 44100);
+    EXPECT_NEAR(test::measuredFrequency(own), 440, 1);
+    EXPECT_TRUE(assetSound(MediaFile{silent}, {44100, 2}).empty());
+    MediaComposition composition;
+    auto time = [](double seconds) { return MediaTime::fromSeconds(seconds, MediaTime::pictureScale); };
+    composition.video = {silent, {{{time(0), time(0.3)}, {time(0), time(0.3)}}}};
+    EXPECT_TRUE(assetSound(composition, {44100, 2}).empty());
+    // A composition's sound spans its whole duration.
+    composition.audio.push_back({voice, {{{time(0), time(0.2)}, {time(0.1), time(0.2)}}}});
+    EXPECT_EQ(assetSound(composition, {44100, 2}).frames(), std::llround(0.3 * 44100));
+}
+
 TEST(AudioTest, PeaksNormaliseTheLoudestShare)
 {
     test::TempDir dir;

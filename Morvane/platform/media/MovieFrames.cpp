@@ -1,0 +1,204 @@
+#include "platform/media/MovieFrames.h"
+
+#include "base/MainThread.h"
+#include "platform/media/FrameReader.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/MediaInfo.h"
+#include "platform/media/VideoDecoder.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace kestrava {
+
+namespace {
+
+double timelineDuration(const MediaAsset& asset)
+{
+    if (const auto* composition = std::get_if<MediaComposition>(&asset))
+        return composition->video.end().seconds();
+    const MediaInfo info = probeMedia(std::get<MediaFile>(asset).path);
+    return info.video ? info.video->start + info.video->duration : info.duration;
+}
+
+} // namespace
+
+struct MovieFrames::State {
+    State(const MediaAsset& asset, QSize size)
+        : reader(asset, size)
+        , duration(timelineDuration(asset))
+    {
+    }
+
+    void decode();
+    // Runs the waiting seek completion with `finished`. Called with the mutex held.
+    void complete(bool finished)
+    {
+        if (auto done = std::exchange(pendingDone, {}))
+            postToMainThread([done = std::move(done), finished] { done(finished); });
+    }
+
+    // Used by the decoding thread only, once it runs.
+    SequentialFrameReader reader;
+    const double duration;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<TimedFrame> queue;
+    uint64_t generation = 0;
+    std::optional<double> seekTarget;
+    std::function<void(bool)> pendingDone;
+    bool landed = false; // the first picture of the latest seek was decoded
+    bool landingShown = false;
+    bool ended = false;
+    bool failed = false;
+    bool stopping = false;
+    double lastDecoded = 0;
+    double interval = 0; // between the two newest decoded pictures
+    std::optional<TimedFrame> shown;
+    Counts counts;
+    std::thread thread;
+};
+
+void MovieFrames::State::decode()
+{
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] {
+            return stopping || seekTarget || (!ended && !failed && queue.size() < queueLength);
+        });
+        if (stopping)
+            return;
+        const uint64_t current = generation;
+        const std::optional<double> target = std::exchange(seekTarget, std::nullopt);
+        lock.unlock();
+        std::optional<TimedFrame> frame;
+        bool error = false;
+        try {
+            if (target)
+                reader.seek(*target);
+            frame = reader.next();
+        } catch (const MediaError&) {
+            error = true;
+        }
+        lock.lock();
+        if (current != generation || seekTarget)
+            continue;
+        if (error) {
+            failed = true;
+            complete(false);
+        } else if (!frame) {
+            ended = true;
+            complete(true);
+        } else {
+            if (!queue.empty() || landed)
+                interval = frame->time - lastDecoded;
+            lastDecoded = frame->time;
+            queue.push_back(std::move(*frame));
+            if (!landed) {
+                landed = true;
+                complete(true);
+            }
+        }
+    }
+}
+
+MovieFrames::MovieFrames(const MediaAsset& asset, QSize size)
+    : state_(std::make_shared<State>(asset, size))
+{
+    state_->seekTarget = 0.0;
+    state_->thread = std::thread([state = state_.get()] { state->decode(); });
+}
+
+MovieFrames::~MovieFrames()
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+        state_->complete(false);
+    }
+    state_->wake.notify_all();
+    state_->thread.join();
+}
+
+QSize MovieFrames::imageSize() const
+{
+    return state_->reader.imageSize();
+}
+
+double MovieFrames::duration() const
+{
+    return state_->duration;
+}
+
+void MovieFrames::seek(double seconds, std::function<void(bool)> done)
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->complete(false);
+        ++state_->generation;
+        state_->seekTarget = seconds;
+        state_->pendingDone = std::move(done);
+        state_->queue.clear();
+        state_->landed = state_->landingShown = false;
+        state_->ended = state_->failed = false;
+    }
+    state_->wake.notify_all();
+}
+
+std::optional<QImage> MovieFrames::present(double seconds)
+{
+    State& state = *state_;
+    std::unique_lock lock(state.mutex);
+    auto shownImage = [&state]() -> std::optional<QImage> {
+        return state.shown ? std::optional<QImage>(state.shown->image) : std::nullopt;
+    };
+    if (!state.landed)
+        return shownImage();
+    int64_t taken = 0;
+    // The picture a seek landed on shows first, even when its own time is after the asked one.
+    if (!state.landingShown && !state.queue.empty()) {
+        state.landingShown = true;
+        state.shown = std::move(state.queue.front());
+        state.queue.pop_front();
+        ++taken;
+    }
+    while (!state.queue.empty() && state.queue.front().time <= seconds + media::FrameCursor::reach) {
+        state.shown = std::move(state.queue.front());
+        state.queue.pop_front();
+        ++taken;
+    }
+    if (taken > 0) {
+        ++state.counts.presented;
+        state.counts.dropped += taken - 1;
+        lock.unlock();
+        state.wake.notify_all();
+        lock.lock();
+    } else if (!state.ended && !state.failed && state.shown && state.interval > 0
+        && seconds >= state.shown->time + state.interval) {
+        ++state.counts.starved;
+    }
+    const double newest = state.queue.empty() ? (state.shown ? state.shown->time : 0) : state.queue.back().time;
+    const bool farBehind = !state.ended && !state.failed && seconds > newest + seekAhead;
+    std::optional<QImage> image = shownImage();
+    lock.unlock();
+    if (farBehind)
+        seek(seconds);
+    return image;
+}
+
+bool MovieFrames::failed() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->failed;
+}
+
+MovieFrames::Counts MovieFrames::counts() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->counts;
+}
+
+} // namespace kestrava

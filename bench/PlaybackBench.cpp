@@ -1,0 +1,133 @@
+// Review playback against plain FFmpeg in one run, on a 15 s 1920x1080 60 fps movie made by the ffmpeg command:
+// - real-time presentation on the audio engine's clock (a null output moved by the system clock): pictures
+//   presented, dropped and late (goal: none dropped or late);
+// - decoding cost per picture of the player's reader (including the B, G, R, A conversion) against
+//   `ffmpeg -benchmark` decoding the same file;
+// - exact seek latency, median and 95th percentile.
+
+#include "base/Clock.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/MoviePlayer.h"
+#include "platform/audio/NullAudioOutput.h"
+#include "platform/media/FrameReader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <vector>
+
+using namespace kestrava;
+
+namespace {
+
+constexpr int seconds = 15;
+constexpr int frameRate = 60;
+
+// Runs ffmpeg with `arguments`; its standard error, or nothing when it failed.
+std::optional<QString> ffmpeg(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-y")} + arguments);
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardError());
+}
+
+// The real time ffmpeg -benchmark reports, in seconds.
+double benchmarkSeconds(const QString& report)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("rtime=([0-9.]+)s")).match(report);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0;
+}
+
+bool waitForSeek(MoviePlayer& player, double time)
+{
+    std::optional<bool> finished;
+    player.seek(time, [&](bool done) { finished = done; });
+    while (!finished)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return *finished;
+}
+
+void presentInRealTime(const QString& path)
+{
+    AudioEngine engine(std::make_unique<NullAudioOutput>(Clock::system()));
+    MoviePlayer player(engine, MediaFile{path}, {}, {});
+    waitForSeek(player, 0);
+    player.play();
+    QElapsedTimer timer;
+    timer.start();
+    while (player.rate() != 0) {
+        player.currentFrame();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(4000);
+    }
+    const MovieFrames::Counts counts = player.counts();
+    std::printf("real-time presentation over %.1f s: %lld presented of %d, %lld dropped, %lld late\n",
+        timer.elapsed() / 1000.0, static_cast<long long>(counts.presented), seconds * frameRate,
+        static_cast<long long>(counts.dropped), static_cast<long long>(counts.starved));
+}
+
+void decodeCost(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    SequentialFrameReader reader(MediaFile{path});
+    int frames = 0;
+    while (reader.next())
+        ++frames;
+    const double ours = timer.nsecsElapsed() / 1e9;
+    const std::optional<QString> report = ffmpeg({QStringLiteral("-benchmark"), QStringLiteral("-i"), path,
+        QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    const double theirs = report ? benchmarkSeconds(*report) : 0;
+    std::printf("decoding: %.2f ms a picture (%d pictures), ffmpeg -benchmark %.2f ms a picture: ratio %.2f\n",
+        ours * 1000 / frames, frames, theirs * 1000 / frames, theirs > 0 ? ours / theirs : 0);
+}
+
+void seekLatency(const QString& path)
+{
+    AudioEngine engine(std::make_unique<NullAudioOutput>(Clock::system()));
+    MoviePlayer player(engine, MediaFile{path}, {}, {});
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> time(0, seconds);
+    std::vector<double> latencies;
+    for (int i = 0; i < 40; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        waitForSeek(player, time(random));
+        latencies.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("exact seek: median %.1f ms, 95th percentile %.1f ms\n", latencies[latencies.size() / 2],
+        latencies[latencies.size() * 95 / 100]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("review.mp4"));
+    if (!ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("testsrc2=size=1920x1080:rate=%1").arg(frameRate), QStringLiteral("-t"),
+            QString::number(seconds), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+            QStringLiteral("veryfast"), QStringLiteral("-g"), QString::number(2 * frameRate), QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuv420p"), path})) {
+        std::fprintf(stderr, "the ffmpeg command could not make the movie\n");
+        return 1;
+    }
+    presentInRealTime(path);
+    decodeCost(path);
+    seekLatency(path);
+    return 0;
+}

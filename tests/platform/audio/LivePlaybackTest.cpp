@@ -1,0 +1,55 @@
+// Runs beside a private sound server whose default input hears its default output (tests/support/with-pulse.sh):
+// the audio engine plays a tone to the real device and the input records what was heard.
+
+#include "base/Clock.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/AudioRecorder.h"
+#include "platform/audio/SinkAudioOutput.h"
+#include "platform/media/AudioReader.h"
+#include "platform/media/MediaFixtures.h"
+#include "support/Eventually.h"
+#include "support/TempDir.h"
+
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kestrava;
+
+TEST(LivePlayback, TheEnginePlaysATone)
+{
+    ASSERT_TRUE(SinkAudioOutput::available()) << "no sound server";
+    const std::unique_ptr<AudioEngine> engine = AudioEngine::forDefaultOutput(Clock::system());
+    ASSERT_TRUE(engine->running());
+    // The clock is the sound played, so it moves without any player.
+    const double opened = engine->deviceCurrentTime();
+    ASSERT_TRUE(test::eventually([&] { return engine->deviceCurrentTime() > opened + 0.2; }));
+
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("heard.m4a"));
+    AudioRecorder recorder(path, {});
+    ASSERT_TRUE(recorder.prepare());
+    ASSERT_TRUE(recorder.record());
+    // The null devices take a second or two to deliver, so the start of the tone may go unheard.
+    AudioPlayer player(*engine, test::tone(5, 440, 0.8f));
+    player.setVolume(0.5f);
+    const double started = player.deviceCurrentTime();
+    ASSERT_TRUE(player.play(started + 0.045));
+    ASSERT_TRUE(test::eventually([&] { return !player.isPlaying(); }));
+    EXPECT_EQ(player.currentTime(), 5.0);
+    ASSERT_TRUE(test::eventually([&] { return engine->deviceCurrentTime() > started + 5.5; }));
+    ASSERT_TRUE(recorder.stop());
+
+    const PcmBuffer sound = decodeAudio(path, AudioFormat{44100, 1});
+    int64_t heard = 0;
+    while (heard < sound.frames() && std::abs(sound.sample(heard, 0)) < 0.2f)
+        ++heard;
+    const int64_t from = heard + 4410;
+    ASSERT_LE(from + 44100, sound.frames()) << "the tone was not heard";
+    const PcmBuffer middle{44100, 1, {sound.samples.begin() + from, sound.samples.begin() + from + 44100}};
+    // Amplitude 0.8 at volume 0.5.
+    EXPECT_NEAR(test::rms(middle), 0.4 / std::sqrt(2.0), 0.03);
+    EXPECT_NEAR(test::measuredFrequency(middle), 440, 1);
+}
