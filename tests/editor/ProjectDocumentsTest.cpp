@@ -171,11 +171,20 @@ TEST_F(ProjectDocumentsTest, OpensOnlyProjectFilesByTheirExtension)
     EXPECT_EQ(model->fileStatus(), std::nullopt);
 
     model->setIsPlaying(true);
+    std::vector<std::optional<QString>> statuses;
+    bool lockedWhileOpening = false;
+    QObject context;
+    QObject::connect(model.model.get(), &VudovaModel::changed, &context, [&](EditorProperty property) {
+        if (property != EditorProperty::fileStatus)
+            return;
+        statuses.push_back(model->fileStatus());
+        lockedWhileOpening = lockedWhileOpening || (model->fileStatus() && model->scriptLocked());
+    });
     model->openProject(QUrl::fromLocalFile(capitals));
     EXPECT_FALSE(model->isPlaying());
-    EXPECT_EQ(model->fileStatus(), QStringLiteral("Opening project…"));
-    EXPECT_TRUE(model->scriptLocked());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->fileStatus(); }, 60000));
+    EXPECT_EQ(statuses, (std::vector<std::optional<QString>>{QStringLiteral("Opening project…"), std::nullopt}));
+    EXPECT_TRUE(lockedWhileOpening);
     EXPECT_EQ(model->script(), web.script);
     EXPECT_EQ(model->playhead(), 1.25);
     EXPECT_EQ(model->selectedStepID(), web.script.steps[0].id);
@@ -257,8 +266,13 @@ TEST_F(ProjectDocumentsTest, ASaveReportsChangesMadeWhileItRan)
 {
     const QString path = files_.file(QStringLiteral("Changing.kestrava"));
     std::optional<bool> finished;
+    // The change comes once the save has taken its snapshot.
+    QObject context;
+    QObject::connect(model.model.get(), &VudovaModel::changed, &context, [&](EditorProperty property) {
+        if (property == EditorProperty::fileStatus && model->fileStatus())
+            model->setPrompt(QStringLiteral("Changed while saving"));
+    });
     model->saveProject(QUrl::fromLocalFile(path), [&](bool ok) { finished = ok; });
-    model->setPrompt(QStringLiteral("Changed while saving"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.has_value(); }, 60000));
     EXPECT_EQ(finished, false);
     EXPECT_EQ(model->fileError(), std::nullopt);
