@@ -2,7 +2,8 @@
 // is decoded, drawn on all cores and encoded, next to a plain H.264 encode of the same number of finished
 // frames with the same settings, fed as ready Y'CbCr 4:2:0 pictures (the encoder's own limit on this machine).
 // Peak memory is reported after a 15 s and after a 120 s export, so flat memory shows as two close numbers
-// ('--short' skips the long run; '--plain' runs the plain encode alone, to show the encoder's own peak memory).
+// ('--short' skips the long run; '--long' runs it alone; '--plain' runs the plain encode alone, to show the encoder's
+// own peak memory).
 
 #include "BadgeScript.h"
 #include "RecordedPage.h"
@@ -138,6 +139,12 @@ int main(int argc, char** argv)
     if (argc > 1 && QString::fromUtf8(argv[1]) == QStringLiteral("--plain")) {
         const double plain = plainEncodeSeconds(folder, frames);
         std::printf("plain %.1f frames/s, peak %.0f MB\n", frames / plain, peakMegabytes());
+        return 0;
+    }
+    if (argc > 1 && QString::fromUtf8(argv[1]) == QStringLiteral("--long")) {
+        const double exported120 = exportSeconds(folder, 120, true);
+        std::printf("export 120 s alone: %.1f frames/s; peak %.0f MB\n", 120 * fps / exported120, peakMegabytes());
+        Scratch::remove();
         return 0;
     }
     const double exported = exportSeconds(folder, 15);

@@ -67,11 +67,13 @@ std::uint8_t byte(int value)
     return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
 }
 
+// The weights are copied to locals: byte stores may alias anything, which would make every iteration read them.
 void lumaRow(const Forward& f, const std::uint8_t* bgra, std::uint8_t* y, int width)
 {
+    const int wb = f.yb, wg = f.yg, wr = f.yr;
     for (int x = 0; x < width; ++x) {
         const std::uint8_t* p = bgra + 4 * x;
-        y[x] = static_cast<std::uint8_t>((f.yb * p[0] + f.yg * p[1] + f.yr * p[2] + (16 << shift) + half) >> shift);
+        y[x] = static_cast<std::uint8_t>((wb * p[0] + wg * p[1] + wr * p[2] + (16 << shift) + half) >> shift);
     }
 }
 
@@ -84,6 +86,7 @@ std::uint8_t chromaOf(int weightB, int weightG, int weightR, int sumB, int sumG,
 void chromaRow(const Forward& f, const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* u,
     std::uint8_t* v, int width)
 {
+    const int ub = f.ub, ug = f.ug, ur = f.ur, vb = f.vb, vg = f.vg, vr = f.vr;
     const int pairs = width / 2;
     for (int x = 0; x < pairs; ++x) {
         const std::uint8_t* a = above + 8 * x;
@@ -91,8 +94,8 @@ void chromaRow(const Forward& f, const std::uint8_t* above, const std::uint8_t* 
         const int sb = a[0] + a[4] + b[0] + b[4];
         const int sg = a[1] + a[5] + b[1] + b[5];
         const int sr = a[2] + a[6] + b[2] + b[6];
-        u[x] = chromaOf(f.ub, f.ug, f.ur, sb, sg, sr);
-        v[x] = chromaOf(f.vb, f.vg, f.vr, sb, sg, sr);
+        u[x] = chromaOf(ub, ug, ur, sb, sg, sr);
+        v[x] = chromaOf(vb, vg, vr, sb, sg, sr);
     }
     if (width % 2) {
         const std::uint8_t* a = above + 8 * pairs;
@@ -100,22 +103,23 @@ void chromaRow(const Forward& f, const std::uint8_t* above, const std::uint8_t* 
         const int sb = 2 * (a[0] + b[0]);
         const int sg = 2 * (a[1] + b[1]);
         const int sr = 2 * (a[2] + b[2]);
-        u[pairs] = chromaOf(f.ub, f.ug, f.ur, sb, sg, sr);
-        v[pairs] = chromaOf(f.vb, f.vg, f.vr, sb, sg, sr);
+        u[pairs] = chromaOf(ub, ug, ur, sb, sg, sr);
+        v[pairs] = chromaOf(vb, vg, vr, sb, sg, sr);
     }
 }
 
 void pixelRow(const Inverse& c, const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* bgra,
     int width)
 {
+    const int wy = c.y, offset = c.yOffset, rv = c.rv, gu = c.gu, gv = c.gv, bu = c.bu;
     for (int x = 0; x < width; ++x) {
-        const int luma = c.y * (y[x] - c.yOffset) + half;
+        const int luma = wy * (y[x] - offset) + half;
         const int cb = u[x / 2] - 128;
         const int cr = v[x / 2] - 128;
         std::uint8_t* p = bgra + 4 * x;
-        p[0] = byte((luma + c.bu * cb) >> shift);
-        p[1] = byte((luma + c.gu * cb + c.gv * cr) >> shift);
-        p[2] = byte((luma + c.rv * cr) >> shift);
+        p[0] = byte((luma + bu * cb) >> shift);
+        p[1] = byte((luma + gu * cb + gv * cr) >> shift);
+        p[2] = byte((luma + rv * cr) >> shift);
         p[3] = 255;
     }
 }
