@@ -208,3 +208,49 @@ TEST(DerivedState, PlannerConfigTakesTheKeyOfItsSourceOnce)
     EXPECT_EQ(model->plannerConfig().key, QStringLiteral("sk-new"));
     Keychain::useStore(nullptr);
 }
+
+TEST(DerivedState, TheFirstCutIsCurrentOnlyWhileItMatchesTheDocument)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VudovaModel&)> change;
+        bool current;
+    };
+    const auto withSettings = [](VudovaModel& m, const std::function<void(VudovaSettings&)>& edit) {
+        VudovaSettings settings = m.settings();
+        edit(settings);
+        m.setSettings(settings);
+    };
+    const std::vector<Case> cases{
+        {"unchanged", [](VudovaModel&) {}, true},
+        {"a caption changed",
+            [](VudovaModel& m) {
+                DemoScript script = m.script();
+                script.steps[0].caption = QStringLiteral("Other");
+                m.setScript(script);
+            },
+            false},
+        {"the music muted",
+            [](VudovaModel& m) {
+                MusicTrack music = *m.music();
+                music.info.volume = 0;
+                m.setMusicTrack(music);
+            },
+            false},
+        {"the watermark switched", [&](VudovaModel& m) { withSettings(m, [](VudovaSettings& s) { s.watermark = true; }); },
+            false},
+        {"the recording dropped", [](VudovaModel& m) { m.setRecording(std::nullopt); }, false},
+        {"the zoom regions changed", [](VudovaModel& m) { m.setRegions({}); }, false},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        ModelFixture model;
+        model->setRecording(recordingAt({1440, 810}));
+        model->setMusicTrack(MusicTrack{{}, QUrl::fromLocalFile("/tmp/bed.mp3"), Scratch::Media("/tmp/bed.mp3"), {}});
+        const QUrl cut = QUrl::fromLocalFile(QStringLiteral("/tmp/cut.mp4"));
+        model->setDraft(FirstCut{cut, *model->recording(), model->script(), model->settings(), model->regions(),
+            model->voiceCues(), model->activeMusic(), model->settings().watermark, Scratch::Media("/tmp/cut.mp4")});
+        item.change(*model);
+        EXPECT_EQ(model->firstCutURL(), item.current ? std::optional(cut) : std::nullopt);
+    }
+}

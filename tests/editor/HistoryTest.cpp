@@ -262,3 +262,35 @@ TEST(UndoHistory, SnapshotsShareTheMediaFilesTheyHold)
     model.model.reset();
     EXPECT_FALSE(QFile::exists(file));
 }
+
+TEST(UndoHistory, RestoresTheWalkthroughReviewAndTheFirstCut)
+{
+    ModelFixture model;
+    DemoScript script = model->script();
+    script.capture = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Mail"), QUuid::createUuid()};
+    model->setScript(script);
+    auto review = std::make_shared<WalkthroughReview>(*script.capture, std::vector<WalkthroughCue>{}, VideoLanguage::de);
+    review->setProduct(QStringLiteral("Acme Mail"));
+    model->setWalkthroughNotes(review);
+    model->setShowsWalkthroughNotes(true);
+    model->setRecording(take("/tmp/walk.mp4"));
+    const QUrl cut = QUrl::fromLocalFile(QStringLiteral("/tmp/cut.mp4"));
+    model->setDraft(FirstCut{cut, *model->recording(), model->script(), model->settings(), model->regions(), {},
+        std::nullopt, false, Scratch::Media("/tmp/cut.mp4")});
+
+    model->remember(QStringLiteral("Write Walkthrough"));
+    model->clearWalkthroughReview();
+    model->discardRecording();
+    EXPECT_EQ(model->walkthroughNotes(), nullptr);
+
+    model->performHistory(false);
+    ASSERT_NE(model->walkthroughNotes(), nullptr);
+    EXPECT_NE(model->walkthroughNotes(), review);
+    EXPECT_EQ(model->walkthroughNotes()->product(), QStringLiteral("Acme Mail"));
+    EXPECT_EQ(model->walkthroughNotes()->language(), VideoLanguage::de);
+    EXPECT_TRUE(model->showsWalkthroughNotes());
+    ASSERT_TRUE(model->draft().has_value());
+    EXPECT_EQ(model->draft()->url, cut);
+    EXPECT_EQ(model->firstCutURL(), cut);
+    EXPECT_TRUE(model.engine->loads.empty());
+}
