@@ -29,6 +29,12 @@ struct EditorFile {
     // Renewed at every saved export.
     QUuid saveID = QUuid::createUuid();
     TaskHandle exportTask;
+    // The folder beside the destination that a running export writes into.
+    std::optional<QString> exportFolder;
+    // A running open or save.
+    TaskHandle fileTask;
+    // A file chooser being answered.
+    TaskHandle dialogTask;
 };
 
 } // namespace kestrava

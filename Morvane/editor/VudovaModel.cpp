@@ -2,6 +2,7 @@
 
 #include "base/AppInfo.h"
 #include "base/Json.h"
+#include "export/ExportFolder.h"
 #include "model/SampleProject.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,9 @@ VudovaModel::~VudovaModel()
             break;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
+    // An export stopped in the middle leaves nothing beside its destination.
+    if (file_.exportFolder)
+        ExportFolder::remove(*file_.exportFolder);
 }
 
 VudovaModel* VudovaModel::current()
@@ -82,7 +86,7 @@ VudovaModel* VudovaModel::current()
 
 std::vector<TaskHandle*> VudovaModel::taskHandles()
 {
-    return {&file_.exportTask, &ai_.revisionTask, &ai_.creationTask, &voice_.voiceTask, &music_.musicTask,
+    return {&file_.exportTask, &file_.fileTask, &file_.dialogTask, &ai_.revisionTask, &ai_.creationTask, &voice_.voiceTask, &music_.musicTask,
         &playback_.playTask, &playback_.playbackSetup, &playback_.thumbnailTask, &playback_.stripTask,
         &run_.runTask, &run_.renderTask, &launch_.previewTask, &page_.pageLoad, &walkthrough_.recognition,
         &walkthrough_.transcriptionTask};

@@ -35,14 +35,18 @@
 #include "editor/Collaborators.h"
 #include "editor/EditorProperties.h"
 #include "model/ProjectFile.h"
+#include "render/VudovaScene.h"
 #include "speech/MusicComposer.h"
 #include "speech/SpeechClient.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace kestrava {
 
@@ -184,6 +188,40 @@ public:
     // The first cut (FirstCut.cpp).
     void renderFirstCut();
 
+    // Output scenes (Scenes.cpp): the scene of an exported or first-cut frame of `canvas` points.
+    std::shared_ptr<const VudovaScene> scene(QSizeF canvas) const;
+    // Accent times of the active music when the camera template's directed cut wants them.
+    std::vector<double> musicAccents() const;
+
+    // Output format (OutputFormat.cpp).
+    void setAspectRatio(AspectRatio aspect);
+    // One undo step even when the preset is the current one.
+    void applyPreset(ExportSettings::Preset preset);
+    // Asks where to save the current first cut, then exports it quickly and opens the export popover.
+    void saveFirstCut();
+
+    // Movie export (MovieExport.cpp).
+    // Writes the movie to `destination`: a matching first cut is copied, anything else rendered anew; a
+    // quick export uses the first cut's settings (MP4, 1080, 30 fps). Progress and outcome go to exportState.
+    void exportTo(const QUrl& destination, bool quick);
+    // Stops a running export; it ends in idle with nothing left behind.
+    void cancelExport();
+    // Records a finished export.
+    void saved(const QUrl& file, const DemoScript& script, bool marked, ExportSettings::Format format);
+
+    // Project documents (ProjectDocuments.cpp). A completion is called once, true only when the
+    // document was saved and has no changes left.
+    using Completion = std::function<void(bool)>;
+    // The project file the user picks, or none.
+    QCoro::Task<std::optional<QUrl>> chooseProject();
+    // Reads a local "*.kestrava" file (any case) and installs it as one undo step "Open Project".
+    void openProject(const QUrl& url);
+    // Saves in place, or asks where first (no file yet, or a copy).
+    void saveProject(bool asCopy, Completion didFinish = {});
+    void saveProject(const QUrl& url, Completion didFinish = {});
+    // The recent project files, newest first.
+    std::vector<QUrl> recentFiles() const;
+
 Q_SIGNALS:
     // One observed property changed (or was changed in place).
     void changed(kestrava::EditorProperty property);
@@ -267,6 +305,8 @@ private:
     QCoro::Task<void> prepareAudio(std::stop_token token);
     QCoro::Task<void> refreshPictures(DemoScript copied, Recording take, bool refresh, std::stop_token token);
     QCoro::Task<void> storeStrips(DemoScript copied, Recording take, std::stop_token token);
+    // Installs an opened document (ProjectDocuments.cpp).
+    void install(const ProjectFile& file, const QUrl& url);
 
     // Every task handle of the model.
     std::vector<TaskHandle*> taskHandles();

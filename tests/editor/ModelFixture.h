@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnsweringDialogs.h"
 #include "base/Clock.h"
 #include "editor/VudovaModel.h"
 #include "platform/audio/NullAudioOutput.h"
@@ -62,6 +63,7 @@ struct ModelFixture {
     FixedAccount* account = nullptr;
     // The sound output of playback, moved by the virtual clock; made when the model first needs it.
     NullAudioOutput* output = nullptr;
+    std::shared_ptr<AnsweringDialogs> dialogs = std::make_shared<AnsweringDialogs>();
     std::unique_ptr<VudovaModel> model;
 
     explicit ModelFixture(bool isolated = true) { model = make(isolated); }
@@ -82,6 +84,7 @@ struct ModelFixture {
             output = own.get();
             return std::make_shared<AudioEngine>(std::move(own));
         };
+        collaborators.dialogs = dialogs;
         return std::make_unique<VudovaModel>(SpeechClient{}, MusicClient{}, std::move(collaborators));
     }
 

@@ -1,6 +1,7 @@
 #include "model/ProjectFile.h"
 
 #include "MediaFixtures.h"
+#include "ProjectFixtures.h"
 #include "base/Cancelled.h"
 #include "model/FileError.h"
 #include "model/MusicIssue.h"
@@ -72,92 +73,6 @@ QByteArray document(const QByteArray& json, const std::vector<QByteArray>& secti
     return bytes;
 }
 
-// A web project without media.
-ProjectFile webProject()
-{
-    ProjectFile project;
-    project.script.url = QUrl(QStringLiteral("https://example.com/app"));
-    project.script.steps
-        = {test::stepOf(StepAction::Navigate{}, 2.5), test::stepOf(StepAction::Click{QStringLiteral("Sign up")}, 3)};
-    project.scenario = QStringLiteral("Show the sign-up");
-    project.position = 1.25;
-    project.language = VideoLanguage::de;
-    ZoomRegion region;
-    region.stepID = project.script.steps[1].id;
-    region.start = 3;
-    region.end = 5.5;
-    project.regions = {region};
-    return project;
-}
-
-// Media files of a full walkthrough project, made once per test.
-struct Media {
-    test::TempDir dir;
-    QString movie = dir.file(QStringLiteral("movie.mp4"));
-    QString microphone = dir.file(QStringLiteral("microphone.m4a"));
-    QString line = dir.file(QStringLiteral("line.caf"));
-    QString music = dir.file(QStringLiteral("music.m4a"));
-
-    Media()
-    {
-        test::writeIndexedMovie(movie, 120, 30); // 4 s
-        writeAudioFile(microphone, AudioFileKind::aac, test::tone(3.5, 300));
-        writeAudioFile(line, AudioFileKind::floatCaf, test::tone(1.5, 500));
-        writeAudioFile(music, AudioFileKind::aac, test::tone(2, 220, 0.3f, 48000, 2));
-    }
-};
-
-double seconds(const QString& path)
-{
-    const AudioReader reader(path);
-    return static_cast<double>(reader.fileFrames()) / reader.fileFormat().sampleRate;
-}
-
-// A walkthrough take with every kind of media: movie, microphone, a voice line and music.
-ProjectFile fullProject(const Media& media)
-{
-    ProjectFile project;
-    project.script.url = QUrl(QStringLiteral("vudova://capture"));
-    project.script.capture
-        = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Notes app"), QUuid::createUuid()};
-    project.script.steps = {test::stepOf(StepAction::Wait{2}, 2), test::stepOf(StepAction::Wait{2}, 2)};
-    const QUuid first = project.script.steps[0].id;
-    const QUuid second = project.script.steps[1].id;
-    project.scenario = QStringLiteral("A walk through the notes");
-    project.settings.useMicrophone = true;
-
-    Recording recording;
-    recording.rawURL = QUrl::fromLocalFile(media.movie);
-    recording.duration = 4;
-    recording.viewport = QSizeF(1440, 810);
-    recording.events = {{0.5, {100, 200}, false, std::nullopt}, {1.5, {300, 250}, true, QRectF(280, 230, 40, 40)}};
-    recording.slices = {{0, 2, 2, std::nullopt}, {2, 1.6, 2, std::vector<SourceRange::Span>{{2, 0.8}, {3.2, 0.8}}}};
-    MicrophoneTake take = MicrophoneTake::fromFile(QUrl::fromLocalFile(media.microphone), 0.25, std::nullopt);
-    take.words = {{QStringLiteral("Here"), 0.1, 0.4}, {QStringLiteral("notes"), 0.5, 0.9}};
-    take.corrections = {{second, QStringLiteral("Then the list.")}};
-    recording.microphone = take;
-    project.recording = recording;
-
-    VoiceClip clip;
-    clip.stepID = first;
-    clip.text = QStringLiteral("Here are the notes.");
-    clip.voiceID = QStringLiteral("voice-1");
-    clip.modelID = QStringLiteral("model-1");
-    clip.offset = 0.2;
-    clip.duration = seconds(media.line);
-    clip.url = QUrl::fromLocalFile(media.line);
-    clip.words = {{QStringLiteral("Here"), 0, 0.3}};
-    clip.pace = VoiceClip::Pace{1.5, 2};
-    project.voice[first] = clip;
-
-    MusicTrack::Info info;
-    info.title = QStringLiteral("Calm theme");
-    info.fileExtension = QStringLiteral("m4a");
-    info.duration = seconds(media.music);
-    project.music = MusicTrack{info, QUrl::fromLocalFile(media.music), Scratch::Media(media.music), {}};
-    return project;
-}
-
 using Failure = std::variant<std::monostate, Issue, MusicIssue, FileError, Cancelled>;
 
 Failure readFailure(const QString& path)
@@ -210,7 +125,7 @@ TEST(ProjectFile, AProjectWithoutMediaIsTheMagicLineTheLengthAndTheJson)
 {
     const test::TempDir dir;
     const QString path = dir.file(QStringLiteral("Demo.kestrava"));
-    const ProjectFile project = webProject();
+    const ProjectFile project = test::webProject();
     project.writeBlocking(path);
 
     const QByteArray bytes = contents(path);
@@ -245,11 +160,11 @@ TEST(ProjectFile, EveryAddressTheSetupAcceptsSavesAndReopens)
 
 TEST(ProjectFile, AFullProjectRoundTripsByteForByteThroughScratchFiles)
 {
-    const Media media;
+    const test::ProjectMedia media;
     const test::TempDir dir;
     const QString first = dir.file(QStringLiteral("First.kestrava"));
     const QString second = dir.file(QStringLiteral("Second.kestrava"));
-    const ProjectFile original = fullProject(media);
+    const ProjectFile original = test::fullProject(media);
 
     const auto roundTrip = [&]() -> QCoro::Task<std::optional<ProjectFile>> {
         try {
@@ -303,8 +218,8 @@ TEST(ProjectFile, AFullProjectRoundTripsByteForByteThroughScratchFiles)
 
 TEST(ProjectFile, TheWriterChoosesTheLevelByContent)
 {
-    const Media media;
-    const ProjectFile full = fullProject(media);
+    const test::ProjectMedia media;
+    const ProjectFile full = test::fullProject(media);
     const std::function<void(ProjectFile&)> none = [](ProjectFile&) {};
     const struct {
         const char* name;
@@ -361,13 +276,13 @@ TEST(ProjectFile, TheWriterChoosesTheLevelByContent)
             ProjectFile::Level::directed},
     };
     for (const auto& item : cases) {
-        ProjectFile project = webProject();
+        ProjectFile project = test::webProject();
         item.change(project);
         EXPECT_EQ(project.level(), item.level) << item.name;
     }
 
     const test::TempDir dir;
-    ProjectFile directed = webProject();
+    ProjectFile directed = test::webProject();
     cases[8].change(directed);
     directed.writeBlocking(dir.file(QStringLiteral("Directed.kestrava")));
     EXPECT_EQ(contents(dir.file(QStringLiteral("Directed.kestrava"))).left(11), QByteArrayLiteral("KESTRAVA-4\n"));
@@ -377,7 +292,7 @@ TEST(ProjectFile, EveryLevelReadsAlikeAndOtherMagicLinesAreRefused)
 {
     const test::TempDir dir;
     const QString path = dir.file(QStringLiteral("Demo.kestrava"));
-    const ProjectFile project = webProject();
+    const ProjectFile project = test::webProject();
     project.writeBlocking(path);
     const QByteArray bytes = contents(path);
     for (const char level : {'1', '2', '3', '4'}) {
@@ -396,10 +311,10 @@ TEST(ProjectFile, EveryLevelReadsAlikeAndOtherMagicLinesAreRefused)
 
 TEST(ProjectFile, DamagedDocumentsFailAndLeaveNoScratchFile)
 {
-    const Media media;
+    const test::ProjectMedia media;
     const test::TempDir dir;
     const QString good = dir.file(QStringLiteral("Good.kestrava"));
-    fullProject(media).writeBlocking(good);
+    test::fullProject(media).writeBlocking(good);
     const QByteArray bytes = contents(good);
     const QString path = dir.file(QStringLiteral("Damaged.kestrava"));
     const std::uint64_t jsonLength = bytes.mid(11, 8).toHex().toULongLong(nullptr, 16);
@@ -453,7 +368,7 @@ TEST(ProjectFile, AJsonLengthAtTheLimitIsAccepted)
 {
     const test::TempDir dir;
     const QString path = dir.file(QStringLiteral("Large.kestrava"));
-    const ProjectFile project = webProject();
+    const ProjectFile project = test::webProject();
     QByteArray json = QByteArray::fromStdString(ProjectFile::Timeline::of(project, {}).toJson().dump());
     json += QByteArray(static_cast<qsizetype>(ProjectFile::jsonLimit) - json.size(), ' ');
     replaceContents(path, document(json));
@@ -464,7 +379,7 @@ TEST(ProjectFile, TimelineKeysFollowTheirRules)
 {
     const test::TempDir dir;
     const QString path = dir.file(QStringLiteral("Hand.kestrava"));
-    const Json base = ProjectFile::Timeline::of(webProject(), {}).toJson();
+    const Json base = ProjectFile::Timeline::of(test::webProject(), {}).toJson();
 
     Json bare = base;
     bare.erase("language");
@@ -499,14 +414,14 @@ TEST(ProjectFile, MicrophoneAndLineRecordsReadTheirOptionalKeys)
     EXPECT_FALSE(take.toJson().contains("microphone"));
 
     // A line without the flag is read as mp3: decoded PCM in its section is refused.
-    const Media media;
-    ProjectFile project = fullProject(media);
+    const test::ProjectMedia media;
+    ProjectFile project = test::fullProject(media);
     project.recording.reset();
     project.settings.useMicrophone = false;
     project.script.capture.reset();
     project.script.url = QUrl(QStringLiteral("vudova://sample"));
     project.script.steps = {test::stepOf(StepAction::Navigate{}, 2), test::stepOf(StepAction::Navigate{}, 2)};
-    VoiceClip clip = fullProject(media).voice.begin()->second;
+    VoiceClip clip = test::fullProject(media).voice.begin()->second;
     clip.stepID = project.script.steps[0].id;
     project.voice = {{clip.stepID, clip}};
     project.music.reset();
@@ -525,31 +440,31 @@ TEST(ProjectFile, MicrophoneAndLineRecordsReadTheirOptionalKeys)
 
 TEST(ProjectFile, MediaOutsideTheirLimitsMakeTheDocumentUnreadable)
 {
-    const Media media;
+    const test::ProjectMedia media;
     const test::TempDir dir;
     const QString path = dir.file(QStringLiteral("Limits.kestrava"));
 
     const QString fast = dir.file(QStringLiteral("fast.caf"));
     writeAudioFile(fast, AudioFileKind::floatCaf, test::tone(1, 500, 0.5f, 48000, 1));
-    ProjectFile voiced = fullProject(media);
+    ProjectFile voiced = test::fullProject(media);
     voiced.voice.begin()->second.url = QUrl::fromLocalFile(fast);
     voiced.writeBlocking(path);
     EXPECT_EQ(issueOf(readFailure(path)), Case::missingMedia);
 
     const QString low = dir.file(QStringLiteral("low.wav"));
     writeAudioFile(low, AudioFileKind::floatWav, test::tone(2, 100, 0.5f, 7999, 1));
-    ProjectFile scored = fullProject(media);
+    ProjectFile scored = test::fullProject(media);
     scored.music->url = QUrl::fromLocalFile(low);
     scored.music->info.fileExtension = QStringLiteral("wav");
     scored.writeBlocking(path);
     EXPECT_TRUE(std::holds_alternative<MusicIssue>(readFailure(path)));
 
-    ProjectFile drifted = fullProject(media);
+    ProjectFile drifted = test::fullProject(media);
     drifted.music->info.duration += 0.2;
     drifted.writeBlocking(path);
     EXPECT_EQ(issueOf(readFailure(path)), Case::invalidTiming);
 
-    ProjectFile spoken = fullProject(media);
+    ProjectFile spoken = test::fullProject(media);
     spoken.recording->microphone->duration += 0.2;
     spoken.writeBlocking(path);
     EXPECT_EQ(issueOf(readFailure(path)), Case::missingMedia);
@@ -558,15 +473,15 @@ TEST(ProjectFile, MediaOutsideTheirLimitsMakeTheDocumentUnreadable)
 
 TEST(ProjectFile, SavingReplacesOnlyRegularFilesAndAFailedSaveKeepsTheOldOne)
 {
-    const Media media;
+    const test::ProjectMedia media;
     const test::TempDir dir;
     const QString path = dir.file(QStringLiteral("Demo.kestrava"));
-    const ProjectFile web = webProject();
+    const ProjectFile web = test::webProject();
     web.writeBlocking(path);
     const QByteArray old = contents(path);
 
     // Over an existing document: replaced in one step.
-    const ProjectFile full = fullProject(media);
+    const ProjectFile full = test::fullProject(media);
     full.writeBlocking(path);
     EXPECT_EQ(ProjectFile::readBlocking(path).scenario, full.scenario);
     full.writeBlocking(path);
@@ -628,8 +543,8 @@ TEST(ProjectFile, ASaveRemovesThePartFilesOfInterruptedSavesOfThatDocumentOnly)
 
 TEST(ProjectFile, VoiceClipsOfRemovedStepsAreNotWritten)
 {
-    const Media media;
-    ProjectFile project = fullProject(media);
+    const test::ProjectMedia media;
+    ProjectFile project = test::fullProject(media);
     VoiceClip orphan = project.voice.begin()->second;
     orphan.stepID = QUuid::createUuid();
     project.voice[orphan.stepID] = orphan;

@@ -1,4 +1,4 @@
-#include "model/RecentDocuments.h"
+#include "editor/RecentDocuments.h"
 
 #include <QFileInfo>
 
@@ -10,17 +10,18 @@ const QString key = QStringLiteral("documents.recent");
 
 } // namespace
 
-RecentDocuments::RecentDocuments(QSettings& settings)
-    : settings_(settings)
+RecentDocuments::RecentDocuments(const StoredChoices& choices)
+    : choices_(choices)
 {
 }
 
 QStringList RecentDocuments::stored() const
 {
-    return settings_.value(key).toStringList();
+    const std::optional<QVariant> value = choices_.read(key);
+    return value ? value->toStringList() : QStringList{};
 }
 
-void RecentDocuments::add(const QUrl& file)
+void RecentDocuments::add(const QUrl& file) const
 {
     if (!file.isLocalFile())
         return;
@@ -32,7 +33,7 @@ void RecentDocuments::add(const QUrl& file)
         if (earlier != path && QFileInfo::exists(earlier))
             list << earlier;
     }
-    settings_.setValue(key, list);
+    choices_.write(key, list);
 }
 
 std::vector<QUrl> RecentDocuments::files() const

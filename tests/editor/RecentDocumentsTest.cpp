@@ -1,8 +1,9 @@
-#include "model/RecentDocuments.h"
+#include "editor/RecentDocuments.h"
 
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QSettings>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,22 +20,14 @@ protected:
         return QUrl::fromLocalFile(files_.write(name, "KESTRAVA-4\n"));
     }
 
-    // The list as a later run of the program reads it.
-    std::vector<QUrl> listed() const
-    {
-        QSettings settings(settingsPath_, QSettings::IniFormat);
-        return RecentDocuments(settings).files();
-    }
+    std::vector<QUrl> listed() const { return RecentDocuments(choices_).files(); }
+    void add(const QUrl& file) const { RecentDocuments(choices_).add(file); }
 
-    void add(const QUrl& file) const
-    {
-        QSettings settings(settingsPath_, QSettings::IniFormat);
-        RecentDocuments(settings).add(file);
-    }
+    // The user's settings live in the test's own configuration folder (XDG_CONFIG_HOME).
+    void SetUp() override { QSettings(QStringLiteral("Kestrava"), QStringLiteral("Kestrava")).clear(); }
 
     test::TempDir files_;
-    test::TempDir store_;
-    const QString settingsPath_ = store_.file(QStringLiteral("settings.ini"));
+    const StoredChoices choices_{false};
 };
 
 TEST_F(RecentDocumentsTest, NewestFirstAndEachOnce)
@@ -80,6 +73,16 @@ TEST_F(RecentDocumentsTest, IgnoresAddressesThatAreNoFiles)
 {
     add(QUrl(QStringLiteral("https://example.com/a.kestrava")));
     EXPECT_TRUE(listed().empty());
+}
+
+TEST_F(RecentDocumentsTest, AnIsolatedSessionLeavesTheListAlone)
+{
+    const QUrl kept = document(QStringLiteral("kept.kestrava"));
+    add(kept);
+    const StoredChoices isolated(true);
+    RecentDocuments(isolated).add(document(QStringLiteral("other.kestrava")));
+    EXPECT_TRUE(RecentDocuments(isolated).files().empty());
+    EXPECT_THAT(listed(), ElementsAre(kept));
 }
 
 } // namespace
