@@ -17,7 +17,7 @@
 namespace {
 
 using namespace kestrava;
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
 // No browser: the take comes from the sample's ready-made media.
 class StillEngine final : public PageEngine {
@@ -52,12 +52,12 @@ double plainEncodeSeconds(const QString& cut, const QString& to, int frames)
     for (int i = 0; i < 8; ++i)
         if (const auto frame = reader.next())
             finished.emplace_back(frame->image);
-    const auto start = Clock::now();
+    const auto start = WallClock::now();
     VideoWriter writer(to, encoding);
     for (int i = 0; i < frames; ++i)
         writer.append(finished[static_cast<size_t>(i) % finished.size()], i);
     writer.finish(frames);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return std::chrono::duration<double>(WallClock::now() - start).count();
 }
 
 } // namespace
@@ -75,11 +75,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The sample project's media is missing.\n");
         return 1;
     }
-    const auto start = Clock::now();
+    const auto start = WallClock::now();
     model.renderFirstCut();
     while (model.renderingCut())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    const double rendered = std::chrono::duration<double>(Clock::now() - start).count();
+    const double rendered = std::chrono::duration<double>(WallClock::now() - start).count();
     if (!model.firstCutURL()) {
         std::fprintf(stderr, "The first cut failed.\n");
         return 1;
