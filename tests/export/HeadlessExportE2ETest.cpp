@@ -110,7 +110,7 @@ TEST_F(HeadlessExportE2E, NarratedMp4WithoutADisplay)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString movie = folder.file("sample.mp4");
     EXPECT_EQ(run.out, ("Exported " + movie + "\n").toUtf8());
-    EXPECT_FALSE(run.err.contains("Step failed:")) << run.err.toStdString();
+    EXPECT_EQ(run.err.toStdString(), "") << "a successful export says nothing on standard error";
     expectNoScratchLeft();
 
     const MediaInfo info = probeMedia(movie);
@@ -144,6 +144,7 @@ TEST_F(HeadlessExportE2E, GifByAnyCaseOfItsExtension)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString movie = folder.file("sample.GIF");
     EXPECT_EQ(run.out, ("Exported " + movie + "\n").toUtf8());
+    EXPECT_EQ(run.err.toStdString(), "") << "a successful export says nothing on standard error";
     expectNoScratchLeft();
 
     QFile file(movie);
