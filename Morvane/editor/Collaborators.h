@@ -21,7 +21,7 @@ struct Collaborators {
     Clock* clock = &Clock::system();
     StoredChoices choices;
 
-    // The automation engine, the stored hosted session, the system clock and the user's settings.
+    // The automation engine, the hosted-account session, the system clock and the user's settings.
     static Collaborators live();
 };
 
