@@ -157,10 +157,15 @@ public:
     // Camera style (Film.cpp).
     void applyFilm(const std::optional<FilmStyle>& style, const QString& action, const std::optional<QString>& group);
 
-    // Playback (Playback.cpp).
+    // Playback (Playback.cpp), its audio preview (AudioPreview.cpp) and the scene pictures (Pictures.cpp).
+    void play();
     void pause();
     void seek(double time);
     void setUpPlayback(const Recording& recording, bool refreshImages);
+    void buildStrips(const Recording& take);
+    const std::shared_ptr<AudioPlayer>& voicePlayer() const { return playback_.voicePlayer; }
+    const std::shared_ptr<AudioPlayer>& musicPlayer() const { return playback_.musicPlayer; }
+    const std::optional<AudioPreview>& previewAudio() const { return playback_.previewAudio; }
 
 Q_SIGNALS:
     // One observed property changed (or was changed in place).
@@ -225,6 +230,17 @@ private:
     void storeChoice(const char* key, const QString& value) const;
     void storeChoice(const char* key, PlannerSource value) const;
     void storeChoice(const char* key, const ChosenModels& value) const;
+
+    // Playback, audio preview and scene pictures.
+    std::shared_ptr<AudioEngine> audioEngine();
+    QCoro::Task<void> setUpPlayer(Recording take, DemoScript copied, bool refreshImages, std::stop_token token);
+    QCoro::Task<void> playbackLoop(std::stop_token token);
+    QCoro::Task<void> runPlayback(std::stop_token token);
+    QCoro::Task<void> startPlayback(std::shared_ptr<MoviePlayer> movie, std::stop_token token);
+    AudioProgram previewProgram() const;
+    QCoro::Task<void> prepareAudio(std::stop_token token);
+    QCoro::Task<void> refreshPictures(DemoScript copied, Recording take, bool refresh, std::stop_token token);
+    QCoro::Task<void> storeStrips(DemoScript copied, Recording take, std::stop_token token);
 
     // Every task handle of the model.
     std::vector<TaskHandle*> taskHandles();

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "editor/VudovaModel.h"
+#include "platform/audio/NullAudioOutput.h"
 
 
 #include <algorithm>
@@ -44,6 +45,8 @@ struct ModelFixture {
     VirtualClock clock;
     RecordingEngine* engine = nullptr;
     FixedAccount* account = nullptr;
+    // The sound output of playback, moved by the virtual clock; made when the model first needs it.
+    NullAudioOutput* output = nullptr;
     std::unique_ptr<VudovaModel> model;
 
     explicit ModelFixture(bool isolated = true) { model = make(isolated); }
@@ -59,6 +62,11 @@ struct ModelFixture {
         collaborators.engine = std::move(ownEngine);
         collaborators.license = std::move(ownAccount);
         collaborators.clock = &clock;
+        collaborators.audio = [this](Clock& on) {
+            auto own = std::make_unique<NullAudioOutput>(on);
+            output = own.get();
+            return std::make_shared<AudioEngine>(std::move(own));
+        };
         return std::make_unique<VudovaModel>(SpeechClient{}, MusicClient{}, std::move(collaborators));
     }
 
