@@ -6,7 +6,7 @@ Collaborators Collaborators::live()
 {
     Collaborators live;
     live.engine = PageEngine::live();
-    live.license = HostedAccount::stored();
+    live.license = HostedAccount::live();
     return live;
 }
 

@@ -26,7 +26,7 @@ struct Collaborators {
     // Makes the sound output of playback on the clock: the system's device, or a null output without one.
     std::function<std::shared_ptr<AudioEngine>(Clock&)> audio = AudioEngine::forDefaultOutput;
 
-    // The automation engine, the stored hosted session, the system clock and the user's settings.
+    // The automation engine, the hosted-account session, the system clock and the user's settings.
     static Collaborators live();
 };
 

@@ -10,6 +10,8 @@
 
 namespace kestrava {
 
+class LicenseManager;
+
 // What the editor model reads of the hosted-account session. Main thread only.
 class HostedAccount {
 public:
@@ -20,8 +22,11 @@ public:
     // The models the signed-in account is offered; none before the account's details are known.
     virtual std::optional<std::vector<AIModel>> offeredModels() const = 0;
 
-    // The session kept in the Secret Service (in isolated sessions: KESTRAVA_TEST_SESSION).
-    static std::unique_ptr<HostedAccount> stored();
+    // The session itself, for signing in, out and refreshing; none where no service is reached.
+    virtual LicenseManager* session() = 0;
+
+    // The program's hosted-account session.
+    static std::unique_ptr<HostedAccount> live();
 };
 
 } // namespace kestrava

@@ -27,3 +27,13 @@ TEST(LiveEngine, AnOpenWalkthroughSessionLocksTheScript)
     model.setWalkthrough(nullptr);
     EXPECT_FALSE(model.scriptLocked());
 }
+
+TEST(LiveAccount, TheProgramModelOwnsTheHostedSession)
+{
+    qputenv("KESTRAVA_TEST_SESSION", "test-session");
+    VudovaModel model(SpeechClient{}, MusicClient{});
+    ASSERT_NE(model.license().session(), nullptr);
+    model.setPlannerSource(PlannerSource::kestrava);
+    EXPECT_EQ(model.plannerConfig().key, QStringLiteral("test-session"));
+    qunsetenv("KESTRAVA_TEST_SESSION");
+}

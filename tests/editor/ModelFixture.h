@@ -54,6 +54,7 @@ public:
 
     std::optional<QString> token() const override { return signedIn; }
     std::optional<std::vector<AIModel>> offeredModels() const override { return models; }
+    LicenseManager* session() override { return nullptr; }
 };
 
 // A model on virtual time with a browserless engine; stored choices isolated unless asked.
