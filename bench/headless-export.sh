@@ -16,12 +16,12 @@ run() {
   mkdir -m 700 "$runtime" "$out"
   local start split="" end
   start=$(now)
-  XDG_RUNTIME_DIR=$runtime "$program" --export "$out/sample.$name" >"$work/$name.out" 2>"$work/$name.err" &
+  XDG_RUNTIME_DIR=$runtime XDG_CACHE_HOME=$runtime "$program" --export "$out/sample.$name" >"$work/$name.out" 2>"$work/$name.err" &
   local pid=$!
   # The recording ends when its raw movie in the scratch folder stops growing.
   local size="" seen
   while kill -0 "$pid" 2>/dev/null; do
-    seen=$(stat -c %s "$runtime"/morvane-*/raw-*.mp4 2>/dev/null | head -1 || true)
+    seen=$(stat -c %s "$runtime"/kestrava/morvane-*/raw-*.mp4 2>/dev/null | head -1 || true)
     if [ -n "$seen" ] && [ "$seen" != "$size" ]; then
       size=$seen
       split=$(now)

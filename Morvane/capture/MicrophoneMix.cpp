@@ -1,5 +1,6 @@
 #include "capture/MicrophoneMix.h"
 
+#include "base/Cancelled.h"
 #include "capture/MicrophoneComposition.h"
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/CompositionSound.h"
@@ -11,8 +12,16 @@ bool writeMicrophoneMix(const Recording& recording, const QString& destination, 
     MediaComposition composition;
     if (!addMicrophone(recording, composition))
         return false;
-    const PcmBuffer sound = renderCompositionSound(composition, recording.duration, AudioFormat{44100, 2}, token);
-    writeAudioFile(destination, AudioFileKind::aac, sound);
+    // Ten seconds at a time: an hour's take never lies in memory whole.
+    constexpr std::int64_t chunk = 441000;
+    const AudioFormat stereo{44100, 2};
+    CompositionSound sound(composition, recording.duration, stereo);
+    AudioFileWriter file(destination, AudioFileKind::aac, stereo);
+    while (!sound.finished()) {
+        throwIfCancelled(token);
+        file.write(sound.read(chunk, token));
+    }
+    file.finish();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/AppInfo.h"
 #include "base/Cancelled.h"
+#include "base/Text.h"
 #include "capture/AutomationEngine.h"
 #include "capture/EngineError.h"
 #include "capture/FrameRecorder.h"
@@ -641,7 +642,7 @@ QString WalkthroughSession::sourceName(const QString& title)
     name = name.simplified();
     if (name.isEmpty())
         return QStringLiteral("Walkthrough");
-    return name.left(96).trimmed();
+    return text::truncatedToGraphemes(name, 96).trimmed();
 }
 
 } // namespace kestrava

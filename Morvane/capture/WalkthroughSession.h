@@ -113,7 +113,7 @@ public:
     void track(QPointF point, bool clicked);
 
     // The source name a take's title gives: slashes, colons and line breaks become spaces, white space runs one
-    // space, at most 96 characters; "Walkthrough" when nothing is left.
+    // space, at most 96 user-perceived characters; "Walkthrough" when nothing is left.
     static QString sourceName(const QString& title);
 
 private:

@@ -15,15 +15,25 @@
 
 namespace kestrava {
 
-ExportDestination::ExportDestination(const QString& destination, const QString& extension)
-    : destination_(QFileInfo(destination).absoluteFilePath())
+void ExportDestination::check(const QString& destination)
 {
-    const QFileInfo folder(QFileInfo(destination_).absolutePath());
+    const QFileInfo file(QFileInfo(destination).absoluteFilePath());
+    const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
         throw ExportError::cannotStart(QStringLiteral("the destination folder does not exist"));
     const QByteArray path = QFile::encodeName(folder.absoluteFilePath());
     if (::access(path.constData(), W_OK | X_OK) != 0)
         throw ExportError::cannotStart(QStringLiteral("the destination folder cannot be written"));
+    // A link is replaced by the finished file; a folder cannot be.
+    if (file.isDir() && !file.isSymLink())
+        throw ExportError::cannotStart(QStringLiteral("a folder stands at the destination"));
+}
+
+ExportDestination::ExportDestination(const QString& destination, const QString& extension)
+    : destination_(QFileInfo(destination).absoluteFilePath())
+{
+    check(destination_);
+    const QFileInfo folder(QFileInfo(destination_).absolutePath());
     temporary_ = QDir(folder.absoluteFilePath())
                      .filePath(QStringLiteral(".kestrava-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
                          + QLatin1Char('.') + extension);

@@ -9,7 +9,11 @@ namespace kestrava {
 // earlier file at the destination as it was.
 class ExportDestination {
 public:
-    // Throws ExportError (cannotStart) when the destination's folder is missing or cannot be written.
+    // Throws ExportError (cannotStart) when the destination's folder is missing or cannot be written, or
+    // when a folder stands at the destination.
+    static void check(const QString& destination);
+
+    // Checks the destination first.
     ExportDestination(const QString& destination, const QString& extension);
     ~ExportDestination();
     ExportDestination(const ExportDestination&) = delete;

@@ -1,8 +1,10 @@
 #include "export/HeadlessExport.h"
 
 #include "base/Cancelled.h"
+#include "base/StopSignals.h"
 #include "capture/AutomationEngine.h"
 #include "capture/RecordingRun.h"
+#include "export/ExportDestination.h"
 #include "export/Exporter.h"
 #include "model/SampleProject.h"
 #include "model/Scratch.h"
@@ -54,11 +56,11 @@ QString describe(std::exception_ptr error)
 }
 
 // Ends the event loop with the export's exit status.
-QCoro::Task<void> exportAndQuit(QString output)
+QCoro::Task<void> exportAndQuit(QString output, std::stop_token token)
 {
     std::optional<QString> failure;
     try {
-        co_await HeadlessExport::exportScript(SampleProject::script(), output, {});
+        co_await HeadlessExport::exportScript(SampleProject::script(), output, token);
     } catch (...) {
         failure = describe(std::current_exception());
     }
@@ -97,14 +99,20 @@ bool HeadlessExport::isGIF(const QString& output)
 
 int HeadlessExport::run(const QString& output)
 {
+    Scratch::removeStale();
+    // SIGINT or SIGTERM cancels the export, which then ends like any failed one.
+    std::stop_source stop;
+    const StopSignals stopSignals(stop);
     // The export starts once the event loop runs, and ends it.
     const QString path = QFileInfo(output).absoluteFilePath();
-    QTimer::singleShot(0, [path] { exportAndQuit(path); });
+    QTimer::singleShot(0, [path, token = stop.get_token()] { exportAndQuit(path, token); });
     return QCoreApplication::exec();
 }
 
 QCoro::Task<void> HeadlessExport::exportScript(DemoScript script, QString output, std::stop_token token)
 {
+    // A destination that cannot take the movie is refused before the page is recorded.
+    ExportDestination::check(output);
     const AspectRatio aspect = script.aspectRatio;
     const QSizeF viewport = RecordingRun::viewport(aspect);
     std::set<QUuid> loadingSteps;

@@ -24,7 +24,8 @@ struct HeadlessExport {
 
     // Runs the event loop until the sample is exported to `output` and gives the exit status: 0 after the
     // "Exported …" line on standard output, 1 after "Export failed: …" on standard error. The scratch
-    // folder is removed either way. Needs the application object.
+    // folder is removed either way; folders left by ended runs are removed first. SIGINT or SIGTERM cancels
+    // the export, which then fails. Needs the application object.
     static int run(const QString& output);
 
     // Records `script` with an engine of its own in an off-screen window and exports it to `output`, with

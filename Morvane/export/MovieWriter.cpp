@@ -69,22 +69,6 @@ QImage drawFilm(const VudovaScene& scene, const FilmRenderer& film, QSize size, 
     return cut;
 }
 
-// The exact recorded pictures at the film's plate times.
-std::map<int, QImage> filmStills(const MediaAsset& asset, const FilmTimeline& film, const std::stop_token& token)
-{
-    std::map<int, QImage> stills;
-    const std::map<int, double> times = film.plateTimes();
-    if (times.empty())
-        return stills;
-    FrameReader reader(asset);
-    for (const auto& [plate, time] : times) {
-        throwIfCancelled(token);
-        if (std::optional<QImage> still = reader.frame(time))
-            stills.emplace(plate, *std::move(still));
-    }
-    return stills;
-}
-
 QString detailOr(const MediaError& error, const char* fallback)
 {
     return error.detail().empty() ? QString::fromUtf8(fallback) : QString::fromStdString(error.detail());
@@ -151,7 +135,7 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     std::optional<FilmRenderer> film;
     QImage underlay;
     if (scene.film())
-        film.emplace(scene, filmStills(job.picture, *scene.film(), token));
+        film.emplace(scene, FilmRenderer::readStills(scene.film()->plateTimes(), job.picture, token));
     else
         underlay = makeUnderlay(scene, size);
     const QSize whole(static_cast<int>(scene.canvas().width()), static_cast<int>(scene.canvas().height()));

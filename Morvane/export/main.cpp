@@ -1,5 +1,6 @@
 #include "capture/AutomationEngine.h"
 #include "export/CommandLine.h"
+#include "export/ConsoleMessages.h"
 #include "export/HeadlessExport.h"
 #include "export/VoiceKeyCommand.h"
 
@@ -26,6 +27,7 @@ int exportSample(int argc, char** argv, const QString& output)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    ConsoleMessages::install();
     AutomationEngine::prepareProcess();
     QGuiApplication application(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -16,10 +16,12 @@
 #include <QUuid>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -89,6 +91,52 @@ private:
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+// The hidden file a save of `target` writes into: "." + its name + "." + 32 hex digits + ".part".
+QString partFile(const QFileInfo& target)
+{
+    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
+        + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part");
+}
+
+bool isPartOf(const QString& name, const QString& documentName)
+{
+    const QString prefix = QLatin1Char('.') + documentName + QLatin1Char('.');
+    const QString suffix = QStringLiteral(".part");
+    if (name.size() != prefix.size() + 32 + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
+        return false;
+    for (const QChar c : QStringView(name).mid(prefix.size(), 32))
+        if (!isxdigit(c.unicode()))
+            return false;
+    return true;
+}
+
+// Same file behind the descriptor and the name (links are not followed).
+bool sameFile(int fd, const QByteArray& path)
+{
+    struct stat opened { }, named { };
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino;
+}
+
+// Removes the part files interrupted saves of `target` left behind. A save holds a lock on its part
+// file until it is renamed, so a file whose lock can be taken belongs to no running save.
+void removeLeftoverParts(const QFileInfo& target)
+{
+    const QDir folder(target.absolutePath());
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!isPartOf(name, target.fileName()))
+            continue;
+        const QByteArray path = native(folder.filePath(name));
+        Descriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat info { };
+        if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && sameFile(file.get(), path))
+            ::unlink(path.constData());
+    }
 }
 
 // Reads up to `size` bytes; fewer only at the end of the file.
@@ -371,13 +419,16 @@ void ProjectFile::writeBlocking(const QString& path, const std::stop_token& toke
 
     // The new document is written beside the destination and renamed over it only when complete.
     const QFileInfo target(destination);
-    const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
-        + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part");
-    const QByteArray temporaryName = native(temporary);
+    removeLeftoverParts(target);
+    const QByteArray temporaryName = native(partFile(target));
     Descriptor out(::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!out.valid())
         throw FileError::fromErrno(errno, true);
+    // Held on a descriptor of its own until the rename, so that other saves leave the file alone.
+    Descriptor hold(::open(temporaryName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     try {
+        if (!hold.valid() || ::flock(hold.get(), LOCK_EX | LOCK_NB) != 0 || !sameFile(hold.get(), temporaryName))
+            throw FileError::fromErrno(hold.valid() ? EBUSY : errno, true);
         if (exists)
             ::fchmod(out.get(), existing.st_mode & 07777);
         const auto magic = magicLine(level());

@@ -85,9 +85,10 @@ std::optional<SceneTrim> SceneTrim::make(const DemoScript& script, const std::op
         VoiceClip& line = clip->second;
         if (tail) {
             // A clip that would start at or after the new end, or run past it into the next scene, is moved
-            // back so that it ends with the scene.
+            // back so that it ends with the scene; one longer than the scene then starts before it, though
+            // never before the film.
             if (x <= line.offset || line.offset + line.duration > x)
-                line.offset = std::max(x - line.duration, 0.0);
+                line.offset = std::max(x - line.duration, -s);
         } else if (line.offset >= 0) {
             line.offset = std::max(line.offset - removed, 0.0);
         }

@@ -20,24 +20,53 @@ namespace {
 
 const QString folderPrefix = QStringLiteral("morvane-");
 
-QString baseDirectory()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
-        return QDir::cleanPath(runtime);
-    return QDir::cleanPath(QDir::tempPath());
-}
-
 // A real folder (lstat: links are not followed) owned by this user.
 bool ownedFolder(const QByteArray& path, struct stat& info)
 {
     return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
 }
 
+// "kestrava" in the user's cache folder, made private, or nothing when that cannot be had safely.
+std::optional<QString> cacheBase()
+{
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!QDir::isAbsolutePath(cache)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (!QDir::isAbsolutePath(home))
+            return std::nullopt;
+        cache = home + QStringLiteral("/.cache");
+    }
+    const QString base = QDir::cleanPath(cache + QStringLiteral("/kestrava"));
+    QDir().mkpath(QDir::cleanPath(cache));
+    const QByteArray native = QFile::encodeName(base);
+    ::mkdir(native.constData(), 0700);
+    struct stat info { };
+    if (!ownedFolder(native, info))
+        return std::nullopt;
+    if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        return std::nullopt;
+    return base;
+}
+
+// The system's temporary folder when it exists, else /tmp: never the root or the working folder.
+QString temporaryBase()
+{
+    const QString temp = qEnvironmentVariable("TMPDIR");
+    if (QDir::isAbsolutePath(temp) && QFileInfo(temp).isDir())
+        return QDir::cleanPath(temp);
+    return QStringLiteral("/tmp");
+}
+
+// Large media belong on disk, not in the memory-backed runtime folder.
+QString baseDirectory()
+{
+    static const QString base = cacheBase().value_or(temporaryBase());
+    return base;
+}
+
 QString makeDirectory()
 {
     const QString base = baseDirectory();
-    QDir().mkpath(base);
     const QString path = base + QLatin1Char('/') + folderPrefix + QString::number(Scratch::processID());
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) == 0)
@@ -121,20 +150,24 @@ void Scratch::remove()
 
 void Scratch::removeStale()
 {
-    const QString base = baseDirectory();
-    const QStringList names
-        = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        const std::optional<int> pid = folderProcess(name);
-        if (!pid || *pid == processID())
-            continue;
-        if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH)
-            continue;
-        const QString path = base + QLatin1Char('/') + name;
-        struct stat info { };
-        if (!ownedFolder(QFile::encodeName(path), info))
-            continue;
-        QDir(path).removeRecursively();
+    QStringList bases{baseDirectory()};
+    if (!bases.contains(temporaryBase()))
+        bases.append(temporaryBase()); // where a run without a usable cache folder left its own
+    for (const QString& base : bases) {
+        const QStringList names
+            = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            const std::optional<int> pid = folderProcess(name);
+            if (!pid || *pid == processID())
+                continue;
+            if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH)
+                continue;
+            const QString path = base + QLatin1Char('/') + name;
+            struct stat info { };
+            if (!ownedFolder(QFile::encodeName(path), info))
+                continue;
+            QDir(path).removeRecursively();
+        }
     }
 }
 

@@ -7,7 +7,9 @@
 namespace kestrava {
 
 // The per-process folder of temporary media ("morvane-" and the process id), private to the
-// user: inside $XDG_RUNTIME_DIR when set, else inside the temporary directory.
+// user and on disk: inside $XDG_CACHE_HOME/kestrava (by default ~/.cache/kestrava), a folder of mode
+// 0700 used only when it is a real folder owned by the user; else inside the temporary directory
+// ($TMPDIR when it names a folder, else /tmp).
 class Scratch {
 public:
     Scratch() = delete;
@@ -55,7 +57,8 @@ public:
     // Deletes this process's folder with everything in it, ignoring errors.
     static void remove();
 
-    // Deletes the folders, owned by the user, of processes that no longer exist.
+    // Deletes the folders, owned by the user, of processes that no longer exist, in the cache and the
+    // temporary directory.
     static void removeStale();
 };
 

@@ -57,18 +57,26 @@ QCoro::Task<std::map<int, QImage>> FilmRenderer::stills(
     if (times.empty())
         co_return std::map<int, QImage>{};
     auto work = [times = std::move(times), recording = std::move(recording)](std::stop_token stop) {
-        FrameReader reader(recording.pictureAsset());
-        std::map<int, QImage> pictures;
-        for (const auto& [plate, time] : times) {
-            throwIfCancelled(stop);
-            auto picture = reader.frame(std::round(time * 600) / 600);
-            if (!picture)
-                throw ExportError::noVideoTrack();
-            pictures[plate] = std::move(*picture);
-        }
-        return pictures;
+        return readStills(times, recording.pictureAsset(), stop);
     };
     co_return co_await onWorker(token, std::move(work));
+}
+
+std::map<int, QImage> FilmRenderer::readStills(
+    const std::map<int, double>& times, const MediaAsset& asset, const std::stop_token& token)
+{
+    std::map<int, QImage> pictures;
+    if (times.empty())
+        return pictures;
+    FrameReader reader(asset);
+    for (const auto& [plate, time] : times) {
+        throwIfCancelled(token);
+        auto picture = reader.frame(std::round(time * 600) / 600);
+        if (!picture)
+            throw ExportError::noVideoTrack();
+        pictures[plate] = std::move(*picture);
+    }
+    return pictures;
 }
 
 FilmRenderer::FilmRenderer(const VudovaScene& scene, const std::map<int, QImage>& stills)

@@ -45,6 +45,9 @@ public:
     // An empty map opens nothing.
     static QCoro::Task<std::map<int, QImage>> stills(
         std::map<int, double> times, Recording recording, std::stop_token token);
+    // The same, on the calling thread. A plate whose frame cannot be read fails with the no-video error.
+    static std::map<int, QImage> readStills(
+        const std::map<int, double>& times, const MediaAsset& asset, const std::stop_token& token);
 
     // `stills` maps plate numbers (1 hero, 2 left, 3 right) to still frames of the recording.
     FilmRenderer(const VudovaScene& scene, const std::map<int, QImage>& stills);

@@ -48,14 +48,20 @@ void VudovaScene::drawChrome(QPainter& painter) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // The bar is filled through the rounded card (a smooth edge where a clip would be jagged);
-    // everything else lies inside the card.
+    // Everything is cut to the rounded card, the shapes by intersection (a smooth edge where a clip would be
+    // jagged), the address text by a clip: at large radii the corners reach into the bar.
+    const QPainterPath inside = cardPath();
+    const auto fillInside
+        = [&](const QPainterPath& shape, const QColor& color) { painter.fillPath(inside.intersected(shape), color); };
+    const auto rectangle = [](const QRectF& rect) {
+        QPainterPath path;
+        path.addRect(rect);
+        return path;
+    };
     const QRectF bar(card.x(), card.y(), card.width(), 32 * u);
-    QPainterPath strip;
-    strip.addRect(bar);
-    painter.fillPath(cardPath().intersected(strip), light ? rgb(236, 238, 242) : rgb(28, 28, 34));
+    fillInside(rectangle(bar), light ? rgb(236, 238, 242) : rgb(28, 28, 34));
     const double rule = std::max(u, 0.5);
-    painter.fillRect(QRectF(bar.x(), bar.bottom() - rule, bar.width(), rule),
+    fillInside(rectangle(QRectF(bar.x(), bar.bottom() - rule, bar.width(), rule)),
         light ? QColor::fromRgbF(0, 0, 0, 0.08f) : QColor::fromRgbF(1, 1, 1, 0.08f));
 
     const QColor dots[] = {rgb(255, 95, 87, 0.8), rgb(254, 188, 46, 0.8), rgb(40, 200, 64, 0.8)};
@@ -63,12 +69,13 @@ void VudovaScene::drawChrome(QPainter& painter) const
     for (int i = 0; i < 3; ++i) {
         QPainterPath dot;
         dot.addEllipse(QRectF(card.x() + lefts[i] * u, bar.center().y() - 4 * u, 8 * u, 8 * u));
-        painter.fillPath(dot, dots[i]);
+        fillInside(dot, dots[i]);
     }
 
     const QRectF field(bar.center().x() - 0.2 * card.width(), bar.center().y() - 9.5 * u, 0.4 * card.width(), 19 * u);
-    painter.fillPath(paint::roundedRect(field, 6 * u),
+    fillInside(paint::roundedRect(field, 6 * u),
         light ? QColor::fromRgbF(1, 1, 1, 0.85f) : QColor::fromRgbF(1, 1, 1, 0.06f));
+    painter.setClipPath(inside, Qt::IntersectClip);
     paint::TextLine(urlLabel_, paint::uiFont(11 * u, false))
         .truncated(field.width() - 16 * u)
         .drawCentred(painter, field.center(), light ? rgb(51, 60, 78) : rgb(196, 199, 209));

@@ -9,9 +9,12 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace kestrava;
 using testing::ElementsAre;
@@ -380,6 +383,51 @@ TEST_F(PageScriptTest, FramesASectionThePageReaderLeft)
     EXPECT_FALSE(test::awaitResult(engine.frameSection("Missing", {})).has_value());
     // The page's own world cannot see the map.
     EXPECT_EQ(page("return typeof globalThis.sceneNodes;"), "undefined");
+}
+
+// A page that fires the argument request of the program's calls itself, all the time.
+class FloodingPageTest : public AutomationEngineTest {
+protected:
+    void SetUp() override
+    {
+        std::string html = test::pageFixture("locate.html");
+        html.replace(html.find("</body>"), 7, "<script>" + test::pageFixture("flood.js") + "</script></body>");
+        server.on("GET", "/", test::FakeResponse::bytes(html, "text/html"));
+        url = QUrl(QString::fromStdString(server.baseUrl() + "/"));
+        load(url);
+    }
+
+    test::FakeHttpServer server;
+    QUrl url;
+};
+
+TEST_F(FloodingPageTest, ZoomsWhilePageAsksForEveryCallsArguments)
+{
+    page("globalThis.sceneNodes = new Map([['Plans section', document.getElementById('pricing-plans')],"
+         "['Lower section', document.getElementById('below')]]);",
+        Json::object(), WebWorld::application);
+    DemoScript script;
+    script.url = url;
+    script.steps = {test::stepOf(StepAction::Navigate{}, 0.2),
+        test::stepOf(StepAction::Zoom{1.8, QString("Plans section")}, 0.3),
+        test::stepOf(StepAction::Click{"Subscribe"}, 0.3), test::stepOf(StepAction::Zoom{1.8, QString("Lower section")}, 0.3),
+        test::stepOf(StepAction::Zoom{1.8, QString("Plans section")}, 0.3)};
+    std::vector<std::pair<QUuid, StepStatus>> reports;
+    const RunResult result = run(script, true, reports);
+    for (const auto& [id, status] : reports)
+        EXPECT_NE(status.kind, StepStatus::Kind::failed) << status.message.toStdString();
+    EXPECT_EQ(result.focus.size(), 4u);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(test::awaitResult(engine.frameSection("Plans section", {})).has_value());
+
+    // The page heard only its own world's arguments, each call's once.
+    const Json caught = page("return window.caught.map((t) => JSON.parse(t));");
+    ASSERT_FALSE(caught.empty());
+    std::set<int> ids;
+    for (const Json& answer : caught) {
+        EXPECT_TRUE(ids.insert(answer["id"].get<int>()).second) << answer.dump();
+        EXPECT_EQ(answer.dump().find("section"), std::string::npos) << answer.dump();
+    }
 }
 
 } // namespace

@@ -3,23 +3,11 @@
 #include "capture/AutomationEngine.h"
 #include "platform/web/WebWindow.h"
 #include "support/AwaitResult.h"
-
-#include <QFile>
+#include "support/PageFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace kestrava::test {
-
-// A page of tests/fixtures/pages.
-inline std::string pageFixture(const QString& name)
-{
-    QFile file(QStringLiteral(KESTRAVA_PAGE_FIXTURES "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name.toStdString();
-    return file.readAll().toStdString();
-}
 
 // An engine whose page is shown in a 1440 × 810 off-screen window.
 class EngineHarness : public testing::Test {

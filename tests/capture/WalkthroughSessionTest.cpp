@@ -7,6 +7,7 @@
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/MediaInfo.h"
 #include "platform/web/WebWindow.h"
+#include "support/PageFixture.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -77,7 +78,13 @@ TEST(WalkthroughSessionName, CleansTheTitle)
              Case{QStringLiteral("  one\n\ttwo   three "), QStringLiteral("one two three")},
              Case{QStringLiteral(" / : \n "), QStringLiteral("Walkthrough")},
              Case{QString(), QStringLiteral("Walkthrough")}, Case{QString(100, QChar('x')), QString(96, QChar('x'))},
-             Case{QString(95, QChar('x')) + QStringLiteral(" yz"), QString(95, QChar('x'))}}) {
+             Case{QString(95, QChar('x')) + QStringLiteral(" yz"), QString(95, QChar('x'))},
+             // Emoji (surrogate pairs, a joined family) and combining marks count as one character each.
+             Case{QString(95, QChar('x')) + QStringLiteral("\U0001F600\U0001F600"),
+                 QString(95, QChar('x')) + QStringLiteral("\U0001F600")},
+             Case{QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(97),
+                 QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(96)},
+             Case{QStringLiteral("e\u0301").repeated(100), QStringLiteral("e\u0301").repeated(96)}}) {
         EXPECT_EQ(WalkthroughSession::sourceName(c.title), c.name) << c.title.toStdString();
     }
 }
@@ -182,8 +189,12 @@ TEST_F(WalkthroughSessionTest, CancelDuringCountdownStartsNothing)
     EXPECT_EQ(wall.sleepers(), 0u);
 }
 
-TEST_F(WalkthroughSessionTest, ClicksReadTheLabelsOfControlsButNeverPrivateFields)
+class WalkthroughLabelsTest : public WalkthroughSessionTest, public testing::WithParamInterface<bool> {};
+
+// Also on a page that keeps asking for the arguments of the program's calls.
+TEST_P(WalkthroughLabelsTest, ClicksReadTheLabelsOfControlsButNeverPrivateFields)
 {
+    const std::string flood = GetParam() ? "<script>" + test::pageFixture("flood.js") + "</script>" : "";
     const std::string page = R"(<!doctype html><html><body style="margin:0">
 <style>.at { position: absolute; left: 0; width: 300px; height: 40px; margin: 0 }</style>
 <form><h2 class="at" style="top: 700px">Inside a form</h2></form>
@@ -194,7 +205,7 @@ TEST_F(WalkthroughSessionTest, ClicksReadTheLabelsOfControlsButNeverPrivateField
 <div contenteditable class="at" style="top: 400px"><input placeholder="Editable notes"></div>
 <input class="at" style="top: 500px" placeholder="Search people" value="typed words">
 <p class="at" style="top: 600px">Plain text</p>
-</body></html>)";
+)" + flood + "</body></html>";
     test::FakeHttpServer server;
     server.on("GET", "/", test::FakeResponse::bytes(page, "text/html"));
     session.address = QString::fromStdString(server.baseUrl() + "/");
@@ -219,6 +230,9 @@ TEST_F(WalkthroughSessionTest, ClicksReadTheLabelsOfControlsButNeverPrivateField
     EXPECT_EQ(session.labels(), expected);
     session.cancel();
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, WalkthroughLabelsTest, testing::Values(false, true),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "Flooding" : "Quiet"; });
 
 TEST_F(WalkthroughSessionTest, PointerEventsOverThePageAreLogged)
 {

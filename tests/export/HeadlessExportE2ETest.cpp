@@ -6,11 +6,14 @@
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 
 using namespace kestrava;
 using test::ProgramRun;
@@ -42,23 +45,49 @@ double loudness(const QString& path, double from, double to)
     return pcm.frames() > 0 ? std::sqrt(sum / static_cast<double>(pcm.frames())) : 0;
 }
 
+// The id of a process that has ended and been reaped.
+qint64 endedProcess()
+{
+    QProcess process;
+    process.start("true", {});
+    EXPECT_TRUE(process.waitForStarted());
+    const qint64 pid = process.processId();
+    EXPECT_TRUE(process.waitForFinished());
+    return pid;
+}
+
 class HeadlessExportE2E : public ::testing::Test {
 protected:
-    // Exports the sample into the temporary folder under `name`, with a scratch place of its own.
-    ProgramRun exportAs(const QString& name, bool withoutDisplay)
+    // The program's environment: a runtime and a cache folder of its own.
+    QProcessEnvironment environment(bool withoutDisplay = false) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_RUNTIME_DIR", runtime());
+        environment.insert("XDG_CACHE_HOME", folder.file("cache"));
         if (withoutDisplay) {
             environment.remove("QT_QPA_PLATFORM");
             environment.remove("DISPLAY");
             environment.remove("WAYLAND_DISPLAY");
         }
-        return ProgramRun::of({"--export", name}, {}, environment, folder.path(), 240);
+        return environment;
+    }
+
+    // Exports the sample into the temporary folder under `name`, with a scratch place of its own.
+    ProgramRun exportAs(const QString& name, bool withoutDisplay)
+    {
+        return ProgramRun::of({"--export", name}, {}, environment(withoutDisplay), folder.path(), 240);
+    }
+
+    QString scratchBase() const { return folder.file("cache/kestrava"); }
+
+    QStringList scratchFolders() const
+    {
+        return QDir(scratchBase()).entryList({"morvane-*"}, QDir::AllEntries | QDir::NoDotAndDotDot);
     }
 
     QString runtime() const
     {
+        QDir(folder.path()).mkpath("cache");
         QDir(folder.path()).mkdir("runtime");
         QFile::setPermissions(folder.file("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return folder.file("runtime");
@@ -66,7 +95,8 @@ protected:
 
     void expectNoScratchLeft() const
     {
-        EXPECT_TRUE(QDir(folder.file("runtime")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        EXPECT_TRUE(QDir(folder.file("runtime")).entryList({"morvane-*"}, QDir::AllEntries).isEmpty());
+        EXPECT_EQ(scratchFolders(), QStringList{});
     }
 
     test::TempDir folder;
@@ -80,7 +110,7 @@ TEST_F(HeadlessExportE2E, NarratedMp4WithoutADisplay)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString movie = folder.file("sample.mp4");
     EXPECT_EQ(run.out, ("Exported " + movie + "\n").toUtf8());
-    EXPECT_FALSE(run.err.contains("Step failed:")) << run.err.toStdString();
+    EXPECT_EQ(run.err.toStdString(), "") << "a successful export says nothing on standard error";
     expectNoScratchLeft();
 
     const MediaInfo info = probeMedia(movie);
@@ -114,6 +144,7 @@ TEST_F(HeadlessExportE2E, GifByAnyCaseOfItsExtension)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString movie = folder.file("sample.GIF");
     EXPECT_EQ(run.out, ("Exported " + movie + "\n").toUtf8());
+    EXPECT_EQ(run.err.toStdString(), "") << "a successful export says nothing on standard error";
     expectNoScratchLeft();
 
     QFile file(movie);
@@ -126,4 +157,40 @@ TEST_F(HeadlessExportE2E, GifByAnyCaseOfItsExtension)
     ASSERT_GE(loop, 0) << "the GIF should loop";
     EXPECT_EQ(bytes.mid(loop + 11, 4), QByteArray::fromHex("03010000")) << "looping for ever";
     EXPECT_GT(bytes.count(QByteArray::fromHex("0021f904")), 100) << "many frames";
+}
+
+// A signal ends the run like a failure: no output, no partial file, no scratch folder, and the folders of
+// ended runs are gone too.
+TEST_F(HeadlessExportE2E, ASignalEndsTheRunCleanlyAtAnyStage)
+{
+    const struct {
+        int signal;
+        const char* stage; // a scratch file of this prefix shows the stage is running
+    } cases[] = {{SIGTERM, "raw-"}, {SIGINT, "export-picture-"}};
+    for (const auto& c : cases) {
+        const QString stale = scratchBase() + "/morvane-" + QString::number(endedProcess());
+        ASSERT_TRUE(QDir().mkpath(stale));
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.setWorkingDirectory(folder.path());
+        process.start(qEnvironmentVariable("KESTRAVA_PROGRAM"), {"--export", "sample.mp4"});
+        ASSERT_TRUE(process.waitForStarted());
+        const QString own = scratchBase() + "/morvane-" + QString::number(process.processId());
+        QElapsedTimer waited;
+        waited.start();
+        while (QDir(own).entryList({QString::fromUtf8(c.stage) + "*"}, QDir::Files).isEmpty()
+            && process.state() == QProcess::Running && waited.elapsed() < 180000)
+            process.waitForFinished(20);
+        ASSERT_EQ(process.state(), QProcess::Running) << c.stage << process.readAllStandardError().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(stale)) << c.stage;
+        ::kill(static_cast<pid_t>(process.processId()), c.signal);
+        ASSERT_TRUE(process.waitForFinished(120000)) << c.stage;
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << c.stage;
+        EXPECT_EQ(process.exitCode(), 1) << c.stage;
+        EXPECT_TRUE(err.contains("Export failed: The export was cancelled.\n")) << c.stage << err.toStdString();
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << c.stage;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{}) << c.stage;
+        expectNoScratchLeft();
+    }
 }

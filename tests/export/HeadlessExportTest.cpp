@@ -5,9 +5,15 @@
 #include "support/StepOf.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <utility>
+#include <vector>
 
 using namespace kestrava;
 
@@ -44,4 +50,39 @@ TEST(HeadlessExport, APageThatDoesNotLoadFailsTheExport)
         EXPECT_TRUE(error.sentence().startsWith(QStringLiteral("The page did not load"))) << error.what();
     }
     EXPECT_FALSE(QFile::exists(output));
+}
+
+TEST(HeadlessExport, ADestinationThatCannotTakeTheMovieIsRefusedBeforeThePageIsRecorded)
+{
+    const test::TempDir folder;
+    ASSERT_TRUE(QDir().mkdir(folder.file("movie.mp4")));
+    // The page would not load: reaching the recording would fail with that sentence instead.
+    DemoScript script;
+    script.url = QUrl(QStringLiteral("http://127.0.0.1:9/"));
+    script.steps = {test::stepOf(StepAction::Navigate{}, 0.5)};
+    const struct {
+        QString output;
+        const char* sentence;
+    } cases[] = {
+        {folder.file("missing/movie.mp4"), "Could not start the export: the destination folder does not exist"},
+        {folder.file("movie.mp4"), "Could not start the export: a folder stands at the destination"},
+    };
+    std::vector<std::pair<QString, const char*>> refused;
+    for (const auto& c : cases)
+        refused.emplace_back(c.output, c.sentence);
+    if (::geteuid() != 0) { // the super-user writes into any folder
+        ASSERT_TRUE(QDir().mkdir(folder.file("locked")));
+        QFile::setPermissions(folder.file("locked"), QFile::ReadOwner | QFile::ExeOwner);
+        refused.emplace_back(
+            folder.file("locked/movie.mp4"), "Could not start the export: the destination folder cannot be written");
+    }
+    for (const auto& [output, sentence] : refused) {
+        try {
+            test::awaitResult(HeadlessExport::exportScript(script, output, {}));
+            ADD_FAILURE() << "exported to " << output.toStdString();
+        } catch (const UserError& error) {
+            EXPECT_EQ(error.sentence(), QString::fromUtf8(sentence));
+        }
+    }
+    EXPECT_TRUE(QFileInfo(folder.file("movie.mp4")).isDir());
 }

@@ -362,6 +362,17 @@ TEST_F(MovieWriterTest, FailsWithASentenceForBadDestinationsAndRecordings)
     } catch (const ExportError& error) {
         EXPECT_EQ(error.sentence(), "Could not start the export: the destination folder does not exist");
     }
+    // A folder at the destination is found before the encode, not at the final rename.
+    ASSERT_TRUE(QDir().mkdir(dir.file("folder.mp4")));
+    std::vector<double> progress;
+    try {
+        Exporter::write(job, dir.file("folder.mp4"), [&](double done) { progress.push_back(done); }, {});
+        ADD_FAILURE() << "wrote over a folder";
+    } catch (const ExportError& error) {
+        EXPECT_EQ(error.sentence(), "Could not start the export: a folder stands at the destination");
+    }
+    EXPECT_TRUE(progress.empty());
+    QDir().rmdir(dir.file("folder.mp4"));
     if (::geteuid() != 0) {
         const QString locked = dir.file("locked");
         ASSERT_TRUE(QDir().mkdir(locked));
@@ -530,6 +541,35 @@ TEST_F(MovieWriterTest, ExportsACameraTemplateFilmAsMp4AndGif)
     QImageReader reader(gif, "gif");
     EXPECT_EQ(reader.imageCount(), 20);
     EXPECT_EQ(reader.size(), QSize(480, 270));
+}
+
+TEST_F(MovieWriterTest, AFilmWhosePlateStillCannotBeReadFailsLikeTheRenderer)
+{
+    FilmStyle style;
+    style.filmTemplate = FilmTemplate::gallery;
+    const ExportRequest request = requestFor(source, 1.0, 30, ExportSettings::Format::mp4, style);
+    ASSERT_TRUE(request.scene->film());
+    const std::map<int, double> plates = request.scene->film()->plateTimes();
+    ASSERT_FALSE(plates.empty());
+    double last = 0;
+    for (const auto& [plate, time] : plates)
+        last = std::max(last, time);
+    ASSERT_GT(last, 0.4);
+
+    // The picture ends before the last plate: the frames still show the newest picture, the plate has none.
+    const MediaTimeRange kept{{0, MediaTime::pictureScale}, MediaTime::fromSeconds(0.3, MediaTime::pictureScale)};
+    MovieJob job;
+    job.picture = MediaComposition{{source, {{kept, kept}}}, {}};
+    job.duration = 1.0;
+    job.scene = request.scene;
+    job.settings = request.settings;
+    try {
+        Exporter::write(job, dir.file("film.mp4"), {}, {});
+        FAIL() << "exported a film without its plate";
+    } catch (const ExportError& error) {
+        EXPECT_EQ(error.kind(), ExportError::Case::noVideoTrack);
+    }
+    EXPECT_EQ(strayFiles(), QStringList{});
 }
 
 TEST_F(MovieWriterTest, ExportsOnAWorkerAndStopsWhenCancelled)

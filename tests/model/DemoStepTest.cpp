@@ -10,6 +10,8 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 using namespace kestrava;
 using namespace Qt::StringLiterals;
@@ -110,17 +112,19 @@ TEST(StepReading, FailuresCarryTheirDescriptions)
     for (const auto& [json, description] : cases)
         EXPECT_EQ(readError<DemoStep>(json), description) << json;
 
-    try {
-        read<DemoStep>(R"({"action":"click"})");
-    } catch (const JsonError& error) {
-        EXPECT_EQ(error.kind(), JsonError::Kind::keyNotFound);
-        EXPECT_EQ(error.path(), "target");
-    }
-    try {
-        read<DemoStep>(R"({"action":"drag"})");
-    } catch (const JsonError& error) {
-        EXPECT_EQ(error.kind(), JsonError::Kind::dataCorrupted);
-        EXPECT_EQ(error.path(), "action");
+    // The kind of failure and where it is.
+    const std::pair<const char*, std::pair<JsonError::Kind, std::string>> located[] = {
+        {R"({"action":"click"})", {JsonError::Kind::keyNotFound, "target"}},
+        {R"({"action":"drag"})", {JsonError::Kind::dataCorrupted, "action"}},
+    };
+    for (const auto& [json, expected] : located) {
+        try {
+            read<DemoStep>(json);
+            ADD_FAILURE() << "read without an error: " << json;
+        } catch (const JsonError& error) {
+            EXPECT_EQ(error.kind(), expected.first) << json;
+            EXPECT_EQ(error.path(), expected.second) << json;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "base/Cancelled.h"
 #include "model/FileError.h"
 #include "model/MusicIssue.h"
+#include "model/ProjectSetup.h"
 #include "model/ProjectTimeline.h"
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/AudioReader.h"
@@ -15,7 +16,10 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <variant>
@@ -135,6 +139,23 @@ TEST(ProjectFile, AProjectWithoutMediaIsTheMagicLineTheLengthAndTheJson)
     EXPECT_FALSE(read.recording);
     EXPECT_TRUE(read.voice.empty());
     EXPECT_FALSE(read.music);
+}
+
+TEST(ProjectFile, EveryAddressTheSetupAcceptsSavesAndReopens)
+{
+    const test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("Address.kestrava"));
+    for (const char* typed : {"example.com/docs/getting%20started", "https://example.com/search?q=a%20b#top%20part",
+             "b\u00fccher.example/caf\u00e9"}) {
+        ProjectSetup setup;
+        setup.address = QString::fromUtf8(typed);
+        const std::optional<QUrl> website = setup.website();
+        ASSERT_TRUE(website) << typed;
+        ProjectFile project = webProject();
+        project.script.url = *website;
+        ASSERT_NO_THROW(project.writeBlocking(path)) << typed;
+        EXPECT_EQ(ProjectFile::readBlocking(path).script.url, *website) << typed;
+    }
 }
 
 TEST(ProjectFile, AFullProjectRoundTripsByteForByteThroughScratchFiles)
@@ -491,6 +512,33 @@ TEST(ProjectFile, SavingReplacesOnlyRegularFilesAndAFailedSaveKeepsTheOldOne)
 
     // Into a folder that does not exist: the file system's error.
     EXPECT_TRUE(std::holds_alternative<FileError>(writeFailure(full, dir.file(QStringLiteral("none/Demo.kestrava")))));
+}
+
+TEST(ProjectFile, ASaveRemovesThePartFilesOfInterruptedSavesOfThatDocumentOnly)
+{
+    const test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("Demo.kestrava"));
+    const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString interrupted = dir.write(QStringLiteral(".Demo.kestrava.") + hex + QStringLiteral(".part"), "half");
+    const QString running = dir.write(
+        QStringLiteral(".Demo.kestrava.fedcba9876543210fedcba9876543210.part"), "being written");
+    const QStringList kept = {QStringLiteral(".Other.kestrava.") + hex + QStringLiteral(".part"),
+        QStringLiteral(".Demo.kestrava.notes.part"), QStringLiteral("Demo.kestrava.") + hex + QStringLiteral(".part")};
+    for (const QString& name : kept)
+        dir.write(name, "keep");
+    // A save still running holds its part file locked.
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    webProject().writeBlocking(path);
+    ::close(held);
+
+    QStringList expected = kept;
+    expected << QStringLiteral("Demo.kestrava") << QFileInfo(running).fileName();
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    EXPECT_FALSE(QFile::exists(interrupted));
 }
 
 TEST(ProjectFile, VoiceClipsOfRemovedStepsAreNotWritten)

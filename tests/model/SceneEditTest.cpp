@@ -270,10 +270,11 @@ TEST(SceneTrimTest, ProjectValuesAndItsFrameRate)
     EXPECT_FALSE(SceneTrim::make(project, id, SceneTrim::Edge::tail, 2));
 }
 
-TEST(SceneTrimTest, ClipRunningPastTheNewEndStaysInItsScene)
+TEST(SceneTrimTest, ClipRunningPastTheNewEndEndsWithItsScene)
 {
-    const DemoScript script = scriptOf({stepOf(4), stepOf(2)});
-    const QUuid id = script.steps[0].id;
+    // Scenes of 3, 4 and 2 s; the middle one is trimmed to 3 s, so it runs from 3 to 6 s.
+    const DemoScript script = scriptOf({stepOf(3), stepOf(4), stepOf(2)});
+    const QUuid id = script.steps[1].id;
     const struct {
         double offset;
         double length;
@@ -283,13 +284,20 @@ TEST(SceneTrimTest, ClipRunningPastTheNewEndStaysInItsScene)
         {1.5, 2.0, 1.0}, // would run 0.5 s into the next scene
         {2.5, 1.0, 2.0}, // runs 0.5 s past the new end
         {3.2, 0.5, 2.5}, // starts after the new end
-        {0.5, 4.0, 0.0}, // longer than the scene: starts with it
+        {0.5, 4.0, -1.0}, // longer than the scene: starts before it to end with it
+        {0.0, 7.0, -3.0}, // longer than the film up to there: starts with the film
     };
     for (const auto& c : cases) {
         const auto trim = SceneTrim::make(
             script, takeOf(script), {{id, clipAt(id, c.offset, c.length)}}, {}, 30, id, SceneTrim::Edge::tail, 3);
         ASSERT_TRUE(trim);
-        EXPECT_DOUBLE_EQ(trim->voice.at(id).offset, c.expected) << c.offset << " " << c.length;
+        const VoiceClip& clip = trim->voice.at(id);
+        EXPECT_DOUBLE_EQ(clip.offset, c.expected) << c.offset << " " << c.length;
+        const double start = trim->script.startTimes()[1] + clip.offset;
+        EXPECT_GE(start, 0) << "starts before the film";
+        if (c.length <= 6) {
+            EXPECT_DOUBLE_EQ(start + clip.duration, 6) << "ends with its scene";
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "render/Easing.h"
 #include "render/FilmTimeline.h"
 #include "PointerPaths.h"
+#include "TrackReference.h"
 
 #include <gtest/gtest.h>
 
@@ -100,20 +101,20 @@ TEST(CameraTrackTest, OnACroppedOutputTheFocusLeadsTheZoom)
     EXPECT_EQ(track.state(1 - 0.22 * v - 0.01).focus, QPointF(0.5, 0.5));
 }
 
-struct StateCase {
-    double time;
-    double scale;
-    double x;
-    double y;
-};
-
-void expectStates(const CameraTrack& track, std::initializer_list<StateCase> cases)
+// The track against the reference rules every 50 ms over the regions, and at the moments around the clicks.
+void expectReference(const CameraTrack& track, const std::vector<ZoomRegion>& regions, QSizeF aperture,
+    const std::vector<reference::Aim>& aims)
 {
-    for (const StateCase& c : cases) {
-        const CameraState state = track.state(c.time);
-        EXPECT_NEAR(state.scale, c.scale, 1e-9) << c.time;
-        EXPECT_NEAR(state.focus.x(), c.x, 1e-9) << c.time;
-        EXPECT_NEAR(state.focus.y(), c.y, 1e-9) << c.time;
+    std::vector<double> times{0.9, 0.95, 1.0, 2.25, 2.3, 2.35};
+    for (int i = 0; i <= 80; ++i)
+        times.push_back(i * 0.05);
+    for (const double t : times) {
+        const CameraState state = track.state(t);
+        const reference::CameraAnswer expected
+            = reference::camera(regions, 1.8, 1, aperture, wavyPath(), viewport, aims, t);
+        EXPECT_NEAR(state.scale, expected.scale, 1e-9) << t;
+        EXPECT_NEAR(state.focus.x(), expected.focus.x(), 1e-9) << t;
+        EXPECT_NEAR(state.focus.y(), expected.focus.y(), 1e-9) << t;
     }
 }
 
@@ -124,32 +125,20 @@ TEST(CameraTrackTest, FollowsThePointerAndItsClicksOnACroppedOutput)
 {
     const CameraTrack track(twoRegions, 1.8, 1, portraitCrop, wavyPath(), viewport);
     EXPECT_EQ(track.locked(), (std::vector<std::pair<double, double>>{{2.4, 3.2}}));
-    expectStates(track, {
-                            {0.3, 1, 0.20463943164389087, 0.49990950061216638},
-                            {0.6, 1.0731408293497346, 0.33416870165964063, 0.46665801798003897},
-                            {1.0, 1.4805110359171265, 0.32971604992684311, 0.51208785413882452},
-                            {1.9, 1.5987317482916312, 0.51684496530103086, 0.44835261133187276},
-                            {2.2, 1.5997502154584429, 0.51657002673197971, 0.44757846239939064},
-                            {2.5, 1.6730929044933789, 0.51126259337734226, 0.38873741887999685},
-                            {3.3, 2.0363741304433511, 0.70595098137087853, 0.22486348657391395},
-                            {3.6, 1.3664559489489223, 0.76270603494246902, 0.37141996646311304},
-                        });
+    expectReference(track, twoRegions, portraitCrop, {});
+    // Before the first region only the pointer moves the camera; the scale stays 1.
+    EXPECT_EQ(track.state(0.3).scale, 1);
+    EXPECT_NE(track.state(0.3).focus, QPointF(0.5, 0.5));
 }
 
 TEST(CameraTrackTest, DirectedAimsSteerOutsideHandFramedRegions)
 {
     CameraTrack track(twoRegions, 1.8, 1, uncropped, wavyPath(), viewport);
     track.setDirected({{0.0, 1.2, {0.8, 0.8}}, {3.25, 4.0, {0.1, 0.9}}});
-    expectStates(track, {
-                            {0.3, 1, 0.8, 0.8},
-                            {0.6, 1.0975211057996461, 0.8, 0.8},
-                            {1.0, 1.6406813812228354, 0.79236149381310517, 0.79514682970493422},
-                            {1.9, 1.7983089977221751, 0.50330082360291339, 0.4187394379787629},
-                            {2.2, 1.7996669539445902, 0.44882495078889906, 0.44757152644008791},
-                            {2.5, 1.8486966530913487, 0.34876055289982311, 0.5512394471001768},
-                            {3.3, 2.0421551740373793, 0.55046545510469436, 0.39172260803551551},
-                            {3.6, 1.3676803169097709, 0.1, 0.9},
-                        });
+    expectReference(track, twoRegions, uncropped, {{0.0, 1.2, {0.8, 0.8}}, {3.25, 4.0, {0.1, 0.9}}});
+    // Well inside an aim's span the camera looks at its point.
+    EXPECT_EQ(track.state(0.3).focus, QPointF(0.8, 0.8));
+    EXPECT_EQ(track.state(3.6).focus, QPointF(0.1, 0.9));
 }
 
 TEST(CameraTrackTest, DirectionAimsAtShotsOfScenesWithoutPointerContact)

@@ -1,5 +1,6 @@
 #include "render/CursorTrack.h"
 #include "PointerPaths.h"
+#include "TrackReference.h"
 
 #include <gtest/gtest.h>
 
@@ -43,35 +44,25 @@ TEST(CursorTrackTest, ShortSegmentsAreLinearAndLongOnesCurve)
     EXPECT_DOUBLE_EQ(middling.interpolated(0.055, 1)->y(), 100 * s * 0.06);
 }
 
-struct PositionCase {
-    double time;
-    double smooth;
-    double x;
-    double y;
-};
-
 TEST(CursorTrackTest, SmoothedPositionFollowsTheWeightedWindow)
 {
-    const CursorTrack track(wavyPath());
-    const PositionCase cases[] = {
-        {0.5, 0, 338.88888888888891, 261.59325484782386},
-        {0.5, 0.8, 339.69576731554179, 261.58614107952326},
-        {0.5, 1, 339.89612558987369, 261.58327348628711},
-        {0.93, 0, 458.33333333333337, 346.04282862629157},
-        {0.93, 0.8, 457.2528323710668, 345.7125531716103},
-        {0.93, 1, 456.98884331873705, 345.6222642388683},
-        {1.0, 0.8, 477.14758566189039, 358.71745362690126},
-        // At a click the pointer stays sharp.
-        {1.62, 0.8, 650, 302.01738283326824},
-        {2.26, 0.8, 827.02047174887343, 243.44863888077387},
-        {3.0, 1, 1032.3775526818902, 245.34286757276996},
-    };
-    for (const PositionCase& c : cases) {
-        const auto p = track.position(c.time, c.smooth);
-        ASSERT_TRUE(p);
-        EXPECT_NEAR(p->x(), c.x, 1e-9) << c.time << " " << c.smooth;
-        EXPECT_NEAR(p->y(), c.y, 1e-9) << c.time << " " << c.smooth;
+    const std::vector<InteractionEvent> path = wavyPath();
+    const CursorTrack track(path);
+    // Every 10 ms over the path (its clicks included), at no, some and full smoothing, against the reference rules.
+    for (int i = 0; i <= 360; ++i) {
+        const double t = i * 0.01;
+        for (const double smooth : {0.0, 0.8, 1.0}) {
+            const auto p = track.position(t, smooth);
+            ASSERT_TRUE(p);
+            const QPointF expected = reference::position(path, t, smooth);
+            EXPECT_NEAR(p->x(), expected.x(), 1e-9) << t << " " << smooth;
+            EXPECT_NEAR(p->y(), expected.y(), 1e-9) << t << " " << smooth;
+        }
     }
+    // At a click the pointer stays sharp: the sample itself.
+    EXPECT_EQ(track.position(10 * 0.09, 0.8), path[10].cursorPoint);
+    // Elsewhere the window moves it off the raw path.
+    EXPECT_NE(track.position(0.93, 0.8), track.position(0.93, 0));
 }
 
 TEST(CursorTrackTest, LargeDeviationsAreNotSmoothed)

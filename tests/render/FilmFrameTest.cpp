@@ -276,35 +276,6 @@ TEST(FilmRendererTest, TheRendererDrawsWhatTheCpuKernelDraws)
     }
 }
 
-TEST(FilmRendererTest, ContactSheetOfEveryTemplate)
-{
-    const QSize cell(240, 135);
-    const double moments[] = {0.2, 3.4, 8.2};
-    QImage sheet = fixture::canvasImage(cell.width() * 3, cell.height() * 25, Qt::black);
-    QImage live = fixture::canvasImage(640, 360, QColor(248, 248, 250));
-    {
-        QPainter painter(&live);
-        painter.fillRect(QRectF(0, 0, 640, 50), QColor(37, 69, 162));
-        for (int y = 80; y < 360; y += 24)
-            painter.fillRect(QRectF(40, y, 180 + (y * 37) % 360, 10), QColor(60, 64, 80));
-        painter.fillRect(QRectF(420, 240, 150, 44), QColor(159, 234, 222));
-    }
-    const QSizeF viewport = VudovaScene::referenceViewport(AspectRatio::landscape);
-    const QPointF button(viewport.width() * 0.78, viewport.height() * 0.73);
-    QPainter painter(&sheet);
-    for (int index = 0; index < 25; ++index) {
-        const Film film(FilmTemplate(index), {double(cell.width()), double(cell.height())},
-            {pointer(0, button * 0.5), pointer(3.3, button, true), pointer(9, button)});
-        const FilmRenderer renderer(film.scene, {});
-        for (int column = 0; column < 3; ++column) {
-            const QImage frame = renderer.image(live, film.scene, film.film, moments[column], true);
-            painter.drawImage(QPoint(column * cell.width(), index * cell.height()), frame);
-        }
-    }
-    painter.end();
-    EXPECT_TRUE(sheet.save(fixture::artefactPath(QStringLiteral("film-contact-sheet.png"))));
-}
-
 TEST(FilmFrameTest, AHandLockedSpanKeepsTheCamerasOwnFocusOverADirectedShot)
 {
     const DemoScript script = fixture::script(AspectRatio::landscape, {fixture::step(3), fixture::step(3)});

@@ -63,11 +63,4 @@ inline double differingShare(const QImage& a, const QImage& b, int tolerance)
     return double(differing) / double(a.width() * a.height());
 }
 
-// Where test pictures are kept for people to look at.
-inline QString artefactPath(const QString& name)
-{
-    const QByteArray dir = qgetenv("KESTRAVA_TEST_ARTEFACTS");
-    return (dir.isEmpty() ? QStringLiteral(".") : QString::fromLocal8Bit(dir)) + QLatin1Char('/') + name;
-}
-
 } // namespace kestrava::testing

@@ -4,7 +4,6 @@
 
 #include "Pixels.h"
 #include "SceneFixtures.h"
-#include "model/EnumCases.h"
 
 #include <QPainter>
 
@@ -68,6 +67,44 @@ TEST(SceneDrawingTest, UnderlayPaintsBackdropShadowedCardAndBrowserBar)
     // The shadow falls below the card, not above it.
     EXPECT_LT(qRed(image.pixel(640, 676)), qRed(image.pixel(5, 676)) - 20);
     EXPECT_GT(qRed(image.pixel(640, 50)), qRed(image.pixel(5, 50)) - 8);
+}
+
+TEST(SceneDrawingTest, TheBrowserBarStaysInsideTheCardAtTheLargestRadius)
+{
+    DemoScript light = script();
+    light.backdropPreset = BackdropPreset::minimalLight;
+    const auto underlay = [&](BrowserFrame frame) {
+        VudovaSettings settings;
+        settings.frame = frame;
+        settings.cornerRadius = 64;
+        const VudovaScene s = scene(light, settings);
+        QImage image = canvasImage(1280, 720);
+        QPainter painter(&image);
+        s.drawUnderlay(painter);
+        return std::pair{image, paint::roundedRect(s.windowRect(), 64)};
+    };
+    const auto [bright, card] = underlay(BrowserFrame::light);
+    const auto [dark, sameCard] = underlay(BrowserFrame::dark);
+    ASSERT_EQ(card, sameCard);
+    // Beside the card's top corners lie only the grey backdrop and the card's shadow, whatever the bar's colours.
+    const QRectF band = card.boundingRect().adjusted(0, 0, 0, -(card.boundingRect().height() - 32));
+    int outside = 0;
+    for (int y = int(band.top()); y < int(band.bottom()); ++y) {
+        for (int x = int(band.left()); x < int(band.right()); ++x) {
+            if (card.intersects(QRectF(x - 1, y - 1, 3, 3)))
+                continue;
+            ++outside;
+            const QColor pixel = bright.pixelColor(x, y);
+            ASSERT_LE(std::max(std::abs(pixel.red() - pixel.green()), std::abs(pixel.green() - pixel.blue())), 8)
+                << "coloured pixel at " << x << ", " << y;
+            ASSERT_EQ(bright.pixel(x, y), dark.pixel(x, y)) << "bar drawn at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(outside, 600);
+    // Inside, the second dot still shows.
+    EXPECT_GT(bright.pixelColor(int(band.left()) + 31, int(band.top()) + 16).red()
+            - bright.pixelColor(int(band.left()) + 31, int(band.top()) + 16).blue(),
+        40);
 }
 
 TEST(SceneDrawingTest, ContentShowsTheCamerasWindowInsideTheRoundedCard)
@@ -310,34 +347,6 @@ TEST(SceneDrawingTest, FramesDrawnOnManyThreadsMatchSerialDrawing)
         worker.join();
     for (int i = 0; i < frames; ++i)
         EXPECT_EQ(parallel[size_t(i)], serial[size_t(i)]) << "frame " << i;
-}
-
-// Every backdrop, effect kind and caption style once, kept for people to look at.
-TEST(SceneDrawingTest, ContactSheet)
-{
-    const auto presets = allCases<BackdropPreset>();
-    const auto kinds = allCases<StepEffect::Kind>();
-    const auto styles = allCases<CaptionStyle>();
-    const auto tints = allCases<StepEffect::Tint>();
-    const QSize tile(480, 270);
-    QImage sheet = canvasImage(tile.width() * 3, tile.height() * 3);
-    QPainter sheetPainter(&sheet);
-    const QImage page = quarters();
-    for (size_t i = 0; i < presets.size(); ++i) {
-        VudovaSettings settings;
-        settings.captionStyle = styles[i % styles.size()];
-        settings.frame = i % 3 == 2 ? BrowserFrame::dark : BrowserFrame::light;
-        StepEffect e = effect(kinds[i % kinds.size()], 0.62, 0.45, QStringLiteral("Effect %1").arg(i));
-        e.color = tints[i % tints.size()];
-        DemoScript s = script(AspectRatio::landscape, {step(4, QStringLiteral("Caption on %1").arg(storedName(presets[i])), {e})});
-        s.backdropPreset = presets[i];
-        const std::vector<InteractionEvent> live{{0, {500, 300}, false, std::nullopt}, {1.9, {520, 320}, true, std::nullopt}};
-        const VudovaScene scene(s, settings, std::nullopt, {}, QSizeF(tile), i == 8, live);
-        const QImage image = drawn(scene, 2, &page);
-        sheetPainter.drawImage(QPoint(int(i % 3) * tile.width(), int(i / 3) * tile.height()), image);
-    }
-    sheetPainter.end();
-    EXPECT_TRUE(sheet.save(testing::artefactPath(QStringLiteral("render-contact-sheet.png"))));
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 #include <QIODevice>
 #include <QMediaDevices>
 
-#include <cstring>
-
 namespace kestrava {
 
 bool AudioRecorder::hasDefaultInput()
@@ -21,6 +19,7 @@ bool AudioRecorder::hasDefaultInput()
 AudioRecorder::AudioRecorder(const QString& destination, Settings settings)
     : settings_(settings)
     , file_(std::make_unique<AudioFileRecorder>(destination, settings.sampleRate, settings.channels, settings.bitRate))
+    , bytes_(settings.channels)
 {
 }
 
@@ -60,10 +59,7 @@ bool AudioRecorder::record()
 
 void AudioRecorder::readAvailable()
 {
-    const QByteArray bytes = input_->readAll();
-    std::vector<float> samples(static_cast<size_t>(bytes.size()) / sizeof(float));
-    std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
-    file_->write(std::move(samples));
+    file_->write(bytes_.take(input_->readAll()));
 }
 
 bool AudioRecorder::stop()

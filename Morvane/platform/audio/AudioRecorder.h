@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio/SampleBytes.h"
+
 #include <QString>
 
 #include <memory>
@@ -46,6 +48,7 @@ private:
 
     Settings settings_;
     std::unique_ptr<AudioFileRecorder> file_;
+    SampleBytes bytes_;
     std::unique_ptr<QAudioSource> source_;
     QIODevice* input_ = nullptr;
     bool stopped_ = false;

@@ -11,29 +11,47 @@
         bridge.hello(documentId);
         connect(bridge);
     });
-    const argumentsOf = (id) =>
-        ready.then((bridge) => new Promise((resolve) => bridge.takeArguments(id, documentId, resolve)));
     const describe = (x) => (x instanceof Error ? x.name + ": " + x.message : String(x));
 
-    // Calls that run in this world.
+    // The keys of the page-world calls about to ask for their arguments, by call id.
+    const expected = new Map();
+
+    // Calls that run in this world; their arguments never leave it.
     globalThis.__kestravaCalls = {
+        expect(id, key) {
+            expected.set(id, key);
+        },
         call(id, run) {
-            argumentsOf(id)
-                .then((text) => run(JSON.parse(text)))
-                .then((value) => JSON.stringify({ id: id, value: value === undefined ? null : value }))
-                .catch((x) => JSON.stringify({ id: id, error: describe(x) }))
-                .then((text) => ready.then((bridge) => bridge.finish(id, text)));
+            ready.then((bridge) => bridge.takeArguments(id, documentId, (text) => {
+                if (!text)
+                    return;
+                Promise.resolve(text)
+                    .then((t) => run(JSON.parse(t)))
+                    .then((value) => JSON.stringify({ id: id, value: value === undefined ? null : value }))
+                    .catch((x) => JSON.stringify({ id: id, error: describe(x) }))
+                    .then((reply) => bridge.finish(id, reply));
+            }));
         },
     };
 
-    // Calls that run in the page's world ask for their arguments and answer through events.
+    // Calls that run in the page's world ask for their arguments with their id and key, and answer through
+    // events. The page can fire the request too: one without the expected key is ignored here, and each call's
+    // arguments are given once.
     document.addEventListener("kestrava-call-wanted", (event) => {
-        const id = Number(event.detail);
+        const wanted = /^([0-9]{1,15}) ([0-9a-f]{32})$/.exec(String(event.detail));
+        if (!wanted)
+            return;
+        const id = Number(wanted[1]);
+        if (expected.get(id) !== wanted[2])
+            return;
+        expected.delete(id);
         event.preventDefault();
-        argumentsOf(id).then((text) => {
+        ready.then((bridge) => bridge.takePageArguments(id, wanted[2], documentId, (text) => {
+            if (!text)
+                return;
             const detail = JSON.stringify({ id: id, arguments: JSON.parse(text) });
             document.dispatchEvent(new CustomEvent("kestrava-call-arguments", { detail: detail }));
-        });
+        }));
     });
     document.addEventListener("kestrava-call-result", (event) => {
         const text = String(event.detail);

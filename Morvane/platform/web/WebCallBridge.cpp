@@ -2,6 +2,8 @@
 
 #include "base/MainThread.h"
 
+#include <QRandomGenerator>
+
 namespace kestrava {
 
 std::pair<int, std::shared_ptr<WebCallBridge::Call>> WebCallBridge::open(WebWorld world, Json arguments)
@@ -9,6 +11,9 @@ std::pair<int, std::shared_ptr<WebCallBridge::Call>> WebCallBridge::open(WebWorl
     auto call = std::make_shared<Call>();
     call->world = world;
     call->arguments = std::move(arguments);
+    QRandomGenerator* random = QRandomGenerator::system();
+    for (int i = 0; i < 4; ++i)
+        call->key += QString::number(random->generate(), 16).rightJustified(8, QLatin1Char('0'));
     const int id = nextId_++;
     calls_.emplace(id, call);
     return {id, call};
@@ -51,12 +56,24 @@ void WebCallBridge::hello(const QString& document)
 
 QString WebCallBridge::takeArguments(int id, const QString& document)
 {
+    return take(id, WebWorld::application, {}, document);
+}
 
+QString WebCallBridge::takePageArguments(int id, const QString& key, const QString& document)
+{
+    return take(id, WebWorld::page, key, document);
+}
+
+QString WebCallBridge::take(int id, WebWorld world, const QString& key, const QString& document)
+{
     const auto found = calls_.find(id);
-    if (found == calls_.end() || !found->second->takenBy.isEmpty())
-        return QStringLiteral("null");
-    found->second->takenBy = document;
-    return QString::fromStdString(found->second->arguments.dump());
+    if (found == calls_.end() || document.isEmpty())
+        return {};
+    Call& call = *found->second;
+    if (call.world != world || !call.takenBy.isEmpty() || (world == WebWorld::page && key != call.key))
+        return {};
+    call.takenBy = document;
+    return QString::fromStdString(call.arguments.dump());
 }
 
 void WebCallBridge::finish(int id, const QString& reply)

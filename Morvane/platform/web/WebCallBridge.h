@@ -22,6 +22,7 @@ public:
     struct Call {
         WebWorld world = WebWorld::page;
         Json arguments;
+        QString key; // known only to the call's own script: a page-world call asks for its arguments with it
         QString takenBy; // the document that took the arguments
         std::optional<Json> value;
         std::optional<QString> error;
@@ -33,13 +34,17 @@ public:
     void fail(int id, const QString& message);
     void failAll(const QString& message);
 
-    // Called from the isolated world of each document.
+    // Called from the isolated world of each document. Each call's arguments are given once: those of an
+    // isolated-world call to that world's own call only, those of a page-world call to the request that names its
+    // key; any other request gets an empty text.
     Q_INVOKABLE void hello(const QString& document);
     Q_INVOKABLE QString takeArguments(int id, const QString& document);
+    Q_INVOKABLE QString takePageArguments(int id, const QString& key, const QString& document);
     Q_INVOKABLE void finish(int id, const QString& reply);
     Q_INVOKABLE void finishPageCall(int id, const QString& reply);
 
 private:
+    QString take(int id, WebWorld world, const QString& key, const QString& document);
     void complete(int id, const QString& reply, WebWorld from);
     static void settle(const std::shared_ptr<Call>& call);
 

@@ -43,7 +43,7 @@ QString parameterList(const Json& arguments)
 }
 
 // The function is compiled from program text only; its arguments arrive as JSON.
-QString callScript(WebWorld world, int id, const QString& parameters, const QString& body)
+QString callScript(WebWorld world, int id, const QString& key, const QString& parameters, const QString& body)
 {
     const QString head = QStringLiteral("(function () {\nconst id = ") + QString::number(id)
         + QStringLiteral(";\nconst run = async function ({") + parameters + QStringLiteral("}) {\n") + body
@@ -55,7 +55,10 @@ calls.call(id, run);
 return true;
 })())");
     }
-    return head + QStringLiteral(R"(const d = document;
+    // The page world asks for its arguments with the call's key.
+    return head + QStringLiteral("const wanted = \"") + QString::number(id) + QLatin1Char(' ') + key
+        + QStringLiteral(R"(";
+const d = document;
 const describe = (x) => (x instanceof Error ? x.name + ": " + x.message : String(x));
 const reply = (r) => d.dispatchEvent(new CustomEvent("kestrava-call-result", { detail: r }));
 const take = (event) => {
@@ -69,10 +72,17 @@ const take = (event) => {
         .then(reply);
 };
 d.addEventListener("kestrava-call-arguments", take);
-const heard = !d.dispatchEvent(new CustomEvent("kestrava-call-wanted", { detail: id, cancelable: true }));
+const heard = !d.dispatchEvent(new CustomEvent("kestrava-call-wanted", { detail: wanted, cancelable: true }));
 if (!heard) d.removeEventListener("kestrava-call-arguments", take);
 return heard;
 })())");
+}
+
+QString expectScript(int id, const QString& key)
+{
+    return QStringLiteral("(function () {\nconst calls = globalThis.__kestravaCalls;\nif (!calls) return false;\n")
+        + QStringLiteral("calls.expect(") + QString::number(id) + QStringLiteral(", \"") + key
+        + QStringLiteral("\");\nreturn true;\n})()");
 }
 
 // No file address loads: not as the page, a frame or a resource of one.
@@ -219,7 +229,13 @@ QCoro::Task<Json> WebView::call(WebWorld world, QString functionBody, Json argum
         }
     } const closing{bridge_, id};
 
-    const QString script = callScript(world, id, parameters, functionBody);
+    // A page-world call's key reaches the isolated world first (scripts of one frame run in order), so that
+    // requests the page fires itself are turned away there.
+    if (world == WebWorld::page) {
+        QMetaObject::invokeMethod(item_.get(), "run", Q_ARG(QVariant, expectScript(id, call->key)),
+            Q_ARG(QVariant, applicationWorldId), Q_ARG(QVariant, id));
+    }
+    const QString script = callScript(world, id, call->key, parameters, functionBody);
     QMetaObject::invokeMethod(item_.get(), "run", Q_ARG(QVariant, script),
         Q_ARG(QVariant, world == WebWorld::page ? mainWorldId : applicationWorldId), Q_ARG(QVariant, id));
     const Wakeup finished = call->finished;
@@ -252,15 +268,23 @@ QCoro::Task<QImage> WebView::snapshot(int pixelWidth, std::stop_token token)
     const auto held = std::make_shared<QSharedPointer<QQuickItemGrabResult>>(grab);
     const auto release = [held] { postToMainThread([kept = std::exchange(*held, {})] {}); };
     const Wakeup ready;
+    const auto windowGone = std::make_shared<bool>(false);
     QObject::connect(grab.data(), &QQuickItemGrabResult::ready, grab.data(), [ready, release] {
         ready.wake();
         release();
     });
-    QObject::connect(view->window(), &QObject::destroyed, grab.data(), release);
+    // A window that goes never fills the grab: the snapshot ends as cancelled.
+    QObject::connect(view->window(), &QObject::destroyed, grab.data(), [ready, release, windowGone] {
+        *windowGone = true;
+        release();
+        postToMainThread([ready] { ready.wake(); });
+    });
     const std::stop_callback<std::function<void()>> onStop(
         token, [ready] { postToMainThread([ready] { ready.wake(); }); });
     co_await ready;
     throwIfCancelled(token);
+    if (*windowGone)
+        throw Cancelled{};
     co_return grab->image();
 }
 

@@ -94,6 +94,7 @@ public:
 
     // A picture of the view at its pixel scale (times the screen's), or scaled to `pixelWidth`
     // when positive (the height follows the view's aspect). Needs the item in a shown window.
+    // Throws Cancelled when `token` stops or the window goes before the picture is made.
     QCoro::Task<QImage> snapshot(int pixelWidth, std::stop_token token);
 
 Q_SIGNALS:

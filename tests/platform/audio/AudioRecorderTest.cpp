@@ -1,6 +1,7 @@
 #include "platform/audio/AudioRecorder.h"
 
 #include "platform/audio/AudioFileRecorder.h"
+#include "platform/audio/SampleBytes.h"
 #include "platform/media/AudioReader.h"
 #include "platform/media/MediaFixtures.h"
 #include "platform/media/MediaInfo.h"
@@ -117,4 +118,29 @@ TEST(AudioRecorder, WithoutAnInputNothingRecords)
     EXPECT_FALSE(recorder.record());
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_EQ(recorder.averagePower(), -160);
+}
+
+TEST(SampleBytes, DeliveriesCutAnywhereGiveEveryWholeFrame)
+{
+    // Three stereo frames, delivered in pieces that split samples and frames.
+    const std::vector<float> frames{0.5F, -0.25F, 1, -1, 0.125F, 0.75F};
+    const QByteArray all(reinterpret_cast<const char*>(frames.data()), static_cast<qsizetype>(frames.size() * 4));
+    for (const std::vector<qsizetype>& cuts :
+        std::vector<std::vector<qsizetype>>{{24}, {0, 24}, {3, 21}, {5, 0, 11, 8}, {1, 1, 1, 1, 1, 1, 1, 1, 16}}) {
+        SampleBytes bytes(2);
+        std::vector<float> taken;
+        qsizetype at = 0;
+        for (const qsizetype length : cuts) {
+            const std::vector<float> got = bytes.take(all.mid(at, length));
+            at += length;
+            EXPECT_EQ(got.size() % 2, 0U);
+            taken.insert(taken.end(), got.begin(), got.end());
+            EXPECT_EQ(static_cast<qsizetype>(taken.size() * 4) + bytes.pending(), at);
+        }
+        EXPECT_EQ(taken, frames) << cuts.size() << " pieces";
+        EXPECT_EQ(bytes.pending(), 0);
+    }
+    // Nothing delivered yet gives nothing.
+    SampleBytes idle(1);
+    EXPECT_TRUE(idle.take(QByteArray()).empty());
 }

@@ -113,17 +113,23 @@ TEST(AudioTest, TempoKeepsPitchAtEverySpeed)
     EXPECT_THROW(changeTempo(sound, std::nan("")), MediaError);
 }
 
-TEST(AudioTest, CompositionSoundPlacesRetimedSegments)
+TEST(AudioTest, CompositionSoundPlacesSegmentsAndReadsAlikeInAnyChunks)
 {
     test::TempDir dir;
     const QString path = dir.file("voice.wav");
     writeAudioFile(path, AudioFileKind::floatWav, test::tone(2.0, 440, 0.5f, 44100, 1));
     auto time = [](double seconds) { return MediaTime::fromSeconds(seconds, MediaTime::soundScale); };
     MediaComposition composition;
-    // One second of source stretched over two seconds from 0.5 s on; silence before and after.
-    composition.audio.push_back({path, {{{time(0.5), time(1.0)}, {time(0.5), time(2.0)}}}});
-    const PcmBuffer mix = renderCompositionSound(composition, 3.0, {44100, 2});
-    ASSERT_EQ(mix.frames(), 3 * 44100);
+    // One second of source stretched over two seconds from 0.5 s on, then half a second as it is from 3 s on;
+    // silence around them.
+    composition.audio.push_back({path,
+        {{{time(0.5), time(1.0)}, {time(0.5), time(2.0)}}, {{time(1.0), time(0.5)}, {time(3.0), time(0.5)}}}});
+    CompositionSound whole(composition, 4.0, {44100, 2});
+    ASSERT_EQ(whole.frames(), 4 * 44100);
+    const PcmBuffer mix = whole.read(whole.frames());
+    ASSERT_EQ(mix.frames(), 4 * 44100);
+    EXPECT_TRUE(whole.finished());
+    EXPECT_TRUE(whole.read(100).empty());
     auto part = [&](double from, double to) {
         return PcmBuffer{44100, 2,
             {mix.samples.begin() + 2 * std::llround(from * 44100), mix.samples.begin() + 2 * std::llround(to * 44100)}};
@@ -131,7 +137,21 @@ TEST(AudioTest, CompositionSoundPlacesRetimedSegments)
     EXPECT_LT(test::rms(part(0, 0.49)), 1e-4);
     EXPECT_NEAR(test::measuredFrequency(part(0.7, 2.3)), 440, 4);
     EXPECT_NEAR(test::rms(part(0.7, 2.3)), 0.5 / std::sqrt(2.0), 0.05);
-    EXPECT_LT(test::rms(part(2.51, 3.0)), 1e-4);
+    EXPECT_LT(test::rms(part(2.51, 2.99)), 1e-4);
+    EXPECT_NEAR(test::measuredFrequency(part(3.05, 3.45)), 440, 4);
+    EXPECT_LT(test::rms(part(3.51, 4.0)), 1e-4);
+
+    // Chunks of any size, also across segment edges, give the same samples.
+    CompositionSound chunked(composition, 4.0, {44100, 2});
+    PcmBuffer pieces{44100, 2, {}};
+    while (!chunked.finished())
+        pieces.append(chunked.read(9973));
+    EXPECT_EQ(pieces.samples, mix.samples);
+
+    std::stop_source stop;
+    stop.request_stop();
+    CompositionSound cancelled(composition, 4.0, {44100, 2});
+    EXPECT_THROW(cancelled.read(44100, stop.get_token()), Cancelled);
 }
 
 TEST(AudioTest, AssetSoundOfFilesAndCompositions)

@@ -4,6 +4,7 @@
 #include "platform/web/WebWindow.h"
 #include "fakes/FakeHttpServer.h"
 #include "support/AwaitResult.h"
+#include "support/PageFixture.h"
 #include "support/TempDir.h"
 
 #include <QCoro/QCoroTask>
@@ -16,7 +17,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 using namespace kestrava;
@@ -125,6 +129,30 @@ TEST_F(WebViewTest, AwaitsPromisesAndReportsExceptions)
         EXPECT_THAT(error.what(), HasSubstr("TypeError: nothing here"));
     }
     EXPECT_THROW(call(WebWorld::application, "return await Promise.reject(new Error('no'));"), WebScriptError);
+}
+
+TEST_F(WebViewTest, APageFiringTheArgumentRequestNeitherSeesNorBreaksCalls)
+{
+    open(setupServing("<!doctype html><html><body>flooded<script>" + QByteArray::fromStdString(test::pageFixture("flood.js"))
+        + "</script></body></html>"));
+    loadAndWait(QUrl("vudova://flooded"));
+    QTest::qWait(50);
+    int pageCalls = 0;
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(call(WebWorld::application, "return secret + n;", Json{{"secret", "isolated-only"}, {"n", i}}),
+            "isolated-only" + std::to_string(i));
+        EXPECT_EQ(call(WebWorld::page, "return n * 2;", Json{{"n", i}}), i * 2);
+        ++pageCalls;
+    }
+    // The page heard each of its own world's calls' arguments once, and nothing of the isolated world.
+    const Json caught = call(WebWorld::page, "return window.caught.map((t) => JSON.parse(t));");
+    ++pageCalls;
+    ASSERT_EQ(caught.size(), size_t(pageCalls)) << caught.dump();
+    std::set<int> ids;
+    for (const Json& answer : caught) {
+        EXPECT_TRUE(ids.insert(answer["id"].get<int>()).second) << answer.dump();
+        EXPECT_EQ(answer.dump().find("isolated-only"), std::string::npos) << answer.dump();
+    }
 }
 
 TEST_F(WebViewTest, PageDialogsNeverBlockThePage)
@@ -246,6 +274,35 @@ TEST_F(WebViewTest, ASnapshotCancelledBeforeItIsReadyLeavesTheViewWhole)
     ASSERT_FALSE(image.isNull());
     const QColor corner = image.pixelColor(image.width() - 1, image.height() - 1);
     EXPECT_NEAR(corner.green(), 200, 2);
+}
+
+// How a snapshot ended, noted when it ends.
+QCoro::Task<void> noteEnd(QCoro::Task<QImage> snapshot, std::optional<std::string>& ending)
+{
+    try {
+        co_await std::move(snapshot);
+        ending = "picture";
+    } catch (const Cancelled&) {
+        ending = "cancelled";
+    } catch (const std::exception& error) {
+        ending = error.what();
+    }
+}
+
+TEST_F(WebViewTest, ASnapshotWhoseWindowGoesEndsCancelled)
+{
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl("vudova://sample"));
+    QTest::qWait(100);
+    std::optional<std::string> ending;
+    auto watching = noteEnd(view_->snapshot(0, {}), ending);
+    window_.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ending.has_value(); }, 5000)) << "the snapshot never ended";
+    EXPECT_EQ(*ending, "cancelled");
+    // Shown again, the view still gives pictures.
+    window_ = std::make_unique<WebWindow>(*view_, QSize(320, 200));
+    QTest::qWait(100);
+    EXPECT_FALSE(test::awaitResult(view_->snapshot(0, {})).isNull());
 }
 
 TEST_F(WebViewTest, RendersAtItsOwnPixelScale)
