@@ -151,7 +151,7 @@ TEST(ProjectFile, EveryAddressTheSetupAcceptsSavesAndReopens)
         setup.address = QString::fromUtf8(typed);
         const std::optional<QUrl> website = setup.website();
         ASSERT_TRUE(website) << typed;
-        ProjectFile project = webProject();
+        ProjectFile project = test::webProject();
         project.script.url = *website;
         ASSERT_NO_THROW(project.writeBlocking(path)) << typed;
         EXPECT_EQ(ProjectFile::readBlocking(path).script.url, *website) << typed;
@@ -531,7 +531,7 @@ TEST(ProjectFile, ASaveRemovesThePartFilesOfInterruptedSavesOfThatDocumentOnly)
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
-    webProject().writeBlocking(path);
+    test::webProject().writeBlocking(path);
     ::close(held);
 
     QStringList expected = kept;
