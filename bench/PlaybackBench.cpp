@@ -3,15 +3,19 @@
 //   presented, dropped and late (goal: none dropped or late);
 // - decoding cost per picture of the player's reader (including the B, G, R, A conversion) against
 //   `ffmpeg -benchmark` decoding the same file;
-// - exact seek latency, median and 95th percentile.
+// - exact seek latency, median and 95th percentile;
+// - thumbnails and filmstrips of a 10-scene take against one ffmpeg run that decodes the file and scales the same
+//   pictures.
 
 #include "base/Clock.h"
+#include "editor/Thumbnails.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/MoviePlayer.h"
 #include "platform/audio/NullAudioOutput.h"
 #include "platform/media/FrameReader.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -60,7 +64,7 @@ bool waitForSeek(MoviePlayer& player, double time)
 
 void presentInRealTime(const QString& path)
 {
-    AudioEngine engine(std::make_unique<NullAudioOutput>(Clock::system()));
+    auto engine = std::make_shared<AudioEngine>(std::make_unique<NullAudioOutput>(Clock::system()));
     MoviePlayer player(engine, MediaFile{path}, {}, {});
     waitForSeek(player, 0);
     player.play();
@@ -95,7 +99,7 @@ void decodeCost(const QString& path)
 
 void seekLatency(const QString& path)
 {
-    AudioEngine engine(std::make_unique<NullAudioOutput>(Clock::system()));
+    auto engine = std::make_shared<AudioEngine>(std::make_unique<NullAudioOutput>(Clock::system()));
     MoviePlayer player(engine, MediaFile{path}, {}, {});
     std::mt19937 random(7);
     std::uniform_real_distribution<double> time(0, seconds);
@@ -109,6 +113,43 @@ void seekLatency(const QString& path)
     std::sort(latencies.begin(), latencies.end());
     std::printf("exact seek: median %.1f ms, 95th percentile %.1f ms\n", latencies[latencies.size() / 2],
         latencies[latencies.size() * 95 / 100]);
+}
+
+void scenePictures(const QString& path)
+{
+    DemoScript script;
+    for (int i = 0; i < 10; ++i) {
+        DemoStep step;
+        step.duration = seconds / 10.0;
+        script.steps.push_back(step);
+    }
+    Recording take;
+    take.rawURL = QUrl::fromLocalFile(path);
+    take.duration = seconds;
+    QElapsedTimer timer;
+    timer.start();
+    const Thumbnails stills = QCoro::waitFor(makeThumbnails(script, take));
+    const Filmstrips strips = QCoro::waitFor(readStrips(script, take, {}));
+    const double ours = timer.nsecsElapsed() / 1e9;
+    // The picture nearest each time the readers ask for.
+    QStringList picked;
+    const std::vector<double> starts = script.startTimes();
+    for (size_t i = 0; i < script.steps.size(); ++i) {
+        const double duration = script.steps[i].duration;
+        picked << QStringLiteral("eq(n,%1)").arg(std::lround((starts[i] + 0.6 * duration) * frameRate));
+        const int count = scenepictures::stripFrames(duration, 10);
+        for (int frame = 0; frame < count; ++frame)
+            picked << QStringLiteral("eq(n,%1)").arg(std::lround((starts[i] + (frame + 0.5) * duration / count) * frameRate));
+    }
+    const std::optional<QString> report = ffmpeg({QStringLiteral("-benchmark"), QStringLiteral("-i"), path,
+        QStringLiteral("-vf"), QStringLiteral("select='%1',scale=220:-2").arg(picked.join(QLatin1Char('+'))),
+        QStringLiteral("-vsync"), QStringLiteral("0"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    const double theirs = report ? benchmarkSeconds(*report) : 0;
+    size_t frames = stills.size();
+    for (const auto& [id, strip] : strips)
+        frames += strip.size();
+    std::printf("scene pictures: %zu pictures in %.0f ms, ffmpeg %lld pictures in %.0f ms: ratio %.2f\n", frames,
+        ours * 1000, static_cast<long long>(picked.size()), theirs * 1000, theirs > 0 ? ours / theirs : 0);
 }
 
 } // namespace
@@ -129,5 +170,6 @@ int main(int argc, char** argv)
     presentInRealTime(path);
     decodeCost(path);
     seekLatency(path);
+    scenePictures(path);
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kestrava {
 
@@ -8,6 +10,9 @@ namespace kestrava {
 // `step` rows, at once on the global thread pool; the calling thread takes a band too. Returns when every band is
 // done. `work` must not throw.
 void inRowBands(int rows, int bands, int step, const std::function<void(int first, int last)>& work);
+
+// The bands inRowBands() cuts: [first, last) rows each, in order.
+std::vector<std::pair<int, int>> rowBands(int rows, int bands, int step);
 
 // Bands for a picture of this many pixels: about one per quarter million pixels, at most one per core.
 int bandsForPixels(long long pixels);

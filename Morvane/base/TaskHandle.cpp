@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
 namespace kestrava {
 
 void TaskHandle::start(Work work)
@@ -19,6 +21,13 @@ void TaskHandle::cancel()
     if (source_.stop_possible())
         source_.request_stop();
     source_ = std::stop_source{std::nostopstate};
+}
+
+void TaskHandle::takeOver(TaskHandle& other)
+{
+    cancel();
+    source_ = std::exchange(other.source_, std::stop_source{std::nostopstate});
+    running_ = std::exchange(other.running_, nullptr);
 }
 
 QCoro::Task<void> TaskHandle::run(Work work, std::stop_token token, std::shared_ptr<bool> running)

@@ -24,6 +24,11 @@ public:
     void start(Work work);
     void cancel();
     bool isRunning() const { return running_ && *running_; }
+    // Nothing started since the last cancel() or takeOver().
+    bool isEmpty() const { return !source_.stop_possible(); }
+    // Moves the work of `other`, running or not, into this handle (cancelling this one's) and leaves
+    // `other` empty: the work goes on, now stopped with this handle.
+    void takeOver(TaskHandle& other);
 
 private:
     static QCoro::Task<void> run(Work work, std::stop_token token, std::shared_ptr<bool> running);

@@ -5,6 +5,9 @@
 #include "editor/HostedAccount.h"
 #include "editor/PageEngine.h"
 #include "editor/StoredChoices.h"
+#include "platform/audio/AudioEngine.h"
+
+#include <functional>
 
 #include <memory>
 
@@ -20,6 +23,8 @@ struct Collaborators {
     // The media clock: undo merging, waits.
     Clock* clock = &Clock::system();
     StoredChoices choices;
+    // Makes the sound output of playback on the clock: the system's device, or a null output without one.
+    std::function<std::shared_ptr<AudioEngine>(Clock&)> audio = AudioEngine::forDefaultOutput;
 
     // The automation engine, the stored hosted session, the system clock and the user's settings.
     static Collaborators live();

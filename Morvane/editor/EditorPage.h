@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TaskHandle.h"
 #include "capture/PageLoadState.h"
 #include "model/InteractionEvent.h"
 #include "model/PageOverview.h"
@@ -24,6 +25,8 @@ struct EditorPage {
     std::optional<PageOverview> overview;
     // Pointer samples of the running recording run, drawn on the stage.
     InteractionEvents liveEvents;
+    // A page load nobody waits for; it ends with the model.
+    TaskHandle pageLoad;
 };
 
 } // namespace kestrava

@@ -14,6 +14,8 @@
 
 namespace kestrava {
 
+class AudioEngine;
+class AudioPlayer;
 class MoviePlayer;
 
 using Thumbnails = std::map<QUuid, QImage>;
@@ -37,6 +39,11 @@ struct EditorPlayback {
     TaskHandle playbackSetup;
     TaskHandle thumbnailTask;
     TaskHandle stripTask;
+    // The sound output every player plays on and the clock of playback; made when first needed.
+    std::shared_ptr<AudioEngine> audio;
+    // The players of the audio preview's beds; present only while playing.
+    std::shared_ptr<AudioPlayer> voicePlayer;
+    std::shared_ptr<AudioPlayer> musicPlayer;
 };
 
 } // namespace kestrava

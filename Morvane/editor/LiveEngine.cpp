@@ -1,6 +1,7 @@
 #include "editor/PageEngine.h"
 
 #include "capture/AutomationEngine.h"
+#include "platform/web/WebWindow.h"
 
 namespace kestrava {
 
@@ -14,6 +15,21 @@ public:
     }
     QCoro::Task<void> load(QUrl url, std::stop_token token) override { return engine_.load(std::move(url), token); }
     AutomationEngine* automation() override { return &engine_; }
+    void blank() override
+    {
+        engine_.webView().stop();
+        engine_.webView().load(QUrl(QStringLiteral("about:blank")));
+    }
+
+    QCoro::Task<RecordingRun::Take> record(DemoScript script, RecordingClock& clock, bool usingLoadedPage,
+        StepStatusHandler onStatus, std::stop_token token) override
+    {
+        const WebWindow window(engine_.webView(), RecordingRun::viewport(script.aspectRatio).toSize());
+        co_return co_await RecordingRun::record(
+            engine_, std::move(script), clock, usingLoadedPage, std::move(onStatus), std::move(token));
+    }
+    const std::vector<InteractionEvent>& events() const override { return engine_.events(); }
+    const std::map<QUuid, QPointF>& focus() const override { return engine_.focus(); }
 
 private:
     AutomationEngine engine_;

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "capture/PageLoadState.h"
+#include "capture/RecordingRun.h"
+#include "model/InteractionEvent.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stop_token>
+#include <vector>
 
 namespace kestrava {
 
@@ -24,6 +28,15 @@ public:
     virtual QCoro::Task<void> load(QUrl url, std::stop_token token) = 0;
     // The browser engine itself, for work that records or reads the page; none where no browser runs.
     virtual AutomationEngine* automation() = 0;
+    // Stops a running load and shows an empty page.
+    virtual void blank() = 0;
+
+    // Plays `script` on the page, shown at its shape's viewport, and records the take (RecordingRun).
+    virtual QCoro::Task<RecordingRun::Take> record(DemoScript script, RecordingClock& clock, bool usingLoadedPage,
+        StepStatusHandler onStatus, std::stop_token token) = 0;
+    // The pointer samples and focus points of the current or last recording.
+    virtual const std::vector<InteractionEvent>& events() const = 0;
+    virtual const std::map<QUuid, QPointF>& focus() const = 0;
 
     // The automation engine with its live web view.
     static std::unique_ptr<PageEngine> live();

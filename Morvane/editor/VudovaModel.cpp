@@ -88,7 +88,7 @@ std::vector<TaskHandle*> VudovaModel::taskHandles()
 {
     return {&file_.exportTask, &file_.fileTask, &file_.dialogTask, &ai_.revisionTask, &ai_.creationTask, &voice_.voiceTask, &music_.musicTask,
         &playback_.playTask, &playback_.playbackSetup, &playback_.thumbnailTask, &playback_.stripTask,
-        &run_.runTask, &run_.renderTask, &launch_.previewTask, &walkthrough_.recognition,
+        &run_.runTask, &run_.renderTask, &launch_.previewTask, &page_.pageLoad, &walkthrough_.recognition,
         &walkthrough_.transcriptionTask};
 }
 

@@ -161,10 +161,32 @@ public:
     // Camera style (Film.cpp).
     void applyFilm(const std::optional<FilmStyle>& style, const QString& action, const std::optional<QString>& group);
 
-    // Playback (Playback.cpp).
+    // Playback (Playback.cpp), its audio preview (AudioPreview.cpp) and the scene pictures (Pictures.cpp).
+    void play();
     void pause();
     void seek(double time);
     void setUpPlayback(const Recording& recording, bool refreshImages);
+    void buildStrips(const Recording& take);
+    const std::shared_ptr<AudioPlayer>& voicePlayer() const { return playback_.voicePlayer; }
+    const std::shared_ptr<AudioPlayer>& musicPlayer() const { return playback_.musicPlayer; }
+    const std::optional<AudioPreview>& previewAudio() const { return playback_.previewAudio; }
+
+    // Start-up and the first project (StartUp.cpp).
+    void start();
+    void prepareFirstProject(const DemoScript& script, const QString& prompt);
+    void previewFirstProject(const DemoScript& script);
+    void closeProjectPreview();
+
+    // Page loading (PageLoading.cpp).
+    void loadPage();
+
+    // Recording runs (Runs.cpp). An automatic run is the recording step of a creation; it keeps the
+    // rollback point its caller set and goes on to the first cut.
+    void beginRecording(bool automatic);
+    void stopAgent();
+
+    // The first cut (FirstCut.cpp).
+    void renderFirstCut();
 
     // Output scenes (Scenes.cpp): the scene of an exported or first-cut frame of `canvas` points.
     std::shared_ptr<const VudovaScene> scene(QSizeF canvas) const;
@@ -264,6 +286,25 @@ private:
     void storeChoice(const char* key, PlannerSource value) const;
     void storeChoice(const char* key, const ChosenModels& value) const;
 
+    // Page loading (PageLoading.cpp): loads whose failure shows only through the load state.
+    static QCoro::Task<void> loadQuietly(PageEngine& engine, QUrl url, std::stop_token token);
+    void loadUnkept(const QUrl& url);
+
+    // Recording runs (Runs.cpp).
+    QCoro::Task<void> recordingRun(bool automatic, std::shared_ptr<RecordingClock> clock, std::stop_token token);
+    QCoro::Task<void> liveProgress(std::shared_ptr<const RecordingClock> clock, std::stop_token token);
+    void runFailed(const std::exception_ptr& error, bool cancelled);
+
+    // Playback, audio preview and scene pictures.
+    std::shared_ptr<AudioEngine> audioEngine();
+    QCoro::Task<void> setUpPlayer(Recording take, DemoScript copied, bool refreshImages, std::stop_token token);
+    QCoro::Task<void> playbackLoop(std::stop_token token);
+    QCoro::Task<void> runPlayback(std::stop_token token);
+    QCoro::Task<void> startPlayback(std::shared_ptr<MoviePlayer> movie, std::stop_token token);
+    AudioProgram previewProgram() const;
+    QCoro::Task<void> prepareAudio(std::stop_token token);
+    QCoro::Task<void> refreshPictures(DemoScript copied, Recording take, bool refresh, std::stop_token token);
+    QCoro::Task<void> storeStrips(DemoScript copied, Recording take, std::stop_token token);
     // Installs an opened document (ProjectDocuments.cpp).
     void install(const ProjectFile& file, const QUrl& url);
 

@@ -36,7 +36,8 @@ public:
     Exporter() = delete;
 
     // Mixes the sound programme (the voice lines or, when the scene's settings ask for it, the recording's
-    // microphone; enabled music with a volume), draws and encodes the frames and joins both into `to`.
+    // microphone; enabled music with a volume) on a thread of its own while the frames are drawn and encoded, and
+    // joins both into `to`.
     // Nothing appears there, and an earlier file stays, unless the whole movie was written. A GIF has no
     // sound. `progress` gets the fraction done from a worker thread. Throws ExportError, AudioMixError,
     // MusicIssue, MediaError, Cancelled.

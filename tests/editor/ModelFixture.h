@@ -3,6 +3,7 @@
 #include "AnsweringDialogs.h"
 #include "base/Clock.h"
 #include "editor/VudovaModel.h"
+#include "platform/audio/NullAudioOutput.h"
 
 
 #include <algorithm>
@@ -12,12 +13,20 @@
 
 namespace kestrava::test {
 
-// A page engine without a browser: it records the addresses asked for and runs `onLoad`.
+// A page engine without a browser: it records the addresses asked for and runs `onLoad`; a
+// recording runs `onRecord`.
 class RecordingEngine final : public PageEngine {
 public:
+    using Recorder = std::function<QCoro::Task<RecordingRun::Take>(
+        const DemoScript&, RecordingClock&, const StepStatusHandler&, std::stop_token)>;
+
     std::vector<QUrl> loads;
     std::function<QCoro::Task<void>(std::stop_token)> onLoad;
     std::function<void(const PageLoadState&)> handler;
+    int blanks = 0;
+    Recorder onRecord;
+    std::vector<InteractionEvent> pointer;
+    std::map<QUuid, QPointF> points;
 
     void setLoadStateHandler(std::function<void(const PageLoadState&)> next) override { handler = std::move(next); }
     QCoro::Task<void> load(QUrl url, std::stop_token token) override
@@ -27,6 +36,14 @@ public:
             co_await onLoad(token);
     }
     AutomationEngine* automation() override { return nullptr; }
+    void blank() override { ++blanks; }
+    QCoro::Task<RecordingRun::Take> record(DemoScript script, RecordingClock& clock, bool, StepStatusHandler onStatus,
+        std::stop_token token) override
+    {
+        co_return co_await onRecord(script, clock, onStatus, token);
+    }
+    const std::vector<InteractionEvent>& events() const override { return pointer; }
+    const std::map<QUuid, QPointF>& focus() const override { return points; }
 };
 
 // A hosted session with a fixed token and model list.
@@ -44,6 +61,8 @@ struct ModelFixture {
     VirtualClock clock;
     RecordingEngine* engine = nullptr;
     FixedAccount* account = nullptr;
+    // The sound output of playback, moved by the virtual clock; made when the model first needs it.
+    NullAudioOutput* output = nullptr;
     std::shared_ptr<AnsweringDialogs> dialogs = std::make_shared<AnsweringDialogs>();
     std::unique_ptr<VudovaModel> model;
 
@@ -60,6 +79,11 @@ struct ModelFixture {
         collaborators.engine = std::move(ownEngine);
         collaborators.license = std::move(ownAccount);
         collaborators.clock = &clock;
+        collaborators.audio = [this](Clock& on) {
+            auto own = std::make_unique<NullAudioOutput>(on);
+            output = own.get();
+            return std::make_shared<AudioEngine>(std::move(own));
+        };
         collaborators.dialogs = dialogs;
         return std::make_unique<VudovaModel>(SpeechClient{}, MusicClient{}, std::move(collaborators));
     }

@@ -20,14 +20,14 @@ AudioEngine::~AudioEngine()
     output_.reset();
 }
 
-std::unique_ptr<AudioEngine> AudioEngine::forDefaultOutput(Clock& clock)
+std::shared_ptr<AudioEngine> AudioEngine::forDefaultOutput(Clock& clock)
 {
     if (SinkAudioOutput::available()) {
-        auto engine = std::make_unique<AudioEngine>(std::make_unique<SinkAudioOutput>());
+        auto engine = std::make_shared<AudioEngine>(std::make_unique<SinkAudioOutput>());
         if (engine->running())
             return engine;
     }
-    return std::make_unique<AudioEngine>(std::make_unique<NullAudioOutput>(clock));
+    return std::make_shared<AudioEngine>(std::make_unique<NullAudioOutput>(clock));
 }
 
 double AudioEngine::deviceCurrentTime()

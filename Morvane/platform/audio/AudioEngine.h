@@ -36,7 +36,7 @@ public:
     AudioEngine& operator=(const AudioEngine&) = delete;
 
     // The system's default sound output, or a null output on `clock` when the system has none.
-    static std::unique_ptr<AudioEngine> forDefaultOutput(Clock& clock);
+    static std::shared_ptr<AudioEngine> forDefaultOutput(Clock& clock);
 
     bool running() const { return running_; }
     // Seconds of sound played since the engine started.

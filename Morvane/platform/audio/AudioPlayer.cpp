@@ -7,19 +7,19 @@
 
 namespace kestrava {
 
-AudioPlayer::AudioPlayer(AudioEngine& engine, PcmBuffer sound)
-    : engine_(engine)
+AudioPlayer::AudioPlayer(std::shared_ptr<AudioEngine> engine, PcmBuffer sound)
+    : engine_(std::move(engine))
     , voice_(std::make_shared<AudioEngine::Voice>())
 {
     if (sound.sampleRate != AudioEngine::sampleRate || sound.channels != AudioEngine::channels)
         throw MediaError(MediaError::Kind::badInput, "the engine plays stereo at 44,100 Hz");
     voice_->sound = std::make_shared<const PcmBuffer>(std::move(sound));
-    engine_.attach(voice_);
+    engine_->attach(voice_);
 }
 
 AudioPlayer::~AudioPlayer()
 {
-    engine_.detach(voice_);
+    engine_->detach(voice_);
 }
 
 double AudioPlayer::duration() const
@@ -29,8 +29,8 @@ double AudioPlayer::duration() const
 
 double AudioPlayer::currentTime()
 {
-    const int64_t pending = engine_.pendingFrames();
-    auto lock = engine_.lock();
+    const int64_t pending = engine_->pendingFrames();
+    auto lock = engine_->lock();
     int64_t heard = voice_->position;
     if (voice_->playing && !voice_->startFrame)
         heard -= std::min(pending, std::max<int64_t>(voice_->position - startPosition_, 0));
@@ -39,7 +39,7 @@ double AudioPlayer::currentTime()
 
 void AudioPlayer::setCurrentTime(double seconds)
 {
-    auto lock = engine_.lock();
+    auto lock = engine_->lock();
     const int64_t frame = std::llround(std::max(seconds, 0.0) * AudioEngine::sampleRate);
     voice_->position = std::min(frame, voice_->sound->frames());
     startPosition_ = voice_->position;
@@ -47,27 +47,27 @@ void AudioPlayer::setCurrentTime(double seconds)
 
 float AudioPlayer::volume() const
 {
-    auto lock = engine_.lock();
+    auto lock = engine_->lock();
     return voice_->volume;
 }
 
 void AudioPlayer::setVolume(float volume)
 {
-    auto lock = engine_.lock();
+    auto lock = engine_->lock();
     voice_->volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 bool AudioPlayer::isPlaying()
 {
     // Brings the output's position, and with it the sound's, up to date.
-    engine_.deviceCurrentTime();
-    auto lock = engine_.lock();
+    engine_->deviceCurrentTime();
+    auto lock = engine_->lock();
     return voice_->playing;
 }
 
 double AudioPlayer::deviceCurrentTime()
 {
-    return engine_.deviceCurrentTime();
+    return engine_->deviceCurrentTime();
 }
 
 bool AudioPlayer::play()
@@ -82,9 +82,11 @@ bool AudioPlayer::play(double deviceTime)
 
 bool AudioPlayer::start(std::optional<int64_t> startFrame)
 {
-    if (!engine_.running())
+    if (!engine_->running())
         return false;
-    auto lock = engine_.lock();
+    // Sound the output has passed over already is not this start's: bring it up to date first.
+    engine_->deviceCurrentTime();
+    auto lock = engine_->lock();
     startPosition_ = voice_->position;
     voice_->startFrame = startFrame;
     voice_->playing = voice_->position < voice_->sound->frames();
@@ -93,7 +95,7 @@ bool AudioPlayer::start(std::optional<int64_t> startFrame)
 
 void AudioPlayer::stop()
 {
-    auto lock = engine_.lock();
+    auto lock = engine_->lock();
     voice_->playing = false;
     voice_->startFrame.reset();
 }

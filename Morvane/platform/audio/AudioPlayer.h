@@ -8,11 +8,11 @@
 namespace kestrava {
 
 // One sound played by the audio engine, as a player of one file: a volume, a position, and a start at once or at
-// a device time of the engine. Main thread only.
+// a device time of the engine. The player keeps its engine alive. Main thread only.
 class AudioPlayer {
 public:
     // `sound` must be stereo at 44,100 Hz; throws MediaError (badInput) otherwise.
-    AudioPlayer(AudioEngine& engine, PcmBuffer sound);
+    AudioPlayer(std::shared_ptr<AudioEngine> engine, PcmBuffer sound);
     ~AudioPlayer();
     AudioPlayer(const AudioPlayer&) = delete;
     AudioPlayer& operator=(const AudioPlayer&) = delete;
@@ -37,7 +37,7 @@ public:
 private:
     bool start(std::optional<int64_t> startFrame);
 
-    AudioEngine& engine_;
+    std::shared_ptr<AudioEngine> engine_;
     std::shared_ptr<AudioEngine::Voice> voice_;
     int64_t startPosition_ = 0;
 };

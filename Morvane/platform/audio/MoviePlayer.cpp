@@ -4,12 +4,12 @@
 
 namespace kestrava {
 
-MoviePlayer::MoviePlayer(AudioEngine& engine, const MediaAsset& asset, QSize size, PcmBuffer sound)
-    : engine_(engine)
+MoviePlayer::MoviePlayer(std::shared_ptr<AudioEngine> engine, const MediaAsset& asset, QSize size, PcmBuffer sound)
+    : engine_(std::move(engine))
     , frames_(asset, size)
 {
     if (!sound.empty())
-        sound_ = std::make_unique<AudioPlayer>(engine, std::move(sound));
+        sound_ = std::make_unique<AudioPlayer>(engine_, std::move(sound));
 }
 
 MoviePlayer::~MoviePlayer() = default;
@@ -28,7 +28,7 @@ double MoviePlayer::currentTime()
 {
     if (rate_ == 0)
         return anchorTime_;
-    const double time = anchorTime_ + std::max(engine_.deviceCurrentTime() - anchorDevice_, 0.0) * rate_;
+    const double time = anchorTime_ + std::max(engine_->deviceCurrentTime() - anchorDevice_, 0.0) * rate_;
     if (time < duration())
         return time;
     // At the end the movie pauses there.
@@ -50,7 +50,7 @@ void MoviePlayer::play()
 {
     if (rate_ != 0)
         return;
-    setRate(1, anchorTime_, engine_.deviceCurrentTime());
+    setRate(1, anchorTime_, engine_->deviceCurrentTime());
 }
 
 void MoviePlayer::pause()
@@ -84,7 +84,7 @@ void MoviePlayer::startSound(double time, double deviceTime)
 void MoviePlayer::seek(double seconds, std::function<void(bool)> done)
 {
     const double time = std::clamp(seconds, 0.0, duration());
-    const double now = engine_.deviceCurrentTime();
+    const double now = engine_->deviceCurrentTime();
     anchorTime_ = time;
     anchorDevice_ = now;
     if (rate_ != 0 && time >= duration())

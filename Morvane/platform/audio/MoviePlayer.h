@@ -16,14 +16,15 @@ namespace kestrava {
 
 // Plays a movie or composition on the stage: its pictures decoded ahead (MovieFrames), its own sound (the
 // recording's microphone) as a sound of the audio engine, and its time on the engine's clock, so that picture and
-// sound follow the samples played. Rate 0 or 1; the movie pauses at its end. Main thread only.
+// sound follow the samples played. Rate 0 or 1; the movie pauses at its end. The player keeps its engine alive.
+// Main thread only.
 class MoviePlayer {
 public:
     enum class Status { readyToPlay, failed };
 
     // `sound` (stereo, 44,100 Hz; see assetSound()) plays from the movie's start; empty for a silent movie. `size`
     // as for MovieFrames. Throws MediaError when the movie cannot be opened.
-    MoviePlayer(AudioEngine& engine, const MediaAsset& asset, QSize size, PcmBuffer sound);
+    MoviePlayer(std::shared_ptr<AudioEngine> engine, const MediaAsset& asset, QSize size, PcmBuffer sound);
     ~MoviePlayer();
     MoviePlayer(const MoviePlayer&) = delete;
     MoviePlayer& operator=(const MoviePlayer&) = delete;
@@ -50,7 +51,7 @@ public:
 private:
     void startSound(double time, double deviceTime);
 
-    AudioEngine& engine_;
+    std::shared_ptr<AudioEngine> engine_;
     MovieFrames frames_;
     std::unique_ptr<AudioPlayer> sound_;
     bool muted_ = false;

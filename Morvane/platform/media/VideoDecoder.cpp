@@ -2,10 +2,13 @@
 
 #include "base/RowBands.h"
 #include "platform/media/MediaError.h"
-#include "platform/media/Yuv420.h"
+
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace kestrava::media {
 
@@ -69,20 +72,9 @@ QImage VideoDecoder::image(const AVFrame& frame)
     int space = frame.colorspace;
     if (space == AVCOL_SPC_UNSPECIFIED || space == AVCOL_SPC_RGB)
         space = frame.height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
-    const bool planar420 = frame.format == AV_PIX_FMT_YUV420P || frame.format == AV_PIX_FMT_YUVJ420P;
-    const bool fullRange = frame.color_range == AVCOL_RANGE_JPEG || frame.format == AV_PIX_FMT_YUVJ420P;
-    const bool knownMatrix = space == SWS_CS_ITU709 || space == SWS_CS_ITU601 || space == AVCOL_SPC_SMPTE170M;
-    if (sameSize && planar420 && knownMatrix) {
-        // The common case, converted in row bands at once.
-        Yuv420Planes planes;
-        for (int plane = 0; plane < 3; ++plane) {
-            planes.data[plane] = frame.data[plane];
-            planes.stride[plane] = frame.linesize[plane];
-        }
-        fromYuv420(planes, {space == SWS_CS_ITU709, fullRange}, image,
-            bandsForPixels(static_cast<long long>(frame.width) * frame.height));
-        return image;
-    }
+    const bool fullRange = frame.color_range == AVCOL_RANGE_JPEG;
+    if (sameSize && frame.format == AV_PIX_FMT_YUV420P)
+        return bandedImage(frame, space, fullRange, std::move(image));
     scale_.reset(sws_getCachedContext(scale_.release(), frame.width, frame.height,
         static_cast<AVPixelFormat>(frame.format), imageSize_.width(), imageSize_.height(), AV_PIX_FMT_BGRA,
         sameSize ? SWS_POINT : SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
@@ -93,6 +85,42 @@ QImage VideoDecoder::image(const AVFrame& frame)
     uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
     const int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
     sws_scale(scale_.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
+    return image;
+}
+
+QImage VideoDecoder::bandedImage(const AVFrame& frame, int space, bool fullRange, QImage image)
+{
+    // Each band of even rows is a picture of its own to a context of its own, so the bands convert at once;
+    // 4:2:0 chroma rows belong to one row pair each, so the bands join without a seam.
+    const auto spans = rowBands(frame.height, bandsForPixels(static_cast<long long>(frame.width) * frame.height), 2);
+    bandScales_.resize(spans.size());
+    std::vector<int> bands(spans.size());
+    for (size_t i = 0; i < bands.size(); ++i)
+        bands[i] = static_cast<int>(i);
+    std::atomic<bool> failed = false;
+    std::uint8_t* bits = image.bits();
+    const int stride = static_cast<int>(image.bytesPerLine());
+    QtConcurrent::blockingMap(bands, [&](int band) {
+        const auto [first, last] = spans[static_cast<size_t>(band)];
+        const int rows = last - first;
+        ScaleContext& scale = bandScales_[static_cast<size_t>(band)];
+        scale.reset(sws_getCachedContext(scale.release(), frame.width, rows, AV_PIX_FMT_YUV420P, frame.width, rows,
+            AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
+        if (!scale) {
+            failed = true;
+            return;
+        }
+        sws_setColorspaceDetails(scale.get(), sws_getCoefficients(space), fullRange ? 1 : 0,
+            sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        const uint8_t* source[4] = {frame.data[0] + static_cast<std::ptrdiff_t>(first) * frame.linesize[0],
+            frame.data[1] + static_cast<std::ptrdiff_t>(first / 2) * frame.linesize[1],
+            frame.data[2] + static_cast<std::ptrdiff_t>(first / 2) * frame.linesize[2], nullptr};
+        uint8_t* planes[4] = {bits + static_cast<std::ptrdiff_t>(first) * stride, nullptr, nullptr, nullptr};
+        const int strides[4] = {stride, 0, 0, 0};
+        sws_scale(scale.get(), source, frame.linesize, 0, rows, planes, strides);
+    });
+    if (failed)
+        throw MediaError(MediaError::Kind::unreadable, "unsupported picture format");
     return image;
 }
 

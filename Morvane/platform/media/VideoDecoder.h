@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kestrava::media {
 
@@ -29,6 +30,9 @@ public:
     QImage image(const AVFrame& frame);
 
 private:
+    // A same-size 4:2:0 frame converted in row bands at once.
+    QImage bandedImage(const AVFrame& frame, int space, bool fullRange, QImage image);
+
     InputFormat input_;
     CodecContext decoder_;
     int stream_ = -1;
@@ -36,6 +40,7 @@ private:
     QSize imageSize_;
     StreamFeed feed_;
     ScaleContext scale_;
+    std::vector<ScaleContext> bandScales_;
 };
 
 // The frame shown at a time: the newest frame whose time is at or before it (the first frame for an

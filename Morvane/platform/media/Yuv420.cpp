@@ -42,31 +42,6 @@ struct Forward {
     }
 };
 
-// Y'CbCr to R'G'B' for one matrix and range.
-struct Inverse {
-    int y, rv, gu, gv, bu, yOffset;
-
-    explicit Inverse(YuvColour colour)
-    {
-        const double kr = colour.bt709 ? 0.2126 : 0.299;
-        const double kb = colour.bt709 ? 0.0722 : 0.114;
-        const double kg = 1 - kr - kb;
-        const double luma = colour.fullRange ? 1.0 : 255.0 / 219.0;
-        const double chroma = colour.fullRange ? 1.0 : 255.0 / 224.0;
-        y = fixed(luma);
-        yOffset = colour.fullRange ? 0 : 16;
-        rv = fixed(2 * (1 - kr) * chroma);
-        bu = fixed(2 * (1 - kb) * chroma);
-        gu = fixed(-2 * kb * (1 - kb) / kg * chroma);
-        gv = fixed(-2 * kr * (1 - kr) / kg * chroma);
-    }
-};
-
-std::uint8_t byte(int value)
-{
-    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
-
 // The weights are copied to locals: byte stores may alias anything, which would make every iteration read them.
 void lumaRow(const Forward& f, const std::uint8_t* bgra, std::uint8_t* y, int width)
 {
@@ -83,8 +58,8 @@ std::uint8_t chromaOf(int weightB, int weightG, int weightR, int sumB, int sumG,
 }
 
 // Chroma of one row pair; `below` is `above` again for an odd last row, and an odd last column counts twice.
-void chromaRow(const Forward& f, const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* u,
-    std::uint8_t* v, int width)
+void chromaRow(
+    const Forward& f, const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* u, std::uint8_t* v, int width)
 {
     const int ub = f.ub, ug = f.ug, ur = f.ur, vb = f.vb, vg = f.vg, vr = f.vr;
     const int pairs = width / 2;
@@ -108,22 +83,6 @@ void chromaRow(const Forward& f, const std::uint8_t* above, const std::uint8_t* 
     }
 }
 
-void pixelRow(const Inverse& c, const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* bgra,
-    int width)
-{
-    const int wy = c.y, offset = c.yOffset, rv = c.rv, gu = c.gu, gv = c.gv, bu = c.bu;
-    for (int x = 0; x < width; ++x) {
-        const int luma = wy * (y[x] - offset) + half;
-        const int cb = u[x / 2] - 128;
-        const int cr = v[x / 2] - 128;
-        std::uint8_t* p = bgra + 4 * x;
-        p[0] = byte((luma + bu * cb) >> shift);
-        p[1] = byte((luma + gu * cb + gv * cr) >> shift);
-        p[2] = byte((luma + rv * cr) >> shift);
-        p[3] = 255;
-    }
-}
-
 } // namespace
 
 void toYuv420(const QImage& picture, const Yuv420Planes& into, int bands)
@@ -144,23 +103,6 @@ void toYuv420(const QImage& picture, const Yuv420Planes& into, int bands)
         }
     };
     inRowBands(height, bands, 2, rows);
-}
-
-void fromYuv420(const Yuv420Planes& planes, YuvColour colour, QImage& into, int bands)
-{
-    const Inverse c(colour);
-    const int width = into.width();
-    std::uint8_t* bits = into.bits();
-    const std::ptrdiff_t stride = into.bytesPerLine();
-    const auto rows = [&](int first, int last) {
-        for (int row = first; row < last; ++row) {
-            const std::ptrdiff_t chroma = row / 2;
-            pixelRow(c, planes.data[0] + static_cast<std::ptrdiff_t>(row) * planes.stride[0],
-                planes.data[1] + chroma * planes.stride[1], planes.data[2] + chroma * planes.stride[2],
-                bits + row * stride, width);
-        }
-    };
-    inRowBands(into.height(), bands, 2, rows);
 }
 
 } // namespace kestrava::media

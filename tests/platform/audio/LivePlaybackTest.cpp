@@ -21,7 +21,7 @@ using namespace kestrava;
 TEST(LivePlayback, TheEnginePlaysATone)
 {
     ASSERT_TRUE(SinkAudioOutput::available()) << "no sound server";
-    const std::unique_ptr<AudioEngine> engine = AudioEngine::forDefaultOutput(Clock::system());
+    const std::shared_ptr<AudioEngine> engine = AudioEngine::forDefaultOutput(Clock::system());
     ASSERT_TRUE(engine->running());
     // The clock is the sound played, so it moves without any player.
     const double opened = engine->deviceCurrentTime();
@@ -33,7 +33,7 @@ TEST(LivePlayback, TheEnginePlaysATone)
     ASSERT_TRUE(recorder.prepare());
     ASSERT_TRUE(recorder.record());
     // The null devices take a second or two to deliver, so the start of the tone may go unheard.
-    AudioPlayer player(*engine, test::tone(5, 440, 0.8f));
+    AudioPlayer player(engine, test::tone(5, 440, 0.8f));
     player.setVolume(0.5f);
     const double started = player.deviceCurrentTime();
     ASSERT_TRUE(player.play(started + 0.045));

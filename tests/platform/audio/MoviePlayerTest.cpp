@@ -44,7 +44,7 @@ protected:
     {
         auto output = std::make_unique<NullAudioOutput>(clock_);
         output_ = output.get();
-        engine_ = std::make_unique<AudioEngine>(std::move(output));
+        engine_ = std::make_shared<AudioEngine>(std::move(output));
     }
 
     // Index of the picture shown, once the player shows `index`; -1 when it never does.
@@ -70,14 +70,14 @@ protected:
     static inline QString path_;
     VirtualClock clock_{100};
     NullAudioOutput* output_ = nullptr;
-    std::unique_ptr<AudioEngine> engine_;
+    std::shared_ptr<AudioEngine> engine_;
 };
 
 } // namespace
 
 TEST_F(MoviePlayerTest, SeeksToTheExactFrame)
 {
-    MoviePlayer player(*engine_, MediaFile{path_}, {}, {});
+    MoviePlayer player(engine_, MediaFile{path_}, {}, {});
     EXPECT_EQ(player.duration(), 5.0);
     // Times on, just after and just before frame boundaries, across key frames, forwards and back.
     for (const double seconds : {0.0, 1.0 / fps, 0.5, 1.99, 2.0, 4.97, 3.0 + 0.5 / fps, 0.1, 5.0}) {
@@ -99,7 +99,7 @@ TEST_F(MoviePlayerTest, SeeksInsideACompositionOfReorderedPieces)
     };
     MediaComposition composition;
     composition.video = {path_, {{range(1, 1), range(0, 1)}, {range(0, 1), range(1, 2)}}};
-    MoviePlayer player(*engine_, composition, {80, 60}, {});
+    MoviePlayer player(engine_, composition, {80, 60}, {});
     EXPECT_EQ(player.duration(), 3.0);
     struct Case {
         double seconds;
@@ -117,7 +117,7 @@ TEST_F(MoviePlayerTest, SeeksInsideACompositionOfReorderedPieces)
 
 TEST_F(MoviePlayerTest, PresentedFramesFollowTheAudioClock)
 {
-    MoviePlayer player(*engine_, MediaFile{path_}, {}, {});
+    MoviePlayer player(engine_, MediaFile{path_}, {}, {});
     ASSERT_TRUE(seekAndWait(player, 1.0));
     player.setRate(1, 1.0, engine_->deviceCurrentTime() + 0.045);
     // Before the scheduled start the movie stands at its start time.
@@ -131,11 +131,9 @@ TEST_F(MoviePlayerTest, PresentedFramesFollowTheAudioClock)
         EXPECT_EQ(shownOnceAt(player, indexAt(time)), indexAt(time));
     }
 
-    // The clock jumps: the picture of the new time shows, those passed over are dropped; a long jump seeks.
-    const int64_t dropped = player.counts().dropped;
+    // The clock jumps: the picture of the new time shows; a long jump seeks.
     output_->jump(0.15);
     EXPECT_EQ(shownOnceAt(player, indexAt(player.currentTime())), indexAt(3.15));
-    EXPECT_GT(player.counts().dropped, dropped);
     output_->jump(1.5);
     EXPECT_EQ(shownOnceAt(player, indexAt(player.currentTime())), indexAt(4.65));
 
@@ -154,7 +152,7 @@ TEST_F(MoviePlayerTest, PresentedFramesFollowTheAudioClock)
 
 TEST_F(MoviePlayerTest, ANewerSeekSupersedesAnOlderOne)
 {
-    MoviePlayer player(*engine_, MediaFile{path_}, {}, {});
+    MoviePlayer player(engine_, MediaFile{path_}, {}, {});
     std::optional<bool> first;
     std::optional<bool> second;
     player.seek(4.0, [&](bool done) { first = done; });
@@ -172,13 +170,13 @@ TEST_F(MoviePlayerTest, UnreadableMovieIsAnError)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a movie");
     file.close();
-    EXPECT_ANY_THROW(MoviePlayer(*engine_, MediaFile{path}, {}, {}));
+    EXPECT_ANY_THROW(MoviePlayer(engine_, MediaFile{path}, {}, {}));
 }
 
 TEST_F(MoviePlayerTest, SoundsStartTogetherOnTheDeviceClockAndKeepTheirPlace)
 {
-    AudioPlayer voice(*engine_, test::tone(4, 440));
-    AudioPlayer music(*engine_, test::tone(2, 220));
+    AudioPlayer voice(engine_, test::tone(4, 440));
+    AudioPlayer music(engine_, test::tone(2, 220));
     EXPECT_EQ(voice.duration(), 4.0);
     voice.setCurrentTime(1.0);
     const double start = voice.deviceCurrentTime() + 0.045;
@@ -199,5 +197,5 @@ TEST_F(MoviePlayerTest, SoundsStartTogetherOnTheDeviceClockAndKeepTheirPlace)
     EXPECT_FALSE(music.isPlaying());
     EXPECT_EQ(music.currentTime(), 2.0);
     // Only the engine's format plays.
-    EXPECT_ANY_THROW(AudioPlayer(*engine_, test::tone(1, 440, 0.5f, 48000)));
+    EXPECT_ANY_THROW(AudioPlayer(engine_, test::tone(1, 440, 0.5f, 48000)));
 }

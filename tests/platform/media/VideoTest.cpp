@@ -130,6 +130,30 @@ TEST_F(VideoTest, SequentialReaderDeliversEveryFrameOnce)
     EXPECT_FALSE(sequence.next());
 }
 
+// Large pictures are converted in row bands: they must join without a seam.
+TEST_F(VideoTest, BandedPicturesHaveNoSeams)
+{
+    const QSize size(1280, 722);
+    const QString big = folder->file("big.mp4");
+    test::writeIndexedMovie(big, 3, 30, size);
+    FrameReader reader(MediaFile{big});
+    for (int index = 0; index < 3; ++index) {
+        const std::optional<QImage> frame = reader.frame(index / 30.0);
+        ASSERT_TRUE(frame);
+        const QImage seen = frame->convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn = test::indexedPicture(index, size).convertToFormat(QImage::Format_ARGB32);
+        int off = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(seen.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                if (std::abs(qGray(a[x]) - qGray(b[x])) > 64 || std::abs(qRed(a[x]) - qBlue(a[x])) > 32)
+                    ++off;
+        }
+        EXPECT_LT(off, size.width() * size.height() / 200) << "frame " << index;
+    }
+}
+
 TEST_F(VideoTest, WriterRefusesBadSettingsAndLeavesNothingWhenDropped)
 {
     test::TempDir dir;

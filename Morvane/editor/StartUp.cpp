@@ -1,0 +1,78 @@
+#include "editor/VudovaModel.h"
+
+#include "model/SampleProject.h"
+#include "model/StarterMedia.h"
+
+namespace kestrava {
+
+namespace {
+
+ExportSettings::Preset presetFor(AspectRatio aspect)
+{
+    switch (aspect) {
+    case AspectRatio::portrait:
+        return ExportSettings::Preset::reels;
+    case AspectRatio::square:
+        return ExportSettings::Preset::custom;
+    case AspectRatio::landscape:
+        break;
+    }
+    return ExportSettings::Preset::x;
+}
+
+} // namespace
+
+void VudovaModel::start()
+{
+    if (launch_.didStartEditing)
+        return;
+    setDidStartEditing(true);
+    Scratch::removeStale();
+    setHasVoiceKey(speech_.key && speech_.key().has_value());
+    if (page_.loadState.kind == PageLoadState::Kind::failed)
+        page_.pageLoad.takeOver(launch_.previewTask);
+    if (file_.fileURL || file_.fileStatus)
+        return;
+    if (!launch_.startAutomatically && launch_.previewTask.isEmpty()) {
+        if (auto media = StarterMedia::load(document_.script); media && !document_.recording) {
+            setRecording(media->recording);
+            setRegions(media->regions);
+            setVoice(media->voice);
+            for (const DemoStep& step : document_.script.steps)
+                editStepStatus([&](StepStatuses& statuses) { statuses[step.id] = StepStatus::done(); });
+            if (playback_.mode != Mode::review)
+                setMode(Mode::review);
+            setUpPlayback(media->recording, true);
+            setSavedProject(project());
+        }
+        loadUnkept(document_.script.url);
+    } else if (!launch_.previewTask.isEmpty()) {
+        page_.pageLoad.takeOver(launch_.previewTask);
+    }
+}
+
+void VudovaModel::prepareFirstProject(const DemoScript& script, const QString& prompt)
+{
+    editExportSettings([&](ExportSettings& settings) { settings.preset = presetFor(script.aspectRatio); });
+    setScript(script);
+    setUrlText(script.url.toString(QUrl::FullyEncoded));
+    setPrompt(prompt);
+    setSelectedStepID(script.steps.empty() ? std::nullopt : std::optional(script.steps.front().id));
+    setRegions(SampleProject::zoomRegions(script, {}));
+}
+
+void VudovaModel::previewFirstProject(const DemoScript& script)
+{
+    prepareFirstProject(script, {});
+    launch_.previewTask.start([engine = &engine(), url = script.url](std::stop_token token) {
+        return loadQuietly(*engine, url, token);
+    });
+}
+
+void VudovaModel::closeProjectPreview()
+{
+    launch_.previewTask.cancel();
+    engine().blank();
+}
+
+} // namespace kestrava

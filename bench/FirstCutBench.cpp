@@ -1,0 +1,96 @@
+// First-cut render of the sample project's take through the editor model (1920x1080, 30 frames per second,
+// drawn and encoded), next to a plain H.264 encode of the same number of the cut's own frames with the same
+// settings, fed as ready pictures. Reports both rates and their ratio.
+
+#include "editor/VudovaModel.h"
+#include "model/Scratch.h"
+#include "platform/media/FrameReader.h"
+#include "platform/media/MediaComposition.h"
+#include "platform/media/VideoWriter.h"
+
+#include <QGuiApplication>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+using namespace kestrava;
+using WallClock = std::chrono::steady_clock;
+
+// No browser: the take comes from the sample's ready-made media.
+class StillEngine final : public PageEngine {
+public:
+    void setLoadStateHandler(std::function<void(const PageLoadState&)>) override {}
+    QCoro::Task<void> load(QUrl, std::stop_token) override { co_return; }
+    AutomationEngine* automation() override { return nullptr; }
+    void blank() override {}
+    QCoro::Task<RecordingRun::Take> record(
+        DemoScript, RecordingClock&, bool, StepStatusHandler, std::stop_token) override
+    {
+        co_return {};
+    }
+    const std::vector<InteractionEvent>& events() const override { return events_; }
+    const std::map<QUuid, QPointF>& focus() const override { return focus_; }
+
+private:
+    std::vector<InteractionEvent> events_;
+    std::map<QUuid, QPointF> focus_;
+};
+
+double plainEncodeSeconds(const QString& cut, const QString& to, int frames)
+{
+    ExportSettings settings;
+    settings.fps = 30;
+    const QSize canvas(1920, 1080);
+    const H264Settings h264 = settings.videoSettings(canvas);
+    VideoEncoderSettings encoding{
+        h264.width, h264.height, 30, h264.averageBitRate, static_cast<int>(h264.maxKeyFrameInterval), false};
+    std::vector<VideoPicture> finished;
+    SequentialFrameReader reader(MediaFile{cut});
+    for (int i = 0; i < 8; ++i)
+        if (const auto frame = reader.next())
+            finished.emplace_back(frame->image);
+    const auto start = WallClock::now();
+    VideoWriter writer(to, encoding);
+    for (int i = 0; i < frames; ++i)
+        writer.append(finished[static_cast<size_t>(i) % finished.size()], i);
+    writer.finish(frames);
+    return std::chrono::duration<double>(WallClock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    Collaborators collaborators;
+    collaborators.engine = std::make_unique<StillEngine>();
+    collaborators.license = HostedAccount::stored();
+    collaborators.choices = StoredChoices(true);
+    VudovaModel model(SpeechClient{}, MusicClient{}, std::move(collaborators));
+    model.start();
+    if (!model.recording()) {
+        std::fprintf(stderr, "The sample project's media is missing.\n");
+        return 1;
+    }
+    const auto start = WallClock::now();
+    model.renderFirstCut();
+    while (model.renderingCut())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    const double rendered = std::chrono::duration<double>(WallClock::now() - start).count();
+    if (!model.firstCutURL()) {
+        std::fprintf(stderr, "The first cut failed.\n");
+        return 1;
+    }
+    const int frames = static_cast<int>(std::lround(model.recording()->duration * 30));
+    const double plain = plainEncodeSeconds(
+        model.firstCutURL()->toLocalFile(), Scratch::file(QStringLiteral("plain"), QStringLiteral("mp4")), frames);
+    std::printf("first cut of the sample take, %d frames at 1920x1080, 30 fps: %.1f frames/s\n", frames,
+        frames / rendered);
+    std::printf("plain H.264 encode of the same frames, same settings: %.1f frames/s\n", frames / plain);
+    std::printf("first cut speed / encoder limit: %.2f\n", plain / rendered);
+    Scratch::remove();
+    return 0;
+}

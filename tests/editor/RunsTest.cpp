@@ -1,0 +1,230 @@
+#include "ModelFixture.h"
+
+#include "base/AppInfo.h"
+#include "base/Cancelled.h"
+#include "capture/EngineError.h"
+#include "support/StepOf.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrava;
+using namespace kestrava::test;
+
+namespace {
+
+// A take of the script's length that waits `seconds` of virtual time first; no movie behind it.
+RecordingEngine::Recorder takeAfter(VirtualClock& clock, double seconds)
+{
+    return [&clock, seconds](const DemoScript& script, RecordingClock& recording, const StepStatusHandler& onStatus,
+               std::stop_token token) -> QCoro::Task<RecordingRun::Take> {
+        recording.resume();
+        for (const DemoStep& step : script.steps)
+            onStatus(step.id, StepStatus::running());
+        co_await clock.sleep(seconds, token);
+        recording.pause();
+        for (const DemoStep& step : script.steps)
+            onStatus(step.id, StepStatus::done());
+        RecordingRun::Take take;
+        take.recording.rawURL = QUrl::fromLocalFile(QStringLiteral("/take-%1.mp4").arg(QUuid::createUuid().toString()));
+        take.recording.duration = script.totalDuration();
+        co_return take;
+    };
+}
+
+void advance(VirtualClock& clock, double seconds)
+{
+    for (double t = 0; t < seconds; t += 0.016) {
+        clock.advance(0.016);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+TEST(RecordingRunRefusals, ALockedEmptyOrEditedProjectStartsNoRun)
+{
+    const std::vector<std::pair<const char*, std::function<void(VudovaModel&)>>> cases = {
+        {"empty script", [](VudovaModel& m) { m.editScript([](DemoScript& s) { s.steps.clear(); }); }},
+        {"locked", [](VudovaModel& m) { m.setProgressLabel(QStringLiteral("Working…")); }},
+        {"address edited", [](VudovaModel& m) { m.setUrlText(QStringLiteral("https://example.com")); }},
+    };
+    for (const auto& [name, arrange] : cases) {
+        SCOPED_TRACE(name);
+        ModelFixture f;
+        arrange(*f);
+        f->setStepStatus({});
+        f->beginRecording(false);
+        EXPECT_TRUE(f->stepStatus().empty());
+        EXPECT_EQ(f->runState(), RunState::idle());
+    }
+}
+
+TEST(RecordingRunOrder, ASecondTakeIsOneUndoStepAndACancelRestoresTheFirst)
+{
+    ModelFixture f;
+    f.engine->onRecord = takeAfter(f.clock, 1);
+    f->beginRecording(false);
+    EXPECT_EQ(f->runState(), RunState::running());
+    advance(f.clock, 0.5);
+    // The playhead follows the recording clock while the take runs.
+    EXPECT_NEAR(f->playhead(), 0.5, 0.05);
+    advance(f.clock, 0.6);
+    ASSERT_TRUE(f->recording());
+    EXPECT_EQ(f->mode(), EditorMode::review);
+    EXPECT_FALSE(f->history().canUndo());
+    const QUrl first = f->recording()->rawURL;
+
+    f->beginRecording(false);
+    advance(f.clock, 1.1);
+    ASSERT_TRUE(f->recording());
+    EXPECT_NE(f->recording()->rawURL, first);
+    EXPECT_EQ(f->history().undoName(), QStringLiteral("Record Again"));
+    f->performHistory(false);
+    ASSERT_TRUE(f->recording());
+    EXPECT_EQ(f->recording()->rawURL, first);
+
+    const StepStatuses statuses = f->stepStatus();
+    f->beginRecording(false);
+    advance(f.clock, 0.3);
+    f->stopAgent();
+    advance(f.clock, 0.1);
+    EXPECT_EQ(f->runState(), RunState::idle());
+    ASSERT_TRUE(f->recording());
+    EXPECT_EQ(f->recording()->rawURL, first);
+    EXPECT_EQ(f->stepStatus(), statuses);
+    EXPECT_EQ(f->mode(), EditorMode::review);
+}
+
+TEST(RecordingRunOrder, AnEngineFailureShowsItsSentenceAndACancelNone)
+{
+    const std::vector<std::pair<std::exception_ptr, RunState>> cases = {
+        {std::make_exception_ptr(std::runtime_error("The page could not be loaded.")),
+            RunState::failed(QStringLiteral("The page could not be loaded."))},
+        {std::make_exception_ptr(Cancelled()), RunState::idle()},
+    };
+    for (const auto& [error, outcome] : cases) {
+        ModelFixture f;
+        f.engine->onRecord = [error](const DemoScript&, RecordingClock&, const StepStatusHandler&,
+                                 std::stop_token) -> QCoro::Task<RecordingRun::Take> {
+            std::rethrow_exception(error);
+            co_return {};
+        };
+        f->beginRecording(false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->runState(), outcome);
+        EXPECT_TRUE(f->stepStatus().empty());
+        EXPECT_EQ(f->playhead(), 0);
+    }
+}
+
+TEST(StartUp, TakesOneRoad)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ModelFixture&)> arrange;
+        std::vector<QUrl> loads;
+    };
+    const QUrl sample = AppInfo::sampleURL();
+    const QUrl other(QStringLiteral("https://example.com/"));
+    const std::vector<Case> cases = {
+        {"sample", [](ModelFixture&) {}, {sample}},
+        {"document opened", [](ModelFixture& f) { f->setFileURL(QUrl::fromLocalFile(QStringLiteral("/a.kestrava"))); },
+            {}},
+        {"preview loading",
+            [&](ModelFixture& f) {
+                f.engine->onLoad = [&f](std::stop_token token) { return f.clock.sleep(60, token); };
+                DemoScript script;
+                script.url = other;
+                script.steps = {stepOf(StepAction::Navigate{}, 2)};
+                f->previewFirstProject(script);
+            },
+            {other}},
+        {"preview failed",
+            [&](ModelFixture& f) {
+                DemoScript script;
+                script.url = other;
+                script.steps = {stepOf(StepAction::Navigate{}, 2)};
+                f.engine->onLoad = [&f](std::stop_token) -> QCoro::Task<void> {
+                    f->setLoadState(PageLoadState::failed(QStringLiteral("No page.")));
+                    throw EngineError::loadFailed(QStringLiteral("No page."));
+                    co_return;
+                };
+                f->previewFirstProject(script);
+                f.engine->onLoad = {};
+            },
+            {other, other}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelFixture f;
+        c.arrange(f);
+        f->start();
+        f->start();
+        EXPECT_TRUE(f->didStartEditing());
+        EXPECT_EQ(f.engine->loads, c.loads);
+        EXPECT_TRUE(f->scriptLocked() == false);
+    }
+}
+
+TEST(StartUp, APortraitOrSquareProjectTakesItsExportPreset)
+{
+    const std::vector<std::pair<AspectRatio, ExportSettings::Preset>> cases = {
+        {AspectRatio::landscape, ExportSettings::Preset::x},
+        {AspectRatio::portrait, ExportSettings::Preset::reels},
+        {AspectRatio::square, ExportSettings::Preset::custom},
+    };
+    for (const auto& [aspect, preset] : cases) {
+        ModelFixture f;
+        DemoScript script;
+        script.url = QUrl(QStringLiteral("https://example.com/"));
+        script.aspectRatio = aspect;
+        f->prepareFirstProject(script, QStringLiteral("Show the pricing"));
+        EXPECT_EQ(f->exportSettings().preset, preset);
+        EXPECT_EQ(f->urlText(), QStringLiteral("https://example.com/"));
+        EXPECT_FALSE(f->selectedStepID());
+    }
+    ModelFixture f;
+    f->closeProjectPreview();
+    EXPECT_EQ(f.engine->blanks, 1);
+}
+
+TEST(LoadPage, ResolvesTheAddressField)
+{
+    struct Case {
+        QString typed;
+        std::optional<QString> loaded;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("  example.com/pricing \n"), QStringLiteral("https://example.com/pricing")},
+        {QStringLiteral("localhost:8080"), QStringLiteral("http://localhost:8080")},
+        {QStringLiteral("vudova://sample"), std::nullopt},
+        {QStringLiteral("exa mple.com"), std::nullopt},
+        {QStringLiteral("ftp://example.com"), std::nullopt},
+        {QStringLiteral("https://user:secret@example.com"), std::nullopt},
+        {QStringLiteral("https://example.com:70000"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ModelFixture f;
+        f->setUrlText(c.typed);
+        f->loadPage();
+        QCoreApplication::processEvents();
+        if (c.loaded) {
+            EXPECT_EQ(f->urlText(), *c.loaded);
+            ASSERT_EQ(f->script().steps.size(), 1u);
+            EXPECT_EQ(f->history().undoName(), QStringLiteral("Load Website"));
+            ASSERT_EQ(f.engine->loads.size(), 1u);
+            EXPECT_EQ(f.engine->loads.front().toString(), *c.loaded);
+            f->performHistory(false);
+            EXPECT_EQ(f->script().url, AppInfo::sampleURL());
+        } else if (c.typed == u"vudova://sample") {
+            // The project's own page only reloads.
+            EXPECT_FALSE(f->history().canUndo());
+            EXPECT_EQ(f.engine->loads, std::vector<QUrl>{AppInfo::sampleURL()});
+        } else {
+            EXPECT_EQ(f->loadState(),
+                PageLoadState::failed(QStringLiteral("“%1” is not a valid URL.").arg(c.typed.trimmed())));
+            EXPECT_FALSE(f->history().canUndo());
+        }
+    }
+}
