@@ -7,6 +7,24 @@
 #   [RUN_WITH ...]         a wrapper command (virtual display, session bus)
 #   [ENVIRONMENT ...])     extra NAME=value pairs
 # Every test runs with the off-screen Qt platform and as an isolated session.
+# kestrava_sanitized_test(NAME [WEB]): on a sanitizing build, the options that keep third-party findings out of
+# test NAME's report: leaks the toolkit's libraries keep until exit and, for tests that start the web engine (WEB),
+# the engine's own sized-delete mismatch. Project code is checked in full either way.
+function(kestrava_sanitized_test name)
+  if(NOT KESTRAVA_SANITIZE)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "WEB" "" "" ${ARGN})
+  set(support "${CMAKE_SOURCE_DIR}/tests/support")
+  set(asan "detect_leaks=1")
+  if(ARG_WEB)
+    set(asan "include=${support}/asan-web-engine.options:${asan}")
+  endif()
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=${asan}"
+    "LSAN_OPTIONS=suppressions=${support}/lsan-suppressions.txt:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
 function(kestrava_test name)
   cmake_parse_arguments(ARG "" "LABEL;APP;TIMEOUT" "SOURCES;LIBS;RUN_WITH;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABEL MATCHES "^(unit|integration|gui|e2e)$")
@@ -25,4 +43,9 @@ function(kestrava_test name)
     LABELS ${ARG_LABEL}
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESTRAVA_ISOLATED=1;${ARG_ENVIRONMENT}")
+  if(ARG_APP STREQUAL "web" OR ARG_LABEL STREQUAL "e2e")
+    kestrava_sanitized_test(${name} WEB)
+  else()
+    kestrava_sanitized_test(${name})
+  endif()
 endfunction()

@@ -39,7 +39,8 @@ QString PlannerResources::instructions(const QString& mode)
 
 QString PlannerResources::shotInstructions()
 {
-    return QString::fromUtf8(readResource(u"VisualDirector.txt"_s, missingInstructions));
+    return QString::fromUtf8(
+        readResource(u"VisualDirector.txt"_s, u"The shot instructions are missing. Reinstall Kestrava."_s));
 }
 
 Json PlannerResources::shotSchema()

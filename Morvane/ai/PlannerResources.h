@@ -16,7 +16,8 @@ public:
     // and FileError when it cannot be read.
     static QString instructions(const QString& mode);
 
-    // "VisualDirector.txt", the visual director's system text; missing as `instructions`.
+    // "VisualDirector.txt", the visual director's system text; PlannerError::api "The shot instructions are
+    // missing. Reinstall Kestrava." when absent, FileError when it cannot be read.
     static QString shotInstructions();
 
     // "ShotSchema.json". Throws PlannerError::api "Reinstall Kestrava to restore the scene

@@ -70,6 +70,8 @@ TEST(ResourceTexts, MissingResourcesSaySo)
     };
     EXPECT_EQ(sentence([] { PlannerResources::instructions(QStringLiteral("plan")); }),
         QStringLiteral("The planner instructions are missing. Reinstall Kestrava."));
+    EXPECT_EQ(sentence([] { PlannerResources::shotInstructions(); }),
+        QStringLiteral("The shot instructions are missing. Reinstall Kestrava."));
     EXPECT_EQ(sentence([] { PlannerResources::shotSchema(); }),
         QStringLiteral("Reinstall Kestrava to restore the scene tools."));
 }

@@ -35,15 +35,21 @@ int pictureIndex(const QImage& picture)
 
 void writeIndexedMovie(const QString& path, int frames, int fps, QSize size)
 {
+    writeMovie(path, frames, fps, size, [size](int i) { return indexedPicture(i, size); });
+}
+
+void writeMovie(
+    const QString& path, int frames, int fps, QSize size, const std::function<QImage(int)>& picture, int64_t bitRate)
+{
     VideoEncoderSettings settings;
     settings.width = size.width();
     settings.height = size.height();
     settings.frameRate = fps;
-    settings.averageBitRate = int64_t{size.width()} * size.height() * fps / 4;
+    settings.averageBitRate = bitRate > 0 ? bitRate : int64_t{size.width()} * size.height() * fps / 4;
     settings.maxKeyFrameInterval = 2 * fps;
     VideoWriter writer(path, settings);
     for (int i = 0; i < frames; ++i)
-        writer.append(indexedPicture(i, size), i);
+        writer.append(picture(i), i);
     writer.finish(frames);
 }
 

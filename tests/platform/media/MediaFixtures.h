@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace kestrava::test {
 
@@ -16,6 +17,9 @@ int pictureIndex(const QImage& picture);
 
 // Writes an H.264 MP4 of `frames` indexed pictures at `fps`.
 void writeIndexedMovie(const QString& path, int frames, int fps = 30, QSize size = {320, 240});
+// Writes an H.264 MP4 whose frame i is `picture(i)`; a bit rate of 0 means a quarter bit per pixel.
+void writeMovie(const QString& path, int frames, int fps, QSize size, const std::function<QImage(int)>& picture,
+    int64_t bitRate = 0);
 
 // A sine tone of `seconds` at `frequency` Hz and `amplitude`, in every channel.
 PcmBuffer tone(double seconds, double frequency, float amplitude = 0.5f, int sampleRate = 44100, int channels = 2);
