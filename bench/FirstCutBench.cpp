@@ -1,6 +1,7 @@
 // First-cut render of the sample project's take through the editor model (1920x1080, 30 frames per second,
 // drawn and encoded), next to a plain H.264 encode of the same number of the cut's own frames with the same
 // settings, fed as ready pictures. Reports both rates and their ratio.
+// Run from the build folder with KESTRAVA_RESOURCES=Resources.
 
 #include "editor/VudovaModel.h"
 #include "model/Scratch.h"
@@ -17,7 +18,7 @@
 namespace {
 
 using namespace kestrava;
-using WallClock = std::chrono::steady_clock;
+using Wall = std::chrono::steady_clock;
 
 // No browser: the take comes from the sample's ready-made media.
 class StillEngine final : public PageEngine {
@@ -52,12 +53,12 @@ double plainEncodeSeconds(const QString& cut, const QString& to, int frames)
     for (int i = 0; i < 8; ++i)
         if (const auto frame = reader.next())
             finished.emplace_back(frame->image);
-    const auto start = WallClock::now();
+    const auto start = Wall::now();
     VideoWriter writer(to, encoding);
     for (int i = 0; i < frames; ++i)
         writer.append(finished[static_cast<size_t>(i) % finished.size()], i);
     writer.finish(frames);
-    return std::chrono::duration<double>(WallClock::now() - start).count();
+    return std::chrono::duration<double>(Wall::now() - start).count();
 }
 
 } // namespace
@@ -75,11 +76,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The sample project's media is missing.\n");
         return 1;
     }
-    const auto start = WallClock::now();
+    const auto start = Wall::now();
     model.renderFirstCut();
     while (model.renderingCut())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    const double rendered = std::chrono::duration<double>(WallClock::now() - start).count();
+    const double rendered = std::chrono::duration<double>(Wall::now() - start).count();
     if (!model.firstCutURL()) {
         std::fprintf(stderr, "The first cut failed.\n");
         return 1;
