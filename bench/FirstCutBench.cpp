@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     Collaborators collaborators;
     collaborators.engine = std::make_unique<StillEngine>();
-    collaborators.license = HostedAccount::stored();
+    collaborators.license = HostedAccount::live();
     collaborators.choices = StoredChoices(true);
     VudovaModel model(SpeechClient{}, MusicClient{}, std::move(collaborators));
     model.start();
