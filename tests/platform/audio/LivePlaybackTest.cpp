@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace kestrava;
 
@@ -53,3 +55,20 @@ TEST(LivePlayback, TheEnginePlaysATone)
     EXPECT_NEAR(test::rms(middle), 0.4 / std::sqrt(2.0), 0.03);
     EXPECT_NEAR(test::measuredFrequency(middle), 440, 1);
 }
+
+namespace {
+
+// Qt's PulseAudio back end asserts when its connection is torn down by static destructors at exit, after every
+// test has run: end the program with the tests' verdict before those run.
+class EndBeforeStaticTeardown : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        std::fflush(nullptr);
+        std::_Exit(::testing::UnitTest::GetInstance()->Failed() ? 1 : 0);
+    }
+};
+
+const auto* const endBeforeStaticTeardown = ::testing::AddGlobalTestEnvironment(new EndBeforeStaticTeardown);
+
+} // namespace
