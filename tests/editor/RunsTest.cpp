@@ -123,36 +123,38 @@ TEST(StartUp, TakesOneRoad)
         const char* name;
         std::function<void(ModelFixture&)> arrange;
         std::vector<QUrl> loads;
+        // The sample's ready-made take, voice and zoom in review, counted as unchanged.
+        bool sampleInstalled;
     };
     const QUrl sample = AppInfo::sampleURL();
     const QUrl other(QStringLiteral("https://example.com/"));
+    DemoScript otherScript;
+    otherScript.url = other;
+    otherScript.steps = {stepOf(StepAction::Navigate{}, 2)};
     const std::vector<Case> cases = {
-        {"sample", [](ModelFixture&) {}, {sample}},
+        {"sample", [](ModelFixture&) {}, {sample}, true},
         {"document opened", [](ModelFixture& f) { f->setFileURL(QUrl::fromLocalFile(QStringLiteral("/a.kestrava"))); },
-            {}},
+            {}, false},
+        {"document opening", [](ModelFixture& f) { f->setFileStatus(QStringLiteral("Opening…")); }, {}, false},
         {"preview loading",
             [&](ModelFixture& f) {
                 f.engine->onLoad = [&f](std::stop_token token) { return f.clock.sleep(60, token); };
-                DemoScript script;
-                script.url = other;
-                script.steps = {stepOf(StepAction::Navigate{}, 2)};
-                f->previewFirstProject(script);
+                f->previewFirstProject(otherScript);
             },
-            {other}},
+            {other}, false},
         {"preview failed",
             [&](ModelFixture& f) {
-                DemoScript script;
-                script.url = other;
-                script.steps = {stepOf(StepAction::Navigate{}, 2)};
                 f.engine->onLoad = [&f](std::stop_token) -> QCoro::Task<void> {
                     f->setLoadState(PageLoadState::failed(QStringLiteral("No page.")));
                     throw EngineError::loadFailed(QStringLiteral("No page."));
                     co_return;
                 };
-                f->previewFirstProject(script);
+                f->previewFirstProject(otherScript);
                 f.engine->onLoad = {};
             },
-            {other, other}},
+            {other, other}, false},
+        {"a project installed without a preview", [&](ModelFixture& f) { f->prepareFirstProject(otherScript, {}); },
+            {other}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,9 +162,19 @@ TEST(StartUp, TakesOneRoad)
         c.arrange(f);
         f->start();
         f->start();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(f->didStartEditing());
         EXPECT_EQ(f.engine->loads, c.loads);
-        EXPECT_TRUE(f->scriptLocked() == false);
+        EXPECT_EQ(f.account->refreshes, 1);
+        EXPECT_EQ(bool(f->recording()), c.sampleInstalled);
+        EXPECT_EQ(f->mode(), c.sampleInstalled ? EditorMode::review : EditorMode::live);
+        if (c.sampleInstalled) {
+            EXPECT_FALSE(f->hasChanges());
+            EXPECT_FALSE(f->voice().empty());
+            for (const DemoStep& step : f->script().steps)
+                EXPECT_EQ(f->stepStatus().at(step.id), StepStatus::done());
+        }
+        EXPECT_EQ(f->scriptLocked(), bool(f->fileStatus()));
     }
 }
 
