@@ -1,3 +1,4 @@
+#include "MediaFixtures.h"
 #include "ModelFixture.h"
 
 #include "base/AppInfo.h"
@@ -6,8 +7,10 @@
 #include "model/Scratch.h"
 #include "support/EndedProcess.h"
 #include "support/StepOf.h"
+#include "support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -17,7 +20,21 @@ using namespace kestrava::test;
 
 namespace {
 
-// A take of the script's length that waits `seconds` of virtual time first; no movie behind it.
+// A short movie of its own for every take, so that each take's player can be made.
+QUrl newMovie()
+{
+    static const TempDir folder;
+    static const QString source = [] {
+        const QString path = folder.file(QStringLiteral("source.mp4"));
+        writeIndexedMovie(path, 15);
+        return path;
+    }();
+    const QString copy = folder.file(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".mp4"));
+    QFile::copy(source, copy);
+    return QUrl::fromLocalFile(copy);
+}
+
+// A take of the script's length that waits `seconds` of virtual time first.
 RecordingEngine::Recorder takeAfter(VirtualClock& clock, double seconds)
 {
     return [&clock, seconds](const DemoScript& script, RecordingClock& recording, const StepStatusHandler& onStatus,
@@ -30,7 +47,7 @@ RecordingEngine::Recorder takeAfter(VirtualClock& clock, double seconds)
         for (const DemoStep& step : script.steps)
             onStatus(step.id, StepStatus::done());
         RecordingRun::Take take;
-        take.recording.rawURL = QUrl::fromLocalFile(QStringLiteral("/take-%1.mp4").arg(QUuid::createUuid().toString()));
+        take.recording.rawURL = newMovie();
         take.recording.duration = script.totalDuration();
         co_return take;
     };
