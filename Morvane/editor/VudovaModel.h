@@ -32,6 +32,7 @@
 // - Everything runs on the main thread.
 
 #include "ai/PlannerConfig.h"
+#include "ai/VisualDirector.h"
 #include "editor/Collaborators.h"
 #include "editor/Direction.h"
 #include "editor/EditorProperties.h"
@@ -253,9 +254,16 @@ public:
     void undoEffects();
 
     // Recording runs (Runs.cpp). An automatic run is the recording step of a creation; it keeps the
-    // rollback point its caller set and goes on to the first cut.
-    void beginRecording(bool automatic);
+    // rollback point its caller set and goes on to the director's shots (when one is given), the
+    // first cut and playback.
+    void beginRecording(bool automatic, std::optional<VisualDirector> director = std::nullopt);
     void stopAgent();
+
+    // Shot direction (ShotDirection.cpp). A director is handed over only when the user allowed scene
+    // frames to go to its source. Stores the director's cut in the camera style (standalone: as one
+    // undo step "Direct Scenes") unless the project changed meanwhile; every outcome ends in the
+    // model's fields.
+    QCoro::Task<void> finishShots(VisualDirector director, bool standalone, std::stop_token token);
 
     // The first cut (FirstCut.cpp).
     void renderFirstCut();
@@ -380,7 +388,9 @@ private:
     QCoro::Task<void> effectsEdit(QString instruction, PlannerConfig config, std::stop_token token);
 
     // Recording runs (Runs.cpp).
-    QCoro::Task<void> recordingRun(bool automatic, std::shared_ptr<RecordingClock> clock, std::stop_token token);
+    QCoro::Task<void> recordingRun(bool automatic, std::optional<VisualDirector> director,
+        std::shared_ptr<RecordingClock> clock, std::stop_token token);
+    QCoro::Task<void> finishAutomaticRun(std::optional<VisualDirector> director, std::stop_token token);
     QCoro::Task<void> liveProgress(std::shared_ptr<const RecordingClock> clock, std::stop_token token);
     void runFailed(const std::exception_ptr& error, bool cancelled);
 
