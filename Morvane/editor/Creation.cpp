@@ -189,12 +189,18 @@ QCoro::Task<void> VudovaModel::creation(CreationRequest request, std::stop_token
         if (written.notice)
             setVideoNotice(written.notice);
         installStoryboard(written, request.film);
+        // A page-heading script and the built-in writer go without a voice-over.
+        if (request.planner.source != PlannerSource::builtIn && !ai_.videoNotice)
+            co_await narrateIfReady(token);
         throwIfCancelled(token);
         checkPage(readAddress);
 
         setProgressLabel(std::nullopt);
         setOverview(std::nullopt);
-        beginRecording(true);
+        std::optional<VisualDirector> director;
+        if (written.framesAllowed)
+            director = VisualDirector{request.planner, written.direction.visualTicket, request.film.filmTemplate.has_value(), {}};
+        beginRecording(true, std::move(director));
         // The recording starter refuses silently; a creation that cannot record has failed.
         if (run_.runState.kind != RunState::Kind::running)
             throw UserError(u"The recording could not start. Check the URL and retry."_s);

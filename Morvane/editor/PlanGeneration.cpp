@@ -58,6 +58,8 @@ QCoro::Task<void> VudovaModel::planning(PlannerConfig config, std::stop_token to
         editScript([&](DemoScript& script) { script.steps = std::move(plan.steps); });
         setPlayhead(0);
         scriptChanged();
+        if (config.source != PlannerSource::builtIn)
+            co_await narrateIfReady(token);
         setPlanState(PlanState::idle());
     } catch (const Cancelled&) {
         if (ai_.planState.kind == PlanState::Kind::planning)

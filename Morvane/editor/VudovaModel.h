@@ -248,10 +248,19 @@ public:
     // step "Generate Plan", then the voice-over.
     void generatePlan();
 
+    // Scene direction on request (SceneDirection.cpp): the director chooses a shot for every recorded
+    // scene from its frames, following `brief`; the windows watch the settings and account flags it
+    // raises when no AI provider can be asked.
+    void directShots(const QString& brief);
+
     // AI effects (AIEffects.cpp): effects for the effect prompt on the scenes with room, one undo
     // step "Add Effects"; `undoEffects` takes exactly those back as "Remove Effects".
     void applyEffectPrompt();
     void undoEffects();
+
+    // The re-run command (RunAgain.cpp): records a web project's page again from its script, or opens a
+    // new walkthrough session for a window project.
+    void runAgent();
 
     // Recording runs (Runs.cpp). An automatic run is the recording step of a creation; it keeps the
     // rollback point its caller set and goes on to the director's shots (when one is given), the
