@@ -24,6 +24,7 @@ public:
     std::function<QCoro::Task<void>(std::stop_token)> onLoad;
     std::function<void(const PageLoadState&)> handler;
     int blanks = 0;
+    int stops = 0;
     Recorder onRecord;
     std::vector<InteractionEvent> pointer;
     std::map<QUuid, QPointF> points;
@@ -37,6 +38,7 @@ public:
     }
     AutomationEngine* automation() override { return nullptr; }
     void blank() override { ++blanks; }
+    void stopLoading() override { ++stops; }
     QCoro::Task<RecordingRun::Take> record(DemoScript script, RecordingClock& clock, bool, StepStatusHandler onStatus,
         std::stop_token token) override
     {
@@ -67,9 +69,9 @@ struct ModelFixture {
     std::shared_ptr<AnsweringDialogs> dialogs = std::make_shared<AnsweringDialogs>();
     std::unique_ptr<VudovaModel> model;
 
-    explicit ModelFixture(bool isolated = true) { model = make(isolated); }
+    explicit ModelFixture(bool isolated = true, SpeechClient speech = {}) { model = make(isolated, std::move(speech)); }
 
-    std::unique_ptr<VudovaModel> make(bool isolated)
+    std::unique_ptr<VudovaModel> make(bool isolated, SpeechClient speech = {})
     {
         Collaborators collaborators;
         collaborators.choices = StoredChoices(isolated);
@@ -86,7 +88,7 @@ struct ModelFixture {
             return std::make_shared<AudioEngine>(std::move(own));
         };
         collaborators.dialogs = dialogs;
-        return std::make_unique<VudovaModel>(SpeechClient{}, MusicClient{}, std::move(collaborators));
+        return std::make_unique<VudovaModel>(std::move(speech), MusicClient{}, std::move(collaborators));
     }
 
     VudovaModel& operator*() const { return *model; }
