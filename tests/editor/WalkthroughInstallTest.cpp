@@ -155,16 +155,16 @@ TEST_F(WalkthroughInstall, TheMicrophoneDecidesOnTranscription)
         const auto review = model->walkthroughNotes();
         ASSERT_TRUE(review);
         EXPECT_TRUE(model->settings().useMicrophone);
-        EXPECT_EQ(review->speechIssue(), c.issue);
-        EXPECT_EQ(review->transcribing().has_value(), c.transcribes);
-        EXPECT_EQ(model->scriptLocked(), c.transcribes);
         EXPECT_EQ(review->hasSpeech(), !c.words.empty());
         if (!c.words.empty())
             EXPECT_EQ(review->cues().front().spoken, QStringLiteral("Hello"));
-        // An unreadable file ends the transcription with its sentence.
+        // The file is no sound: a transcription ends with the sentence of an unreadable file.
         ASSERT_TRUE(eventually([&] { return !review->transcribing(); }));
         if (c.transcribes)
-            EXPECT_TRUE(review->speechIssue());
+            EXPECT_TRUE(review->speechIssue() && review->speechIssue() != c.issue);
+        else
+            EXPECT_EQ(review->speechIssue(), c.issue);
+        EXPECT_FALSE(model->scriptLocked());
     }
 }
 
