@@ -24,9 +24,6 @@ struct ExportSettings {
     // Frames per second asked for.
     std::int64_t fps = 60;
 
-    // The preset that carries a shape: x for landscape, reels for portrait, custom for square.
-    static Preset presetFor(AspectRatio aspect);
-
     // `fps`, but at most 20 for a GIF.
     std::int64_t effectiveFps() const;
     // Average video bits per second for a frame size.
