@@ -4,28 +4,22 @@
 #include "base/Cancelled.h"
 #include "capture/EngineError.h"
 #include "model/Scratch.h"
-#include "platform/media/MediaFixtures.h"
 #include "support/EndedProcess.h"
 #include "support/StepOf.h"
-#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 using namespace kestrava;
 using namespace kestrava::test;
 
 namespace {
 
-// A take of the script's length that waits `seconds` of virtual time first. Its small movie lets the review
-// player open it, so no late failure of the player's set-up lands on the run's state.
+// A take of the script's length that waits `seconds` of virtual time first; no movie behind it.
 RecordingEngine::Recorder takeAfter(VirtualClock& clock, double seconds)
 {
-    static const test::TempDir movies;
     return [&clock, seconds](const DemoScript& script, RecordingClock& recording, const StepStatusHandler& onStatus,
                std::stop_token token) -> QCoro::Task<RecordingRun::Take> {
         recording.resume();
@@ -36,12 +30,8 @@ RecordingEngine::Recorder takeAfter(VirtualClock& clock, double seconds)
         for (const DemoStep& step : script.steps)
             onStatus(step.id, StepStatus::done());
         RecordingRun::Take take;
+        take.recording.rawURL = QUrl::fromLocalFile(QStringLiteral("/take-%1.mp4").arg(QUuid::createUuid().toString()));
         take.recording.duration = script.totalDuration();
-        const QString movie = movies.file(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".mp4"));
-        writeIndexedMovie(
-            movie, std::max(1, static_cast<int>(std::lround(take.recording.duration * 30))), 30, {64, 36});
-        take.recording.rawURL = QUrl::fromLocalFile(movie);
-        take.recording.viewport = {64, 36};
         co_return take;
     };
 }
