@@ -65,9 +65,15 @@ struct ModelFixture {
     // The sound output of playback, moved by the virtual clock; made when the model first needs it.
     NullAudioOutput* output = nullptr;
     std::shared_ptr<AnsweringDialogs> dialogs = std::make_shared<AnsweringDialogs>();
+    // The voice service the model is made with; none by default.
+    SpeechClient speech;
     std::unique_ptr<VudovaModel> model;
 
-    explicit ModelFixture(bool isolated = true) { model = make(isolated); }
+    explicit ModelFixture(bool isolated = true, SpeechClient voice = {})
+        : speech(std::move(voice))
+    {
+        model = make(isolated);
+    }
 
     std::unique_ptr<VudovaModel> make(bool isolated)
     {
@@ -86,7 +92,7 @@ struct ModelFixture {
             return std::make_shared<AudioEngine>(std::move(own));
         };
         collaborators.dialogs = dialogs;
-        return std::make_unique<VudovaModel>(SpeechClient{}, MusicClient{}, std::move(collaborators));
+        return std::make_unique<VudovaModel>(speech, MusicClient{}, std::move(collaborators));
     }
 
     VudovaModel& operator*() const { return *model; }
