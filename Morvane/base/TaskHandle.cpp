@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrava {
@@ -11,9 +12,15 @@ namespace kestrava {
 void TaskHandle::start(Work work)
 {
     cancel();
+    std::erase_if(running_, [](const std::shared_ptr<bool>& running) { return !*running; });
     source_ = std::stop_source{};
-    running_ = std::make_shared<bool>(true);
-    run(std::move(work), source_.get_token(), running_);
+    running_.push_back(std::make_shared<bool>(true));
+    run(std::move(work), source_.get_token(), running_.back());
+}
+
+bool TaskHandle::isRunning() const
+{
+    return std::any_of(running_.begin(), running_.end(), [](const std::shared_ptr<bool>& running) { return *running; });
 }
 
 void TaskHandle::cancel()
@@ -27,7 +34,8 @@ void TaskHandle::takeOver(TaskHandle& other)
 {
     cancel();
     source_ = std::exchange(other.source_, std::stop_source{std::nostopstate});
-    running_ = std::exchange(other.running_, nullptr);
+    running_.insert(running_.end(), other.running_.begin(), other.running_.end());
+    other.running_.clear();
 }
 
 QCoro::Task<void> TaskHandle::run(Work work, std::stop_token token, std::shared_ptr<bool> running)

@@ -29,10 +29,13 @@ void VudovaModel::start()
     setDidStartEditing(true);
     Scratch::removeStale();
     setHasVoiceKey(speech_.key && speech_.key().has_value());
+    // A failed preview is forgotten, a running one left to go on; both stay tracked for shutdown.
     if (page_.loadState.kind == PageLoadState::Kind::failed)
         page_.pageLoad.takeOver(launch_.previewTask);
-    if (file_.fileURL || file_.fileStatus)
+    if (file_.fileURL || file_.fileStatus) {
+        license().refresh();
         return;
+    }
     if (!launch_.startAutomatically && launch_.previewTask.isEmpty()) {
         if (auto media = StarterMedia::load(document_.script); media && !document_.recording) {
             setRecording(media->recording);
@@ -46,9 +49,10 @@ void VudovaModel::start()
             setSavedProject(project());
         }
         loadUnkept(document_.script.url);
-    } else if (!launch_.previewTask.isEmpty()) {
-        page_.pageLoad.takeOver(launch_.previewTask);
     }
+    if (!launch_.previewTask.isEmpty())
+        page_.pageLoad.takeOver(launch_.previewTask);
+    license().refresh();
 }
 
 void VudovaModel::prepareFirstProject(const DemoScript& script, const QString& prompt)

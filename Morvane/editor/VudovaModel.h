@@ -38,6 +38,7 @@
 // - Everything runs on the main thread.
 
 #include "ai/PlannerConfig.h"
+#include "ai/VisualDirector.h"
 #include "editor/Collaborators.h"
 #include "editor/EditorProperties.h"
 #include "editor/StyleField.h"
@@ -236,9 +237,16 @@ public:
     void loadPage();
 
     // Recording runs (Runs.cpp). An automatic run is the recording step of a creation; it keeps the
-    // rollback point its caller set and goes on to the first cut.
-    void beginRecording(bool automatic);
+    // rollback point its caller set and goes on to the director's shots (when one is given), the
+    // first cut and playback.
+    void beginRecording(bool automatic, std::optional<VisualDirector> director = std::nullopt);
     void stopAgent();
+
+    // Shot direction (ShotDirection.cpp). A director is handed over only when the user allowed scene
+    // frames to go to its source. Stores the director's cut in the camera style (standalone: as one
+    // undo step "Direct Scenes") unless the project changed meanwhile; every outcome ends in the
+    // model's fields.
+    QCoro::Task<void> finishShots(VisualDirector director, bool standalone, std::stop_token token);
 
     // The first cut (FirstCut.cpp).
     void renderFirstCut();
@@ -419,7 +427,9 @@ private:
     void loadUnkept(const QUrl& url);
 
     // Recording runs (Runs.cpp).
-    QCoro::Task<void> recordingRun(bool automatic, std::shared_ptr<RecordingClock> clock, std::stop_token token);
+    QCoro::Task<void> recordingRun(bool automatic, std::optional<VisualDirector> director,
+        std::shared_ptr<RecordingClock> clock, std::stop_token token);
+    QCoro::Task<void> finishAutomaticRun(std::optional<VisualDirector> director, std::stop_token token);
     QCoro::Task<void> liveProgress(std::shared_ptr<const RecordingClock> clock, std::stop_token token);
     void runFailed(const std::exception_ptr& error, bool cancelled);
 
