@@ -5,23 +5,6 @@
 
 namespace kestrava {
 
-namespace {
-
-ExportSettings::Preset presetFor(AspectRatio aspect)
-{
-    switch (aspect) {
-    case AspectRatio::portrait:
-        return ExportSettings::Preset::reels;
-    case AspectRatio::square:
-        return ExportSettings::Preset::custom;
-    case AspectRatio::landscape:
-        break;
-    }
-    return ExportSettings::Preset::x;
-}
-
-} // namespace
-
 void VudovaModel::start()
 {
     if (launch_.didStartEditing)
@@ -57,7 +40,7 @@ void VudovaModel::start()
 
 void VudovaModel::prepareFirstProject(const DemoScript& script, const QString& prompt)
 {
-    editExportSettings([&](ExportSettings& settings) { settings.preset = presetFor(script.aspectRatio); });
+    editExportSettings([&](ExportSettings& settings) { settings.preset = ExportSettings::presetFor(script.aspectRatio); });
     setScript(script);
     setUrlText(script.url.toString(QUrl::FullyEncoded));
     setPrompt(prompt);

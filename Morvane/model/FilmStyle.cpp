@@ -2,6 +2,18 @@
 
 namespace kestrava {
 
+FilmStyle FilmStyle::madeFor(FilmTemplate film)
+{
+    FilmStyle style;
+    style.filmTemplate = film;
+    style.openOnResult = film == FilmTemplate::impact || film == FilmTemplate::rush || film == FilmTemplate::replay
+        || film == FilmTemplate::contrast || film == FilmTemplate::gallery;
+    style.intensity = 1;
+    style.useBackdrop = true;
+    style.enabled = true;
+    return style;
+}
+
 bool FilmStyle::valid() const
 {
     if (direction && !direction->valid())

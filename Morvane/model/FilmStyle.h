@@ -32,6 +32,11 @@ struct FilmStyle {
     std::optional<bool> titles;
     std::optional<DirectedCut> direction;
 
+    // A new style for `film`: full intensity, the template's backdrop, enabled, no hero position,
+    // no explicit titles, no directed cut; it opens on the result for impact, rush, replay,
+    // contrast and gallery.
+    static FilmStyle madeFor(FilmTemplate film);
+
     bool valid() const;
     bool usesTitles() const;
 
