@@ -1,6 +1,7 @@
 #include "base/TaskHandle.h"
 
 #include "base/Cancelled.h"
+#include "base/Wakeup.h"
 
 #include <QtGlobal>
 
@@ -8,11 +9,16 @@
 
 namespace kestrava {
 
+struct TaskHandle::Run {
+    bool running = true;
+    std::vector<Wakeup> waiting;
+};
+
 void TaskHandle::start(Work work)
 {
     cancel();
     source_ = std::stop_source{};
-    running_ = std::make_shared<bool>(true);
+    running_ = std::make_shared<Run>();
     run(std::move(work), source_.get_token(), running_);
 }
 
@@ -30,7 +36,22 @@ void TaskHandle::takeOver(TaskHandle& other)
     running_ = std::exchange(other.running_, nullptr);
 }
 
-QCoro::Task<void> TaskHandle::run(Work work, std::stop_token token, std::shared_ptr<bool> running)
+bool TaskHandle::isRunning() const
+{
+    return running_ && running_->running;
+}
+
+QCoro::Task<void> TaskHandle::finished() const
+{
+    const std::shared_ptr<Run> state = running_;
+    if (!state || !state->running)
+        co_return;
+    const Wakeup ended;
+    state->waiting.push_back(ended);
+    co_await ended;
+}
+
+QCoro::Task<void> TaskHandle::run(Work work, std::stop_token token, std::shared_ptr<Run> state)
 {
     try {
         co_await work(std::move(token));
@@ -38,7 +59,9 @@ QCoro::Task<void> TaskHandle::run(Work work, std::stop_token token, std::shared_
     } catch (const std::exception& error) {
         qCritical("Background work failed: %s", error.what());
     }
-    *running = false;
+    state->running = false;
+    for (const Wakeup& waiter : std::exchange(state->waiting, {}))
+        waiter.wake();
 }
 
 } // namespace kestrava

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <vector>
 
 namespace kestrava {
 
@@ -23,7 +24,9 @@ public:
     // quietly; any other exception escaping the work is logged, as nothing awaits it.
     void start(Work work);
     void cancel();
-    bool isRunning() const { return running_ && *running_; }
+    bool isRunning() const;
+    // Completes when the work started last has ended, however it ended; at once when it has already.
+    QCoro::Task<void> finished() const;
     // Nothing started since the last cancel() or takeOver().
     bool isEmpty() const { return !source_.stop_possible(); }
     // Moves the work of `other`, running or not, into this handle (cancelling this one's) and leaves
@@ -31,10 +34,11 @@ public:
     void takeOver(TaskHandle& other);
 
 private:
-    static QCoro::Task<void> run(Work work, std::stop_token token, std::shared_ptr<bool> running);
+    struct Run;
+    static QCoro::Task<void> run(Work work, std::stop_token token, std::shared_ptr<Run> state);
 
     std::stop_source source_{std::nostopstate};
-    std::shared_ptr<bool> running_;
+    std::shared_ptr<Run> running_;
 };
 
 } // namespace kestrava

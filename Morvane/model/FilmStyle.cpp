@@ -2,6 +2,23 @@
 
 namespace kestrava {
 
+FilmStyle FilmStyle::made(FilmTemplate film)
+{
+    FilmStyle style;
+    style.filmTemplate = film;
+    style.openOnResult = opensOnResult(film);
+    style.intensity = 1;
+    style.useBackdrop = true;
+    style.enabled = true;
+    return style;
+}
+
+bool FilmStyle::opensOnResult(FilmTemplate film)
+{
+    using T = FilmTemplate;
+    return film == T::impact || film == T::rush || film == T::replay || film == T::contrast || film == T::gallery;
+}
+
 bool FilmStyle::valid() const
 {
     if (direction && !direction->valid())

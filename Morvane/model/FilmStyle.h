@@ -32,6 +32,12 @@ struct FilmStyle {
     std::optional<bool> titles;
     std::optional<DirectedCut> direction;
 
+    // A new style for `film`: full motion, the template's own backdrop, enabled, opening on the result exactly
+    // when the template does (opensOnResult()).
+    static FilmStyle made(FilmTemplate film);
+    // impact, rush, replay, contrast and gallery open on the result frame.
+    static bool opensOnResult(FilmTemplate film);
+
     bool valid() const;
     bool usesTitles() const;
 
