@@ -6,6 +6,7 @@
 // own peak memory).
 
 #include "BadgeScript.h"
+#include "PlainEncode.h"
 #include "RecordedPage.h"
 #include "export/Exporter.h"
 #include "model/Scratch.h"
@@ -107,11 +108,6 @@ double exportSeconds(const QString& folder, double seconds, bool trace = false)
 // pictures: the encoder's own limit, without any colour conversion.
 double plainEncodeSeconds(const QString& folder, int frames)
 {
-    ExportSettings settings;
-    settings.fps = fps;
-    const H264Settings h264 = settings.videoSettings(canvas);
-    VideoEncoderSettings encoding{
-        h264.width, h264.height, fps, h264.averageBitRate, static_cast<int>(h264.maxKeyFrameInterval), false};
     std::vector<VideoPicture> finished;
     for (int i = 0; i < 8; ++i) {
         QImage frame(canvas, QImage::Format_ARGB32_Premultiplied);
@@ -121,12 +117,7 @@ double plainEncodeSeconds(const QString& folder, int frames)
         painter.end();
         finished.emplace_back(frame);
     }
-    const auto start = Clock::now();
-    VideoWriter writer(folder + QStringLiteral("/plain.mp4"), encoding);
-    for (int i = 0; i < frames; ++i)
-        writer.append(finished[static_cast<size_t>(i) % finished.size()], i);
-    writer.finish(frames);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return bench::plainEncodeSeconds(finished, canvas, fps, frames, folder + QStringLiteral("/plain.mp4"));
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 // settings, fed as ready pictures. Reports both rates and their ratio.
 // Run from the build folder with KESTRAVA_RESOURCES=Resources.
 
+#include "PlainEncode.h"
 #include "editor/VudovaModel.h"
 #include "model/Scratch.h"
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaComposition.h"
-#include "platform/media/VideoWriter.h"
 
 #include <QGuiApplication>
 
@@ -40,25 +40,15 @@ private:
     std::map<QUuid, QPointF> focus_;
 };
 
+// Seconds to encode `frames` frames made of the cut's first eight pictures, ready before the clock starts.
 double plainEncodeSeconds(const QString& cut, const QString& to, int frames)
 {
-    ExportSettings settings;
-    settings.fps = 30;
-    const QSize canvas(1920, 1080);
-    const H264Settings h264 = settings.videoSettings(canvas);
-    VideoEncoderSettings encoding{
-        h264.width, h264.height, 30, h264.averageBitRate, static_cast<int>(h264.maxKeyFrameInterval), false};
     std::vector<VideoPicture> finished;
     SequentialFrameReader reader(MediaFile{cut});
     for (int i = 0; i < 8; ++i)
         if (const auto frame = reader.next())
             finished.emplace_back(frame->image);
-    const auto start = Wall::now();
-    VideoWriter writer(to, encoding);
-    for (int i = 0; i < frames; ++i)
-        writer.append(finished[static_cast<size_t>(i) % finished.size()], i);
-    writer.finish(frames);
-    return std::chrono::duration<double>(Wall::now() - start).count();
+    return bench::plainEncodeSeconds(finished, QSize(1920, 1080), 30, frames, to);
 }
 
 } // namespace

@@ -129,7 +129,7 @@ std::vector<VoiceCue> VudovaModel::voiceCues() const
         return {};
     std::vector<VoiceCue> cues;
     for (const VoiceTiming::Placed& placed : VoiceTiming::placed(currentVoice(), document_.script))
-        cues.push_back({placed.clip.url, placed.start, placed.clip.media});
+        cues.push_back({placed.clip.url, placed.start, placed.end, placed.clip.media});
     return cues;
 }
 

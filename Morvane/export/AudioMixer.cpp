@@ -125,10 +125,14 @@ void AudioMixer::mix(double duration, const std::vector<MixLine>& lines, const s
         const std::int64_t n = std::min(frames - p, chunkFrames);
         voice.samples.assign(static_cast<size_t>(n) * 2, 0.0f);
         while (nextLine < lines.size()) {
-            const std::int64_t start = startFrame(lines[nextLine].start);
+            const MixLine& line = lines[nextLine];
+            const std::int64_t start = startFrame(line.start);
             if (start >= p + n)
                 break;
-            open.push_back(std::make_unique<PcmReader>(lines[nextLine].path, start));
+            std::optional<std::int64_t> end;
+            if (line.end)
+                end = startFrame(*line.end);
+            open.push_back(std::make_unique<PcmReader>(line.path, start, end));
             ++nextLine;
         }
         for (const auto& reader : open) {

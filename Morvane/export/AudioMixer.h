@@ -11,10 +11,11 @@
 
 namespace kestrava {
 
-// One speech source of a mix: a sound file starting at `start` seconds of the film.
+// One speech source of a mix: a sound file starting at `start` seconds of the film, silent from `end` on.
 struct MixLine {
     QString path;
     double start = 0;
+    std::optional<double> end;
 };
 
 // The music of a mix.

@@ -21,10 +21,10 @@ void AudioProgram::render(const std::optional<QString>& speech, const std::optio
         sorted.begin(), sorted.end(), [](const VoiceCue& a, const VoiceCue& b) { return a.start < b.start; });
     std::vector<MixLine> lines;
     if (stem && writeMicrophoneMix(*mic, stem->path(), token)) {
-        lines.push_back({stem->path(), 0});
+        lines.push_back({stem->path(), 0, std::nullopt});
     } else {
         for (const VoiceCue& cue : sorted)
-            lines.push_back({cue.url.toLocalFile(), cue.start});
+            lines.push_back({cue.url.toLocalFile(), cue.start, cue.end});
     }
     throwIfCancelled(token);
     std::optional<MixMusic> bed;

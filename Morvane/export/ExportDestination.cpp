@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,18 +16,36 @@
 
 namespace kestrava {
 
+int ExportDestination::refusal(const QString& destination)
+{
+    const QString file = QFileInfo(destination).absoluteFilePath();
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    struct stat status { };
+    if (::stat(folder.constData(), &status) != 0)
+        return errno == ENOTDIR ? ENOTDIR : ENOENT;
+    if (!S_ISDIR(status.st_mode))
+        return ENOTDIR;
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return errno == EROFS ? EROFS : EACCES;
+    // A link is replaced by the finished file; a folder cannot be.
+    if (::lstat(QFile::encodeName(file).constData(), &status) == 0 && S_ISDIR(status.st_mode))
+        return EISDIR;
+    return 0;
+}
+
 void ExportDestination::check(const QString& destination)
 {
-    const QFileInfo file(QFileInfo(destination).absoluteFilePath());
-    const QFileInfo folder(file.absolutePath());
-    if (!folder.isDir())
+    switch (refusal(destination)) {
+    case 0:
+        return;
+    case ENOENT:
+    case ENOTDIR:
         throw ExportError::cannotStart(QStringLiteral("the destination folder does not exist"));
-    const QByteArray path = QFile::encodeName(folder.absoluteFilePath());
-    if (::access(path.constData(), W_OK | X_OK) != 0)
-        throw ExportError::cannotStart(QStringLiteral("the destination folder cannot be written"));
-    // A link is replaced by the finished file; a folder cannot be.
-    if (file.isDir() && !file.isSymLink())
+    case EISDIR:
         throw ExportError::cannotStart(QStringLiteral("a folder stands at the destination"));
+    default:
+        throw ExportError::cannotStart(QStringLiteral("the destination folder cannot be written"));
+    }
 }
 
 ExportDestination::ExportDestination(const QString& destination, const QString& extension)

@@ -9,8 +9,12 @@ namespace kestrava {
 // earlier file at the destination as it was.
 class ExportDestination {
 public:
-    // Throws ExportError (cannotStart) when the destination's folder is missing or cannot be written, or
-    // when a folder stands at the destination.
+    // Why no movie can be written at `destination`, as the C library's error number: ENOENT or ENOTDIR when
+    // its folder is missing, EACCES or EROFS when that folder cannot be written, EISDIR when a folder (not a
+    // link) stands at the destination; 0 when it can take one.
+    static int refusal(const QString& destination);
+
+    // Throws ExportError (cannotStart) with the sentence of the refusal, if any.
     static void check(const QString& destination);
 
     // Checks the destination first.

@@ -1,6 +1,7 @@
 #include "export/ExportFolder.h"
 
 #include "base/Cancelled.h"
+#include "export/ExportDestination.h"
 #include "model/FileError.h"
 
 #include <QDir>
@@ -55,8 +56,8 @@ void flushFolder(const QString& folder)
 ExportFolder::ExportFolder(const QString& destination, ExportSettings::Format format)
     : destination_(QFileInfo(destination).absoluteFilePath())
 {
-    if (QFileInfo(destination_).isDir())
-        throw FileError(FileError::Kind::writeFailed);
+    if (const int refusal = ExportDestination::refusal(destination_))
+        throw refusal == EISDIR ? FileError(FileError::Kind::writeFailed) : FileError::fromErrno(refusal, true);
     path_ = QDir(QFileInfo(destination_).absolutePath())
                 .filePath(QStringLiteral(".kestrava-export-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (::mkdir(native(path_).constData(), 0700) != 0)

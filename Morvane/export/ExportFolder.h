@@ -13,8 +13,7 @@ namespace kestrava {
 // goes with everything in it, so a failed or cancelled export leaves the destination as it was.
 class ExportFolder {
 public:
-    // Throws FileError when the destination's folder is missing or cannot be written, or when a folder
-    // stands at the destination.
+    // Throws FileError when ExportDestination refuses the destination, or the folder cannot be made.
     ExportFolder(const QString& destination, ExportSettings::Format format);
     ~ExportFolder();
     ExportFolder(const ExportFolder&) = delete;

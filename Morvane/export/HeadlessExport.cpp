@@ -165,7 +165,7 @@ QCoro::Task<void> HeadlessExport::exportScript(DemoScript script, QString output
     request.settings = settings;
     if (const std::optional<StarterMedia> starter = StarterMedia::load(script))
         for (const VoiceTiming::Placed& placed : VoiceTiming::placed(starter->voice, script))
-            request.voice.push_back(VoiceCue{placed.clip.url, placed.start, std::nullopt});
+            request.voice.push_back(VoiceCue{placed.clip.url, placed.start, placed.end, std::nullopt});
     request.recording = std::move(take.recording);
 
     Exporter::Progress ignore = [](double) {};

@@ -7,18 +7,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace kestrava {
 
 // Streams one mono or stereo sound file as 44,100 Hz stereo float samples (a mono file is heard equally
-// in both channels), placed from frame `start` of the film on.
+// in both channels), placed from frame `start` of the film on and, with an `end`, silent from that frame on.
 class PcmReader {
 public:
     static constexpr int rate = 44100;
 
     // Throws MusicIssue::file() for a file that is not mono or stereo or holds no frames; MediaError when it
     // cannot be opened.
-    PcmReader(const QString& path, std::int64_t start);
+    PcmReader(const QString& path, std::int64_t start, std::optional<std::int64_t> end = std::nullopt);
 
     std::int64_t start() const { return start_; }
     bool finished() const { return finished_; }
@@ -30,6 +31,8 @@ public:
 private:
     std::unique_ptr<AudioReader> file_;
     std::int64_t start_;
+    // Frames still to deliver before the end, when there is one.
+    std::optional<std::int64_t> left_;
     bool finished_ = false;
 };
 

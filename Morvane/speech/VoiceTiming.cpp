@@ -99,8 +99,16 @@ std::vector<VoiceTiming::Placed> VoiceTiming::placed(const Clips& clips, const D
         const auto clip = clips.find(script.steps[i].id);
         if (clip == clips.end())
             continue;
-        const double start = starts[i] + clip->second.offset;
-        result.push_back({clip->second, start <= 0 ? 0 : start});
+        const VoiceClip& line = clip->second;
+        const double placedAt = starts[i] + line.offset;
+        const double start = placedAt <= 0 ? 0 : placedAt;
+        // A clip moved back to end with its scene (after a tail trim) that is longer than the film up to there
+        // is cut at the scene's end rather than run into the next one.
+        const double sceneEnd = starts[i] + script.steps[i].duration;
+        std::optional<double> end;
+        if (line.offset < 0 && start + line.duration > sceneEnd + 0.005)
+            end = sceneEnd;
+        result.push_back({line, start, end});
     }
     std::stable_sort(result.begin(), result.end(), [](const Placed& a, const Placed& b) { return a.start < b.start; });
     return result;

@@ -20,6 +20,8 @@ namespace kestrava {
 struct VoiceCue {
     QUrl url;
     double start = 0;
+    // Seconds on the film timeline where the clip falls silent, when it must stop before its audio ends.
+    std::optional<double> end;
     // Keeps a scratch file alive while the cue exists.
     std::optional<Scratch::Media> media;
 
@@ -33,9 +35,11 @@ struct VoiceTiming {
     struct Placed {
         VoiceClip clip;
         double start = 0; // seconds on the film timeline
+        // The end of its scene, for a clip that starts before its scene and would run past its end.
+        std::optional<double> end;
     };
 
-    // The clips of the script's steps with their starts, sorted by start (script order on ties).
+    // The clips of the script's steps with their starts and cuts, sorted by start (script order on ties).
     static std::vector<Placed> placed(const Clips& clips, const DemoScript& script);
 
     // The steps whose clips run more than 5 ms into the next clip or past the end of the script.

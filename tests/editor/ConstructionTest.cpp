@@ -4,7 +4,6 @@
 #include "model/SampleProject.h"
 
 #include <QSettings>
-#include <QStandardPaths>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -19,12 +18,11 @@ QSettings userSettings()
     return QSettings(QStringLiteral("Kestrava"), QStringLiteral("Kestrava"));
 }
 
-// Stored choices in the test location, emptied before and after each test.
+// Stored choices in the test's own settings folder, emptied before and after each test.
 class StoredChoicesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
         userSettings().clear();
     }
     void TearDown() override { userSettings().clear(); }

@@ -3,7 +3,12 @@
 #include "base/AppInfo.h"
 #include "base/Cancelled.h"
 #include "capture/EngineError.h"
+#include "model/Scratch.h"
+#include "support/EndedProcess.h"
 #include "support/StepOf.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +93,7 @@ TEST(RecordingRunOrder, ASecondTakeIsOneUndoStepAndACancelRestoresTheFirst)
     advance(f.clock, 0.3);
     f->stopAgent();
     advance(f.clock, 0.1);
-    EXPECT_EQ(f->runState(), RunState::idle());
+    EXPECT_EQ(f->runState(), RunState::idle()) << f->runState().message.toStdString();
     ASSERT_TRUE(f->recording());
     EXPECT_EQ(f->recording()->rawURL, first);
     EXPECT_EQ(f->stepStatus(), statuses);
@@ -164,6 +169,17 @@ TEST(StartUp, TakesOneRoad)
         EXPECT_EQ(f.engine->loads, c.loads);
         EXPECT_TRUE(f->scriptLocked() == false);
     }
+}
+
+TEST(StartUp, RemovesTheScratchFoldersOfEndedRuns)
+{
+    const QString base = QFileInfo(Scratch::directory()).absolutePath();
+    const QString stale = base + QStringLiteral("/morvane-") + QString::number(endedProcess());
+    ASSERT_TRUE(QDir().mkpath(stale));
+    ModelFixture f;
+    f->start();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(Scratch::directory()));
 }
 
 TEST(StartUp, APortraitOrSquareProjectTakesItsExportPreset)

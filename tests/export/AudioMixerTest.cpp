@@ -129,8 +129,10 @@ TEST(AudioMixerTest, SumsOverlappingLinesAndCutsThemAtTheFilmsEnd)
     const QString b = writeFloat(dir, "b.caf", constant(1.0, 0.125f));
     const QString late = writeFloat(dir, "late.caf", constant(1.0, 0.5f));
     const QString out = dir.file("speech.caf");
-    AudioMixer::mix(2.0, {{a, -0.5}, {b, 0.5}, {late, 1.5}, {dir.file("never-opened.caf"), 2.0}}, std::nullopt, out,
-        std::nullopt, false);
+    AudioMixer::mix(2.0,
+        {{a, -0.5, std::nullopt}, {b, 0.5, std::nullopt}, {late, 1.5, std::nullopt},
+            {dir.file("never-opened.caf"), 2.0, std::nullopt}},
+        std::nullopt, out, std::nullopt, false);
     const PcmBuffer mixed = readBack(out);
     ASSERT_EQ(mixed.frames(), 88200);
     EXPECT_FLOAT_EQ(mixed.sample(1000, 0), 0.25f);
@@ -140,12 +142,29 @@ TEST(AudioMixerTest, SumsOverlappingLinesAndCutsThemAtTheFilmsEnd)
     EXPECT_FLOAT_EQ(mixed.sample(88199, 1), 0.5f);
 }
 
+TEST(AudioMixerTest, ALineWithAnEndFallsSilentThereAndLetsTheNextOneSound)
+{
+    test::TempDir dir;
+    const QString longLine = writeFloat(dir, "long.caf", constant(3.0, 0.25f));
+    const QString next = writeFloat(dir, "next.caf", constant(1.0, 0.125f));
+    const QString out = dir.file("speech.caf");
+    // Cut inside a chunk (1.5 s is not a multiple of 0.05 s of frames from the start) and before its audio ends.
+    AudioMixer::mix(3.0, {{longLine, 0, 1.51}, {next, 1.51, std::nullopt}}, std::nullopt, out, std::nullopt, false);
+    const PcmBuffer mixed = readBack(out);
+    ASSERT_EQ(mixed.frames(), 132300);
+    const std::int64_t cut = AudioMixer::startFrame(1.51);
+    EXPECT_FLOAT_EQ(mixed.sample(cut - 1, 0), 0.25f);
+    EXPECT_FLOAT_EQ(mixed.sample(cut, 0), 0.125f) << "only the next line after the cut";
+    EXPECT_FLOAT_EQ(mixed.sample(cut + 40000, 1), 0.125f);
+    EXPECT_FLOAT_EQ(mixed.sample(130000, 0), 0.0f);
+}
+
 TEST(AudioMixerTest, HearsAMonoClipOfAnotherRateInBothChannels)
 {
     test::TempDir dir;
     const QString clip = writeFloat(dir, "mono.caf", test::tone(0.5, 440, 0.5f, 22050, 1));
     const QString out = dir.file("speech.caf");
-    AudioMixer::mix(1.0, {{clip, 0}}, std::nullopt, out, std::nullopt, false);
+    AudioMixer::mix(1.0, {{clip, 0, std::nullopt}}, std::nullopt, out, std::nullopt, false);
     const PcmBuffer mixed = readBack(out);
     ASSERT_EQ(mixed.frames(), 44100);
     for (std::int64_t i = 0; i < 20000; i += 97)
@@ -161,7 +180,8 @@ TEST(AudioMixerTest, RefusesFilesItCannotMix)
 {
     test::TempDir dir;
     const QString three = writeFloat(dir, "three.caf", constant(0.5, 0.1f, 44100, 3));
-    EXPECT_THROW(AudioMixer::mix(1.0, {{three, 0}}, std::nullopt, dir.file("s.caf"), std::nullopt, false), MusicIssue);
+    EXPECT_THROW(AudioMixer::mix(1.0, {{three, 0, std::nullopt}}, std::nullopt, dir.file("s.caf"), std::nullopt, false),
+        MusicIssue);
     EXPECT_FALSE(QFile::exists(dir.file("s.caf")));
     try {
         AudioMixer::mix(0, {}, std::nullopt, dir.file("empty.caf"), std::nullopt, false);
@@ -180,7 +200,7 @@ TEST(AudioMixerTest, DucksTheMusicUnderSpeechAndBringsItBackSlowly)
     const QString speech = writeFloat(dir, "speech.caf", constant(0.1, 0.5f));
     const QString speechOut = dir.file("speech-bed.caf");
     const QString scoreOut = dir.file("score-bed.caf");
-    AudioMixer::mix(5.0, {{speech, 1.0}}, MixMusic{music, 0.5, true}, speechOut, scoreOut, false);
+    AudioMixer::mix(5.0, {{speech, 1.0, std::nullopt}}, MixMusic{music, 0.5, true}, speechOut, scoreOut, false);
     const PcmBuffer score = readBack(scoreOut);
     const PcmBuffer voice = readBack(speechOut);
     ASSERT_EQ(score.frames(), 220500);
@@ -207,7 +227,7 @@ TEST(AudioMixerTest, WithoutDuckingTheScoreIsTheLevelledBed)
     const QString music = writeFloat(dir, "music.caf", constant(5.0, 0.1f));
     const QString speech = writeFloat(dir, "speech.caf", constant(1.0, 0.5f));
     const QString scoreOut = dir.file("score-bed.caf");
-    AudioMixer::mix(5.0, {{speech, 1.0}}, MixMusic{music, 0.5, false}, std::nullopt, scoreOut, false);
+    AudioMixer::mix(5.0, {{speech, 1.0, std::nullopt}}, MixMusic{music, 0.5, false}, std::nullopt, scoreOut, false);
     const PcmBuffer score = readBack(scoreOut);
     for (const std::int64_t frame : {20000, 50000, 80000})
         EXPECT_FLOAT_EQ(score.sample(frame, 1), 0.255f) << frame;
@@ -220,7 +240,7 @@ TEST(AudioMixerTest, FinishedMixIsAacWithMusicAtItsVolumeAndLimited)
     const QString music = writeFloat(dir, "music.caf", test::tone(3.0, 330, 0.1f));
     const QString loud = writeFloat(dir, "loud.caf", test::tone(1.0, 440, 1.6f));
     const QString out = dir.file("mix.m4a");
-    AudioMixer::mix(3.0, {{loud, 2.0}}, MixMusic{music, 0.5, false}, out, std::nullopt, true);
+    AudioMixer::mix(3.0, {{loud, 2.0, std::nullopt}}, MixMusic{music, 0.5, false}, out, std::nullopt, true);
     const MediaInfo info = probeMedia(out);
     ASSERT_TRUE(info.audio);
     EXPECT_EQ(info.audio->sampleRate, 44100);
@@ -243,7 +263,7 @@ TEST(AudioMixerTest, SpeechAloneIsLimitedToo)
     test::TempDir dir;
     const QString loud = writeFloat(dir, "loud.caf", test::tone(1.0, 440, 1.6f));
     const QString out = dir.file("mix.m4a");
-    AudioMixer::mix(1.0, {{loud, 0}}, std::nullopt, out, std::nullopt, true);
+    AudioMixer::mix(1.0, {{loud, 0, std::nullopt}}, std::nullopt, out, std::nullopt, true);
     float peak = 0;
     for (const float value : readBack(out).samples)
         peak = std::max(peak, std::abs(value));
@@ -257,8 +277,8 @@ TEST(AudioMixerTest, StopsBetweenChunksAndLeavesNoFiles)
     const QString speech = writeFloat(dir, "speech.caf", constant(1.0, 0.5f));
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(AudioMixer::mix(
-                     1.0, {{speech, 0}}, std::nullopt, dir.file("s.caf"), dir.file("m.caf"), false, stop.get_token()),
+    EXPECT_THROW(AudioMixer::mix(1.0, {{speech, 0, std::nullopt}}, std::nullopt, dir.file("s.caf"), dir.file("m.caf"),
+                     false, stop.get_token()),
         Cancelled);
     EXPECT_FALSE(QFile::exists(dir.file("s.caf")));
     EXPECT_FALSE(QFile::exists(dir.file("m.caf")));

@@ -92,7 +92,8 @@ TEST(AudioProgramTest, TheMicrophoneReplacesTheVoiceLines)
     test::TempDir dir;
     const QString line = toneFile(dir, "line.caf", 1.5, 440);
     const QString mic = toneFile(dir, "mic.m4a", 2.0, 880, AudioFileKind::aac);
-    const AudioProgram program{2.0, {{QUrl::fromLocalFile(line), 0.1, std::nullopt}}, narrated(mic, 2.0), std::nullopt};
+    const AudioProgram program{
+        2.0, {{QUrl::fromLocalFile(line), 0.1, std::nullopt, std::nullopt}}, narrated(mic, 2.0), std::nullopt};
     const AudioProgram::Preview preview = program.preview();
     ASSERT_TRUE(preview.speechURL);
     EXPECT_NEAR(test::measuredFrequency(decoded(*preview.speechURL, 1.0)), 880, 5);
@@ -107,7 +108,8 @@ TEST(AudioProgramTest, AMicrophoneWithoutSoundInTheKeptPiecesNeedsMusicToSound)
     test::TempDir dir;
     const QString line = toneFile(dir, "line.caf", 1.5, 440);
     const QString mic = toneFile(dir, "mic.m4a", 2.0, 880, AudioFileKind::aac);
-    AudioProgram program{2.0, {{QUrl::fromLocalFile(line), 0.0, std::nullopt}}, narrated(mic, 2.0, 100), std::nullopt};
+    AudioProgram program{
+        2.0, {{QUrl::fromLocalFile(line), 0.0, std::nullopt, std::nullopt}}, narrated(mic, 2.0, 100), std::nullopt};
     EXPECT_FALSE(program.exportTo(dir.file("none.m4a")));
     EXPECT_FALSE(QFile::exists(dir.file("none.m4a")));
 
@@ -136,11 +138,27 @@ TEST(AudioProgramTest, TheMicrophoneFollowsTheKeptSourcePieces)
     EXPECT_NEAR(test::measuredFrequency(decodeAudio(out, AudioFormat{44100, 2}, 1.1, 0.8)), 440, 5);
 }
 
+TEST(AudioProgramTest, ACueWithAnEndIsSilentFromThereInThePreviewAndTheExport)
+{
+    test::TempDir dir;
+    const QString line = toneFile(dir, "line.caf", 3.0, 440);
+    const AudioProgram program{3.0, {{QUrl::fromLocalFile(line), 0.0, 1.5, std::nullopt}}, std::nullopt, std::nullopt};
+    const AudioProgram::Preview preview = program.preview();
+    ASSERT_TRUE(preview.speechURL);
+    const QString out = dir.file("sound.m4a");
+    ASSERT_TRUE(program.exportTo(out));
+    for (const QString& bed : {*preview.speechURL, out}) {
+        EXPECT_NEAR(test::measuredFrequency(decodeAudio(bed, AudioFormat{44100, 2}, 0.2, 1.0)), 440, 5);
+        EXPECT_LT(test::rms(decodeAudio(bed, AudioFormat{44100, 2}, 1.7, 1.0)), 0.001) << bed.toStdString();
+    }
+}
+
 TEST(AudioProgramTest, ACancelledPreviewLeavesNoFiles)
 {
     test::TempDir dir;
-    const AudioProgram program{2.0, {{QUrl::fromLocalFile(toneFile(dir, "line.caf", 1.0, 440)), 0, std::nullopt}},
-        std::nullopt, musicOf(toneFile(dir, "music.caf", 2.0, 330))};
+    const AudioProgram program{2.0,
+        {{QUrl::fromLocalFile(toneFile(dir, "line.caf", 1.0, 440)), 0, std::nullopt, std::nullopt}}, std::nullopt,
+        musicOf(toneFile(dir, "music.caf", 2.0, 330))};
     std::stop_source stop;
     stop.request_stop();
     EXPECT_THROW(program.preview(stop.get_token()), Cancelled);
@@ -152,14 +170,18 @@ TEST(AudioProgramTest, EqualityTellsAChangedProgrammeApart)
 {
     test::TempDir dir;
     const QUrl line = QUrl::fromLocalFile(dir.file("line.caf"));
-    const AudioProgram base{2.0, {{line, 1.0, std::nullopt}}, std::nullopt, musicOf(dir.file("music.caf"))};
+    const AudioProgram base{
+        2.0, {{line, 1.0, std::nullopt, std::nullopt}}, std::nullopt, musicOf(dir.file("music.caf"))};
     AudioProgram moved = base;
     moved.cues[0].start = 1.0 + 1e-9;
+    AudioProgram cut = base;
+    cut.cues[0].end = 1.5;
     AudioProgram louder = base;
     louder.music->info.volume = 0.6;
     AudioProgram same = base;
     EXPECT_EQ(same, base);
     EXPECT_NE(moved, base);
+    EXPECT_NE(cut, base);
     EXPECT_NE(louder, base);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/media/AudioReader.h"
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaInfo.h"
+#include "support/EndedProcess.h"
 #include "support/TempDir.h"
 
 #include <QColor>
@@ -16,6 +17,7 @@
 #include <csignal>
 
 using namespace kestrava;
+using test::endedProcess;
 using test::ProgramRun;
 
 namespace {
@@ -43,17 +45,6 @@ double loudness(const QString& path, double from, double to)
     for (int64_t i = 0; i < pcm.frames(); ++i)
         sum += pcm.sample(i, 0) * pcm.sample(i, 0);
     return pcm.frames() > 0 ? std::sqrt(sum / static_cast<double>(pcm.frames())) : 0;
-}
-
-// The id of a process that has ended and been reaped.
-qint64 endedProcess()
-{
-    QProcess process;
-    process.start("true", {});
-    EXPECT_TRUE(process.waitForStarted());
-    const qint64 pid = process.processId();
-    EXPECT_TRUE(process.waitForFinished());
-    return pid;
 }
 
 class HeadlessExportE2E : public ::testing::Test {

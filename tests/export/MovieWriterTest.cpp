@@ -452,7 +452,7 @@ TEST_F(MovieWriterTest, ExportsTheVoiceAndEnabledMusicWithThePicture)
     const QString bed = dir.file("bed.m4a");
     writeAudioFile(bed, AudioFileKind::aac, test::tone(2.0, 330, 0.2f));
     ExportRequest request = requestFor(source, 1.0, 30, ExportSettings::Format::mp4);
-    request.voice = {{QUrl::fromLocalFile(line), 0.25, std::nullopt}};
+    request.voice = {{QUrl::fromLocalFile(line), 0.25, std::nullopt, std::nullopt}};
     request.music = musicOf(bed, true, 0.4);
     const QString out = dir.file("movie.mp4");
     Exporter::exportMovie(request, out, {}, {});
@@ -473,7 +473,7 @@ TEST_F(MovieWriterTest, ASoundTrackThatCannotBeMixedFailsTheExportAndLeavesNothi
     file.write("not a sound file");
     file.close();
     ExportRequest request = requestFor(source, 1.0, 30, ExportSettings::Format::mp4);
-    request.voice = {{QUrl::fromLocalFile(broken), 0.25, std::nullopt}};
+    request.voice = {{QUrl::fromLocalFile(broken), 0.25, std::nullopt, std::nullopt}};
     const QString out = dir.file("movie.mp4");
     EXPECT_ANY_THROW(Exporter::exportMovie(request, out, {}, {}));
     EXPECT_FALSE(QFile::exists(out));
@@ -489,7 +489,7 @@ TEST_F(MovieWriterTest, SilentProgrammesMakeNoSoundTrack)
     writeAudioFile(bed, AudioFileKind::aac, test::tone(2.0, 330));
     std::vector<ExportRequest> silent;
     ExportRequest muted = requestFor(source, 1.0, 30, ExportSettings::Format::mp4);
-    muted.voice = {{QUrl::fromLocalFile(line), 0, std::nullopt}};
+    muted.voice = {{QUrl::fromLocalFile(line), 0, std::nullopt, std::nullopt}};
     muted.music = musicOf(bed, false, 0.5);
     silent.push_back(muted);
     ExportRequest quiet = requestFor(source, 1.0, 30, ExportSettings::Format::mp4);
@@ -517,7 +517,7 @@ TEST_F(MovieWriterTest, ExportsACameraTemplateFilmAsMp4AndGif)
     writeAudioFile(line, AudioFileKind::aac, test::tone(0.5, 440));
     ExportRequest request = requestFor(source, 1.0, 30, ExportSettings::Format::mp4, style);
     ASSERT_TRUE(request.scene->film());
-    request.voice = {{QUrl::fromLocalFile(line), 0, std::nullopt}};
+    request.voice = {{QUrl::fromLocalFile(line), 0, std::nullopt, std::nullopt}};
     const QString mp4 = dir.file("film.mp4");
     Exporter::exportMovie(request, mp4, {}, {});
     const MediaInfo info = probeMedia(mp4);

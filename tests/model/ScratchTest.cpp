@@ -1,5 +1,6 @@
 #include "model/Scratch.h"
 
+#include "support/EndedProcess.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 using namespace kestrava;
+using test::endedProcess;
 
 namespace {
 
@@ -28,17 +30,6 @@ void touch(const QString& path)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write("x");
-}
-
-// The id of a process that has ended and been reaped.
-qint64 endedProcess()
-{
-    QProcess process;
-    process.start(QStringLiteral("true"), {});
-    EXPECT_TRUE(process.waitForStarted());
-    const qint64 pid = process.processId();
-    EXPECT_TRUE(process.waitForFinished());
-    return pid;
 }
 
 struct Child {

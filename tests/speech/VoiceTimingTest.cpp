@@ -76,6 +76,29 @@ TEST(VoiceTiming, PlacingFloorsAtZeroKeepsScriptOrderAndIgnoresStrayClips)
     EXPECT_EQ(placed[2].clip.stepID, script.steps[2].id);
 }
 
+TEST(VoiceTiming, AClipPulledBeforeItsSceneIsCutAtTheSceneEnd)
+{
+    // Scenes of 2, 3 and 2 s; the clip belongs to the middle one, which ends at 5 s.
+    const struct {
+        double offset;
+        double duration;
+        std::optional<double> end;
+    } cases[] = {
+        {0.5, 4.0, std::nullopt}, // starts in its scene: runs on, a conflict to fit
+        {-1.0, 4.0, std::nullopt}, // ends with its scene
+        {-1.0, 4.004, std::nullopt}, // within five milliseconds of it
+        {-2.0, 6.0, 5.0}, // longer than the film up to the scene's end
+        {-3.0, 9.0, 5.0}, // pulled before the film: starts with it, still cut
+    };
+    for (const auto& c : cases) {
+        const DemoScript script = scriptOf({click(2), click(3), click(2)});
+        const auto placed = VoiceTiming::placed(clipsOf({clip(script.steps[1], c.duration, c.offset)}), script);
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(placed[0].start, std::max(2 + c.offset, 0.0)) << c.offset;
+        EXPECT_EQ(placed[0].end, c.end) << c.offset << " " << c.duration;
+    }
+}
+
 TEST(VoiceTiming, ConflictsAllowFiveMilliseconds)
 {
     struct Case {
