@@ -65,7 +65,7 @@ TEST(FilmEditing, ChoosingEachTemplateMakesItsStyleAndBackdrop)
         threeScenes(*model);
         model->chooseTemplate(film);
         ASSERT_TRUE(model->activeFilm());
-        const FilmStyle& style = *model->activeFilm();
+        const FilmStyle style = *model->activeFilm();
         EXPECT_EQ(style.filmTemplate, film);
         EXPECT_EQ(style.openOnResult, openingOnResult.contains(film));
         EXPECT_EQ(style.intensity, 1.0);
@@ -234,7 +234,7 @@ TEST(FilmEditing, TheResultFrameFollowsThePlayhead)
         model->chooseTemplate(T::orbit);
         model->setPlayhead(c.playhead);
         model->useResultFrame();
-        const FilmStyle& style = *model->activeFilm();
+        const FilmStyle style = *model->activeFilm();
         EXPECT_EQ(style.hero, model->script().steps[std::size_t(c.step)].id);
         ASSERT_TRUE(style.heroPosition);
         EXPECT_NEAR(*style.heroPosition, c.position, 1e-9);

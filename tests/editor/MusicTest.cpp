@@ -313,8 +313,9 @@ TEST(Music, LevelEditsClampAndADragIsOneStep)
         f.model().setMusicLevel(c.level);
         EXPECT_DOUBLE_EQ(f.model().music()->info.volume, c.expected);
         EXPECT_EQ(f.model().history().canUndo(), c.recorded);
-        if (c.recorded)
+        if (c.recorded) {
             EXPECT_EQ(f.model().history().undoName(), QStringLiteral("Music Volume"));
+        }
     }
 
     MusicFixture f;
