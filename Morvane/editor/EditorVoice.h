@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/TaskHandle.h"
+#include "base/Wakeup.h"
 #include "editor/ModelStates.h"
 #include "model/AIModel.h"
 #include "speech/Voice.h"
@@ -34,6 +35,10 @@ struct EditorVoice {
     // A voice service key is available.
     bool hasVoiceKey = false;
     TaskHandle voiceTask;
+    // A voice list load started by the model itself.
+    TaskHandle voiceListTask;
+    // Woken when the work in voiceTask has ended.
+    Wakeup voiceEnded;
     // Plays the voice track during playback.
     std::shared_ptr<AudioPlayer> voicePlayer;
 };

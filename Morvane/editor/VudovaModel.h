@@ -38,6 +38,7 @@
 #include "render/FilmTimeline.h"
 #include "render/VudovaScene.h"
 #include "speech/MusicComposer.h"
+#include "speech/NarrationPass.h"
 #include "speech/SpeechClient.h"
 
 #include <QObject>
@@ -46,6 +47,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -158,6 +161,36 @@ public:
     VoiceClips currentVoice() const;
     void unlinkPredecessor(const QUuid& step);
     void stopTranscription();
+
+    // Voice-over generation (VoiceGeneration.cpp). `step` voices that one step, `only` limits a run over
+    // the pending steps, `reread` voices every narrated step; an automatic call comes from a workflow
+    // that holds the editing gate and records no undo step.
+    void generateVoice(std::optional<QUuid> step = std::nullopt, bool automatic = false,
+        std::optional<std::set<QUuid>> only = std::nullopt, bool reread = false);
+    // Voices the pending steps when automatic voice is on and everything needed is there, and waits
+    // for the run; a failed run still fits the steps to the clips that came back.
+    QCoro::Task<void> narrateIfReady(std::stop_token token);
+    // Installs a clip for its step, keeping the offset and pace of the clip it replaces.
+    void store(VoiceClip clip);
+
+    // Voice state queries (VoiceQueries.cpp).
+    std::vector<DemoStep> pendingVoiceSteps() const;
+    bool voiceIsStale(const DemoStep& step) const;
+    std::set<QUuid> voiceConflicts() const;
+
+    // Voice catalogue and key (VoiceCatalog.cpp). The latest load wins; an older one that ends later
+    // changes nothing.
+    QCoro::Task<void> loadVoices(std::stop_token token = {});
+    // Stores the key (an empty one deletes it) and reloads; false when nothing was stored.
+    bool saveVoiceKey(const QString& key);
+
+    // Voice timing edits (VoiceTimingEdits.cpp).
+    // Re-times the script around the current clips; no undo step of its own.
+    void paceVoice();
+    // Pause tightening (PauseTightening.cpp): trims the generated voice's silences, or cuts the long
+    // pauses out of the microphone take when it narrates.
+    void tightenVoice();
+    bool hasLongPauses() const;
 
     // Camera style (Film.cpp): the one installer of a style, with its undo step.
     void applyFilm(const std::optional<FilmStyle>& style, const QString& action, const std::optional<QString>& group);
@@ -346,6 +379,15 @@ private:
     MusicAction composing(const MusicBrief& brief, const QString& key) const;
     // What the music player plays at: the active music's level, always 0 in an isolated session.
     float musicPlayerVolume() const;
+    // Voice-over generation (VoiceGeneration.cpp).
+    void startVoiceTask(TaskHandle::Work work);
+    QCoro::Task<void> speakParagraphs(std::vector<NarrationPass::Paragraph> paragraphs, QString voiceID,
+        QString modelID, QString key, bool pace, bool refreshCut, std::stop_token token);
+    void voiceFailed(const std::exception& error, const std::stop_token& token);
+    // Pause tightening (PauseTightening.cpp).
+    QCoro::Task<void> tightenClips(std::vector<VoiceClip> clips, std::stop_token token);
+    void tightenRecording();
+    QCoro::Task<void> tightenTake(ProjectFile snapshot, std::stop_token token);
 
     // Every task handle of the model.
     std::vector<TaskHandle*> taskHandles();

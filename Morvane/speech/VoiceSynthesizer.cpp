@@ -337,6 +337,14 @@ std::optional<QString> VoiceSynthesizer::message(const QByteArray& body)
     return std::nullopt;
 }
 
+std::vector<AIModel> VoiceSynthesizer::presets()
+{
+    return {{QStringLiteral("eleven_multilingual_v2"), QStringLiteral("Eleven Multilingual v2")},
+        {QStringLiteral("eleven_v3"), QStringLiteral("Eleven v3")},
+        {QStringLiteral("eleven_flash_v2_5"), QStringLiteral("Eleven Flash v2.5")},
+        {QStringLiteral("eleven_turbo_v2_5"), QStringLiteral("Eleven Turbo v2.5")}};
+}
+
 std::optional<Voice> VoiceSynthesizer::suggestedVoice(const std::vector<Voice>& voices)
 {
     const auto premade = [](const Voice& voice) { return voice.category == QLatin1String("premade"); };

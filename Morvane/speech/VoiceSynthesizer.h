@@ -61,6 +61,9 @@ struct VoiceSynthesizer {
 
     static std::optional<Voice> suggestedVoice(const std::vector<Voice>& voices);
 
+    // The common speech models, offered when the account's catalogue cannot be read.
+    static std::vector<AIModel> presets();
+
     // Premade voices last; by name within each group, in the order the file manager uses.
     static void sort(std::vector<Voice>& voices);
 };
