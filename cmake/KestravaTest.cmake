@@ -7,7 +7,8 @@
 #   [RUN_WITH ...]         a wrapper command (virtual display, session bus)
 #   [ENVIRONMENT ...])     extra NAME=value pairs
 # Every test runs with the off-screen Qt platform, as an isolated session and with a settings folder of its own
-# (XDG_CONFIG_HOME), so tests running at once never share stored choices.
+# (XDG_CONFIG_HOME), so tests running at once never share stored choices. The text recognizer's OpenMP threads
+# spin against each other when many tests run at once (minutes instead of seconds), so they are limited to one.
 # kestrava_sanitized_test(NAME [WEB]): on a sanitizing build, the options that keep third-party findings out of
 # test NAME's report: leaks the toolkit's libraries keep until exit and, for tests that start the web engine (WEB),
 # the engine's own sized-delete mismatch. Project code is checked in full either way.
@@ -43,7 +44,7 @@ function(kestrava_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS ${ARG_LABEL}
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESTRAVA_ISOLATED=1;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-config;${ARG_ENVIRONMENT}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESTRAVA_ISOLATED=1;OMP_THREAD_LIMIT=1;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-config;${ARG_ENVIRONMENT}")
   if(ARG_APP STREQUAL "web" OR ARG_LABEL STREQUAL "e2e")
     kestrava_sanitized_test(${name} WEB)
   else()

@@ -87,6 +87,14 @@ void VudovaModel::generateVoice(std::optional<QUuid> step, bool automatic, std::
     });
 }
 
+void VudovaModel::voiceAction()
+{
+    if (voice_.hasVoiceKey && !voice_.voiceID.isEmpty() && !voice_.voiceModel.isEmpty())
+        generateVoice();
+    else
+        setShowVoiceSettings(true);
+}
+
 void VudovaModel::startVoiceTask(TaskHandle::Work work)
 {
     const Wakeup ended;

@@ -172,6 +172,9 @@ public:
     QCoro::Task<void> narrateIfReady(std::stop_token token);
     // Installs a clip for its step, keeping the offset and pace of the clip it replaces.
     void store(VoiceClip clip);
+    // The voice button: voices the pending steps once a key, a voice and a model are there, else opens
+    // the voice settings.
+    void voiceAction();
 
     // Voice state queries (VoiceQueries.cpp).
     std::vector<DemoStep> pendingVoiceSteps() const;
@@ -187,12 +190,20 @@ public:
     // Voice timing edits (VoiceTimingEdits.cpp).
     // Re-times the script around the current clips; no undo step of its own.
     void paceVoice();
+    // Starts a step's clip at `time` on the video's timeline, kept inside the video ("Move Voice").
+    void moveVoice(const QUuid& step, double time);
     // Pause tightening (PauseTightening.cpp): trims the generated voice's silences, or cuts the long
     // pauses out of the microphone take when it narrates.
     void tightenVoice();
     bool hasLongPauses() const;
 
-    // Camera style (Film.cpp): the one installer of a style, with its undo step.
+    // Microphone track edits (MicrophoneEdits.cpp).
+    void removeMicrophone();
+    // The transcript text of one scene of the review, cut to 700 characters ("Edit Transcript").
+    void correctTranscript(const QUuid& scene, const QString& text);
+    void clearTranscript();
+
+    // Camera style (Film.cpp).
     void applyFilm(const std::optional<FilmStyle>& style, const QString& action, const std::optional<QString>& group);
 
     // Camera-template edits (FilmEditing.cpp). None leaves no undo step when it changes nothing.
@@ -388,6 +399,8 @@ private:
     QCoro::Task<void> tightenClips(std::vector<VoiceClip> clips, std::stop_token token);
     void tightenRecording();
     QCoro::Task<void> tightenTake(ProjectFile snapshot, std::stop_token token);
+    // Microphone track edits (MicrophoneEdits.cpp).
+    bool hasMicrophoneTake() const;
 
     // Every task handle of the model.
     std::vector<TaskHandle*> taskHandles();

@@ -68,7 +68,10 @@ TEST(TightenVoice, TrimsTheLinesAsOneUndoStep)
 {
     TempDir dir;
     VoiceModel model;
-    const DemoScript script = narratedScript({QStringLiteral("First."), QStringLiteral("Second.")}, 3.0);
+    DemoScript script = narratedScript({QStringLiteral("First."), QStringLiteral("Second.")}, 3.0);
+    // The first scene's id sorts last: the work is reported on it because it comes first in the script.
+    script.steps[0].id = QUuid(QStringLiteral("{ffffffff-0000-4000-8000-000000000001}"));
+    script.steps[1].id = QUuid(QStringLiteral("{00000000-0000-4000-8000-000000000002}"));
     model->setScript(script);
     VoiceClips clips;
     for (std::size_t i = 0; i < 2; ++i) {

@@ -202,6 +202,32 @@ TEST(GenerateVoice, MissingKeyOrVoiceOpensTheSettings)
     }
 }
 
+TEST(GenerateVoice, TheVoiceButtonSpeaksOnlyWithKeyVoiceAndModel)
+{
+    struct Case {
+        const char* name;
+        bool key;
+        QString voice;
+        bool speaks;
+    };
+    for (const Case& item : {Case{"ready", true, QString::fromLatin1(ElevenLabsFake::defaultVoice), true},
+             Case{"no key", false, QString::fromLatin1(ElevenLabsFake::defaultVoice), false},
+             Case{"no voice", true, QString(), false}}) {
+        SCOPED_TRACE(item.name);
+        ElevenLabsFake fake;
+        speakBursts(fake);
+        VoiceModel model;
+        model->setScript(narratedScript({first}));
+        model->setHasVoiceKey(item.key);
+        model->setVoiceID(item.voice);
+        model->voiceAction();
+        EXPECT_EQ(model->isGeneratingVoice(), item.speaks);
+        EXPECT_EQ(model->showVoiceSettings(), !item.speaks);
+        ASSERT_TRUE(model.settled());
+        EXPECT_EQ(model->currentVoice().size(), item.speaks ? 1u : 0u);
+    }
+}
+
 TEST(GenerateVoice, OrphanClipAudioIsDeletedOnlyInTheScratchFolder)
 {
     TempDir dir;
