@@ -46,7 +46,7 @@ set(_kestrava_pkg_modules
   avfilter:libavfilter:libavfilter-dev
   gif:libgif:libgif-dev imagequant:imagequant:libimagequant-dev
   egl:egl:libegl-dev gl:opengl:libgl-dev
-  secret:libsecret-1:libsecret-1-dev
+  secret:libsecret-1:libsecret-1-dev gio:gio-2.0:libglib2.0-dev
   tesseract:tesseract:libtesseract-dev lept:lept:libleptonica-dev
   pocketsphinx:pocketsphinx:libpocketsphinx-dev sphinxbase:sphinxbase:libsphinxbase-dev
   xcb:xcb:libxcb1-dev xcb_composite:xcb-composite:libxcb-composite0-dev xcb_shm:xcb-shm:libxcb-shm0-dev

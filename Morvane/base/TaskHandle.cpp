@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrava {
@@ -17,9 +18,25 @@ struct TaskHandle::Run {
 void TaskHandle::start(Work work)
 {
     cancel();
+    std::erase_if(running_, [](const std::shared_ptr<Run>& state) { return !state->running; });
     source_ = std::stop_source{};
-    running_ = std::make_shared<Run>();
-    run(std::move(work), source_.get_token(), running_);
+    running_.push_back(std::make_shared<Run>());
+    run(std::move(work), source_.get_token(), running_.back());
+}
+
+bool TaskHandle::isRunning() const
+{
+    return std::any_of(running_.begin(), running_.end(), [](const std::shared_ptr<Run>& state) { return state->running; });
+}
+
+QCoro::Task<void> TaskHandle::finished() const
+{
+    if (running_.empty() || !running_.back()->running)
+        co_return;
+    const std::shared_ptr<Run> state = running_.back();
+    const Wakeup ended;
+    state->waiting.push_back(ended);
+    co_await ended;
 }
 
 void TaskHandle::cancel()
@@ -33,22 +50,8 @@ void TaskHandle::takeOver(TaskHandle& other)
 {
     cancel();
     source_ = std::exchange(other.source_, std::stop_source{std::nostopstate});
-    running_ = std::exchange(other.running_, nullptr);
-}
-
-bool TaskHandle::isRunning() const
-{
-    return running_ && running_->running;
-}
-
-QCoro::Task<void> TaskHandle::finished() const
-{
-    const std::shared_ptr<Run> state = running_;
-    if (!state || !state->running)
-        co_return;
-    const Wakeup ended;
-    state->waiting.push_back(ended);
-    co_await ended;
+    running_.insert(running_.end(), other.running_.begin(), other.running_.end());
+    other.running_.clear();
 }
 
 QCoro::Task<void> TaskHandle::run(Work work, std::stop_token token, std::shared_ptr<Run> state)

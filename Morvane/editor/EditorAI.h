@@ -42,6 +42,8 @@ struct EditorAI {
     // Absolute address of the last make-video attempt.
     std::optional<QString> lastAttempt;
     TaskHandle creationTask;
+    // Plan generation or an AI effects edit; stopped with the creation work.
+    TaskHandle planTask;
 };
 
 } // namespace kestrava

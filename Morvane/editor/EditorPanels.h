@@ -23,6 +23,8 @@ struct EditorPanels {
     bool showMusic = false;
     bool showMotion = false;
     bool showNewVideo = false;
+    // The hosted service's account sheet, where the user signs in.
+    bool showAccount = false;
     bool focusMode = false;
     bool inspectorOpen = false;
     bool tracksOpen = true;

@@ -115,6 +115,7 @@ enum class Observer { none, script, recording, playhead, inspectorOpen, showMoti
     X(showMusic, ShowMusic, bool, panels_.showMusic, value, none, nullptr) \
     X(showMotion, ShowMotion, bool, panels_.showMotion, value, showMotion, nullptr) \
     X(showNewVideo, ShowNewVideo, bool, panels_.showNewVideo, value, none, nullptr) \
+    X(showAccount, ShowAccount, bool, panels_.showAccount, value, none, nullptr) \
     X(focusMode, FocusMode, bool, panels_.focusMode, value, none, nullptr) \
     X(inspectorOpen, InspectorOpen, bool, panels_.inspectorOpen, value, inspectorOpen, nullptr) \
     X(tracksOpen, TracksOpen, bool, panels_.tracksOpen, value, none, nullptr) \

@@ -18,7 +18,7 @@ void VudovaModel::chooseTemplate(const std::optional<FilmTemplate>& film)
         if (style)
             style->enabled = false;
     } else if (!style) {
-        style = FilmStyle::made(*film);
+        style = FilmStyle::madeFor(*film);
     } else {
         style->enabled = true;
         if (style->filmTemplate != *film) {

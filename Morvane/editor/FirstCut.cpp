@@ -35,8 +35,8 @@ void VudovaModel::renderFirstCut()
 
     ExportRequest request;
     request.recording = cut.recording;
-    request.scene = std::make_shared<const VudovaScene>(cut.script, cut.settings, cut.recording, cut.regions,
-        firstCutCanvas(cut.script.aspectRatio), showWatermark(), std::vector<InteractionEvent>{});
+    // The export's own scene, music accents included, so that a copied first cut equals a fresh export.
+    request.scene = scene(firstCutCanvas(cut.script.aspectRatio));
     request.settings.preset = ExportSettings::Preset::x;
     request.settings.format = ExportSettings::Format::mp4;
     request.settings.shortSide = 1080;

@@ -24,6 +24,9 @@ public:
 
     // The session itself, for signing in, out and refreshing; none where no service is reached.
     virtual LicenseManager* session() = 0;
+    // Starts fetching the account's details and returns at once; the outcome shows in the session's
+    // own state. Nothing without a session.
+    virtual void refresh();
 
     // The program's hosted-account session.
     static std::unique_ptr<HostedAccount> live();

@@ -1,6 +1,7 @@
 #include "editor/PageEngine.h"
 
 #include "capture/AutomationEngine.h"
+#include "capture/EngineError.h"
 #include "platform/web/WebWindow.h"
 
 namespace kestrava {
@@ -36,6 +37,13 @@ private:
 };
 
 } // namespace
+
+AutomationEngine& PageEngine::reader()
+{
+    if (AutomationEngine* browser = automation())
+        return *browser;
+    throw EngineError::actionFailed(QStringLiteral("No browser runs to read the page."));
+}
 
 std::unique_ptr<PageEngine> PageEngine::live()
 {

@@ -8,20 +8,6 @@ namespace {
 
 using Preset = ExportSettings::Preset;
 
-// The preset that carries a shape, for a new shape.
-Preset presetFor(AspectRatio aspect)
-{
-    switch (aspect) {
-    case AspectRatio::landscape:
-        return Preset::x;
-    case AspectRatio::portrait:
-        return Preset::reels;
-    case AspectRatio::square:
-        break;
-    }
-    return Preset::custom;
-}
-
 } // namespace
 
 void VudovaModel::setAspectRatio(AspectRatio aspect)
@@ -32,7 +18,7 @@ void VudovaModel::setAspectRatio(AspectRatio aspect)
     editScript([&](DemoScript& script) { script.aspectRatio = aspect; });
     const Preset preset = document_.exportSettings.preset;
     if (preset == Preset::x || preset == Preset::reels)
-        editExportSettings([&](ExportSettings& settings) { settings.preset = presetFor(aspect); });
+        editExportSettings([&](ExportSettings& settings) { settings.preset = ExportSettings::presetFor(aspect); });
 }
 
 void VudovaModel::applyPreset(ExportSettings::Preset preset)

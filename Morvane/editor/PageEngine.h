@@ -28,6 +28,8 @@ public:
     virtual QCoro::Task<void> load(QUrl url, std::stop_token token) = 0;
     // The browser engine itself, for work that records or reads the page; none where no browser runs.
     virtual AutomationEngine* automation() = 0;
+    // The browser engine that reads the page; throws EngineError::actionFailed where none runs.
+    AutomationEngine& reader();
     // Stops a running load and shows an empty page.
     virtual void blank() = 0;
 

@@ -1,12 +1,14 @@
 #include "editor/VudovaModel.h"
 
+#include "base/AppInfo.h"
 #include "base/Cancelled.h"
+#include "platform/accessibility/ReduceMotion.h"
 
 #include <algorithm>
 
 namespace kestrava {
 
-void VudovaModel::beginRecording(bool automatic)
+void VudovaModel::beginRecording(bool automatic, std::optional<VisualDirector> director)
 {
     if (scriptLocked() || addressChanged() || document_.script.steps.empty())
         return;
@@ -25,7 +27,9 @@ void VudovaModel::beginRecording(bool automatic)
     setStepStatus(std::move(queued));
     setRunState(RunState::running());
     auto clock = std::make_shared<RecordingClock>(this->clock());
-    run_.runTask.start([this, automatic, clock](std::stop_token token) { return recordingRun(automatic, clock, token); });
+    run_.runTask.start([this, automatic, director = std::move(director), clock](std::stop_token token) {
+        return recordingRun(automatic, director, clock, token);
+    });
 }
 
 void VudovaModel::stopAgent()
@@ -47,7 +51,8 @@ QCoro::Task<void> VudovaModel::liveProgress(std::shared_ptr<const RecordingClock
     }
 }
 
-QCoro::Task<void> VudovaModel::recordingRun(bool automatic, std::shared_ptr<RecordingClock> clock, std::stop_token token)
+QCoro::Task<void> VudovaModel::recordingRun(
+    bool automatic, std::optional<VisualDirector> director, std::shared_ptr<RecordingClock> clock, std::stop_token token)
 {
     std::stop_source live;
     QCoro::Task<void> progress = liveProgress(clock, live.get_token());
@@ -83,8 +88,22 @@ QCoro::Task<void> VudovaModel::recordingRun(bool automatic, std::shared_ptr<Reco
     // The review player, the scene pictures and the film strips of the new take.
     setUpPlayback(take->recording, true);
 
-    if (automatic && !token.stop_requested())
-        renderFirstCut();
+    if (automatic)
+        co_await finishAutomaticRun(std::move(director), token);
+}
+
+QCoro::Task<void> VudovaModel::finishAutomaticRun(std::optional<VisualDirector> director, std::stop_token token)
+{
+    if (director) {
+        co_await finishShots(std::move(*director), false, token);
+        if (ai_.directorIssue)
+            setVideoNotice(ai_.videoNotice ? *ai_.videoNotice + u' ' + *ai_.directorIssue : *ai_.directorIssue);
+    }
+    if (token.stop_requested())
+        co_return;
+    renderFirstCut();
+    if (!token.stop_requested() && !AppInfo::isolatedSession() && !reduceMotion())
+        play();
 }
 
 void VudovaModel::runFailed(const std::exception_ptr& error, bool cancelled)

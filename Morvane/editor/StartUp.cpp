@@ -5,23 +5,6 @@
 
 namespace kestrava {
 
-namespace {
-
-ExportSettings::Preset presetFor(AspectRatio aspect)
-{
-    switch (aspect) {
-    case AspectRatio::portrait:
-        return ExportSettings::Preset::reels;
-    case AspectRatio::square:
-        return ExportSettings::Preset::custom;
-    case AspectRatio::landscape:
-        break;
-    }
-    return ExportSettings::Preset::x;
-}
-
-} // namespace
-
 void VudovaModel::start()
 {
     if (launch_.didStartEditing)
@@ -29,10 +12,13 @@ void VudovaModel::start()
     setDidStartEditing(true);
     Scratch::removeStale();
     setHasVoiceKey(speech_.key && speech_.key().has_value());
+    // A failed preview is forgotten, a running one left to go on; both stay tracked for shutdown.
     if (page_.loadState.kind == PageLoadState::Kind::failed)
         page_.pageLoad.takeOver(launch_.previewTask);
-    if (file_.fileURL || file_.fileStatus)
+    if (file_.fileURL || file_.fileStatus) {
+        license().refresh();
         return;
+    }
     if (!launch_.startAutomatically && launch_.previewTask.isEmpty()) {
         if (auto media = StarterMedia::load(document_.script); media && !document_.recording) {
             setRecording(media->recording);
@@ -46,14 +32,15 @@ void VudovaModel::start()
             setSavedProject(project());
         }
         loadUnkept(document_.script.url);
-    } else if (!launch_.previewTask.isEmpty()) {
-        page_.pageLoad.takeOver(launch_.previewTask);
     }
+    if (!launch_.previewTask.isEmpty())
+        page_.pageLoad.takeOver(launch_.previewTask);
+    license().refresh();
 }
 
 void VudovaModel::prepareFirstProject(const DemoScript& script, const QString& prompt)
 {
-    editExportSettings([&](ExportSettings& settings) { settings.preset = presetFor(script.aspectRatio); });
+    editExportSettings([&](ExportSettings& settings) { settings.preset = ExportSettings::presetFor(script.aspectRatio); });
     setScript(script);
     setUrlText(script.url.toString(QUrl::FullyEncoded));
     setPrompt(prompt);

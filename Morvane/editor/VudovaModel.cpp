@@ -86,7 +86,8 @@ VudovaModel* VudovaModel::current()
 
 std::vector<TaskHandle*> VudovaModel::taskHandles()
 {
-    return {&file_.exportTask, &file_.fileTask, &file_.dialogTask, &ai_.revisionTask, &ai_.creationTask, &voice_.voiceTask, &voice_.voiceListTask, &music_.musicTask,
+    return {&file_.exportTask, &file_.fileTask, &file_.dialogTask, &ai_.revisionTask, &ai_.creationTask, &ai_.planTask,
+        &voice_.voiceTask, &voice_.voiceListTask, &music_.musicTask,
         &playback_.playTask, &playback_.playbackSetup, &playback_.thumbnailTask, &playback_.stripTask,
         &run_.runTask, &run_.renderTask, &launch_.previewTask, &page_.pageLoad, &walkthrough_.recognition,
         &walkthrough_.transcriptionTask};

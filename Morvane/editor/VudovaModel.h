@@ -32,7 +32,9 @@
 // - Everything runs on the main thread.
 
 #include "ai/PlannerConfig.h"
+#include "ai/VisualDirector.h"
 #include "editor/Collaborators.h"
+#include "editor/Direction.h"
 #include "editor/EditorProperties.h"
 #include "model/ProjectFile.h"
 #include "render/FilmTimeline.h"
@@ -238,10 +240,44 @@ public:
     // Page loading (PageLoading.cpp).
     void loadPage();
 
+    // Creation (Creation.cpp): a video from the address field; Direction.h writes its direction.
+    // The hosted source is chosen and no session token is held.
+    bool needsSignIn() const;
+    // The disclosure under the create button: what leaves the computer.
+    QString creationHint() const;
+    // The script becomes the storyboard's steps, with the camera style chosen for `film`; the
+    // prompt becomes the direction's description, the playhead goes to 0 and the first step is selected.
+    void installStoryboard(const Direction::Written& written, const FilmChoice& film);
+    // Reads the address field's page, writes, voices and scores its video and records it; the
+    // recording run renders the first cut. Refused while the script is locked.
+    void makeVideo(AspectRatio aspect, std::optional<VideoIntent> direction, std::optional<VideoLanguage> language,
+        std::optional<MusicBrief> music, FilmChoice film);
+    // The same for the current project: its shape, intent and language, no music, the launch film.
+    void makeVideo();
+    // The one stop for creation work: creation, music and voice, a page load, and while shots are
+    // being directed the recording run and the revision.
+    void cancelCreation();
+
+    // Plan generation (PlanGeneration.cpp): the prompt becomes the web project's steps, one undo
+    // step "Generate Plan", then the voice-over.
+    void generatePlan();
+
+    // AI effects (AIEffects.cpp): effects for the effect prompt on the scenes with room, one undo
+    // step "Add Effects"; `undoEffects` takes exactly those back as "Remove Effects".
+    void applyEffectPrompt();
+    void undoEffects();
+
     // Recording runs (Runs.cpp). An automatic run is the recording step of a creation; it keeps the
-    // rollback point its caller set and goes on to the first cut.
-    void beginRecording(bool automatic);
+    // rollback point its caller set and goes on to the director's shots (when one is given), the
+    // first cut and playback.
+    void beginRecording(bool automatic, std::optional<VisualDirector> director = std::nullopt);
     void stopAgent();
+
+    // Shot direction (ShotDirection.cpp). A director is handed over only when the user allowed scene
+    // frames to go to its source. Stores the director's cut in the camera style (standalone: as one
+    // undo step "Direct Scenes") unless the project changed meanwhile; every outcome ends in the
+    // model's fields.
+    QCoro::Task<void> finishShots(VisualDirector director, bool standalone, std::stop_token token);
 
     // The first cut (FirstCut.cpp).
     void renderFirstCut();
@@ -366,8 +402,27 @@ private:
     static QCoro::Task<void> loadQuietly(PageEngine& engine, QUrl url, std::stop_token token);
     void loadUnkept(const QUrl& url);
 
+    // Creation (Creation.cpp): what the starter hands to the creation task.
+    struct CreationRequest {
+        QUrl address;
+        PlannerConfig planner;
+        bool needsSignIn = false;
+        FilmChoice film;
+        std::optional<MusicBrief> music;
+    };
+    QCoro::Task<void> creation(CreationRequest request, std::stop_token token);
+    void creationFailed(const CreationRequest& request, const std::exception_ptr& error, bool cancelled);
+    // Throws when the web view left the address that was read or the page is not loaded.
+    void checkPage(const QUrl& readAddress) const;
+
+    // Plan generation and AI effects.
+    QCoro::Task<void> planning(PlannerConfig config, std::stop_token token);
+    QCoro::Task<void> effectsEdit(QString instruction, PlannerConfig config, std::stop_token token);
+
     // Recording runs (Runs.cpp).
-    QCoro::Task<void> recordingRun(bool automatic, std::shared_ptr<RecordingClock> clock, std::stop_token token);
+    QCoro::Task<void> recordingRun(bool automatic, std::optional<VisualDirector> director,
+        std::shared_ptr<RecordingClock> clock, std::stop_token token);
+    QCoro::Task<void> finishAutomaticRun(std::optional<VisualDirector> director, std::stop_token token);
     QCoro::Task<void> liveProgress(std::shared_ptr<const RecordingClock> clock, std::stop_token token);
     void runFailed(const std::exception_ptr& error, bool cancelled);
 

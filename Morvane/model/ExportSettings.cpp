@@ -23,6 +23,19 @@ std::int64_t truncated(double value)
 
 } // namespace
 
+ExportSettings::Preset ExportSettings::presetFor(AspectRatio aspect)
+{
+    switch (aspect) {
+    case AspectRatio::landscape:
+        return Preset::x;
+    case AspectRatio::portrait:
+        return Preset::reels;
+    case AspectRatio::square:
+        break;
+    }
+    return Preset::custom;
+}
+
 std::int64_t ExportSettings::effectiveFps() const
 {
     return format == Format::gif && fps >= 20 ? 20 : fps;

@@ -36,6 +36,9 @@ struct ExportSettings {
     // Writer settings of the picture track for the rendered frame size.
     H264Settings videoSettings(QSize frame) const;
 
+    // The preset that carries a shape: x for landscape, reels for portrait, custom for square.
+    static Preset presetFor(AspectRatio aspect);
+
     // All four keys are required.
     static ExportSettings fromJson(const JsonReader& in);
     Json toJson() const;

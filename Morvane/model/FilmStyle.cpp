@@ -2,7 +2,7 @@
 
 namespace kestrava {
 
-FilmStyle FilmStyle::made(FilmTemplate film)
+FilmStyle FilmStyle::madeFor(FilmTemplate film)
 {
     FilmStyle style;
     style.filmTemplate = film;

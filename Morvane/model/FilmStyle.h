@@ -32,9 +32,10 @@ struct FilmStyle {
     std::optional<bool> titles;
     std::optional<DirectedCut> direction;
 
-    // A new style for `film`: full motion, the template's own backdrop, enabled, opening on the result exactly
-    // when the template does (opensOnResult()).
-    static FilmStyle made(FilmTemplate film);
+    // A new style for `film`: full intensity, the template's backdrop, enabled, no hero position,
+    // no explicit titles, no directed cut; it opens on the result for impact, rush, replay,
+    // contrast and gallery.
+    static FilmStyle madeFor(FilmTemplate film);
     // impact, rush, replay, contrast and gallery open on the result frame.
     static bool opensOnResult(FilmTemplate film);
 

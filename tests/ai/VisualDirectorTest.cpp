@@ -42,22 +42,6 @@ protected:
         return choice;
     }
 
-    // One shot per scene, the second the hero; strong enough for a repeated view to get closer.
-    static std::string shots()
-    {
-        DirectedCut::Response response;
-        for (int index : {1, 2}) {
-            ShotPlan shot;
-            shot.index = index;
-            shot.camera = ShotPlan::Camera::dolly;
-            shot.strength = 0.6;
-            shot.observation = u"The dashboard"_s;
-            response.shots.push_back(shot);
-        }
-        response.hero = 2;
-        return response.toJson().dump();
-    }
-
     VisualDirector director(PlannerSource source, const char* key, std::optional<QString> ticket = std::nullopt)
     {
         VisualDirector made;
@@ -90,7 +74,7 @@ protected:
 TEST_F(DirectTest, TheHostedServiceGetsTheTicketInPlaceOfTheSession)
 {
     test::HostedServiceFake hosted;
-    hosted.setShots(json::parse(shots()));
+    hosted.setShots(json::parse(test::twoSceneShots()));
     for (const bool ticketed : {true, false}) {
         SCOPED_TRACE(ticketed);
         const auto made = director(PlannerSource::kestrava, test::HostedServiceFake::token,
@@ -132,7 +116,7 @@ TEST_F(DirectTest, AProviderGetsTheShotInstructionsAndTheSheets)
 {
     test::OpenAICompatibleFake openAI(test::OpenAICompatibleFake::Flavour::openAI);
     const auto made = director(PlannerSource::openAI, test::OpenAICompatibleFake::key);
-    openAI.reply(test::OpenAICompatibleFake::completion("Here is the cut:\n" + shots() + "\nEnjoy."));
+    openAI.reply(test::OpenAICompatibleFake::completion("Here is the cut:\n" + test::twoSceneShots() + "\nEnjoy."));
     const DirectedCut cut = direct(made, PlannerSource::openAI);
     EXPECT_EQ(cut.hero, script.steps[1].id);
 

@@ -103,3 +103,39 @@ TEST(TaskHandle, FinishedWaitsForTheWorkHoweverItEnds)
     waiter("after the end");
     EXPECT_EQ(log.back(), "after the end");
 }
+
+TEST(TaskHandle, CancelledWorkStaysTrackedUntilItHasUnwound)
+{
+    VirtualClock clock;
+    // Work that takes a second of its own to unwind once cancelled.
+    const auto slowToStop = [&](std::stop_token token) -> QCoro::Task<void> {
+        try {
+            co_await clock.sleep(10, token);
+        } catch (const Cancelled&) {
+        }
+        co_await clock.sleep(1, {});
+    };
+    const auto quick = [](std::stop_token) -> QCoro::Task<void> { co_return; };
+    const std::vector<std::pair<const char*, std::function<void(TaskHandle&, TaskHandle&)>>> cases = {
+        {"new work started", [&](TaskHandle& handle, TaskHandle&) { handle.start(quick); }},
+        {"cancelled", [](TaskHandle& handle, TaskHandle&) { handle.cancel(); }},
+        {"taken over, then new work started",
+            [&](TaskHandle& handle, TaskHandle& other) {
+                other.takeOver(handle);
+                other.start(quick);
+            }},
+    };
+    for (const auto& [name, interrupt] : cases) {
+        SCOPED_TRACE(name);
+        TaskHandle handle;
+        TaskHandle other;
+        handle.start(slowToStop);
+        interrupt(handle, other);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(handle.isRunning() || other.isRunning());
+        clock.advance(0.9);
+        EXPECT_TRUE(handle.isRunning() || other.isRunning());
+        clock.advance(0.2);
+        EXPECT_FALSE(handle.isRunning() || other.isRunning());
+    }
+}

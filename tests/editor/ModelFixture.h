@@ -46,12 +46,14 @@ public:
     const std::map<QUuid, QPointF>& focus() const override { return points; }
 };
 
-// A hosted session with a fixed token and model list.
+// A hosted session with a fixed token and model list; it counts the refreshes asked for.
 class FixedAccount final : public HostedAccount {
 public:
     std::optional<QString> signedIn;
     std::optional<std::vector<AIModel>> models;
+    int refreshes = 0;
 
+    void refresh() override { ++refreshes; }
     std::optional<QString> token() const override { return signedIn; }
     std::optional<std::vector<AIModel>> offeredModels() const override { return models; }
     LicenseManager* session() override { return nullptr; }

@@ -1,3 +1,4 @@
+#include "MediaFixtures.h"
 #include "ModelFixture.h"
 
 #include "base/AppInfo.h"
@@ -6,8 +7,10 @@
 #include "model/Scratch.h"
 #include "support/EndedProcess.h"
 #include "support/StepOf.h"
+#include "support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -17,7 +20,21 @@ using namespace kestrava::test;
 
 namespace {
 
-// A take of the script's length that waits `seconds` of virtual time first; no movie behind it.
+// A short movie of its own for every take, so that each take's player can be made.
+QUrl newMovie()
+{
+    static const TempDir folder;
+    static const QString source = [] {
+        const QString path = folder.file(QStringLiteral("source.mp4"));
+        writeIndexedMovie(path, 15);
+        return path;
+    }();
+    const QString copy = folder.file(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".mp4"));
+    QFile::copy(source, copy);
+    return QUrl::fromLocalFile(copy);
+}
+
+// A take of the script's length that waits `seconds` of virtual time first.
 RecordingEngine::Recorder takeAfter(VirtualClock& clock, double seconds)
 {
     return [&clock, seconds](const DemoScript& script, RecordingClock& recording, const StepStatusHandler& onStatus,
@@ -30,7 +47,7 @@ RecordingEngine::Recorder takeAfter(VirtualClock& clock, double seconds)
         for (const DemoStep& step : script.steps)
             onStatus(step.id, StepStatus::done());
         RecordingRun::Take take;
-        take.recording.rawURL = QUrl::fromLocalFile(QStringLiteral("/take-%1.mp4").arg(QUuid::createUuid().toString()));
+        take.recording.rawURL = newMovie();
         take.recording.duration = script.totalDuration();
         co_return take;
     };
@@ -128,36 +145,38 @@ TEST(StartUp, TakesOneRoad)
         const char* name;
         std::function<void(ModelFixture&)> arrange;
         std::vector<QUrl> loads;
+        // The sample's ready-made take, voice and zoom in review, counted as unchanged.
+        bool sampleInstalled;
     };
     const QUrl sample = AppInfo::sampleURL();
     const QUrl other(QStringLiteral("https://example.com/"));
+    DemoScript otherScript;
+    otherScript.url = other;
+    otherScript.steps = {stepOf(StepAction::Navigate{}, 2)};
     const std::vector<Case> cases = {
-        {"sample", [](ModelFixture&) {}, {sample}},
+        {"sample", [](ModelFixture&) {}, {sample}, true},
         {"document opened", [](ModelFixture& f) { f->setFileURL(QUrl::fromLocalFile(QStringLiteral("/a.kestrava"))); },
-            {}},
+            {}, false},
+        {"document opening", [](ModelFixture& f) { f->setFileStatus(QStringLiteral("Opening…")); }, {}, false},
         {"preview loading",
             [&](ModelFixture& f) {
                 f.engine->onLoad = [&f](std::stop_token token) { return f.clock.sleep(60, token); };
-                DemoScript script;
-                script.url = other;
-                script.steps = {stepOf(StepAction::Navigate{}, 2)};
-                f->previewFirstProject(script);
+                f->previewFirstProject(otherScript);
             },
-            {other}},
+            {other}, false},
         {"preview failed",
             [&](ModelFixture& f) {
-                DemoScript script;
-                script.url = other;
-                script.steps = {stepOf(StepAction::Navigate{}, 2)};
                 f.engine->onLoad = [&f](std::stop_token) -> QCoro::Task<void> {
                     f->setLoadState(PageLoadState::failed(QStringLiteral("No page.")));
                     throw EngineError::loadFailed(QStringLiteral("No page."));
                     co_return;
                 };
-                f->previewFirstProject(script);
+                f->previewFirstProject(otherScript);
                 f.engine->onLoad = {};
             },
-            {other, other}},
+            {other, other}, false},
+        {"a project installed without a preview", [&](ModelFixture& f) { f->prepareFirstProject(otherScript, {}); },
+            {other}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,9 +184,19 @@ TEST(StartUp, TakesOneRoad)
         c.arrange(f);
         f->start();
         f->start();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(f->didStartEditing());
         EXPECT_EQ(f.engine->loads, c.loads);
-        EXPECT_TRUE(f->scriptLocked() == false);
+        EXPECT_EQ(f.account->refreshes, 1);
+        EXPECT_EQ(bool(f->recording()), c.sampleInstalled);
+        EXPECT_EQ(f->mode(), c.sampleInstalled ? EditorMode::review : EditorMode::live);
+        if (c.sampleInstalled) {
+            EXPECT_FALSE(f->hasChanges());
+            EXPECT_FALSE(f->voice().empty());
+            for (const DemoStep& step : f->script().steps)
+                EXPECT_EQ(f->stepStatus().at(step.id), StepStatus::done());
+        }
+        EXPECT_EQ(f->scriptLocked(), bool(f->fileStatus()));
     }
 }
 

@@ -1,0 +1,70 @@
+#include "editor/VudovaModel.h"
+
+#include "ai/OfflinePlanner.h"
+#include "ai/ScenarioPlanner.h"
+#include "base/Cancelled.h"
+#include "base/Text.h"
+#include "base/Worker.h"
+#include "capture/AutomationEngine.h"
+#include "model/PlannerError.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kestrava {
+
+void VudovaModel::generatePlan()
+{
+    if (document_.script.capture || scriptLocked() || addressChanged())
+        return;
+    setVoiceState(VoiceState::idle());
+    PlannerConfig config = plannerConfig();
+    if (config.source == PlannerSource::kestrava && (!config.key || config.key->isEmpty())) {
+        setShowAccount(true);
+        return;
+    }
+    setEditingStepID(std::nullopt);
+    setPlanState(PlanState::planning());
+    ai_.planTask.start([this, config = std::move(config)](std::stop_token token) { return planning(config, token); });
+}
+
+QCoro::Task<void> VudovaModel::planning(PlannerConfig config, std::stop_token token)
+{
+    try {
+        if (page_.needsPageLoad || page_.loadState.kind != PageLoadState::Kind::loaded) {
+            co_await engine().load(document_.script.url, token);
+            setNeedsPageLoad(false);
+        }
+        const QString dom = co_await engine().reader().domSnapshot(token);
+        const QString instruction = text::trimmed(document_.prompt);
+        const QUrl url = document_.script.url;
+        if (instruction.isEmpty())
+            throw PlannerError::emptyPrompt();
+
+        DemoScript plan;
+        if (config.source == PlannerSource::builtIn) {
+            // Named first: g++ 12 destroys a closure written inside a co_await expression twice.
+            auto offline = [instruction, url](std::stop_token) { return OfflinePlanner::plan(instruction, url); };
+            plan = co_await onWorker(token, std::move(offline));
+        } else {
+            const QString answer = co_await ScenarioPlanner::ask(
+                instruction, ScenarioPlanner::context(url, dom), u"plan"_s, config, token);
+            plan = ScenarioPlanner::decode(answer, url);
+        }
+        throwIfCancelled(token);
+
+        remember(u"Generate Plan"_s);
+        setVideoNotice(std::nullopt);
+        setBeforeEffects({});
+        editScript([&](DemoScript& script) { script.steps = std::move(plan.steps); });
+        setPlayhead(0);
+        scriptChanged();
+        setPlanState(PlanState::idle());
+    } catch (const Cancelled&) {
+        if (ai_.planState.kind == PlanState::Kind::planning)
+            setPlanState(PlanState::idle());
+    } catch (const std::exception& failure) {
+        setPlanState(PlanState::failed(QString::fromUtf8(failure.what())));
+    }
+}
+
+} // namespace kestrava
