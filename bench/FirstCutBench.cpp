@@ -27,6 +27,7 @@ public:
     QCoro::Task<void> load(QUrl, std::stop_token) override { co_return; }
     AutomationEngine* automation() override { return nullptr; }
     void blank() override {}
+    void stopLoading() override {}
     QCoro::Task<RecordingRun::Take> record(
         DemoScript, RecordingClock&, bool, StepStatusHandler, std::stop_token) override
     {

@@ -1,12 +1,29 @@
 #pragma once
 
 #include "base/TaskHandle.h"
+#include "capture/TranscriptionChoice.h"
+#include "capture/WalkthroughEdit.h"
 #include "capture/WalkthroughReview.h"
 #include "capture/WalkthroughSession.h"
+#include "model/FilmChoice.h"
+
+#include <QMetaObject>
+#include <QString>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kestrava {
+
+// A finished take on its way into the project, with what came with it from its session.
+struct WalkthroughTake {
+    WalkthroughEdit edit;
+    TranscriptionChoice transcribe;
+    std::optional<QString> issue;
+    // The session's camera-template choice for the new review; none keeps the review's own.
+    std::optional<FilmChoice> film;
+};
 
 // The walkthrough recording session and the review of its take.
 struct EditorWalkthrough {
@@ -15,6 +32,11 @@ struct EditorWalkthrough {
     bool showsWalkthroughNotes = false;
     TaskHandle recognition;
     TaskHandle transcriptionTask;
+    // Takes finished while the editing gate was closed, oldest first; each is installed once it opens.
+    std::vector<WalkthroughTake> waitingTakes;
+    // Watches the model's changes while takes wait.
+    QMetaObject::Connection gateWatch;
+    bool installQueued = false;
 };
 
 } // namespace kestrava

@@ -1,7 +1,5 @@
 #include "editor/VudovaModel.h"
 
-#include "model/FilmTemplate.h"
-
 namespace kestrava {
 
 void VudovaModel::applyFilm(
@@ -14,13 +12,8 @@ void VudovaModel::applyFilm(
     setDraft(std::nullopt);
     setExportState(ExportState::idle());
     editSettings([&](VudovaSettings& settings) { settings.film = style; });
-    if (style && walkthrough_.walkthroughNotes) {
-        FilmChoice choice;
-        choice.goal = templateGoal(style->filmTemplate);
-        choice.filmTemplate = style->filmTemplate;
-        choice.disabled = !style->enabled;
-        walkthrough_.walkthroughNotes->setFilm(choice);
-    }
+    if (style && walkthrough_.walkthroughNotes)
+        walkthrough_.walkthroughNotes->setFilm(FilmChoice::of(*style));
     if (document_.recording)
         setMode(Mode::review);
 }

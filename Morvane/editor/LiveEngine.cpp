@@ -21,6 +21,7 @@ public:
         engine_.webView().stop();
         engine_.webView().load(QUrl(QStringLiteral("about:blank")));
     }
+    void stopLoading() override { engine_.webView().stop(); }
 
     QCoro::Task<RecordingRun::Take> record(DemoScript script, RecordingClock& clock, bool usingLoadedPage,
         StepStatusHandler onStatus, std::stop_token token) override

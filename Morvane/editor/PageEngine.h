@@ -32,6 +32,8 @@ public:
     AutomationEngine& reader();
     // Stops a running load and shows an empty page.
     virtual void blank() = 0;
+    // Stops a running load; the page stays as far as it came.
+    virtual void stopLoading() = 0;
 
     // Plays `script` on the page, shown at its shape's viewport, and records the take (RecordingRun).
     virtual QCoro::Task<RecordingRun::Take> record(DemoScript script, RecordingClock& clock, bool usingLoadedPage,

@@ -19,7 +19,11 @@ void VudovaModel::start()
         license().refresh();
         return;
     }
-    if (!launch_.startAutomatically && launch_.previewTask.isEmpty()) {
+    if (launch_.startAutomatically) {
+        setStartAutomatically(false);
+        makeVideo(document_.script.aspectRatio, std::nullopt, std::nullopt, launch_.launchMusic, launch_.launchFilm);
+        setLaunchMusic(std::nullopt);
+    } else if (launch_.previewTask.isEmpty()) {
         if (auto media = StarterMedia::load(document_.script); media && !document_.recording) {
             setRecording(media->recording);
             setRegions(media->regions);

@@ -316,6 +316,29 @@ public:
     // The recent project files, newest first.
     std::vector<QUrl> recentFiles() const;
 
+    // Walkthroughs (Walkthroughs.cpp).
+    // Opens a recording session for a window or a page; an empty address means none is given, no kind the
+    // project's capture kind (else a page), no aspect the session's own. Its take is installed when it closes.
+    void startWalkthrough(const QString& address, std::optional<CaptureSource::Kind> kind,
+        std::optional<AspectRatio> aspect, const FilmChoice& film);
+    // Replaces the project with a finished take as one undo step "Record Walkthrough" and opens its review.
+    // While the editing gate is closed the take waits and goes in as soon as the gate opens.
+    void installWalkthrough(const WalkthroughEdit& edit, const TranscriptionChoice& transcribe,
+        const std::optional<QString>& issue);
+    // The record command: opens a session, starts a page take, or ends the take.
+    void recordCommand();
+    bool canRecordCommand() const;
+    // Takes finished while the gate was closed that are still to be installed.
+    std::size_t waitingTakes() const { return walkthrough_.waitingTakes.size(); }
+
+    // Walkthrough review (ReviewControls.cpp) and its transcription (Transcription.cpp).
+    // Opens the review of the current take, or closes it when it shows.
+    void reviewWalkthrough();
+    // Closes the review (not while a walkthrough is written) and stops a transcription.
+    void hideWalkthroughReview();
+    // Transcribes the microphone take with the chosen service into the take's words.
+    void transcribeMic(const TranscriptionChoice& choice);
+
     // Music (Music.cpp). One music task runs at a time: a second start while one runs is dropped.
     using MusicAction = std::function<QCoro::Task<MusicTrack>(std::stop_token)>;
     using MusicImporter = std::function<QCoro::Task<MusicTrack>(QUrl, std::stop_token)>;
@@ -438,6 +461,19 @@ private:
     QCoro::Task<void> storeStrips(DemoScript copied, Recording take, std::stop_token token);
     // Installs an opened document (ProjectDocuments.cpp).
     void install(const ProjectFile& file, const QUrl& url);
+
+    // Walkthroughs (Walkthroughs.cpp, Transcription.cpp).
+    void walkthroughClosed(std::weak_ptr<WalkthroughSession> session, std::optional<WalkthroughEdit> edit,
+        FilmChoice film);
+    void takeWalkthrough(WalkthroughTake take);
+    void installTake(const WalkthroughTake& take);
+    void watchGate();
+    void gateMayOpen();
+    void installWaitingTake();
+    QCoro::Task<void> readLabels(WalkthroughEdit edit, std::shared_ptr<WalkthroughReview> review, std::stop_token token);
+    QCoro::Task<void> transcription(std::shared_ptr<WalkthroughReview> review, MicrophoneTake take,
+        TranscriptionChoice choice, std::optional<QString> key, std::stop_token token);
+
 
     // Music (Music.cpp).
     // The brief with the goal of the active camera template; a custom mood has none.

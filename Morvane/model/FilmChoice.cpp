@@ -1,5 +1,7 @@
 #include "model/FilmChoice.h"
 
+#include "model/FilmStyle.h"
+
 namespace kestrava {
 
 Json FilmChoice::Brief::toJson() const
@@ -24,6 +26,15 @@ Json FilmChoice::Prompt::toJson() const
     putJson(out, "goal", goal);
     putJson(out, "templates", templates);
     return out;
+}
+
+FilmChoice FilmChoice::of(const FilmStyle& style)
+{
+    FilmChoice choice;
+    choice.goal = templateGoal(style.filmTemplate);
+    choice.filmTemplate = style.filmTemplate;
+    choice.disabled = !style.enabled;
+    return choice;
 }
 
 void FilmChoice::select(FilmTemplate film)

@@ -13,6 +13,8 @@
 
 namespace kestrava {
 
+struct FilmStyle;
+
 // The kind of video and camera template chosen while a video is set up.
 struct FilmChoice {
     // The decided goal and template, as sent in direction requests.
@@ -48,6 +50,10 @@ struct FilmChoice {
     bool disabled = false;
     // The provider allowed to receive page frames; none: no provider may.
     std::optional<PlannerSource> frameProvider;
+
+    // The choice a camera style stands for: its template with that template's goal, disabled when the style
+    // is off, no frame provider.
+    static FilmChoice of(const FilmStyle& style);
 
     // Picks `film`, takes its goal and switches templates back on.
     void select(FilmTemplate film);

@@ -1,5 +1,6 @@
 #include "capture/WalkthroughText.h"
 #include "platform/media/VideoWriter.h"
+#include "support/ButtonPicture.h"
 #include "support/TempDir.h"
 
 #include <QFont>
@@ -15,19 +16,6 @@ constexpr int fps = 10;
 const QSize pixels(960, 600);
 const QSizeF viewport(480, 300); // the take's points: pictures are at twice that
 
-void button(QPainter& p, QRectF rect, const QString& text)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2f, 0x5b, 0xd3));
-    p.drawRoundedRect(rect, 8, 8);
-    QFont font(QStringLiteral("Inter"));
-    font.setPixelSize(20);
-    font.setWeight(QFont::DemiBold);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(rect, Qt::AlignCenter, text);
-}
-
 // Three seconds: a "Share" button around (100, 100) points for the first half, then an
 // "Export" button around (300, 200) under a "Roadmap" heading.
 QString takeMovie(const test::TempDir& dir)
@@ -39,9 +27,9 @@ QString takeMovie(const test::TempDir& dir)
         image.fill(Qt::white);
         QPainter p(&image);
         if (frame < 15) {
-            button(p, QRectF(140, 176, 120, 48), QStringLiteral("Share"));
+            test::drawButton(p, QRectF(140, 176, 120, 48), QStringLiteral("Share"));
         } else {
-            button(p, QRectF(540, 376, 120, 48), QStringLiteral("Export"));
+            test::drawButton(p, QRectF(540, 376, 120, 48), QStringLiteral("Export"));
             QFont heading(QStringLiteral("Inter"));
             heading.setPixelSize(44);
             heading.setWeight(QFont::Bold);

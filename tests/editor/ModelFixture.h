@@ -24,6 +24,7 @@ public:
     std::function<QCoro::Task<void>(std::stop_token)> onLoad;
     std::function<void(const PageLoadState&)> handler;
     int blanks = 0;
+    int stops = 0;
     Recorder onRecord;
     std::vector<InteractionEvent> pointer;
     std::map<QUuid, QPointF> points;
@@ -37,6 +38,7 @@ public:
     }
     AutomationEngine* automation() override { return nullptr; }
     void blank() override { ++blanks; }
+    void stopLoading() override { ++stops; }
     QCoro::Task<RecordingRun::Take> record(DemoScript script, RecordingClock& clock, bool, StepStatusHandler onStatus,
         std::stop_token token) override
     {

@@ -211,6 +211,34 @@ TEST(StartUp, RemovesTheScratchFoldersOfEndedRuns)
     EXPECT_TRUE(QFileInfo::exists(Scratch::directory()));
 }
 
+TEST(StartUp, AVideoAskedForAtLaunchTakesTheFirstRoad)
+{
+    // The creation runs as far as the browserless engine lets it: reading the page.
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("127.0.0.1:9"), QStringLiteral("No browser runs to read the page.")},
+        {AppInfo::sampleURL().toString(), QStringLiteral("Enter an HTTP or HTTPS address, or a localhost URL.")},
+    };
+    for (const auto& [address, failure] : cases) {
+        SCOPED_TRACE(address.toStdString());
+        ModelFixture f;
+        f->setUrlText(address);
+        f->setStartAutomatically(true);
+        f->setLaunchMusic(MusicBrief{});
+        FilmChoice film;
+        film.goal = FilmGoal::walkthrough;
+        f->setLaunchFilm(film);
+        f->start();
+
+        EXPECT_EQ(f->planState(), PlanState::failed(failure)) << f->planState().message.toStdString();
+        EXPECT_FALSE(f->startAutomatically());
+        EXPECT_FALSE(f->launchMusic());
+        EXPECT_EQ(f->launchFilm().goal, FilmGoal::walkthrough);
+        // The sample's ready-made take does not come in on this road.
+        EXPECT_FALSE(f->recording());
+        EXPECT_EQ(f.account->refreshes, 1);
+    }
+}
+
 TEST(StartUp, APortraitOrSquareProjectTakesItsExportPreset)
 {
     const std::vector<std::pair<AspectRatio, ExportSettings::Preset>> cases = {

@@ -240,3 +240,23 @@ TEST_F(ShotDirection, AnAutomaticRunDirectsItsTakeThenRendersTheFirstCut)
         f->performHistory(false);
     }
 }
+
+TEST_F(ShotDirection, AnAutomaticRunPlaysItsVideoOnlyOutsideIsolatedSessions)
+{
+    // The desktop's settings are the schema's defaults here: animations on.
+    for (const bool isolated : {true, false}) {
+        SCOPED_TRACE(isolated);
+        qputenv("KESTRAVA_ISOLATED", isolated ? "1" : "0");
+        f.engine->onRecord = [this](const DemoScript&, RecordingClock&, const StepStatusHandler&,
+                                 std::stop_token) -> QCoro::Task<RecordingRun::Take> {
+            RecordingRun::Take recorded;
+            recorded.recording = take;
+            co_return recorded;
+        };
+        f->beginRecording(true);
+        ASSERT_TRUE(eventually([&] { return f->renderingCut(); }));
+        EXPECT_EQ(f->isPlaying(), !isolated);
+        f->pause();
+    }
+    qputenv("KESTRAVA_ISOLATED", "1");
+}

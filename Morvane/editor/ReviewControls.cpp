@@ -1,0 +1,38 @@
+#include "editor/VudovaModel.h"
+
+namespace kestrava {
+
+void VudovaModel::reviewWalkthrough()
+{
+    if (scriptLocked() || !document_.script.capture)
+        return;
+    if (walkthrough_.showsWalkthroughNotes) {
+        hideWalkthroughReview();
+        return;
+    }
+    setFocusMode(false);
+    closeTools();
+    pause();
+    if (!walkthrough_.walkthroughNotes) {
+        auto review = std::make_shared<WalkthroughReview>(*document_.script.capture, std::vector<WalkthroughCue>{},
+            document_.language);
+        review->setDescription(document_.prompt);
+        if (const auto& style = document_.settings.film)
+            review->setFilm(FilmChoice::of(*style));
+        review->sync(document_.script);
+        review->syncSpeech(document_.recording, document_.script);
+        review->setWantsDub(voice_.autoVoice && voice_.hasVoiceKey && (!usingMic() || currentVoice().empty()));
+        setWalkthroughNotes(std::move(review));
+    }
+    setShowsWalkthroughNotes(true);
+}
+
+void VudovaModel::hideWalkthroughReview()
+{
+    if (ai_.revisionActive)
+        return;
+    stopTranscription();
+    setShowsWalkthroughNotes(false);
+}
+
+} // namespace kestrava
