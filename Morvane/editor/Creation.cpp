@@ -194,6 +194,13 @@ QCoro::Task<void> VudovaModel::creation(CreationRequest request, std::stop_token
             co_await narrateIfReady(token);
         throwIfCancelled(token);
         checkPage(readAddress);
+        // A music failure is the music issue's; the video goes on without it.
+        if (request.music) {
+            setProgressLabel(u"Composing music…"_s);
+            co_await scoreVideo(*request.music, token);
+            throwIfCancelled(token);
+            checkPage(readAddress);
+        }
 
         setProgressLabel(std::nullopt);
         setOverview(std::nullopt);

@@ -98,8 +98,9 @@ TEST(MainRoad, AnAddressBecomesANarratedDirectedFilm)
     // One paragraph for the five lines, spoken as five bursts with pauses between them.
     voices.setSpeech(ElevenLabsFake::defaultVoice,
         mp3File(burstSamples(7.5, {{0.1, 1.3}, {1.6, 2.8}, {3.1, 4.3}, {4.6, 5.8}, {6.1, 7.3}}), 44100), 7.5);
+    voices.setMusic(mp3File(sineTone(12, 44100, 2), 44100), "audio/mpeg");
 
-    LiveModel live(speechWithKey());
+    LiveModel live(speechWithKey(), MusicClient::elevenLabs());
     live->setPlannerSource(PlannerSource::kestrava);
     live.account->signedIn = QString::fromLatin1(HostedServiceFake::token);
     live->setVoiceID(QString::fromLatin1(ElevenLabsFake::defaultVoice));
@@ -109,16 +110,21 @@ TEST(MainRoad, AnAddressBecomesANarratedDirectedFilm)
     FilmChoice film;
     film.goal = FilmGoal::hype;
     film.frameProvider = PlannerSource::kestrava;
-    live.makeVideo("/product", std::nullopt, film, VideoIntent::launch);
+    live.makeVideo("/product", MusicBrief{MusicMood::keys, {}, std::nullopt}, film, VideoIntent::launch);
     ASSERT_TRUE(endsInAFirstCut(live)) << live->planState().message.toStdString();
 
     EXPECT_FALSE(live->videoNotice());
     EXPECT_FALSE(live->directorIssue()) << live->directorIssue().value_or(QString()).toStdString();
     EXPECT_EQ(live->planState(), PlanState::idle());
     EXPECT_EQ(live->voiceState(), VoiceState::idle());
-    const std::vector<QString> labels{u"Reading website…"_s, u"Writing your script…"_s, u"Recording voiceover…"_s};
+    const std::vector<QString> labels{
+        u"Reading website…"_s, u"Writing your script…"_s, u"Recording voiceover…"_s, u"Composing music…"_s};
     ASSERT_GE(live.labels.size(), labels.size());
-    EXPECT_EQ(std::vector<QString>(live.labels.begin(), live.labels.begin() + 3), labels);
+    EXPECT_EQ(std::vector<QString>(live.labels.begin(), live.labels.begin() + 4), labels);
+    // The music was composed before the recording, for the voiced length.
+    ASSERT_TRUE(live->music());
+    EXPECT_FALSE(live->musicIssue());
+    EXPECT_EQ(voices.requests("POST", "/v1/music").size(), 1u);
 
     // The storyboard's steps, each with its voice clip, and the directed shots in the camera style.
     const DemoScript script = live->script();
