@@ -1,5 +1,6 @@
 #include "editor/VudovaModel.h"
 
+#include "base/Text.h"
 #include "model/SampleProject.h"
 #include "speech/VoiceTiming.h"
 
@@ -9,12 +10,12 @@ namespace kestrava {
 
 void VudovaModel::paceVoice()
 {
-    // A recorded project is re-timed once its scenes can be re-cut to the new lengths.
     VoiceClips clips = currentVoice();
-    if (clips.empty() || document_.recording)
+    if (clips.empty())
         return;
     const DemoScript previous = document_.script;
-    DemoScript paced = VoiceTiming::paced(previous, clips, false);
+    const bool preserveMic = document_.recording && document_.recording->microphone;
+    DemoScript paced = VoiceTiming::paced(previous, clips, preserveMic);
     editVoice([&](VoiceClips& voice) {
         for (auto& [id, clip] : clips)
             voice.insert_or_assign(id, std::move(clip));
@@ -22,7 +23,23 @@ void VudovaModel::paceVoice()
     if (paced == previous)
         return;
     setScript(std::move(paced));
-    setRegions(SampleProject::zoomRegions(document_.script, {}));
+    if (!document_.recording)
+        setRegions(SampleProject::zoomRegions(document_.script, {}));
+    else
+        recut(previous, std::nullopt, {});
+}
+
+void VudovaModel::fitStepsToVoice()
+{
+    if (scriptLocked())
+        return;
+    DemoScript fitted = VoiceTiming::fit(document_.script, document_.voice);
+    if (fitted == document_.script)
+        return;
+    remember(QStringLiteral("Fit Steps to Voice"));
+    const DemoScript previous = document_.script;
+    setScript(std::move(fitted));
+    recut(previous, panels_.selectedStepID, {});
 }
 
 void VudovaModel::moveVoice(const QUuid& step, double time)
@@ -42,6 +59,16 @@ void VudovaModel::moveVoice(const QUuid& step, double time)
     const double start = limit <= 0 ? 0 : std::clamp(time, 0.0, limit);
     const double stepStart = document_.script.startTimes()[std::size_t(owner - steps.begin())];
     editVoice([&](VoiceClips& clips) { clips.at(step).offset = start - stepStart; });
+}
+
+void VudovaModel::setNarration(const QUuid& step, const QString& text)
+{
+    std::optional<QString> narration;
+    if (!text::trimmed(text).isEmpty())
+        narration = text;
+    update(step, false, [&](DemoStep& edited) { edited.narration = narration; });
+    if (!narration && !scriptLocked())
+        removeClip(step);
 }
 
 } // namespace kestrava

@@ -202,14 +202,20 @@ public:
     // Voice timing edits (VoiceTimingEdits.cpp).
     // Re-times the script around the current clips; no undo step of its own.
     void paceVoice();
+    // Lengthens the steps whose clips do not fit ("Fit Steps to Voice").
+    void fitStepsToVoice();
     // Starts a step's clip at `time` on the video's timeline, kept inside the video ("Move Voice").
     void moveVoice(const QUuid& step, double time);
+    // Sets a step's narration; text without anything visible removes it and the step's clip.
+    void setNarration(const QUuid& step, const QString& text);
     // Pause tightening (PauseTightening.cpp): trims the generated voice's silences, or cuts the long
     // pauses out of the microphone take when it narrates.
     void tightenVoice();
     bool hasLongPauses() const;
 
     // Microphone track edits (MicrophoneEdits.cpp).
+    // True makes the microphone the narration, false the generated voice ("Change Voice Track").
+    void chooseMicrophone(bool microphone);
     void removeMicrophone();
     // The transcript text of one scene of the review, cut to 700 characters ("Edit Transcript").
     void correctTranscript(const QUuid& scene, const QString& text);
