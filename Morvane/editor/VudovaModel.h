@@ -303,6 +303,8 @@ public:
     void editEffects(const QUuid& id, const std::function<void(std::vector<StepEffect>&)>& mutation);
     // Moves an effect to a point in unit frame coordinates, kept 0.03 from the edges.
     void placeEffect(const StepEffect& effect, const QUuid& step, QPointF point);
+    // The scene's narration as typed; blank text removes it together with its voice clip.
+    void setNarration(const QUuid& id, const QString& text);
 
     // Scene order and structure (SceneOrder.cpp).
     void moveStep(const QUuid& id, int index);
