@@ -1,6 +1,5 @@
 #include "editor/VudovaModel.h"
 
-#include "base/Text.h"
 #include "model/SampleProject.h"
 #include "speech/VoiceTiming.h"
 
@@ -59,16 +58,6 @@ void VudovaModel::moveVoice(const QUuid& step, double time)
     const double start = limit <= 0 ? 0 : std::clamp(time, 0.0, limit);
     const double stepStart = document_.script.startTimes()[std::size_t(owner - steps.begin())];
     editVoice([&](VoiceClips& clips) { clips.at(step).offset = start - stepStart; });
-}
-
-void VudovaModel::setNarration(const QUuid& step, const QString& text)
-{
-    std::optional<QString> narration;
-    if (!text::trimmed(text).isEmpty())
-        narration = text;
-    update(step, false, [&](DemoStep& edited) { edited.narration = narration; });
-    if (!narration && !scriptLocked())
-        removeClip(step);
 }
 
 } // namespace kestrava

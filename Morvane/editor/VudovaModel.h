@@ -206,8 +206,6 @@ public:
     void fitStepsToVoice();
     // Starts a step's clip at `time` on the video's timeline, kept inside the video ("Move Voice").
     void moveVoice(const QUuid& step, double time);
-    // Sets a step's narration; text without anything visible removes it and the step's clip.
-    void setNarration(const QUuid& step, const QString& text);
     // Pause tightening (PauseTightening.cpp): trims the generated voice's silences, or cuts the long
     // pauses out of the microphone take when it narrates.
     void tightenVoice();
