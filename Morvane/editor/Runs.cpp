@@ -43,6 +43,7 @@ QCoro::Task<void> VudovaModel::liveProgress(std::shared_ptr<const RecordingClock
         setPlayhead(std::min(clock->now(), std::max(document_.script.totalDuration(), 0.1)));
         if (engine().events() != page_.liveEvents)
             setLiveEvents(engine().events());
+        aim(engine().focus());
         try {
             co_await this->clock().sleep(0.016, token);
         } catch (const Cancelled&) {
@@ -81,6 +82,7 @@ QCoro::Task<void> VudovaModel::recordingRun(
             undo_.beforeCapture);
     setBeforeCapture(std::nullopt);
     setRecording(take->recording);
+    aim(take->focus);
     if (playback_.mode != Mode::review)
         setMode(Mode::review);
     setRunState(RunState::idle());

@@ -39,6 +39,18 @@ void VudovaModel::start()
     }
     if (!launch_.previewTask.isEmpty())
         page_.pageLoad.takeOver(launch_.previewTask);
+    // A walkthrough asked for together with a video is refused by the video's editing gate.
+    if (std::optional<WalkthroughLaunch> walkthrough = launch_.launchWalkthrough) {
+        setLaunchWalkthrough(std::nullopt);
+        FilmChoice film;
+        film.goal = FilmGoal::walkthrough;
+        if (walkthrough->setup.choseFilm) {
+            film.goal = walkthrough->setup.film.goal;
+            film.filmTemplate = walkthrough->setup.film.filmTemplate;
+            film.disabled = walkthrough->setup.film.disabled;
+        }
+        startWalkthrough(walkthrough->setup.address, walkthrough->source, walkthrough->setup.aspect, film);
+    }
     license().refresh();
 }
 

@@ -22,6 +22,12 @@
 //     VoiceLines.cpp       the voice clips that still match their scenes
 //     Film.cpp             installing a camera style
 //     Playback.cpp         play, pause, seek and the review player
+//     Scenes.cpp           output and stage scenes, scene titles
+//     SceneEdits.cpp       single-scene edits, their undo groups and structural follow-up
+//     SceneOrder.cpp       moving, duplicating, adding, deleting scenes, and `recut`
+//     SplitTrim.cpp        split, trim and retime of recorded scenes
+//     ZoomRegions.cpp      zoom regions, framing and storyboard crops
+//     StyleEdits.cpp       look settings (fields in StyleField.h), backdrop, track switches
 //   Later concerns add their own files beside these (SceneEdits.cpp, SceneOrder.cpp, Runs.cpp,
 //   FirstCut.cpp, Pictures.cpp, Creation.cpp, Voiceover.cpp, Music.cpp, Walkthroughs.cpp,
 //   Documents.cpp, Exports.cpp, …) and declare their members in the matching section below.
@@ -36,7 +42,9 @@
 #include "editor/Collaborators.h"
 #include "editor/Direction.h"
 #include "editor/EditorProperties.h"
+#include "editor/StyleField.h"
 #include "model/ProjectFile.h"
+#include "model/SceneTrim.h"
 #include "render/VudovaScene.h"
 #include "speech/MusicComposer.h"
 #include "speech/NarrationPass.h"
@@ -45,11 +53,14 @@
 #include <QObject>
 #include <QPointer>
 
+#include <concepts>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <stop_token>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -268,10 +279,83 @@ public:
     // The first cut (FirstCut.cpp).
     void renderFirstCut();
 
-    // Output scenes (Scenes.cpp): the scene of an exported or first-cut frame of `canvas` points.
+    // Output and stage scenes (Scenes.cpp): the scene of an exported or first-cut frame of `canvas` points.
     std::shared_ptr<const VudovaScene> scene(QSizeF canvas) const;
+    // The scene the editor's stage draws: the live page without a recording, still while idle, and a bare
+    // full frame while a zoom region is framed.
+    std::shared_ptr<const VudovaScene> stageScene(QSizeF canvas) const;
     // Accent times of the active music when the camera template's directed cut wants them.
     std::vector<double> musicAccents() const;
+    // The name the timeline and the scene panels show for `step`.
+    QString sceneTitle(const DemoStep& step) const;
+
+    // Scene edits (SceneEdits.cpp). `structural`: the edit can change what the recording shows or how long
+    // the scene lasts; the recording is then re-cut, or dropped when the scene's action no longer fits it.
+    // Refused silently while the script is locked; one undo step, merged with a run of edits of the same field.
+    void update(const QUuid& id, bool structural, const std::function<void(DemoStep&)>& mutation);
+    // A hand edit of a scene's effects; it also forgets the last AI effects edit.
+    void editEffects(const QUuid& id, const std::function<void(std::vector<StepEffect>&)>& mutation);
+    // Moves an effect to a point in unit frame coordinates, kept 0.03 from the edges.
+    void placeEffect(const StepEffect& effect, const QUuid& step, QPointF point);
+
+    // Scene order and structure (SceneOrder.cpp).
+    void moveStep(const QUuid& id, int index);
+    void duplicateStep(const QUuid& id);
+    // A 2 s wait at the end; in a walkthrough, a copy of the selected scene.
+    void addStep();
+    void deleteStep(const QUuid& id);
+    // Brings the recording, regions, clips, statuses and pictures into line with the script changed from
+    // `previous` (`duplicates`: new id -> copied id). Its callers record the undo step.
+    void recut(const DemoScript& previous, const std::optional<QUuid>& select, const std::map<QUuid, QUuid>& duplicates);
+    void removeClip(const QUuid& id);
+
+    // Split, trim and retime (SplitTrim.cpp).
+    bool canSplit() const;
+    void splitScene();
+    // Trimming only shortens; retiming changes the playing time and the footage follows.
+    void adjustScene(const QUuid& id, SceneTrim::Edge edge, double duration, bool retime);
+
+    // Zoom regions and framing (ZoomRegions.cpp).
+    std::optional<ZoomRegion> selectedRegion() const;
+    // The region framed on the stage, while framing can show.
+    std::optional<ZoomRegion> editingFrame() const;
+    // Fractions of the recorded page's width and height that the output frame shows.
+    QSizeF aperture() const;
+    void addZoom();
+    void beginFraming(const ZoomRegion& region);
+    void removeZoom(const QUuid& id);
+    void focusZoom(const QUuid& id, QPointF point);
+    // Gives the region back to the automatic camera.
+    void resetFraming(const QUuid& id);
+    // None: the automatic scale.
+    void setZoom(const QUuid& id, std::optional<double> scale);
+    void updateRegion(const QUuid& id, double start, double end);
+    // Aims the automatically focused regions at the points a recording run found per scene.
+    void aim(const std::map<QUuid, QPointF>& focus);
+    // Pictures of one scene cropped to what the camera shows.
+    std::vector<QImage> storyboardFrames(std::vector<QImage> pictures, const QUuid& step, bool poster) const;
+
+    // Style edits and track switches (StyleEdits.cpp).
+    template <StyleField field> void changeStyle(StyleValue<field> value)
+    {
+        if (scriptLocked() || document_.settings.*StyleMember<field>::member == value)
+            return;
+        VudovaSettings next = document_.settings;
+        next.*StyleMember<field>::member = std::move(value);
+        writeStyle(StyleMember<field>::name, std::move(next));
+    }
+    template <StyleField field> StyleBinding<VudovaModel, field> style() { return StyleBinding<VudovaModel, field>(*this); }
+    void backdrop(BackdropPreset preset);
+    template <StyleField field>
+    requires std::same_as<StyleValue<field>, bool>
+    void toggleTrack()
+    {
+        if (scriptLocked())
+            return;
+        VudovaSettings next = document_.settings;
+        next.*StyleMember<field>::member = !(next.*StyleMember<field>::member);
+        flipTrack(std::move(next));
+    }
 
     // Output format (OutputFormat.cpp).
     void setAspectRatio(AspectRatio aspect);
@@ -436,6 +520,17 @@ private:
     QCoro::Task<void> prepareAudio(std::stop_token token);
     QCoro::Task<void> refreshPictures(DemoScript copied, Recording take, bool refresh, std::stop_token token);
     QCoro::Task<void> storeStrips(DemoScript copied, Recording take, std::stop_token token);
+    // Style edits (StyleEdits.cpp).
+    void writeStyle(std::string_view field, VudovaSettings next);
+    void flipTrack(VudovaSettings next);
+    // Scene edits (SceneEdits.cpp): the index of a scene in the script.
+    std::optional<std::size_t> stepIndex(const QUuid& id) const;
+    // Split and trim (SplitTrim.cpp): installs the footage and what follows it, dropping the first cut.
+    void installFootage(const DemoScript& script, const VoiceClips& voice, const ZoomRegions& regions,
+        const Recording& recording);
+    // Zoom regions (ZoomRegions.cpp): the index of a region.
+    std::optional<std::size_t> regionIndex(const QUuid& id) const;
+
     // Installs an opened document (ProjectDocuments.cpp).
     void install(const ProjectFile& file, const QUrl& url);
 

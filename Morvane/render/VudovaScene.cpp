@@ -97,6 +97,20 @@ double VudovaScene::unit() const { return std::min(canvas_.width(), canvas_.heig
 
 double VudovaScene::barHeight() const { return settings_.frame == BrowserFrame::none ? 0 : 32 * unit(); }
 
+void VudovaScene::holdCamera()
+{
+    camera_ = CameraTrack({}, settings_.autoZoomScale, settings_.springSpeed, camera_.aperture(), {}, viewport_);
+}
+
+void VudovaScene::bareFrame()
+{
+    film_.reset();
+    holdCamera();
+    cursor_ = CursorTrack();
+    captions_.clear();
+    effects_.clear();
+}
+
 QRectF VudovaScene::layoutWindow() const
 {
     const double u = unit();

@@ -36,6 +36,12 @@ public:
         const std::vector<ZoomRegion>& regions, QSizeF canvas, bool showWatermark,
         std::vector<InteractionEvent> liveEvents, const std::vector<double>& accents = {});
 
+    // The editor's stage: the whole page, centred, without camera motion (the framing of the aperture stays).
+    void holdCamera();
+    // The editor's stage while a zoom region is framed: the bare full frame, without camera template,
+    // camera motion, pointer, captions or effects.
+    void bareFrame();
+
     // The viewport a format records at, and the output shape its aperture is cut to.
     static QSizeF referenceViewport(AspectRatio aspect);
 

@@ -117,6 +117,33 @@ TEST(RecordingRunOrder, ASecondTakeIsOneUndoStepAndACancelRestoresTheFirst)
     EXPECT_EQ(f->mode(), EditorMode::review);
 }
 
+TEST(RecordingRunOrder, TheCameraAimsWhereTheEngineLooksThenWhereTheTakeFound)
+{
+    ModelFixture f;
+    ASSERT_GE(f->regions().size(), 2u);
+    const QUuid live = f->regions()[0].stepID;
+    const QUuid found = f->regions()[1].stepID;
+    const auto focusOf = [&](const QUuid& step) {
+        const auto region = std::find_if(f->regions().begin(), f->regions().end(),
+            [&](const ZoomRegion& r) { return r.stepID == step; });
+        return region == f->regions().end() ? QPointF(-1, -1) : region->focus;
+    };
+    f.engine->points = {{live, QPointF(0.3, 0.4)}};
+    f.engine->onRecord = [&f, found](const DemoScript& script, RecordingClock& clock, const StepStatusHandler& onStatus,
+                             std::stop_token token) -> QCoro::Task<RecordingRun::Take> {
+        RecordingRun::Take take = co_await takeAfter(f.clock, 1)(script, clock, onStatus, token);
+        take.focus = {{found, QPointF(0.7, 0.2)}};
+        co_return take;
+    };
+    f->beginRecording(false);
+    advance(f.clock, 0.1);
+    EXPECT_EQ(focusOf(live), QPointF(0.3, 0.4));
+    EXPECT_EQ(focusOf(found), QPointF(0.5, 0.5));
+    advance(f.clock, 1.0);
+    ASSERT_TRUE(f->recording());
+    EXPECT_EQ(focusOf(found), QPointF(0.7, 0.2));
+}
+
 TEST(RecordingRunOrder, AnEngineFailureShowsItsSentenceAndACancelNone)
 {
     const std::vector<std::pair<std::exception_ptr, RunState>> cases = {

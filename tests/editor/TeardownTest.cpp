@@ -1,9 +1,11 @@
 #include "ModelFixture.h"
 
 #include "fakes/FakeHttpServer.h"
+#include "base/Cancelled.h"
 #include "model/VudovaHTTP.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroTimer>
 
 #include <gtest/gtest.h>
 
@@ -59,4 +61,31 @@ TEST(Teardown, DestroyingTheModelWaitsUntilItsTasksHaveUnwound)
 
         EXPECT_TRUE(*unwound);
     }
+}
+
+TEST(Teardown, WorkReplacedWhileItUnwindsIsStillWaitedFor)
+{
+    ModelFixture fixture;
+    VirtualClock& clock = fixture.clock;
+    const auto unwound = std::make_shared<bool>(false);
+    // The first load takes a while to stop once the second has replaced it.
+    fixture.engine->onLoad = [&clock, unwound, calls = std::make_shared<int>(0)](
+                                 std::stop_token token) -> QCoro::Task<void> {
+        const bool first = ++*calls == 1;
+        const Unwound mark{first ? unwound : std::make_shared<bool>(false)};
+        try {
+            co_await clock.sleep(60, token);
+        } catch (const Cancelled&) {
+        }
+        if (first)
+            co_await QCoro::sleepFor(300ms);
+    };
+    fixture->loadProjectWebsite();
+    fixture->loadProjectWebsite();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(*unwound);
+
+    fixture.model.reset();
+
+    EXPECT_TRUE(*unwound);
 }

@@ -1,0 +1,40 @@
+#include "editor/VudovaModel.h"
+
+namespace kestrava {
+
+void VudovaModel::writeStyle(std::string_view field, VudovaSettings next)
+{
+    remember(QStringLiteral("Change Style"), QString::fromLatin1(field.data(), qsizetype(field.size())));
+    setSettings(std::move(next));
+    if (!document_.settings.zoomEnabled)
+        setFramingRegionID(std::nullopt);
+}
+
+void VudovaModel::flipTrack(VudovaSettings next)
+{
+    const bool playing = playback_.isPlaying;
+    if (playing)
+        pause();
+    remember(QStringLiteral("Toggle Track"));
+    setSettings(std::move(next));
+    if (playing)
+        play();
+}
+
+void VudovaModel::backdrop(BackdropPreset preset)
+{
+    if (scriptLocked())
+        return;
+    const std::optional<FilmStyle> film = activeFilm();
+    if (preset == document_.script.backdropPreset && !(film && film->useBackdrop))
+        return;
+    remember(QStringLiteral("Change Backdrop"));
+    if (document_.settings.film) {
+        VudovaSettings settings = document_.settings;
+        settings.film->useBackdrop = false;
+        setSettings(std::move(settings));
+    }
+    editScript([&](DemoScript& script) { script.backdropPreset = preset; });
+}
+
+} // namespace kestrava
