@@ -1,6 +1,7 @@
 #include "base/TaskHandle.h"
 
 #include "base/Cancelled.h"
+#include "base/Wakeup.h"
 
 #include <QtGlobal>
 
@@ -9,18 +10,33 @@
 
 namespace kestrava {
 
+struct TaskHandle::Run {
+    bool running = true;
+    std::vector<Wakeup> waiting;
+};
+
 void TaskHandle::start(Work work)
 {
     cancel();
-    std::erase_if(running_, [](const std::shared_ptr<bool>& running) { return !*running; });
+    std::erase_if(running_, [](const std::shared_ptr<Run>& state) { return !state->running; });
     source_ = std::stop_source{};
-    running_.push_back(std::make_shared<bool>(true));
+    running_.push_back(std::make_shared<Run>());
     run(std::move(work), source_.get_token(), running_.back());
 }
 
 bool TaskHandle::isRunning() const
 {
-    return std::any_of(running_.begin(), running_.end(), [](const std::shared_ptr<bool>& running) { return *running; });
+    return std::any_of(running_.begin(), running_.end(), [](const std::shared_ptr<Run>& state) { return state->running; });
+}
+
+QCoro::Task<void> TaskHandle::finished() const
+{
+    if (running_.empty() || !running_.back()->running)
+        co_return;
+    const std::shared_ptr<Run> state = running_.back();
+    const Wakeup ended;
+    state->waiting.push_back(ended);
+    co_await ended;
 }
 
 void TaskHandle::cancel()
@@ -38,7 +54,7 @@ void TaskHandle::takeOver(TaskHandle& other)
     other.running_.clear();
 }
 
-QCoro::Task<void> TaskHandle::run(Work work, std::stop_token token, std::shared_ptr<bool> running)
+QCoro::Task<void> TaskHandle::run(Work work, std::stop_token token, std::shared_ptr<Run> state)
 {
     try {
         co_await work(std::move(token));
@@ -46,7 +62,9 @@ QCoro::Task<void> TaskHandle::run(Work work, std::stop_token token, std::shared_
     } catch (const std::exception& error) {
         qCritical("Background work failed: %s", error.what());
     }
-    *running = false;
+    state->running = false;
+    for (const Wakeup& waiter : std::exchange(state->waiting, {}))
+        waiter.wake();
 }
 
 } // namespace kestrava

@@ -27,6 +27,8 @@ public:
     void cancel();
     // Some work started here has not ended yet: the current work, or cancelled work still unwinding.
     bool isRunning() const;
+    // Completes when the work started last has ended, however it ended; at once when it has already.
+    QCoro::Task<void> finished() const;
     // Nothing started since the last cancel() or takeOver().
     bool isEmpty() const { return !source_.stop_possible(); }
     // Moves the work of `other`, running or not, into this handle (cancelling this one's) and leaves
@@ -34,11 +36,12 @@ public:
     void takeOver(TaskHandle& other);
 
 private:
-    static QCoro::Task<void> run(Work work, std::stop_token token, std::shared_ptr<bool> running);
+    struct Run;
+    static QCoro::Task<void> run(Work work, std::stop_token token, std::shared_ptr<Run> state);
 
     std::stop_source source_{std::nostopstate};
-    // One flag per started piece of work that may not have ended; each is cleared as its work ends.
-    std::vector<std::shared_ptr<bool>> running_;
+    // One state per started piece of work that may not have ended; each is cleared as its work ends.
+    std::vector<std::shared_ptr<Run>> running_;
 };
 
 } // namespace kestrava

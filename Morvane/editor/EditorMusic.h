@@ -6,12 +6,9 @@
 
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 namespace kestrava {
-
-class AudioPlayer;
 
 // The music request and music work.
 struct EditorMusic {
@@ -19,8 +16,6 @@ struct EditorMusic {
     std::optional<MusicOperation> musicOperation;
     std::optional<QString> musicIssue;
     TaskHandle musicTask;
-    // Plays the music during playback.
-    std::shared_ptr<AudioPlayer> musicPlayer;
 };
 
 } // namespace kestrava

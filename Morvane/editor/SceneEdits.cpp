@@ -98,4 +98,15 @@ void VudovaModel::placeEffect(const StepEffect& effect, const QUuid& step, QPoin
     });
 }
 
+void VudovaModel::setNarration(const QUuid& id, const QString& text)
+{
+    const std::optional<std::size_t> index = stepIndex(id);
+    const bool hadNarration = index && document_.script.steps[*index].narration;
+    const bool blank = text.trimmed().isEmpty();
+    update(id, false, [&](DemoStep& step) { step.narration = blank ? std::nullopt : std::optional(text); });
+    // The clip goes with the narration, inside the undo step just recorded.
+    if (blank && hadNarration && !scriptLocked())
+        removeClip(id);
+}
+
 } // namespace kestrava

@@ -45,6 +45,7 @@
 #include "editor/StyleField.h"
 #include "model/ProjectFile.h"
 #include "model/SceneTrim.h"
+#include "render/FilmTimeline.h"
 #include "render/VudovaScene.h"
 #include "speech/MusicComposer.h"
 #include "speech/NarrationPass.h"
@@ -218,6 +219,19 @@ public:
     // Camera style (Film.cpp).
     void applyFilm(const std::optional<FilmStyle>& style, const QString& action, const std::optional<QString>& group);
 
+    // Camera-template edits (FilmEditing.cpp). None leaves no undo step when it changes nothing.
+    // Installs `film`, or with none the flat look: the stored style is disabled, not dropped.
+    void chooseTemplate(const std::optional<FilmTemplate>& film);
+    // Installs the active style after `change` when it is still valid and differs; an invalid edit is dropped.
+    void editFilm(const QString& action, const std::optional<QString>& group,
+        const std::function<void(FilmStyle&)>& change);
+    // Puts the result frame at the playhead.
+    void useResultFrame();
+    // The plan of the active style's film; none without one or when it cannot be planned.
+    std::optional<FilmTimeline> filmTimeline() const;
+    // The template's own backdrop when the active style uses it, else the script's.
+    BackdropPreset effectiveBackdrop() const;
+
     // Playback (Playback.cpp), its audio preview (AudioPreview.cpp) and the scene pictures (Pictures.cpp).
     void play();
     void pause();
@@ -297,6 +311,8 @@ public:
     void editEffects(const QUuid& id, const std::function<void(std::vector<StepEffect>&)>& mutation);
     // Moves an effect to a point in unit frame coordinates, kept 0.03 from the edges.
     void placeEffect(const StepEffect& effect, const QUuid& step, QPointF point);
+    // The scene's narration as typed; blank text removes it together with its voice clip.
+    void setNarration(const QUuid& id, const QString& text);
 
     // Scene order and structure (SceneOrder.cpp).
     void moveStep(const QUuid& id, int index);
@@ -417,6 +433,24 @@ public:
     void writeWalkthrough();
     // The take's speech has been neither transcribed nor left out yet.
     bool needsSpeechChoice() const;
+
+    // Music (Music.cpp). One music task runs at a time: a second start while one runs is dropped.
+    using MusicAction = std::function<QCoro::Task<MusicTrack>(std::stop_token)>;
+    using MusicImporter = std::function<QCoro::Task<MusicTrack>(QUrl, std::stop_token)>;
+    // Composes music for the finished video without an undo step of its own, and completes once the track is
+    // installed or the attempt has failed. Does nothing when `token` is already stopped.
+    QCoro::Task<void> scoreVideo(MusicBrief brief, std::stop_token token);
+    // Composes from the music brief for the video's length.
+    void composeMusic();
+    void importMusic(const QUrl& file, MusicImporter importer = MusicTrack::importing);
+    // Runs `action` as the music task and installs the track it gives; an automatic task records no undo step
+    // and leaves the export state, the playhead and the first cut alone.
+    void startMusicTask(MusicOperation operation, bool automatic, MusicAction action);
+    void setMusicLevel(double level);
+    // Flips lowering under speech (true) or the track's switch (false).
+    void toggleMusic(bool ducking);
+    void removeMusic();
+    void dismissMusicIssue();
 
 Q_SIGNALS:
     // One observed property changed (or was changed in place).
@@ -551,6 +585,13 @@ private:
     QCoro::Task<void> voiceWalkthrough(const WalkthroughWrite& write);
     void finishWalkthrough(bool cancelled, bool framesAllowed);
 
+
+    // Music (Music.cpp).
+    // The brief with the goal of the active camera template; a custom mood has none.
+    MusicBrief briefWithGoal(const MusicBrief& brief) const;
+    MusicAction composing(const MusicBrief& brief, const QString& key) const;
+    // What the music player plays at: the active music's level, always 0 in an isolated session.
+    float musicPlayerVolume() const;
     // Voice-over generation (VoiceGeneration.cpp).
     void startVoiceTask(TaskHandle::Work work);
     QCoro::Task<void> speakParagraphs(std::vector<NarrationPass::Paragraph> paragraphs, QString voiceID,

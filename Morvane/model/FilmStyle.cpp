@@ -6,12 +6,17 @@ FilmStyle FilmStyle::madeFor(FilmTemplate film)
 {
     FilmStyle style;
     style.filmTemplate = film;
-    style.openOnResult = film == FilmTemplate::impact || film == FilmTemplate::rush || film == FilmTemplate::replay
-        || film == FilmTemplate::contrast || film == FilmTemplate::gallery;
+    style.openOnResult = opensOnResult(film);
     style.intensity = 1;
     style.useBackdrop = true;
     style.enabled = true;
     return style;
+}
+
+bool FilmStyle::opensOnResult(FilmTemplate film)
+{
+    using T = FilmTemplate;
+    return film == T::impact || film == T::rush || film == T::replay || film == T::contrast || film == T::gallery;
 }
 
 bool FilmStyle::valid() const

@@ -36,6 +36,8 @@ struct FilmStyle {
     // no explicit titles, no directed cut; it opens on the result for impact, rush, replay,
     // contrast and gallery.
     static FilmStyle madeFor(FilmTemplate film);
+    // impact, rush, replay, contrast and gallery open on the result frame.
+    static bool opensOnResult(FilmTemplate film);
 
     bool valid() const;
     bool usesTitles() const;

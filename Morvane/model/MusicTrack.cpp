@@ -17,7 +17,9 @@ namespace kestrava {
 
 namespace {
 
-const QStringList extensions{"mp3", "m4a", "aac", "wav", "aiff", "aif", "caf"};
+// What the media layer reads: the MPEG-4, ADTS, MP3, WAVE, AIFF and Core Audio files, and FLAC and Ogg (Vorbis or
+// Opus), which Linux systems keep their music in.
+const QStringList extensions{"mp3", "m4a", "aac", "wav", "aiff", "aif", "caf", "flac", "ogg", "oga", "opus"};
 
 bool sizeAllowed(const QFileInfo& file)
 {

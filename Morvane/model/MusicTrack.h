@@ -23,7 +23,7 @@ struct MusicTrack {
         QString title;
         // The request it was generated from; absent for an imported file.
         std::optional<MusicBrief> brief;
-        // Lower case: mp3, m4a, aac, wav, aiff, aif or caf.
+        // Lower case: mp3, m4a, aac, wav, aiff, aif, caf, flac, ogg, oga or opus.
         QString fileExtension;
         // Seconds, 0.5 to 605.
         double duration = 0;

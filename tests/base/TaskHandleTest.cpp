@@ -73,6 +73,37 @@ TEST(TaskHandle, DestroyingTheHandleCancelsItsWork)
     EXPECT_FALSE(reachedEnd);
 }
 
+TEST(TaskHandle, FinishedWaitsForTheWorkHoweverItEnds)
+{
+    VirtualClock clock;
+    TaskHandle handle;
+    std::vector<std::string> log;
+    const auto waiter = [&](std::string name) -> QCoro::Task<void> {
+        co_await handle.finished();
+        log.push_back(name);
+    };
+
+    waiter("nothing ran");
+    EXPECT_EQ(log, (std::vector<std::string>{"nothing ran"}));
+
+    handle.start([&](std::stop_token token) -> QCoro::Task<void> { co_await clock.sleep(1, token); });
+    waiter("first");
+    waiter("second");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.size(), 1u);
+    clock.advance(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"nothing ran", "first", "second"}));
+
+    handle.start([&](std::stop_token token) -> QCoro::Task<void> { co_await clock.sleep(5, token); });
+    waiter("cancelled");
+    handle.cancel();
+    QCoreApplication::processEvents();
+    clock.advance(0);
+    EXPECT_EQ(log.back(), "cancelled");
+    waiter("after the end");
+    EXPECT_EQ(log.back(), "after the end");
+}
+
 TEST(TaskHandle, CancelledWorkStaysTrackedUntilItHasUnwound)
 {
     VirtualClock clock;

@@ -69,12 +69,14 @@ struct ModelFixture {
     // The sound output of playback, moved by the virtual clock; made when the model first needs it.
     NullAudioOutput* output = nullptr;
     std::shared_ptr<AnsweringDialogs> dialogs = std::make_shared<AnsweringDialogs>();
-    // The voice service the model is made with; none by default.
+    // The voice and music services of every model made here.
     SpeechClient speech;
+    MusicClient composer;
     std::unique_ptr<VudovaModel> model;
 
-    explicit ModelFixture(bool isolated = true, SpeechClient voice = {})
-        : speech(std::move(voice))
+    explicit ModelFixture(bool isolated = true, SpeechClient speechClient = {}, MusicClient musicClient = {})
+        : speech(std::move(speechClient))
+        , composer(std::move(musicClient))
     {
         model = make(isolated);
     }
@@ -96,7 +98,7 @@ struct ModelFixture {
             return std::make_shared<AudioEngine>(std::move(own));
         };
         collaborators.dialogs = dialogs;
-        return std::make_unique<VudovaModel>(speech, MusicClient{}, std::move(collaborators));
+        return std::make_unique<VudovaModel>(speech, composer, std::move(collaborators));
     }
 
     VudovaModel& operator*() const { return *model; }

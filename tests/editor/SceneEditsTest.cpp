@@ -235,4 +235,47 @@ TEST(SceneEdits, PlacedEffectsStayInsideTheFrameAndMovesMergeButNotIntoTheAdd)
     EXPECT_EQ(project->script().steps[1].effects.at(0).x, badge.x);
 }
 
+TEST(SceneEdits, ClearingANarrationTakesItsClipAlongInOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        std::optional<QString> narration;
+        bool keepsClip;
+    };
+    const std::vector<Case> cases{
+        {"typed, kept untrimmed", QStringLiteral(" Sign up now. "), QStringLiteral(" Sign up now. "), true},
+        {"blank", QStringLiteral(" \n\t"), std::nullopt, false},
+        {"empty", QString(), std::nullopt, false},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        RecordedProject project;
+        const QUuid id = project.step(0);
+        const Json before = project.document();
+        project->setNarration(id, item.text);
+        EXPECT_EQ(project->script().steps[0].narration, item.narration);
+        EXPECT_EQ(project->voice().contains(id), item.keepsClip);
+        EXPECT_EQ(project->history().undoCount(), 1u);
+        project->performHistory(false);
+        EXPECT_EQ(project.document(), before);
+        EXPECT_TRUE(project->voice().contains(id));
+    }
+
+    // A scene without narration keeps a clip it has: nothing was cleared, so nothing could be undone.
+    RecordedProject project;
+    const QUuid id = project.step(1);
+    VoiceClip stray = project->voice().begin()->second;
+    stray.stepID = id;
+    project->editVoice([&](VoiceClips& clips) { clips[id] = stray; });
+    project->setNarration(id, QStringLiteral("  "));
+    EXPECT_TRUE(project->voice().contains(id));
+    EXPECT_EQ(project->history().undoCount(), 0u);
+    // Locked: nothing changes.
+    project->setFileStatus(QStringLiteral("Saving…"));
+    project->setNarration(project.step(0), QString());
+    EXPECT_TRUE(project->voice().contains(project.step(0)));
+    EXPECT_TRUE(project->script().steps[0].narration);
+}
+
 } // namespace

@@ -76,8 +76,13 @@ void AudioEngine::render(float* samples, int64_t frames)
         const int64_t count = std::min(frames - offset, std::max<int64_t>(sound.frames() - voice->position, 0));
         const float* from = sound.samples.data() + voice->position * channels;
         float* to = samples + offset * channels;
-        for (int64_t i = 0; i < count * channels; ++i)
-            to[i] += from[i] * voice->volume;
+        for (int64_t frame = 0; frame < count; ++frame) {
+            if (voice->fadeFrames > 0) {
+                voice->volume = --voice->fadeFrames > 0 ? voice->volume + voice->fadeStep : voice->fadeTarget;
+            }
+            for (int64_t i = frame * channels; i < (frame + 1) * channels; ++i)
+                to[i] += from[i] * voice->volume;
+        }
         voice->position += count;
         if (voice->position >= sound.frames())
             voice->playing = false;

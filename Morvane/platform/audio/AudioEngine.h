@@ -24,6 +24,10 @@ public:
     struct Voice {
         std::shared_ptr<const PcmBuffer> sound;
         float volume = 1;
+        // A fade moves `volume` by `fadeStep` a frame for `fadeFrames` more frames, then sets `fadeTarget`.
+        float fadeTarget = 1;
+        float fadeStep = 0;
+        int64_t fadeFrames = 0;
         int64_t position = 0; // next frame of the sound to render
         std::optional<int64_t> startFrame; // rendering starts at this engine frame
         bool playing = false;

@@ -48,13 +48,23 @@ void AudioPlayer::setCurrentTime(double seconds)
 float AudioPlayer::volume() const
 {
     auto lock = engine_->lock();
-    return voice_->volume;
+    return voice_->fadeFrames > 0 ? voice_->fadeTarget : voice_->volume;
 }
 
 void AudioPlayer::setVolume(float volume)
 {
+    fadeVolume(volume, 0);
+}
+
+void AudioPlayer::fadeVolume(float volume, double seconds)
+{
     auto lock = engine_->lock();
-    voice_->volume = std::clamp(volume, 0.0f, 1.0f);
+    voice_->fadeTarget = std::clamp(volume, 0.0f, 1.0f);
+    voice_->fadeFrames = std::max<int64_t>(std::llround(seconds * AudioEngine::sampleRate), 0);
+    if (voice_->fadeFrames == 0)
+        voice_->volume = voice_->fadeTarget;
+    else
+        voice_->fadeStep = (voice_->fadeTarget - voice_->volume) / static_cast<float>(voice_->fadeFrames);
 }
 
 bool AudioPlayer::isPlaying()

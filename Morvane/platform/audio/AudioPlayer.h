@@ -21,8 +21,11 @@ public:
     // Seconds of the sound heard so far.
     double currentTime();
     void setCurrentTime(double seconds);
+    // The volume asked for last; during a fade, the one it ends on.
     float volume() const;
     void setVolume(float volume);
+    // Moves the volume there evenly over `seconds` of played sound.
+    void fadeVolume(float volume, double seconds);
     bool isPlaying();
     // The engine's clock, in seconds.
     double deviceCurrentTime();

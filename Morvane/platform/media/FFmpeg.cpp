@@ -85,6 +85,10 @@ const char* demuxerFor(const QString& path)
         {"aif", "aiff"},
         {"aiff", "aiff"},
         {"caf", "caf"},
+        {"flac", "flac"},
+        {"ogg", "ogg"},
+        {"oga", "ogg"},
+        {"opus", "ogg"},
     };
     const auto found = demuxers.find(QFileInfo(path).suffix().toLower());
     return found == demuxers.end() ? nullptr : found->second;
