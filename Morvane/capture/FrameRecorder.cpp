@@ -153,17 +153,24 @@ QCoro::Task<void> FrameRecorder::wakeAfter(Clock& wall, double seconds, Wakeup w
     wakeup.wake();
 }
 
+QCoro::Task<void> FrameRecorder::endLoop()
+{
+    if (!loop_)
+        co_return;
+    stopLoop();
+    // The picture in flight completes or is dropped first; a view that never answers is not waited for.
+    const Wakeup ended = loopEnded_;
+    std::stop_source timer;
+    QCoro::Task<void> limit = wakeAfter(wall_, loopEndWait, ended, timer.get_token());
+    co_await ended;
+    timer.request_stop();
+    // Nothing of the loop is left suspended, even when the program ends right after.
+    co_await limit;
+}
+
 QCoro::Task<QUrl> FrameRecorder::finish(double duration)
 {
-    if (loop_) {
-        stopLoop();
-        // The picture in flight completes or is dropped first; a view that never answers is not waited for.
-        const Wakeup ended = loopEnded_;
-        std::stop_source timer;
-        wakeAfter(wall_, loopEndWait, ended, timer.get_token());
-        co_await ended;
-        timer.request_stop();
-    }
+    co_await endLoop();
     if (!lastImage_) {
         encoder_.reset();
         throw ExportError::encoder(QStringLiteral("no frames were captured from the page"));
@@ -185,6 +192,12 @@ void FrameRecorder::cancel()
     stopLoop();
     encoder_.reset();
     QFile::remove(url_.toLocalFile());
+}
+
+QCoro::Task<void> FrameRecorder::discard()
+{
+    co_await endLoop();
+    cancel();
 }
 
 } // namespace kestrava

@@ -41,6 +41,8 @@ public:
     QCoro::Task<QUrl> finish(double duration);
     // Stops everything and removes the movie file; never fails.
     void cancel();
+    // cancel() once the picture in flight is done or given up, so that nothing of the recorder is left waiting.
+    QCoro::Task<void> discard();
 
     QUrl url() const { return url_; }
     // Whether a picture taken now would reach the encoder.
@@ -52,6 +54,8 @@ private:
     void append(const QImage& image, double time);
     static QCoro::Task<void> wakeAfter(Clock& wall, double seconds, Wakeup wakeup, std::stop_token token);
     void stopLoop();
+    // Stops the capture loop and waits until it has ended.
+    QCoro::Task<void> endLoop();
 
     FrameSource& view_;
     RecordingClock& clock_;

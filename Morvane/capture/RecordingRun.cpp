@@ -63,13 +63,17 @@ QCoro::Task<RecordingRun::Take> RecordingRun::record(AutomationEngine& engine, D
         duration += step.duration;
     RunResult run;
     QUrl movie;
+    std::exception_ptr failure;
     try {
         run = co_await engine.run(std::move(script), points, clock, usingLoadedPage, std::move(onStatus), token);
         clock.pause();
         movie = co_await recorder.finish(duration);
     } catch (...) {
-        recorder.cancel();
-        throw;
+        failure = std::current_exception();
+    }
+    if (failure) {
+        co_await recorder.discard();
+        std::rethrow_exception(failure);
     }
 
     Take take;

@@ -38,6 +38,7 @@
 // - Everything runs on the main thread.
 
 #include "ai/PlannerConfig.h"
+#include "ai/ScriptRevision.h"
 #include "ai/VisualDirector.h"
 #include "editor/Collaborators.h"
 #include "editor/Direction.h"
@@ -434,6 +435,15 @@ public:
     // The take's speech has been neither transcribed nor left out yet.
     bool needsSpeechChoice() const;
 
+    // AI revision of the script (ScriptRevisions.cpp).
+    // Sends the trimmed revision prompt with a description of every scene to the chosen planner and applies
+    // the answer as one undo step "Edit with AI", then voices the changed lines again and fits the scenes.
+    void reviseVideo();
+    // The indices of the changed scenes, ascending. Throws PlannerError, and then changes nothing.
+    std::vector<int> applyRevision(const ScriptRevision& revision);
+    // Stops the revision and the voice and music work.
+    void stopRevision();
+
     // Music (Music.cpp). One music task runs at a time: a second start while one runs is dropped.
     using MusicAction = std::function<QCoro::Task<MusicTrack>(std::stop_token)>;
     using MusicImporter = std::function<QCoro::Task<MusicTrack>(QUrl, std::stop_token)>;
@@ -585,6 +595,10 @@ private:
     QCoro::Task<void> voiceWalkthrough(const WalkthroughWrite& write);
     void finishWalkthrough(bool cancelled, bool framesAllowed);
 
+
+    // AI revision of the script (ScriptRevisions.cpp): the task of reviseVideo() on the captured steps.
+    QCoro::Task<void> revising(std::vector<DemoStep> captured, std::optional<QUuid> selected, QString instruction,
+        PlannerConfig config, std::stop_token token);
 
     // Music (Music.cpp).
     // The brief with the goal of the active camera template; a custom mood has none.

@@ -254,6 +254,29 @@ TEST_F(FrameRecorderTest, CancelDuringASnapshotRemovesTheMovie)
     EXPECT_FALSE(scratchFiles().join(u' ').contains(QFileInfo(recorder.url().toLocalFile()).baseName()));
 }
 
+TEST_F(FrameRecorderTest, DiscardEndsOnceThePictureInFlightCameOrWasGivenUp)
+{
+    for (const bool answered : {true, false}) {
+        FrameRecorder discarded(view, pixelSize, clock, wall);
+        clock.resume();
+        discarded.start();
+        view.deliver(Qt::red);
+        for (int i = 0; i < 5000 && !discarded.isReadyForFrame(); ++i)
+            QThread::msleep(1);
+        host.advance(1);
+        wall.advance(0.012);
+        ASSERT_TRUE(view.waiting());
+        auto discarding = discarded.discard();
+        if (answered)
+            view.deliver(Qt::green);
+        else
+            wall.advance(1);
+        test::awaitResult(std::move(discarding));
+        EXPECT_FALSE(QFileInfo::exists(discarded.url().toLocalFile())) << answered;
+        clock.pause();
+    }
+}
+
 TEST_F(FrameRecorderTest, FinishWaitsForAPictureInFlightOnlySoLong)
 {
     clock.resume();
