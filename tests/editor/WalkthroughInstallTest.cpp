@@ -156,14 +156,16 @@ TEST_F(WalkthroughInstall, TheMicrophoneDecidesOnTranscription)
         ASSERT_TRUE(review);
         EXPECT_TRUE(model->settings().useMicrophone);
         EXPECT_EQ(review->hasSpeech(), !c.words.empty());
-        if (!c.words.empty())
+        if (!c.words.empty()) {
             EXPECT_EQ(review->cues().front().spoken, QStringLiteral("Hello"));
+        }
         // The file is no sound: a transcription ends with the sentence of an unreadable file.
         ASSERT_TRUE(eventually([&] { return !review->transcribing(); }));
-        if (c.transcribes)
+        if (c.transcribes) {
             EXPECT_TRUE(review->speechIssue() && review->speechIssue() != c.issue);
-        else
+        } else {
             EXPECT_EQ(review->speechIssue(), c.issue);
+        }
         EXPECT_FALSE(model->scriptLocked());
     }
 }
