@@ -427,8 +427,17 @@ public:
     void reviewWalkthrough();
     // Closes the review (not while a walkthrough is written) and stops a transcription.
     void hideWalkthroughReview();
+    // Keeps the take as edited: applies the review's camera template (or its suggestion) and closes the review.
+    void keepWalkthroughLocal();
     // Transcribes the microphone take with the chosen service into the take's words.
     void transcribeMic(const TranscriptionChoice& choice);
+
+    // Writing a walkthrough (WalkthroughWriting.cpp): an AI writer captions and narrates the reviewed take as
+    // one undo step "Write Walkthrough"; the microphone is kept or a voice made, music composed and shots
+    // directed when asked, the first cut rendered and the review closed. Missing set-up opens its settings.
+    void writeWalkthrough();
+    // The take's speech has been neither transcribed nor left out yet.
+    bool needsSpeechChoice() const;
 
     // AI revision of the script (ScriptRevisions.cpp).
     // Sends the trimmed revision prompt with a description of every scene to the chosen planner and applies
@@ -584,6 +593,11 @@ private:
     QCoro::Task<void> readLabels(WalkthroughEdit edit, std::shared_ptr<WalkthroughReview> review, std::stop_token token);
     QCoro::Task<void> transcription(std::shared_ptr<WalkthroughReview> review, MicrophoneTake take,
         TranscriptionChoice choice, std::optional<QString> key, std::stop_token token);
+    QCoro::Task<void> writing(WalkthroughWrite write, std::stop_token token);
+    void applyWalkthrough(const WalkthroughWrite& write, const DemoScript& written, const std::optional<FilmStyle>& style,
+        const QString& description);
+    QCoro::Task<void> voiceWalkthrough(const WalkthroughWrite& write);
+    void finishWalkthrough(bool cancelled, bool framesAllowed);
 
 
     // AI revision of the script (ScriptRevisions.cpp): the task of reviseVideo() on the captured steps.
