@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/PlannerConfig.h"
 #include "base/TaskHandle.h"
 #include "capture/TranscriptionChoice.h"
 #include "capture/WalkthroughEdit.h"
@@ -23,6 +24,20 @@ struct WalkthroughTake {
     std::optional<QString> issue;
     // The session's camera-template choice for the new review; none keeps the review's own.
     std::optional<FilmChoice> film;
+};
+
+// What a walkthrough write takes with it when it starts, whatever happens to the model meanwhile.
+struct WalkthroughWrite {
+    std::shared_ptr<WalkthroughReview> review;
+    WalkthroughBrief brief;
+    DemoScript script;
+    VideoLanguage language = VideoLanguage::match;
+    FilmChoice film;
+    PlannerConfig config;
+    // The take carries a microphone track.
+    bool hasMic = false;
+    // An AI voice is wanted and can be made.
+    bool voice = false;
 };
 
 // The walkthrough recording session and the review of its take.

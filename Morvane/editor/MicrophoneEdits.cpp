@@ -1,14 +1,18 @@
 #include "editor/VudovaModel.h"
 
+#include "base/AppInfo.h"
 #include "base/Text.h"
 #include "platform/audio/MoviePlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrava {
 
 namespace {
 
+// A scene still has the length pacing gave it (or took from it) when it is this close.
+constexpr double paceTolerance = 0.002;
 constexpr qsizetype transcriptLimit = 700;
 
 } // namespace
@@ -16,6 +20,51 @@ constexpr qsizetype transcriptLimit = 700;
 bool VudovaModel::hasMicrophoneTake() const
 {
     return document_.recording && document_.recording->microphone;
+}
+
+void VudovaModel::chooseMicrophone(bool microphone)
+{
+    if (scriptLocked() || !hasMicrophoneTake())
+        return;
+    if (!microphone && currentVoice().empty())
+        return;
+    if (document_.settings.useMicrophone == microphone && document_.settings.voiceEnabled)
+        return;
+    remember(QStringLiteral("Change Voice Track"));
+    pause();
+
+    DemoScript adjusted = document_.script;
+    bool retimed = false;
+    for (DemoStep& step : adjusted.steps) {
+        const auto clip = document_.voice.find(step.id);
+        if (clip == document_.voice.end() || !clip->second.pace)
+            continue;
+        const VoiceClip::Pace& pace = *clip->second.pace;
+        const double from = microphone ? pace.narrated : pace.original;
+        const double to = microphone ? pace.original : pace.narrated;
+        if (std::abs(step.duration - from) > paceTolerance || step.duration == to)
+            continue;
+        step.duration = to;
+        if (auto* wait = std::get_if<StepAction::Wait>(&step.action.value))
+            wait->seconds = to;
+        retimed = true;
+    }
+    if (retimed) {
+        const DemoScript previous = document_.script;
+        setScript(std::move(adjusted));
+        recut(previous, panels_.selectedStepID, {});
+    }
+
+    VudovaSettings settings = document_.settings;
+    settings.useMicrophone = microphone;
+    settings.voiceEnabled = true;
+    setSettings(settings);
+    if (playback_.player)
+        playback_.player->setMuted(AppInfo::isolatedSession() || !microphone);
+    if (const auto& review = walkthrough_.walkthroughNotes; review && review->wantsDub() == microphone)
+        review->setWantsDub(!microphone);
+    setDraft(std::nullopt);
+    setExportState(ExportState::idle());
 }
 
 void VudovaModel::removeMicrophone()

@@ -35,4 +35,24 @@ void VudovaModel::hideWalkthroughReview()
     setShowsWalkthroughNotes(false);
 }
 
+void VudovaModel::keepWalkthroughLocal()
+{
+    const auto& review = walkthrough_.walkthroughNotes;
+    if (!walkthrough_.showsWalkthroughNotes || !review || scriptLocked())
+        return;
+    const FilmChoice& film = review->film();
+    FilmTemplate chosen;
+    if (film.filmTemplate) {
+        chosen = *film.filmTemplate;
+    } else {
+        FilmChoice open;
+        open.goal = film.goal;
+        open.disabled = film.disabled;
+        open.frameProvider = film.frameProvider;
+        chosen = open.suggestion(document_.script.steps, document_.recording && document_.recording->microphone);
+    }
+    chooseTemplate(film.disabled ? std::nullopt : std::optional(chosen));
+    hideWalkthroughReview();
+}
+
 } // namespace kestrava

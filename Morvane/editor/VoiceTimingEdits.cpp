@@ -9,12 +9,12 @@ namespace kestrava {
 
 void VudovaModel::paceVoice()
 {
-    // A recorded project is re-timed once its scenes can be re-cut to the new lengths.
     VoiceClips clips = currentVoice();
-    if (clips.empty() || document_.recording)
+    if (clips.empty())
         return;
     const DemoScript previous = document_.script;
-    DemoScript paced = VoiceTiming::paced(previous, clips, false);
+    const bool preserveMic = document_.recording && document_.recording->microphone;
+    DemoScript paced = VoiceTiming::paced(previous, clips, preserveMic);
     editVoice([&](VoiceClips& voice) {
         for (auto& [id, clip] : clips)
             voice.insert_or_assign(id, std::move(clip));
@@ -22,7 +22,23 @@ void VudovaModel::paceVoice()
     if (paced == previous)
         return;
     setScript(std::move(paced));
-    setRegions(SampleProject::zoomRegions(document_.script, {}));
+    if (!document_.recording)
+        setRegions(SampleProject::zoomRegions(document_.script, {}));
+    else
+        recut(previous, std::nullopt, {});
+}
+
+void VudovaModel::fitStepsToVoice()
+{
+    if (scriptLocked())
+        return;
+    DemoScript fitted = VoiceTiming::fit(document_.script, document_.voice);
+    if (fitted == document_.script)
+        return;
+    remember(QStringLiteral("Fit Steps to Voice"));
+    const DemoScript previous = document_.script;
+    setScript(std::move(fitted));
+    recut(previous, panels_.selectedStepID, {});
 }
 
 void VudovaModel::moveVoice(const QUuid& step, double time)

@@ -204,6 +204,8 @@ public:
     // Voice timing edits (VoiceTimingEdits.cpp).
     // Re-times the script around the current clips; no undo step of its own.
     void paceVoice();
+    // Lengthens the steps whose clips do not fit ("Fit Steps to Voice").
+    void fitStepsToVoice();
     // Starts a step's clip at `time` on the video's timeline, kept inside the video ("Move Voice").
     void moveVoice(const QUuid& step, double time);
     // Pause tightening (PauseTightening.cpp): trims the generated voice's silences, or cuts the long
@@ -212,6 +214,8 @@ public:
     bool hasLongPauses() const;
 
     // Microphone track edits (MicrophoneEdits.cpp).
+    // True makes the microphone the narration, false the generated voice ("Change Voice Track").
+    void chooseMicrophone(bool microphone);
     void removeMicrophone();
     // The transcript text of one scene of the review, cut to 700 characters ("Edit Transcript").
     void correctTranscript(const QUuid& scene, const QString& text);
@@ -432,8 +436,17 @@ public:
     void reviewWalkthrough();
     // Closes the review (not while a walkthrough is written) and stops a transcription.
     void hideWalkthroughReview();
+    // Keeps the take as edited: applies the review's camera template (or its suggestion) and closes the review.
+    void keepWalkthroughLocal();
     // Transcribes the microphone take with the chosen service into the take's words.
     void transcribeMic(const TranscriptionChoice& choice);
+
+    // Writing a walkthrough (WalkthroughWriting.cpp): an AI writer captions and narrates the reviewed take as
+    // one undo step "Write Walkthrough"; the microphone is kept or a voice made, music composed and shots
+    // directed when asked, the first cut rendered and the review closed. Missing set-up opens its settings.
+    void writeWalkthrough();
+    // The take's speech has been neither transcribed nor left out yet.
+    bool needsSpeechChoice() const;
 
     // AI revision of the script (ScriptRevisions.cpp).
     // Sends the trimmed revision prompt with a description of every scene to the chosen planner and applies
@@ -589,6 +602,11 @@ private:
     QCoro::Task<void> readLabels(WalkthroughEdit edit, std::shared_ptr<WalkthroughReview> review, std::stop_token token);
     QCoro::Task<void> transcription(std::shared_ptr<WalkthroughReview> review, MicrophoneTake take,
         TranscriptionChoice choice, std::optional<QString> key, std::stop_token token);
+    QCoro::Task<void> writing(WalkthroughWrite write, std::stop_token token);
+    void applyWalkthrough(const WalkthroughWrite& write, const DemoScript& written, const std::optional<FilmStyle>& style,
+        const QString& description);
+    QCoro::Task<void> voiceWalkthrough(const WalkthroughWrite& write);
+    void finishWalkthrough(bool cancelled, bool framesAllowed);
 
 
     // AI revision of the script (ScriptRevisions.cpp): the task of reviseVideo() on the captured steps.

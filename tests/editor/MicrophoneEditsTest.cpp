@@ -92,9 +92,47 @@ protected:
 
 } // namespace
 
-TEST_F(MicrophoneEdits, WithoutATakeNothingIsEdited)
+TEST_F(MicrophoneEdits, SwitchingTracksSwapsPacedLengthsAndBack)
 {
+    const auto review = openReview();
     const auto start = model->history().undoCount();
+    // Already the narration: nothing.
+    model->chooseMicrophone(true);
+    EXPECT_EQ(model->history().undoCount(), start);
+
+    model->chooseMicrophone(false);
+    EXPECT_EQ(model->history().undoName(), QStringLiteral("Change Voice Track"));
+    EXPECT_EQ(lengths(), (std::vector<double>{2.0, 3.0}));
+    EXPECT_EQ(std::get<StepAction::Wait>(model->script().steps[1].action.value).seconds, 3.0);
+    EXPECT_FALSE(model->settings().useMicrophone);
+    EXPECT_TRUE(model->settings().voiceEnabled);
+    EXPECT_TRUE(model->player()->muted());
+    EXPECT_TRUE(review->wantsDub());
+    EXPECT_TRUE(model->recording().has_value());
+
+    // A scene retimed by hand keeps its length on the way back.
+    model->editScript([](DemoScript& edited) { edited.steps[0].duration = 2.4; });
+    model->chooseMicrophone(true);
+    EXPECT_EQ(lengths(), (std::vector<double>{2.4, 4.0}));
+    EXPECT_EQ(std::get<StepAction::Wait>(model->script().steps[1].action.value).seconds, 4.0);
+    EXPECT_TRUE(model->settings().useMicrophone);
+    EXPECT_FALSE(review->wantsDub());
+    // Test runs stay silent whichever track narrates.
+    EXPECT_TRUE(model->player()->muted());
+
+    model->performHistory(false);
+    EXPECT_FALSE(model->settings().useMicrophone);
+    EXPECT_EQ(lengths(), (std::vector<double>{2.4, 3.0}));
+}
+
+TEST_F(MicrophoneEdits, NoVoiceOverToSwitchToOrNoTake)
+{
+    model->setVoice({});
+    const auto start = model->history().undoCount();
+    model->chooseMicrophone(false);
+    EXPECT_TRUE(model->settings().useMicrophone);
+    EXPECT_EQ(model->history().undoCount(), start);
+
     model->editRecording([](std::optional<Recording>& take) { take->microphone.reset(); });
     model->removeMicrophone();
     model->clearTranscript();
@@ -228,4 +266,17 @@ TEST_F(MicrophoneEdits, AGeneratedVoiceReplacesTheMicrophoneOnlyWhenItSucceeds)
         EXPECT_TRUE(model->settings().voiceEnabled);
         EXPECT_TRUE(model->player()->muted());
     }
+}
+
+TEST_F(MicrophoneEdits, PacingARecordedProjectReCutsTheTakeAndKeepsTheMicrophoneLengths)
+{
+    model->paceVoice();
+    EXPECT_LT(model->script().totalDuration(), script.totalDuration());
+    ASSERT_TRUE(model->recording());
+    EXPECT_TRUE(model->recording()->microphone);
+    EXPECT_EQ(model->mode(), EditorMode::review);
+    const auto& pace = model->voice().at(script.steps[0].id).pace;
+    ASSERT_TRUE(pace);
+    EXPECT_EQ(pace->original, 3.0);
+    EXPECT_EQ(pace->narrated, model->script().steps[0].duration);
 }

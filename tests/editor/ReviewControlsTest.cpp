@@ -135,3 +135,34 @@ TEST_F(ReviewControls, ARebuiltReviewStartsFromTheProject)
         EXPECT_EQ(review->hasSpeech(), c.micInUse);
     }
 }
+
+TEST_F(ReviewControls, KeepingTheTakeAppliesTheReviewsTemplateAndCloses)
+{
+    struct Case {
+        const char* name;
+        std::optional<FilmTemplate> chosen;
+        bool disabled;
+    };
+    for (const Case& c : {Case{"a chosen template", FilmTemplate::impact, false}, Case{"no template", std::nullopt, false},
+             Case{"templates off", FilmTemplate::impact, true}}) {
+        SCOPED_TRACE(c.name);
+        ModelFixture fixture;
+        VudovaModel& m = *fixture;
+        m.installWalkthrough(edit, {}, std::nullopt);
+        FilmChoice film;
+        film.goal = FilmGoal::walkthrough;
+        film.filmTemplate = c.chosen;
+        film.disabled = c.disabled;
+        m.walkthroughNotes()->setFilm(film);
+
+        m.keepWalkthroughLocal();
+        EXPECT_FALSE(m.showsWalkthroughNotes());
+        if (c.disabled) {
+            EXPECT_FALSE(m.activeFilm());
+            continue;
+        }
+        ASSERT_TRUE(m.activeFilm());
+        EXPECT_EQ(m.activeFilm()->filmTemplate, c.chosen.value_or(film.suggestion(m.script().steps, false)));
+        EXPECT_EQ(m.history().undoName(), QStringLiteral("Change Template"));
+    }
+}

@@ -81,6 +81,23 @@ TEST(MoveVoice, IsRefusedWhileLongWorkHoldsTheProject)
     EXPECT_EQ(scenes.model->history().undoCount(), start);
 }
 
+TEST(FitStepsToVoice, LengthensOnlyWhatDoesNotFit)
+{
+    ThreeScenes fitting;
+    const auto start = fitting.model->history().undoCount();
+    fitting.model->fitStepsToVoice();
+    EXPECT_EQ(fitting.model->history().undoCount(), start);
+    EXPECT_EQ(fitting.model->script(), fitting.script);
+
+    ThreeScenes scenes(3.0);
+    scenes.model->fitStepsToVoice();
+    EXPECT_EQ(scenes.model->history().undoName(), QStringLiteral("Fit Steps to Voice"));
+    EXPECT_NEAR(scenes.model->script().steps[1].duration, 3.2, 1e-9);
+    EXPECT_EQ(scenes.model->script().steps[2].duration, 2.0);
+    scenes.model->performHistory(false);
+    EXPECT_EQ(scenes.model->script(), scenes.script);
+}
+
 TEST(PaceVoice, ActsOnlyOnCurrentClips)
 {
     ThreeScenes scenes;
@@ -102,4 +119,20 @@ TEST(PaceVoice, ActsOnlyOnCurrentClips)
     EXPECT_LT(linked.model->script().totalDuration(), linked.script.totalDuration());
     EXPECT_NEAR(linked.offset(1), 0.065, 1e-9);
     EXPECT_EQ(linked.model->regions(), SampleProject::zoomRegions(linked.model->script(), {}));
+}
+
+TEST(SetNarration, BlankTextRemovesTheLineAndItsClip)
+{
+    ThreeScenes scenes;
+    scenes.model->editVoice([&](VoiceClips& clips) { clips.at(scenes.id(1)).continuation = scenes.id(2); });
+    scenes.model->setNarration(scenes.id(2), QStringLiteral("Three, said again."));
+    EXPECT_TRUE(scenes.model->voice().contains(scenes.id(2)));
+    EXPECT_TRUE(scenes.model->voiceIsStale(scenes.model->script().steps[2]));
+
+    scenes.model->setNarration(scenes.id(2), QStringLiteral("   "));
+    EXPECT_FALSE(scenes.model->script().steps[2].narration);
+    EXPECT_FALSE(scenes.model->voice().contains(scenes.id(2)));
+    EXPECT_FALSE(scenes.model->voice().at(scenes.id(1)).continuation);
+    scenes.model->performHistory(false);
+    EXPECT_EQ(scenes.model->script().steps[2].narration, QStringLiteral("Three, said again."));
 }
