@@ -47,4 +47,16 @@ void VudovaModel::startWebsite()
     editRequestAddressFocus([](int& count) { ++count; });
 }
 
+std::optional<PlannerConfig> VudovaModel::aiWriter()
+{
+    PlannerConfig config = plannerConfig();
+    if (config.source != PlannerSource::builtIn && config.key && !config.key->isEmpty())
+        return config;
+    if (config.source == PlannerSource::kestrava)
+        setShowAccount(true);
+    else
+        setShowPlannerSettings(true);
+    return std::nullopt;
+}
+
 } // namespace kestrava

@@ -36,14 +36,10 @@ void VudovaModel::reviseVideo()
     const QString instruction = text::trimmed(ai_.revisionPrompt);
     if (instruction.isEmpty() || scriptLocked() || document_.script.steps.empty())
         return;
-    const PlannerConfig config = plannerConfig();
-    if (config.source == PlannerSource::builtIn || !config.key) {
-        if (config.source == PlannerSource::kestrava)
-            setShowAccount(true);
-        else
-            setShowPlannerSettings(true);
+    const std::optional<PlannerConfig> writer = aiWriter();
+    if (!writer)
         return;
-    }
+    const PlannerConfig& config = *writer;
     pause();
     setRevisionNotice(std::nullopt);
     setRevisionActive(true);

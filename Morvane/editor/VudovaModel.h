@@ -140,6 +140,9 @@ public:
     void setPlannerModel(const QString& id);
     // What an AI request needs; the key comes from the hosted session or the kept secrets.
     PlannerConfig plannerConfig() const;
+    // The planner of a command only an AI writer can do; without a usable one it asks for the account
+    // sheet (hosted source) or the planner settings and gives none (Panels.cpp).
+    std::optional<PlannerConfig> aiWriter();
 
     // Project snapshot (Snapshot.cpp).
     ProjectFile project() const;

@@ -31,16 +31,11 @@ void VudovaModel::writeWalkthrough()
     if (!walkthrough_.showsWalkthroughNotes || !review || review->reading() || !review->brief().canWrite()
         || scriptLocked() || !document_.script.capture || !document_.recording || needsSpeechChoice())
         return;
-    const PlannerConfig config = plannerConfig();
-    if (needsSignIn()) {
-        setShowAccount(true);
-        return;
-    }
     // A walkthrough is written only by an AI writer.
-    if (config.source == PlannerSource::builtIn || (config.source != PlannerSource::kestrava && !config.key)) {
-        setShowPlannerSettings(true);
+    const std::optional<PlannerConfig> writer = aiWriter();
+    if (!writer)
         return;
-    }
+    const PlannerConfig& config = *writer;
     pause();
 
     WalkthroughWrite write{review, review->brief(), document_.script, review->language(), review->film(), config,
