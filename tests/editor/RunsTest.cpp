@@ -6,14 +6,19 @@
 #include "capture/EngineError.h"
 #include "model/Scratch.h"
 #include "support/EndedProcess.h"
+#include "support/Eventually.h"
 #include "support/StepOf.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace kestrava;
 using namespace kestrava::test;
@@ -34,11 +39,98 @@ QUrl newMovie()
     return QUrl::fromLocalFile(copy);
 }
 
-// A take of the script's length that waits `seconds` of virtual time first.
-RecordingEngine::Recorder takeAfter(VirtualClock& clock, double seconds)
+// Holds the shared worker pool at one thread, kept busy by the test until it lets the queued work pass, so that
+// the model's work on workers runs in the order the test sets.
+class HeldWorkers {
+public:
+    HeldWorkers()
+        : threads_(pool().maxThreadCount())
+    {
+        pool().waitForDone();
+        pool().setMaxThreadCount(1);
+        gate_ = block();
+    }
+    // The queued work then runs on all the pool's threads at once.
+    ~HeldWorkers()
+    {
+        pool().setMaxThreadCount(threads_);
+        open(*gate_);
+    }
+    HeldWorkers(const HeldWorkers&) = delete;
+    HeldWorkers& operator=(const HeldWorkers&) = delete;
+
+    // Runs the work queued now, holds the pool again behind it and delivers the results to their coroutines, which
+    // may queue their next work.
+    void passQueued()
+    {
+        const std::shared_ptr<Gate> next = block();
+        open(*gate_);
+        gate_ = next;
+        std::unique_lock lock(next->mutex);
+        next->changed.wait(lock, [&] { return next->started; });
+        lock.unlock();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool started = false;
+        bool open = false;
+    };
+
+    static QThreadPool& pool() { return *QThreadPool::globalInstance(); }
+    static std::shared_ptr<Gate> block()
+    {
+        auto gate = std::make_shared<Gate>();
+        pool().start([gate] {
+            std::unique_lock lock(gate->mutex);
+            gate->started = true;
+            gate->changed.notify_all();
+            gate->changed.wait(lock, [&] { return gate->open; });
+        });
+        return gate;
+    }
+    static void open(Gate& gate)
+    {
+        const std::lock_guard lock(gate.mutex);
+        gate.open = true;
+        gate.changed.notify_all();
+    }
+
+    int threads_;
+    std::shared_ptr<Gate> gate_;
+};
+
+// The files under `folder` this process has open.
+QStringList openFilesUnder(const QString& folder)
 {
-    return [&clock, seconds](const DemoScript& script, RecordingClock& recording, const StepStatusHandler& onStatus,
-               std::stop_token token) -> QCoro::Task<RecordingRun::Take> {
+    const QString canonical = QFileInfo(folder).canonicalFilePath() + u'/';
+    QStringList open;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : descriptors.entryList(QDir::Files | QDir::System))
+        if (const QString target = QFile::symLinkTarget(descriptors.filePath(name)); target.startsWith(canonical))
+            open.push_back(target);
+    return open;
+}
+
+// Every run state the model takes, in order.
+std::shared_ptr<std::vector<RunState>> runStates(VudovaModel& model)
+{
+    auto states = std::make_shared<std::vector<RunState>>();
+    QObject::connect(&model, &VudovaModel::changed, [&model, states](EditorProperty property) {
+        if (property == EditorProperty::runState)
+            states->push_back(model.runState());
+    });
+    return states;
+}
+
+// A take of the script's length that waits `seconds` of virtual time first.
+RecordingEngine::Recorder takeAfter(VirtualClock& clock, double seconds, std::function<QUrl()> movie = newMovie)
+{
+    return [&clock, seconds, movie](const DemoScript& script, RecordingClock& recording,
+               const StepStatusHandler& onStatus, std::stop_token token) -> QCoro::Task<RecordingRun::Take> {
         recording.resume();
         for (const DemoStep& step : script.steps)
             onStatus(step.id, StepStatus::running());
@@ -47,7 +139,7 @@ RecordingEngine::Recorder takeAfter(VirtualClock& clock, double seconds)
         for (const DemoStep& step : script.steps)
             onStatus(step.id, StepStatus::done());
         RecordingRun::Take take;
-        take.recording.rawURL = newMovie();
+        take.recording.rawURL = movie();
         take.recording.duration = script.totalDuration();
         co_return take;
     };
@@ -115,6 +207,75 @@ TEST(RecordingRunOrder, ASecondTakeIsOneUndoStepAndACancelRestoresTheFirst)
     EXPECT_EQ(f->recording()->rawURL, first);
     EXPECT_EQ(f->stepStatus(), statuses);
     EXPECT_EQ(f->mode(), EditorMode::review);
+    // The restored take's player comes back and leaves the run as it was.
+    ASSERT_TRUE(eventually([&] { return f->player() != nullptr; }));
+    EXPECT_EQ(f->runState(), RunState::idle()) << f->runState().message.toStdString();
+}
+
+TEST(RecordingRunOrder, APlayerSetUpFailsTheRunOnlyWhileItsTakeIsCurrent)
+{
+    const QString unreadable = QStringLiteral("The media file could not be read.");
+    const auto missingMovie = [] { return QUrl::fromLocalFile(QStringLiteral("/nowhere/take.mp4")); };
+    for (const bool recordAgain : {false, true}) {
+        SCOPED_TRACE(recordAgain ? "recorded again" : "current");
+        ModelFixture f;
+        const std::shared_ptr<std::vector<RunState>> states = runStates(*f);
+        f.engine->onRecord = takeAfter(f.clock, 1, missingMovie);
+        std::optional<HeldWorkers> workers(std::in_place);
+        f->beginRecording(false);
+        advance(f.clock, 1.1);
+        ASSERT_TRUE(f->recording());
+        // The take's set-up has found its movie and waits to open it.
+        workers->passQueued();
+        if (!recordAgain) {
+            workers.reset();
+            ASSERT_TRUE(eventually([&] { return f->runState().kind == RunState::Kind::failed; }));
+            EXPECT_EQ(f->runState(), RunState::failed(unreadable));
+            continue;
+        }
+        // The set-up fails once the next run has begun: its failure is no longer the run's.
+        f.engine->onRecord = takeAfter(f.clock, 1);
+        f->beginRecording(false);
+        EXPECT_EQ(f->runState(), RunState::running());
+        workers.reset();
+        advance(f.clock, 1.1);
+        ASSERT_TRUE(f->recording());
+        EXPECT_NE(f->recording()->rawURL, missingMovie());
+        // The model goes only once the set-up has ended, so every state it set is in the log by then.
+        f.model.reset();
+        for (const RunState& state : *states)
+            EXPECT_NE(state.kind, RunState::Kind::failed) << state.message.toStdString();
+    }
+}
+
+TEST(RecordingRunOrder, TheModelGoesOnlyAfterEverySetUpOfItsPlayerHasEnded)
+{
+    const TempDir folder;
+    const QString source = folder.file(QStringLiteral("source.mp4"));
+    writeIndexedMovie(source, 15);
+    const auto setUp = [&](VudovaModel& model, const QString& name) {
+        const QString path = folder.file(name);
+        QFile::copy(source, path);
+        Recording take;
+        take.rawURL = QUrl::fromLocalFile(path);
+        take.duration = model.script().totalDuration();
+        model.setRecording(take);
+        model.setUpPlayback(take, true);
+    };
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        ModelFixture f;
+        f->setMode(EditorMode::review);
+        std::optional<HeldWorkers> workers(std::in_place);
+        setUp(*f, QStringLiteral("%1-replaced.mp4").arg(round));
+        // That set-up waits to open its movie when the next one replaces it.
+        workers->passQueued();
+        setUp(*f, QStringLiteral("%1-current.mp4").arg(round));
+        workers.reset();
+        f.model.reset();
+        const QStringList open = openFilesUnder(folder.path());
+        EXPECT_TRUE(open.isEmpty()) << open.join(u' ').toStdString();
+    }
 }
 
 TEST(RecordingRunOrder, TheCameraAimsWhereTheEngineLooksThenWhereTheTakeFound)
