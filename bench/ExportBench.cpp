@@ -1,9 +1,9 @@
 // Whole export speed at 1920x1080, 60 frames per second: a 15 s project with pointer, captions and an effect
 // is decoded, drawn on all cores and encoded, next to a plain H.264 encode of the same number of finished
 // frames with the same settings, fed as ready Y'CbCr 4:2:0 pictures (the encoder's own limit on this machine).
-// Peak memory is reported after a 15 s and after a 120 s export, so flat memory shows as two close numbers
-// ('--short' skips the long run; '--long' runs it alone; '--plain' runs the plain encode alone, to show the encoder's
-// own peak memory).
+// Peak memory is reported after a 15 s export and for a 120 s export in a process of its own, so flat memory
+// shows as two close numbers ('--short' skips the long run; '--long' runs it alone; '--plain' runs the plain encode
+// alone, to show the encoder's own peak memory).
 
 #include "BadgeScript.h"
 #include "PlainEncode.h"
@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QProcess>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -146,12 +147,15 @@ int main(int argc, char** argv)
     std::printf("plain H.264 encode of %d frames, same settings: %.1f frames/s\n", frames, frames / plain);
     std::printf("export speed / encoder limit: %.2f\n", plain / exported);
     std::printf("peak memory after the 15 s export: %.0f MB\n", rss15);
+    Scratch::remove();
     const bool longRun = argc < 2 || QString::fromUtf8(argv[1]) != QStringLiteral("--short");
     if (longRun) {
-        const double exported120 = exportSeconds(folder, 120, true);
-        std::printf(
-            "export 120 s: %.1f frames/s; peak memory after it: %.0f MB\n", 120 * fps / exported120, peakMegabytes());
+        // In a process of its own, so that its peak is the long export's alone.
+        std::fflush(stdout);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--long")});
+        child.waitForFinished(-1);
     }
-    Scratch::remove();
     return 0;
 }
