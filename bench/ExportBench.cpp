@@ -8,6 +8,7 @@
 #include "BadgeScript.h"
 #include "PlainEncode.h"
 #include "RecordedPage.h"
+#include "SamplePointer.h"
 #include "export/Exporter.h"
 #include "model/Scratch.h"
 #include "platform/media/VideoWriter.h"
@@ -57,9 +58,7 @@ ExportRequest requestFor(const QString& movie, double seconds)
     request.recording.rawURL = QUrl::fromLocalFile(movie);
     request.recording.duration = seconds;
     request.recording.viewport = QSizeF(viewport);
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
-        request.recording.events.push_back(
-            {i / 60.0, {700 + 500 * std::sin(i / 90.0), 400 + 200 * std::cos(i / 70.0)}, i % 120 == 0, std::nullopt});
+    request.recording.events = bench::samplePointer(seconds);
     request.scene = std::make_shared<const VudovaScene>(script, VudovaSettings{}, request.recording,
         std::vector<ZoomRegion>{}, QSizeF(canvas), false, std::vector<InteractionEvent>{});
     request.settings.fps = fps;
