@@ -1,6 +1,6 @@
 // Frame reading speed of the media layer against plain FFmpeg decoding of the same 1920x1080 movie.
 // The FFmpeg baseline decodes to YUV only; the readers also convert every picture to a B, G, R, A image.
-// And the writer's colour conversion against swscale.
+// And the writer's colour conversion against swscale, and its fastest row loops against the portable ones.
 
 #include "platform/media/FrameReader.h"
 #include "platform/media/VideoWriter.h"
