@@ -1,13 +1,14 @@
 // Whole export speed at 1920x1080, 60 frames per second: a 15 s project with pointer, captions and an effect
 // is decoded, drawn on all cores and encoded, next to a plain H.264 encode of the same number of finished
 // frames with the same settings, fed as ready Y'CbCr 4:2:0 pictures (the encoder's own limit on this machine).
-// Peak memory is reported after a 15 s and after a 120 s export, so flat memory shows as two close numbers
-// ('--short' skips the long run; '--long' runs it alone; '--plain' runs the plain encode alone, to show the encoder's
-// own peak memory).
+// Peak memory is reported after a 15 s export and for a 120 s export in a process of its own, so flat memory
+// shows as two close numbers ('--short' skips the long run; '--long' runs it alone; '--plain' runs the plain encode
+// alone, to show the encoder's own peak memory).
 
 #include "BadgeScript.h"
 #include "PlainEncode.h"
 #include "RecordedPage.h"
+#include "SamplePointer.h"
 #include "export/Exporter.h"
 #include "model/Scratch.h"
 #include "platform/media/VideoWriter.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QProcess>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -56,9 +58,7 @@ ExportRequest requestFor(const QString& movie, double seconds)
     request.recording.rawURL = QUrl::fromLocalFile(movie);
     request.recording.duration = seconds;
     request.recording.viewport = QSizeF(viewport);
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
-        request.recording.events.push_back(
-            {i / 60.0, {700 + 500 * std::sin(i / 90.0), 400 + 200 * std::cos(i / 70.0)}, i % 120 == 0, std::nullopt});
+    request.recording.events = bench::samplePointer(seconds);
     request.scene = std::make_shared<const VudovaScene>(script, VudovaSettings{}, request.recording,
         std::vector<ZoomRegion>{}, QSizeF(canvas), false, std::vector<InteractionEvent>{});
     request.settings.fps = fps;
@@ -146,12 +146,15 @@ int main(int argc, char** argv)
     std::printf("plain H.264 encode of %d frames, same settings: %.1f frames/s\n", frames, frames / plain);
     std::printf("export speed / encoder limit: %.2f\n", plain / exported);
     std::printf("peak memory after the 15 s export: %.0f MB\n", rss15);
+    Scratch::remove();
     const bool longRun = argc < 2 || QString::fromUtf8(argv[1]) != QStringLiteral("--short");
     if (longRun) {
-        const double exported120 = exportSeconds(folder, 120, true);
-        std::printf(
-            "export 120 s: %.1f frames/s; peak memory after it: %.0f MB\n", 120 * fps / exported120, peakMegabytes());
+        // In a process of its own, so that its peak is the long export's alone.
+        std::fflush(stdout);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--long")});
+        child.waitForFinished(-1);
     }
-    Scratch::remove();
     return 0;
 }

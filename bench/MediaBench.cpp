@@ -1,10 +1,11 @@
 // Frame reading speed of the media layer against plain FFmpeg decoding of the same 1920x1080 movie.
 // The FFmpeg baseline decodes to YUV only; the readers also convert every picture to a B, G, R, A image.
-// And the writer's colour conversion against swscale.
+// And the writer's colour conversion against swscale, and its fastest row loops against the portable ones.
 
 #include "platform/media/FrameReader.h"
 #include "platform/media/VideoWriter.h"
 #include "platform/media/Yuv420.h"
+#include "platform/media/Yuv420Rows.h"
 
 #include "base/RowBands.h"
 
@@ -21,7 +22,9 @@ extern "C" {
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -179,14 +182,21 @@ void ExactSeeks(benchmark::State& state)
 
 // B, G, R, A to Y'CbCr 4:2:0 of a 1920x1080 picture: swscale on one thread (as the writer converted before)
 // against our conversion on one thread and in row bands, as ratios to swscale.
-void ConvertForTheEncoder(benchmark::State& state)
+QImage encoderPicture(QSize size)
 {
-    QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(QColor(30, 40, 80));
     QPainter painter(&picture);
+    painter.scale(size.width() / 1920.0, size.height() / 1080.0);
     for (int line = 0; line < 60; ++line)
         painter.fillRect(QRect((line * 97) % 1700, line * 18, 220, 12), QColor::fromHsv((line * 23) % 360, 150, 220));
     painter.end();
+    return picture;
+}
+
+void ConvertForTheEncoder(benchmark::State& state)
+{
+    const QImage picture = encoderPicture({1920, 1080});
     const int bands = kestrava::bandsForPixels(1920LL * 1080);
     SwsContext* scale = sws_getContext(1920, 1080, AV_PIX_FMT_BGRA, 1920, 1080, AV_PIX_FMT_YUV420P,
         SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
@@ -227,8 +237,44 @@ void ConvertForTheEncoder(benchmark::State& state)
     sws_freeContext(scale);
 }
 
+// The conversion on one thread through the fastest row loops this processor runs against the portable ones, on a
+// picture of width × height.
+void FastestAgainstPortableRows(benchmark::State& state)
+{
+    const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const QImage picture = encoderPicture(size);
+    std::vector<std::uint8_t> bytes[3];
+    kestrava::media::Yuv420Planes planes;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int width = plane ? (size.width() + 1) / 2 : size.width();
+        const int height = plane ? (size.height() + 1) / 2 : size.height();
+        bytes[plane].resize(static_cast<size_t>(width) * height);
+        planes.data[plane] = bytes[plane].data();
+        planes.stride[plane] = width;
+    }
+    double fastest = 0, portable = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        kestrava::media::toYuv420(picture, planes, 1, kestrava::media::fastestRowPair());
+        fastest += since(start);
+        start = Clock::now();
+        kestrava::media::toYuv420(picture, planes, 1, kestrava::media::portableRowPair);
+        portable += since(start);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["fastest_ms"] = 1000 * fastest / runs;
+    state.counters["portable_ms"] = 1000 * portable / runs;
+    state.counters["portable_vs_fastest"] = portable / fastest;
+}
+
 } // namespace
 
+BENCHMARK(FastestAgainstPortableRows)
+    ->Args({1920, 1080})
+    ->Args({2880, 1620})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(200);
 BENCHMARK(ConvertForTheEncoder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 BENCHMARK(SequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(ExactSeeks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

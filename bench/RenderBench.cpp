@@ -1,8 +1,11 @@
 // Compositor speed on 1920x1080 frames: the underlay is drawn once, then every frame puts a decoded page
 // under the camera and draws an overlay with pointer, ripple, caption and one effect. The baseline is the
 // least any compositor does per frame: copy the underlay and draw the page scaled into the card.
+// The export sample's overlay (pointer, caption and badge of the 15 s 1080p60 export) is also timed alone,
+// frame after frame on one core, against the bare copy of the underlay each frame starts with.
 
 #include "BadgeScript.h"
+#include "SamplePointer.h"
 #include "render/VudovaScene.h"
 
 #include <QGuiApplication>
@@ -133,8 +136,55 @@ void FramesOnAllCores(benchmark::State& state)
     state.counters["scene_vs_plain"] = baseline / ours;
 }
 
+const VudovaScene& sampleScene()
+{
+    static const VudovaScene built = [] {
+        Recording take;
+        take.viewport = {1440, 810};
+        take.duration = 15;
+        take.events = bench::samplePointer(15);
+        return VudovaScene(bench::badgeScript(3, 5), VudovaSettings{}, take, {}, {1920, 1080}, false, {});
+    }();
+    return built;
+}
+
+void SampleOverlayOnOneCore(benchmark::State& state)
+{
+    constexpr int frames = 900;
+    QImage base(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    {
+        base.fill(Qt::transparent);
+        QPainter painter(&base);
+        sampleScene().drawUnderlay(painter);
+    }
+    QImage frame(base.size(), base.format());
+    double overlay = 0;
+    double copy = 0;
+    for (auto _ : state)
+        for (int i = 0; i < frames; ++i) {
+            auto start = Clock::now();
+            {
+                QPainter painter(&frame);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.drawImage(0, 0, base);
+            }
+            copy += std::chrono::duration<double>(Clock::now() - start).count();
+            start = Clock::now();
+            QPainter painter(&frame);
+            sampleScene().drawOverlay(i / 60.0, painter);
+            painter.end();
+            overlay += std::chrono::duration<double>(Clock::now() - start).count();
+            benchmark::DoNotOptimize(frame.constBits());
+        }
+    const double count = double(frames) * double(state.iterations());
+    state.counters["overlay_ms_per_frame"] = 1000 * overlay / count;
+    state.counters["copy_ms_per_frame"] = 1000 * copy / count;
+    state.counters["overlay_vs_copy"] = overlay / copy;
+}
+
 } // namespace
 
+BENCHMARK(SampleOverlayOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(FrameOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(FramesOnAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

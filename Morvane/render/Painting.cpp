@@ -1,5 +1,7 @@
 #include "render/Painting.h"
 
+#include "render/ShadowCache.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPaintDevice>
@@ -83,6 +85,36 @@ void gaussianBlur(QImage& mask, double sigma)
     }
 }
 
+// The shape filled into a mask of `size` through `toMask`, blurred by `sigma` mask pixels and tinted.
+QImage shadowPicture(const QPainterPath& path, const QBrush& brush, const QTransform& toMask, QSize size, double sigma,
+    const QColor& color)
+{
+    QImage mask(size, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter maskPainter(&mask);
+        maskPainter.setRenderHint(QPainter::Antialiasing);
+        maskPainter.setTransform(toMask);
+        maskPainter.fillPath(path, brush);
+    }
+    gaussianBlur(mask, sigma);
+
+    QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb colour = color.rgba();
+    const uint32_t alpha = uint32_t(qAlpha(colour));
+    for (int y = 0; y < mask.height(); ++y) {
+        const uint8_t* in = mask.constScanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            const uint32_t a = (in[x] * alpha + 127) / 255;
+            out[x] = qRgba(int((qRed(colour) * a + 127) / 255), int((qGreen(colour) * a + 127) / 255),
+                int((qBlue(colour) * a + 127) / 255), int(a));
+        }
+    }
+    return tinted;
+}
+
+// Shadows of solid shapes that stay put are blurred once and then reused from the shared cache.
 void castShadow(QPainter& painter, const QPainterPath& path, const QBrush& brush, const Shadow& shadow)
 {
     QPaintDevice* device = painter.device();
@@ -108,36 +140,25 @@ void castShadow(QPainter& painter, const QPainterPath& path, const QBrush& brush
     const int scale = sigma >= 16 ? 4 : sigma >= 6 ? 2 : 1;
     const int pad = (margin + scale - 1) / scale + 1;
     const QPoint origin = source.topLeft() - QPoint(pad * scale, pad * scale);
-    QImage mask((source.width() + scale - 1) / scale + 2 * pad, (source.height() + scale - 1) / scale + 2 * pad,
-        QImage::Format_Alpha8);
-    mask.fill(0);
-    {
-        QPainter maskPainter(&mask);
-        maskPainter.setRenderHint(QPainter::Antialiasing);
-        maskPainter.setTransform(toDevice * QTransform::fromTranslate(-origin.x(), -origin.y())
-            * QTransform::fromScale(1.0 / scale, 1.0 / scale));
-        maskPainter.fillPath(path, brush);
-    }
-    gaussianBlur(mask, sigma / scale);
-
-    QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    const QRgb colour = shadow.color.rgba();
-    const uint32_t alpha = uint32_t(qAlpha(colour));
-    for (int y = 0; y < mask.height(); ++y) {
-        const uint8_t* in = mask.constScanLine(y);
-        auto* out = reinterpret_cast<QRgb*>(tinted.scanLine(y));
-        for (int x = 0; x < mask.width(); ++x) {
-            const uint32_t a = (in[x] * alpha + 127) / 255;
-            out[x] = qRgba(int((qRed(colour) * a + 127) / 255), int((qGreen(colour) * a + 127) / 255),
-                int((qBlue(colour) * a + 127) / 255), int(a));
-        }
+    const QSize size((source.width() + scale - 1) / scale + 2 * pad, (source.height() + scale - 1) / scale + 2 * pad);
+    const QTransform toMask = toDevice * QTransform::fromTranslate(-origin.x(), -origin.y())
+        * QTransform::fromScale(1.0 / scale, 1.0 / scale);
+    // Only a solid fill is known by its colour alone.
+    std::optional<ShadowKey> key;
+    if (brush.style() == Qt::SolidPattern)
+        key.emplace(path, toMask, brush.color(), size, sigma / scale, shadow.color);
+    std::optional<QImage> tinted = key ? ShadowCache::shared().find(*key) : std::nullopt;
+    if (!tinted) {
+        tinted = shadowPicture(path, brush, toMask, size, sigma / scale, shadow.color);
+        if (key)
+            ShadowCache::shared().keep(*key, *tinted);
     }
     painter.save();
     painter.resetTransform();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(origin.x() + shadow.dx, origin.y() + shadow.dy, mask.width() * double(scale),
-                          mask.height() * double(scale)),
-        tinted);
+    painter.drawImage(QRectF(origin.x() + shadow.dx, origin.y() + shadow.dy, size.width() * double(scale),
+                          size.height() * double(scale)),
+        *tinted);
     painter.restore();
 }
 

@@ -91,6 +91,8 @@ VudovaScene::VudovaScene(const DemoScript& script, const VudovaSettings& setting
                 captions_.push_back({starts[i], starts[i] + step.duration, *step.caption});
         }
     window_ = layoutWindow();
+    cardOutline_ = paint::StrokeStrips(window_, settings_.cornerRadius * unit(),
+        QPen(QColor::fromRgbF(1, 1, 1, 0.08f), std::max(unit(), 0.5)), QSize(int(canvas_.width()), int(canvas_.height())));
 }
 
 double VudovaScene::unit() const { return std::min(canvas_.width(), canvas_.height()) / 720; }
@@ -254,12 +256,8 @@ void VudovaScene::drawOverlay(double t, QPainter& painter) const
     }
     painter.restore();
 
-    if (!frame) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.strokePath(cardPath(), QPen(QColor::fromRgbF(1, 1, 1, 0.08f), std::max(u, 0.5)));
-        painter.restore();
-    }
+    if (!frame)
+        cardOutline_.draw(painter);
 
     for (const EffectCue& cue : effects_)
         if (const auto progress = cue.progress(t))

@@ -12,6 +12,7 @@
 #include "render/CaptionCue.h"
 #include "render/CursorTrack.h"
 #include "render/FilmTimeline.h"
+#include "render/StrokeStrips.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -96,6 +97,7 @@ private:
     std::vector<EffectCue> effects_;
     bool showWatermark_ = false;
     QRectF window_;
+    paint::StrokeStrips cardOutline_;
 };
 
 } // namespace kestrava

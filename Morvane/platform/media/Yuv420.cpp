@@ -1,65 +1,60 @@
 #include "platform/media/Yuv420.h"
 
+#include "platform/media/Yuv420Rows.h"
+
 #include "base/RowBands.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kestrava::media {
 
 namespace {
 
-constexpr int shift = 16;
-constexpr int half = 1 << (shift - 1);
-// Chroma sums four pixels: the mean is taken with two more bits of shift.
-constexpr int chromaRound = (512 << shift) + (1 << (shift + 1));
+constexpr int shift = Yuv420Weights::shift;
 
 int fixed(double value)
 {
     return static_cast<int>(std::lround(value * (1 << shift)));
 }
 
-// BT.709 video range, from R'G'B' bytes.
-struct Forward {
-    int yr, yg, yb, ur, ug, ub, vr, vg, vb;
-
-    Forward()
-    {
-        constexpr double kr = 0.2126;
-        constexpr double kb = 0.0722;
-        constexpr double kg = 1 - kr - kb;
-        constexpr double luma = 219.0 / 255.0;
-        constexpr double chroma = 224.0 / 255.0;
-        yr = fixed(kr * luma);
-        yg = fixed(kg * luma);
-        yb = fixed(kb * luma);
-        ur = fixed(-kr / (2 * (1 - kb)) * chroma);
-        ug = fixed(-kg / (2 * (1 - kb)) * chroma);
-        ub = fixed(0.5 * chroma);
-        vr = fixed(0.5 * chroma);
-        vg = fixed(-kg / (2 * (1 - kr)) * chroma);
-        vb = fixed(-kb / (2 * (1 - kr)) * chroma);
-    }
-};
+Yuv420Weights makeBt709()
+{
+    constexpr double kr = 0.2126;
+    constexpr double kb = 0.0722;
+    constexpr double kg = 1 - kr - kb;
+    constexpr double luma = 219.0 / 255.0;
+    constexpr double chroma = 224.0 / 255.0;
+    Yuv420Weights w{};
+    w.yr = fixed(kr * luma);
+    w.yg = fixed(kg * luma);
+    w.yb = fixed(kb * luma);
+    w.ur = fixed(-kr / (2 * (1 - kb)) * chroma);
+    w.ug = fixed(-kg / (2 * (1 - kb)) * chroma);
+    w.ub = fixed(0.5 * chroma);
+    w.vr = fixed(0.5 * chroma);
+    w.vg = fixed(-kg / (2 * (1 - kr)) * chroma);
+    w.vb = fixed(-kb / (2 * (1 - kr)) * chroma);
+    return w;
+}
 
 // The weights are copied to locals: byte stores may alias anything, which would make every iteration read them.
-void lumaRow(const Forward& f, const std::uint8_t* bgra, std::uint8_t* y, int width)
+void lumaRow(const Yuv420Weights& f, const std::uint8_t* bgra, std::uint8_t* y, int width)
 {
     const int wb = f.yb, wg = f.yg, wr = f.yr;
     for (int x = 0; x < width; ++x) {
         const std::uint8_t* p = bgra + 4 * x;
-        y[x] = static_cast<std::uint8_t>((wb * p[0] + wg * p[1] + wr * p[2] + (16 << shift) + half) >> shift);
+        y[x] = static_cast<std::uint8_t>((wb * p[0] + wg * p[1] + wr * p[2] + Yuv420Weights::lumaRound) >> shift);
     }
 }
 
 std::uint8_t chromaOf(int weightB, int weightG, int weightR, int sumB, int sumG, int sumR)
 {
-    return static_cast<std::uint8_t>((weightB * sumB + weightG * sumG + weightR * sumR + chromaRound) >> (shift + 2));
+    return static_cast<std::uint8_t>(
+        (weightB * sumB + weightG * sumG + weightR * sumR + Yuv420Weights::chromaRound) >> (shift + 2));
 }
 
-// Chroma of one row pair; `below` is `above` again for an odd last row, and an odd last column counts twice.
-void chromaRow(
-    const Forward& f, const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* u, std::uint8_t* v, int width)
+void chromaRow(const Yuv420Weights& f, const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* u,
+    std::uint8_t* v, int width)
 {
     const int ub = f.ub, ug = f.ug, ur = f.ur, vb = f.vb, vg = f.vg, vr = f.vr;
     const int pairs = width / 2;
@@ -85,24 +80,52 @@ void chromaRow(
 
 } // namespace
 
-void toYuv420(const QImage& picture, const Yuv420Planes& into, int bands)
+const Yuv420Weights& Yuv420Weights::bt709()
 {
-    static const Forward f;
-    const int width = picture.width();
+    static const Yuv420Weights weights = makeBt709();
+    return weights;
+}
+
+void portableRowPair(const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* yAbove,
+    std::uint8_t* yBelow, std::uint8_t* u, std::uint8_t* v, int width)
+{
+    const Yuv420Weights& f = Yuv420Weights::bt709();
+    lumaRow(f, above, yAbove, width);
+    if (yBelow != yAbove)
+        lumaRow(f, below, yBelow, width);
+    chromaRow(f, above, below, u, v, width);
+}
+
+Yuv420RowPair fastestRowPair()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const Yuv420RowPair chosen = __builtin_cpu_supports("avx2") ? avx2RowPair : portableRowPair;
+    return chosen;
+#else
+    return portableRowPair;
+#endif
+}
+
+void toYuv420(const QImage& picture, const Yuv420Planes& into, int bands, Yuv420RowPair rowPair)
+{
     const int height = picture.height();
+    const int width = picture.width();
     const auto rows = [&](int first, int last) {
         for (int row = first; row < last; row += 2) {
-            const std::uint8_t* above = picture.constScanLine(row);
-            const std::uint8_t* below = row + 1 < height ? picture.constScanLine(row + 1) : above;
-            lumaRow(f, above, into.data[0] + static_cast<std::ptrdiff_t>(row) * into.stride[0], width);
-            if (row + 1 < height)
-                lumaRow(f, below, into.data[0] + static_cast<std::ptrdiff_t>(row + 1) * into.stride[0], width);
+            const bool pair = row + 1 < height;
+            std::uint8_t* y = into.data[0] + static_cast<std::ptrdiff_t>(row) * into.stride[0];
             const std::ptrdiff_t chroma = row / 2;
-            chromaRow(
-                f, above, below, into.data[1] + chroma * into.stride[1], into.data[2] + chroma * into.stride[2], width);
+            rowPair(picture.constScanLine(row), picture.constScanLine(pair ? row + 1 : row), y,
+                pair ? y + into.stride[0] : y, into.data[1] + chroma * into.stride[1],
+                into.data[2] + chroma * into.stride[2], width);
         }
     };
     inRowBands(height, bands, 2, rows);
+}
+
+void toYuv420(const QImage& picture, const Yuv420Planes& into, int bands)
+{
+    toYuv420(picture, into, bands, fastestRowPair());
 }
 
 } // namespace kestrava::media

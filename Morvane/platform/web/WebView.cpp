@@ -2,6 +2,7 @@
 
 #include "base/Cancelled.h"
 #include "base/MainThread.h"
+#include "platform/web/SceneGraph.h"
 #include "platform/web/WebCallBridge.h"
 #include "platform/web/WebSchemeServer.h"
 #include "platform/web/WebViewHost.h"
@@ -120,6 +121,7 @@ WebView::WebView(WebViewSetup setup, QObject* parent)
     , profile_(std::make_unique<QQuickWebEngineProfile>())
     , bridge_(std::make_shared<WebCallBridge>())
 {
+    chooseSceneGraph();
     for (auto& [scheme, responder] : setup.schemes) {
         schemes_.push_back(std::make_unique<WebSchemeServer>(std::move(responder)));
         profile_->installUrlSchemeHandler(scheme, schemes_.back().get());

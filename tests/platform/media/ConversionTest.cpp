@@ -1,9 +1,12 @@
 #include "platform/media/VideoWriter.h"
+#include "platform/media/Yuv420Rows.h"
 
 #include <QColor>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -59,6 +62,89 @@ TEST(ConversionTest, ColoursFollowTheBt709MatrixAtVideoRange)
         EXPECT_EQ(converted.row(0, 2)[2], c.y) << c.colour.name().toStdString();
         EXPECT_EQ(converted.row(1, 1)[1], c.cb) << c.colour.name().toStdString();
         EXPECT_EQ(converted.row(2, 1)[1], c.cr) << c.colour.name().toStdString();
+    }
+}
+
+// Random bytes in every channel, alpha too, a quarter of them 0 and a quarter 255.
+QImage extremes(QSize size, unsigned seed)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    std::mt19937 random(seed);
+    for (int y = 0; y < size.height(); ++y) {
+        std::uint8_t* row = image.scanLine(y);
+        for (int x = 0; x < 4 * size.width(); ++x) {
+            const unsigned pick = random() % 1024;
+            row[x] = static_cast<std::uint8_t>(pick < 256 ? 0 : pick < 512 ? 255 : pick % 256);
+        }
+    }
+    return image;
+}
+
+// Every 24-bit colour once.
+QImage everyColour()
+{
+    QImage image(4096, 4096, QImage::Format_RGB32);
+    for (int y = 0; y < 4096; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < 4096; ++x)
+            row[x] = 0xff000000u | static_cast<QRgb>(y * 4096 + x);
+    }
+    return image;
+}
+
+// Planes of a picture's size, filled with a byte no conversion leaves alone everywhere.
+struct Planes {
+    QSize size;
+    std::vector<std::uint8_t> bytes[3];
+    Yuv420Planes planes;
+
+    explicit Planes(QSize of)
+        : size(of)
+    {
+        for (int plane = 0; plane < 3; ++plane) {
+            const QSize extent = planeSize(plane);
+            bytes[plane].assign(static_cast<size_t>(extent.width()) * extent.height(), 0xa5);
+            planes.data[plane] = bytes[plane].data();
+            planes.stride[plane] = extent.width();
+        }
+    }
+    QSize planeSize(int plane) const
+    {
+        return plane ? QSize((size.width() + 1) / 2, (size.height() + 1) / 2) : size;
+    }
+};
+
+TEST(ConversionTest, TheFastestRowsGiveTheBytesOfThePortableRows)
+{
+    struct Case {
+        const char* name;
+        QImage picture;
+    };
+    const std::vector<Case> cases{{"1x1", extremes({1, 1}, 1)}, {"3x5", extremes({3, 5}, 2)},
+        {"16x2", extremes({16, 2}, 3)}, {"33x17", extremes({33, 17}, 4)}, {"1921x1081", extremes({1921, 1081}, 5)},
+        {"noise 333x127", noise({333, 127}, 6)}, {"every colour", everyColour()}};
+    for (const Case& c : cases) {
+        const QSize size = c.picture.size();
+        Planes portable(size);
+        toYuv420(c.picture, portable.planes, 1, portableRowPair);
+        // Every band count up to one per row pair, then one more than there are row pairs.
+        const int rowPairs = (size.height() + 1) / 2;
+        std::vector<int> bandCounts;
+        for (int bands = 1; bands <= std::min(rowPairs, 12); ++bands)
+            bandCounts.push_back(bands);
+        bandCounts.push_back(rowPairs + 1);
+        for (const int bands : bandCounts) {
+            Planes fastest(size);
+            toYuv420(c.picture, fastest.planes, bands, fastestRowPair());
+            for (int plane = 0; plane < 3; ++plane) {
+                const auto& expected = portable.bytes[plane];
+                const auto at = std::mismatch(expected.begin(), expected.end(), fastest.bytes[plane].begin()).first;
+                const int width = portable.planeSize(plane).width();
+                const auto offset = static_cast<int>(at - expected.begin());
+                ASSERT_TRUE(at == expected.end()) << c.name << ", " << bands << " bands, plane " << plane << " differs at "
+                                                  << offset % width << ", " << offset / width;
+            }
+        }
     }
 }
 

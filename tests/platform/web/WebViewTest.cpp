@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -320,6 +321,21 @@ TEST_F(WebViewTest, RendersAtItsOwnPixelScale)
     const double ratio = window_->window().effectiveDevicePixelRatio();
     EXPECT_EQ(test::awaitResult(view_->snapshot(0, {})).size(), QSize(qRound(640 * ratio), qRound(400 * ratio)));
     EXPECT_EQ(view_->item()->size(), QSizeF(320, 200));
+}
+
+// The virtual display runs give the renderer they expect: software over its processor-rasterized OpenGL, or the
+// OpenGL one when QSG_RHI_BACKEND asks for it.
+TEST_F(WebViewTest, SnapshotWindowsDrawWithTheExpectedSceneGraph)
+{
+    const QByteArray expected = qgetenv("KESTRAVA_EXPECT_SCENE_GRAPH");
+    if (expected.isEmpty())
+        GTEST_SKIP() << "the scene graph is only known on the test's own virtual display";
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl("vudova://sample"));
+    QTest::qWait(100);
+    ASSERT_FALSE(test::awaitResult(view_->snapshot(0, {})).isNull());
+    const auto api = window_->window().rendererInterface()->graphicsApi();
+    EXPECT_EQ(api, expected == "software" ? QSGRendererInterface::Software : QSGRendererInterface::OpenGL);
 }
 
 TEST_F(WebViewTest, NeverLoadsAFileAddress)

@@ -1,0 +1,180 @@
+#include "render/Painting.h"
+#include "render/ShadowCache.h"
+
+#include "Pixels.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace kestrava {
+namespace {
+
+using testing::canvasImage;
+using testing::maxDifference;
+
+// One shadowed shape drawn on a fresh white canvas, the way captions, badges and the pointer are.
+struct Drawing {
+    const char* name;
+    std::function<void(QPainter&)> draw;
+};
+
+QImage drawnOnce(const Drawing& drawing)
+{
+    QImage image = canvasImage(320, 200, Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawing.draw(painter);
+    painter.end();
+    return image;
+}
+
+void box(QPainter& painter, QRectF rect, double radius, QColor fill, paint::Shadow shadow)
+{
+    paint::fill(painter, paint::roundedRect(rect, radius), fill, shadow);
+}
+
+const paint::Shadow captionShadow{paint::rgb(3, 6, 21, 0.23), 9, 0, 3};
+
+// The first drawing, then variants that each differ from it in one thing the shadow depends on.
+const std::vector<Drawing>& drawings()
+{
+    static const std::vector<Drawing> all{
+        {"caption box", [](QPainter& p) { box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow); }},
+        {"half a pixel lower", [](QPainter& p) { box(p, {40.3, 61.1, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow); }},
+        {"a whole pixel right", [](QPainter& p) { box(p, {41.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow); }},
+        {"a quarter pixel right by the painter", [](QPainter& p) {
+             p.translate(0.25, 0);
+             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
+         }},
+        {"scaled by the painter", [](QPainter& p) {
+             p.scale(0.5, 0.5);
+             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
+         }},
+        {"smaller corners", [](QPainter& p) { box(p, {40.3, 60.6, 240, 52}, 6, paint::hex(0x11131B, 0.97), captionShadow); }},
+        {"lighter fill", [](QPainter& p) { box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.4), captionShadow); }},
+        {"red shadow", [](QPainter& p) {
+             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(200, 0, 0, 0.5), 9, 0, 3});
+         }},
+        {"wider blur", [](QPainter& p) {
+             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(3, 6, 21, 0.23), 40, 0, 3});
+         }},
+        {"widest blur", [](QPainter& p) {
+             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(3, 6, 21, 0.23), 70, 0, 3});
+         }},
+        {"cast further", [](QPainter& p) {
+             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(3, 6, 21, 0.23), 9, 2.5, 14});
+         }},
+        {"clipped", [](QPainter& p) {
+             p.setClipRect(QRectF(0, 0, 320, 118));
+             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
+         }},
+        {"half off the canvas", [](QPainter& p) { box(p, {200.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow); }},
+        {"faded by the painter", [](QPainter& p) {
+             p.setOpacity(0.4);
+             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
+         }},
+        {"gradient fill", [](QPainter& p) {
+             QLinearGradient gradient(40, 0, 280, 0);
+             gradient.setColorAt(0, QColor(0, 0, 0, 255));
+             gradient.setColorAt(1, QColor(0, 0, 0, 30));
+             paint::fill(p, paint::roundedRect({40.3, 60.6, 240, 52}, 16.5), gradient, captionShadow);
+         }},
+    };
+    return all;
+}
+
+// What each drawing gives when its shadow is blurred afresh.
+std::vector<QImage> freshPictures()
+{
+    std::vector<QImage> pictures;
+    for (const Drawing& drawing : drawings()) {
+        paint::ShadowCache::shared().clear();
+        pictures.push_back(drawnOnce(drawing));
+    }
+    return pictures;
+}
+
+TEST(ShadowCacheTest, ReusedShadowsGiveTheSamePixelsAsFreshOnes)
+{
+    const std::vector<QImage> fresh = freshPictures();
+    for (size_t i = 1; i < fresh.size(); ++i)
+        ASSERT_GT(maxDifference(fresh[i], fresh[0]), 0) << drawings()[i].name << " should look different";
+
+    // Drawn right after the first, while its shadow is kept, and then again from the cache.
+    for (size_t i = 0; i < drawings().size(); ++i) {
+        paint::ShadowCache::shared().clear();
+        drawnOnce(drawings()[0]);
+        EXPECT_EQ(maxDifference(drawnOnce(drawings()[i]), fresh[i]), 0) << drawings()[i].name;
+        EXPECT_EQ(maxDifference(drawnOnce(drawings()[i]), fresh[i]), 0) << drawings()[i].name << ", again";
+    }
+}
+
+TEST(ShadowCacheTest, ThreadsDrawingAtOnceGetTheirOwnPictures)
+{
+    const std::vector<QImage> fresh = freshPictures();
+    paint::ShadowCache::shared().clear();
+    constexpr int threads = 8;
+    constexpr int rounds = 6;
+    std::vector<int> wrong(threads, 0);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < threads; ++w)
+        workers.emplace_back([&, w] {
+            for (int r = 0; r < rounds; ++r)
+                for (size_t i = 0; i < drawings().size(); ++i) {
+                    const size_t which = (i + size_t(w)) % drawings().size();
+                    if (drawnOnce(drawings()[which]) != fresh[which])
+                        ++wrong[size_t(w)];
+                }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (int w = 0; w < threads; ++w)
+        EXPECT_EQ(wrong[size_t(w)], 0) << "thread " << w;
+}
+
+QImage picture(int width, QColor colour = Qt::black)
+{
+    QImage image(width, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+paint::ShadowKey keyFor(double x) { return {paint::roundedRect({x, 0, 20, 10}, 2), {}, Qt::black, {40, 30}, 2, Qt::black}; }
+
+TEST(ShadowCacheTest, KeepsTheMostRecentlyUsedWithinItsBounds)
+{
+    // 16 rows of 100 pixels are 6400 bytes; the cache holds three pictures and 32000 bytes.
+    paint::ShadowCache cache(3, 32000);
+    cache.keep(keyFor(1), picture(100, Qt::red));
+    cache.keep(keyFor(2), picture(100));
+    cache.keep(keyFor(3), picture(100));
+    ASSERT_TRUE(cache.find(keyFor(1)));
+    EXPECT_EQ(cache.find(keyFor(1))->pixelColor(0, 0), QColor(Qt::red));
+    cache.keep(keyFor(4), picture(100));
+    // The second was the least recently used.
+    EXPECT_FALSE(cache.find(keyFor(2)));
+    EXPECT_TRUE(cache.find(keyFor(1)));
+    EXPECT_TRUE(cache.find(keyFor(3)));
+    EXPECT_TRUE(cache.find(keyFor(4)));
+
+    cache.clear();
+    EXPECT_FALSE(cache.find(keyFor(4)));
+
+    // Pictures of 7680 bytes: the fifth is more than 32000 bytes in all and pushes out the oldest; one over a
+    // quarter of the cache is not kept at all.
+    paint::ShadowCache roomy(8, 32000);
+    for (int i = 1; i <= 5; ++i)
+        roomy.keep(keyFor(i), picture(120));
+    EXPECT_FALSE(roomy.find(keyFor(1)));
+    EXPECT_TRUE(roomy.find(keyFor(2)));
+    EXPECT_TRUE(roomy.find(keyFor(5)));
+    roomy.keep(keyFor(6), picture(130));
+    EXPECT_FALSE(roomy.find(keyFor(6)));
+}
+
+} // namespace
+} // namespace kestrava
