@@ -1,7 +1,7 @@
-#include "render/Painting.h"
 #include "render/ShadowCache.h"
 
 #include "Pixels.h"
+#include "render/Painting.h"
 
 #include <QPainter>
 
@@ -43,46 +43,74 @@ const paint::Shadow captionShadow{paint::rgb(3, 6, 21, 0.23), 9, 0, 3};
 const std::vector<Drawing>& drawings()
 {
     static const std::vector<Drawing> all{
-        {"caption box", [](QPainter& p) { box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow); }},
-        {"half a pixel lower", [](QPainter& p) { box(p, {40.3, 61.1, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow); }},
-        {"a whole pixel right", [](QPainter& p) { box(p, {41.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow); }},
-        {"a quarter pixel right by the painter", [](QPainter& p) {
-             p.translate(0.25, 0);
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
-         }},
-        {"scaled by the painter", [](QPainter& p) {
-             p.scale(0.5, 0.5);
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
-         }},
-        {"smaller corners", [](QPainter& p) { box(p, {40.3, 60.6, 240, 52}, 6, paint::hex(0x11131B, 0.97), captionShadow); }},
-        {"lighter fill", [](QPainter& p) { box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.4), captionShadow); }},
-        {"red shadow", [](QPainter& p) {
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(200, 0, 0, 0.5), 9, 0, 3});
-         }},
-        {"wider blur", [](QPainter& p) {
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(3, 6, 21, 0.23), 40, 0, 3});
-         }},
-        {"widest blur", [](QPainter& p) {
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(3, 6, 21, 0.23), 70, 0, 3});
-         }},
-        {"cast further", [](QPainter& p) {
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(3, 6, 21, 0.23), 9, 2.5, 14});
-         }},
-        {"clipped", [](QPainter& p) {
-             p.setClipRect(QRectF(0, 0, 320, 118));
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
-         }},
-        {"half off the canvas", [](QPainter& p) { box(p, {200.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow); }},
-        {"faded by the painter", [](QPainter& p) {
-             p.setOpacity(0.4);
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
-         }},
-        {"gradient fill", [](QPainter& p) {
-             QLinearGradient gradient(40, 0, 280, 0);
-             gradient.setColorAt(0, QColor(0, 0, 0, 255));
-             gradient.setColorAt(1, QColor(0, 0, 0, 30));
-             paint::fill(p, paint::roundedRect({40.3, 60.6, 240, 52}, 16.5), gradient, captionShadow);
-         }},
+        {"caption box",
+            [](QPainter& p) {
+                box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
+            }},
+        {"half a pixel lower",
+            [](QPainter& p) {
+                box(p, {40.3, 61.1, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
+            }},
+        {"a whole pixel right",
+            [](QPainter& p) {
+                box(p, {41.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
+            }},
+        {"a quarter pixel right by the painter",
+            [](QPainter& p) {
+                p.translate(0.25, 0);
+                box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
+            }},
+        {"scaled by the painter",
+            [](QPainter& p) {
+                p.scale(0.5, 0.5);
+                box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
+            }},
+        {"smaller corners",
+            [](QPainter& p) {
+                box(p, {40.3, 60.6, 240, 52}, 6, paint::hex(0x11131B, 0.97), captionShadow);
+            }},
+        {"lighter fill",
+            [](QPainter& p) {
+                box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.4), captionShadow);
+            }},
+        {"red shadow",
+            [](QPainter& p) {
+                box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(200, 0, 0, 0.5), 9, 0, 3});
+            }},
+        {"wider blur",
+            [](QPainter& p) {
+                box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(3, 6, 21, 0.23), 40, 0, 3});
+            }},
+        {"widest blur",
+            [](QPainter& p) {
+                box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(3, 6, 21, 0.23), 70, 0, 3});
+            }},
+        {"cast further",
+            [](QPainter& p) {
+                box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97),
+                    {paint::rgb(3, 6, 21, 0.23), 9, 2.5, 14});
+            }},
+        {"clipped",
+            [](QPainter& p) {
+                p.setClipRect(QRectF(0, 0, 320, 118));
+                box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
+            }},
+        {"half off the canvas",
+            [](QPainter& p) {
+                box(p, {200.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
+            }},
+        {"faded by the painter",
+            [](QPainter& p) {
+                p.setOpacity(0.4);
+                box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
+            }},
+        {"gradient fill",
+            [](QPainter& p) {
+                QLinearGradient gradient(40, 0, 280, 0);
+                gradient.setColorAt(0, QColor(0, 0, 0, 255));
+                gradient.setColorAt(1, QColor(0, 0, 0, 30));
+                paint::fill(p, paint::roundedRect({40.3, 60.6, 240, 52}, 16.5), gradient, captionShadow);
+            }},
     };
     return all;
 }
@@ -143,7 +171,10 @@ QImage picture(int width, QColor colour = Qt::black)
     return image;
 }
 
-paint::ShadowKey keyFor(double x) { return {paint::roundedRect({x, 0, 20, 10}, 2), {}, Qt::black, {40, 30}, 2, Qt::black}; }
+paint::ShadowKey keyFor(double x)
+{
+    return {paint::roundedRect({x, 0, 20, 10}, 2), {}, Qt::black, {40, 30}, 2, Qt::black};
+}
 
 TEST(ShadowCacheTest, KeepsTheMostRecentlyUsedWithinItsBounds)
 {
