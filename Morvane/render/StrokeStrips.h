@@ -14,9 +14,9 @@ class QPainter;
 
 namespace kestrava::paint {
 
-// The outline of a rounded rectangle stroked once and kept as the thin strips of picture along its four
-// sides, so that a frame blends those strips instead of rasterising the whole outline again. The strips
-// are made on the first draw; any number of threads may draw at once.
+// The outline of a rounded rectangle stroked once and kept as small pieces of picture (its corners and thin
+// strips along its sides), so that a frame blends those pieces instead of rasterising the whole outline
+// again. The pieces are made on the first draw; any number of threads may draw at once.
 class StrokeStrips {
 public:
     StrokeStrips() = default;

@@ -91,8 +91,9 @@ VudovaScene::VudovaScene(const DemoScript& script, const VudovaSettings& setting
                 captions_.push_back({starts[i], starts[i] + step.duration, *step.caption});
         }
     window_ = layoutWindow();
-    cardOutline_ = paint::StrokeStrips(window_, settings_.cornerRadius * unit(),
-        QPen(QColor::fromRgbF(1, 1, 1, 0.08f), std::max(unit(), 0.5)), QSize(int(canvas_.width()), int(canvas_.height())));
+    const QPen outline(QColor::fromRgbF(1, 1, 1, 0.08f), std::max(unit(), 0.5));
+    cardOutline_ = paint::StrokeStrips(
+        window_, settings_.cornerRadius * unit(), outline, QSize(int(canvas_.width()), int(canvas_.height())));
 }
 
 double VudovaScene::unit() const { return std::min(canvas_.width(), canvas_.height()) / 720; }

@@ -1,7 +1,7 @@
-#include "render/Painting.h"
 #include "render/ShadowCache.h"
 
 #include "Pixels.h"
+#include "render/Painting.h"
 
 #include <QPainter>
 
@@ -16,10 +16,15 @@ namespace {
 using testing::canvasImage;
 using testing::maxDifference;
 
-// One shadowed shape drawn on a fresh white canvas, the way captions, badges and the pointer are.
+// One shadowed box drawn on a fresh white canvas, the way captions, badges and the pointer are, after
+// `state` has set up the painter.
 struct Drawing {
     const char* name;
-    std::function<void(QPainter&)> draw;
+    QRectF rect{40.3, 60.6, 240, 52};
+    double radius = 16.5;
+    QBrush fill = paint::hex(0x11131B, 0.97);
+    paint::Shadow shadow{paint::rgb(3, 6, 21, 0.23), 9, 0, 3};
+    std::function<void(QPainter&)> state = [](QPainter&) {};
 };
 
 QImage drawnOnce(const Drawing& drawing)
@@ -27,62 +32,50 @@ QImage drawnOnce(const Drawing& drawing)
     QImage image = canvasImage(320, 200, Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    drawing.draw(painter);
+    drawing.state(painter);
+    paint::fill(painter, paint::roundedRect(drawing.rect, drawing.radius), drawing.fill, drawing.shadow);
     painter.end();
     return image;
 }
 
-void box(QPainter& painter, QRectF rect, double radius, QColor fill, paint::Shadow shadow)
+QBrush fading()
 {
-    paint::fill(painter, paint::roundedRect(rect, radius), fill, shadow);
+    QLinearGradient gradient(40, 0, 280, 0);
+    gradient.setColorAt(0, QColor(0, 0, 0, 255));
+    gradient.setColorAt(1, QColor(0, 0, 0, 30));
+    return gradient;
 }
 
-const paint::Shadow captionShadow{paint::rgb(3, 6, 21, 0.23), 9, 0, 3};
-
-// The first drawing, then variants that each differ from it in one thing the shadow depends on.
+// A caption box, then variants that each differ from it in one thing the shadow depends on.
 const std::vector<Drawing>& drawings()
 {
+    const Drawing caption{"caption box"};
+    const auto with = [&](const char* name, const std::function<void(Drawing&)>& change) {
+        Drawing drawing = caption;
+        drawing.name = name;
+        change(drawing);
+        return drawing;
+    };
     static const std::vector<Drawing> all{
-        {"caption box", [](QPainter& p) { box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow); }},
-        {"half a pixel lower", [](QPainter& p) { box(p, {40.3, 61.1, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow); }},
-        {"a whole pixel right", [](QPainter& p) { box(p, {41.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow); }},
-        {"a quarter pixel right by the painter", [](QPainter& p) {
-             p.translate(0.25, 0);
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
-         }},
-        {"scaled by the painter", [](QPainter& p) {
-             p.scale(0.5, 0.5);
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
-         }},
-        {"smaller corners", [](QPainter& p) { box(p, {40.3, 60.6, 240, 52}, 6, paint::hex(0x11131B, 0.97), captionShadow); }},
-        {"lighter fill", [](QPainter& p) { box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.4), captionShadow); }},
-        {"red shadow", [](QPainter& p) {
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(200, 0, 0, 0.5), 9, 0, 3});
-         }},
-        {"wider blur", [](QPainter& p) {
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(3, 6, 21, 0.23), 40, 0, 3});
-         }},
-        {"widest blur", [](QPainter& p) {
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(3, 6, 21, 0.23), 70, 0, 3});
-         }},
-        {"cast further", [](QPainter& p) {
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), {paint::rgb(3, 6, 21, 0.23), 9, 2.5, 14});
-         }},
-        {"clipped", [](QPainter& p) {
-             p.setClipRect(QRectF(0, 0, 320, 118));
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
-         }},
-        {"half off the canvas", [](QPainter& p) { box(p, {200.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow); }},
-        {"faded by the painter", [](QPainter& p) {
-             p.setOpacity(0.4);
-             box(p, {40.3, 60.6, 240, 52}, 16.5, paint::hex(0x11131B, 0.97), captionShadow);
-         }},
-        {"gradient fill", [](QPainter& p) {
-             QLinearGradient gradient(40, 0, 280, 0);
-             gradient.setColorAt(0, QColor(0, 0, 0, 255));
-             gradient.setColorAt(1, QColor(0, 0, 0, 30));
-             paint::fill(p, paint::roundedRect({40.3, 60.6, 240, 52}, 16.5), gradient, captionShadow);
-         }},
+        caption,
+        with("half a pixel lower", [](Drawing& d) { d.rect.translate(0, 0.5); }),
+        with("a whole pixel right", [](Drawing& d) { d.rect.translate(1, 0); }),
+        with("a quarter pixel right by the painter",
+            [](Drawing& d) { d.state = [](QPainter& p) { p.translate(0.25, 0); }; }),
+        with("scaled by the painter", [](Drawing& d) { d.state = [](QPainter& p) { p.scale(0.5, 0.5); }; }),
+        with("smaller corners", [](Drawing& d) { d.radius = 6; }),
+        with("lighter fill", [](Drawing& d) { d.fill = paint::hex(0x11131B, 0.4); }),
+        with("red shadow", [](Drawing& d) { d.shadow.color = paint::rgb(200, 0, 0, 0.5); }),
+        with("wider blur", [](Drawing& d) { d.shadow.blur = 40; }),
+        with("widest blur", [](Drawing& d) { d.shadow.blur = 70; }),
+        with("cast further",
+            [](Drawing& d) {
+                d.shadow = {paint::rgb(3, 6, 21, 0.23), 9, 2.5, 14};
+            }),
+        with("clipped", [](Drawing& d) { d.state = [](QPainter& p) { p.setClipRect(QRectF(0, 0, 320, 118)); }; }),
+        with("half off the canvas", [](Drawing& d) { d.rect.moveLeft(200.3); }),
+        with("faded by the painter", [](Drawing& d) { d.state = [](QPainter& p) { p.setOpacity(0.4); }; }),
+        with("gradient fill", [](Drawing& d) { d.fill = fading(); }),
     };
     return all;
 }
@@ -143,7 +136,10 @@ QImage picture(int width, QColor colour = Qt::black)
     return image;
 }
 
-paint::ShadowKey keyFor(double x) { return {paint::roundedRect({x, 0, 20, 10}, 2), {}, Qt::black, {40, 30}, 2, Qt::black}; }
+paint::ShadowKey keyFor(double x)
+{
+    return {paint::roundedRect({x, 0, 20, 10}, 2), {}, Qt::black, {40, 30}, 2, Qt::black};
+}
 
 TEST(ShadowCacheTest, KeepsTheMostRecentlyUsedWithinItsBounds)
 {

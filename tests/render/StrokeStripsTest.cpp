@@ -1,13 +1,14 @@
-#include "render/Painting.h"
 #include "render/StrokeStrips.h"
 
 #include "Pixels.h"
+#include "render/Painting.h"
 
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace kestrava {
 namespace {
@@ -32,9 +33,10 @@ struct OutlineCase {
     QSize canvas;
 };
 
-class StrokeStripsTest : public ::testing::TestWithParam<OutlineCase> {};
+class StrokeStripsTest : public ::testing::TestWithParam<OutlineCase> { };
 
-QImage stroked(const OutlineCase& c, const std::function<void(QPainter&)>& draw,
+QImage stroked(
+    const OutlineCase& c, const std::function<void(QPainter&)>& draw,
     const std::function<void(QPainter&)>& state = [](QPainter&) {})
 {
     QImage image = background(c.canvas);
@@ -70,6 +72,25 @@ TEST_P(StrokeStripsTest, StripsGiveTheSamePixelsAsStrokingTheOutline)
     };
     for (size_t i = 0; i < states.size(); ++i)
         EXPECT_EQ(maxDifference(stroked(c, fromStrips, states[i]), stroked(c, direct, states[i])), 0) << "state " << i;
+}
+
+TEST(StrokeStripsTest, ThreadsDrawingTheFirstFramesAtOnceGetTheSamePicture)
+{
+    const OutlineCase c{"card", {24, 18, 272, 150}, 18, 1.5, {320, 200}};
+    const QPen pen(QColor::fromRgbF(1, 1, 1, 0.08f), c.width);
+    const QImage expected = stroked(c, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.strokePath(paint::roundedRect(c.rect, c.radius), pen);
+    });
+    const paint::StrokeStrips strips(c.rect, c.radius, pen, c.canvas);
+    std::vector<QImage> drawn(6);
+    std::vector<std::thread> workers;
+    for (size_t w = 0; w < drawn.size(); ++w)
+        workers.emplace_back([&, w] { drawn[w] = stroked(c, [&](QPainter& painter) { strips.draw(painter); }); });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (size_t w = 0; w < drawn.size(); ++w)
+        EXPECT_EQ(maxDifference(drawn[w], expected), 0) << "thread " << w;
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlines, StrokeStripsTest,
