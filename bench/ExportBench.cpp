@@ -1,15 +1,15 @@
 // Whole export speed at 1920x1080, 60 frames per second: a 15 s project with pointer, captions and an effect
-// is decoded, drawn on all cores and encoded, next to a plain H.264 encode of the same number of finished
-// frames with the same settings, fed as ready Y'CbCr 4:2:0 pictures (the encoder's own limit on this machine).
+// is decoded, drawn on all cores and encoded, next to a plain H.264 encode of the same 900 frames (read back from
+// the export) with the same settings, fed as ready Y'CbCr 4:2:0 pictures (the encoder's own limit on this machine).
 // Peak memory is reported after a 15 s export and for a 120 s export in a process of its own, so flat memory
-// shows as two close numbers ('--short' skips the long run; '--long' runs it alone; '--plain' runs the plain encode
-// alone, to show the encoder's own peak memory).
+// shows as two close numbers ('--short' skips the long run; '--long' runs it alone).
 
 #include "BadgeScript.h"
 #include "PlainEncode.h"
 #include "RecordedPage.h"
 #include "SamplePointer.h"
 #include "export/Exporter.h"
+#include "export/FrameSource.h"
 #include "model/Scratch.h"
 #include "platform/media/VideoWriter.h"
 
@@ -104,18 +104,19 @@ double exportSeconds(const QString& folder, double seconds, bool trace = false)
     return elapsed;
 }
 
-// Seconds to encode `frames` finished frames with the export's settings, fed to the encoder as ready Y'CbCr 4:2:0
-// pictures: the encoder's own limit, without any colour conversion.
+// Seconds to encode the export's own `frames` frames again with its settings, read back from its movie and fed to
+// the encoder as ready Y'CbCr 4:2:0 pictures: the encoder's own limit on these frames, without any drawing or
+// colour conversion.
 double plainEncodeSeconds(const QString& folder, int frames)
 {
+    FrameSource exported(MediaFile{folder + QStringLiteral("/export.mp4")});
     std::vector<VideoPicture> finished;
-    for (int i = 0; i < 8; ++i) {
-        QImage frame(canvas, QImage::Format_ARGB32_Premultiplied);
-        frame.fill(QColor(30, 40, 80));
-        QPainter painter(&frame);
-        painter.drawImage(QRect(240, 135, 1440, 810), bench::recordedPage(i * 7));
-        painter.end();
-        finished.emplace_back(frame);
+    finished.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const std::optional<QImage> frame = exported.frame(static_cast<double>(i) / fps);
+        if (!frame)
+            throw std::runtime_error("the export has no pictures");
+        finished.emplace_back(*frame);
     }
     return bench::plainEncodeSeconds(finished, canvas, fps, frames, folder + QStringLiteral("/plain.mp4"));
 }
@@ -127,11 +128,6 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QString folder = Scratch::directory();
     const int frames = 15 * fps;
-    if (argc > 1 && QString::fromUtf8(argv[1]) == QStringLiteral("--plain")) {
-        const double plain = plainEncodeSeconds(folder, frames);
-        std::printf("plain %.1f frames/s, peak %.0f MB\n", frames / plain, peakMegabytes());
-        return 0;
-    }
     if (argc > 1 && QString::fromUtf8(argv[1]) == QStringLiteral("--long")) {
         const double exported120 = exportSeconds(folder, 120, true);
         std::printf("export 120 s alone: %.1f frames/s; peak %.0f MB\n", 120 * fps / exported120, peakMegabytes());
