@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QProcess>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -65,11 +64,18 @@ ExportRequest requestFor(const QString& movie, double seconds)
     return request;
 }
 
+// This process's peak resident memory since it started (its own image's, which getrusage's figure is not: that
+// keeps the parent's peak across the exec of the long run).
 double peakMegabytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
 }
 
 // Resident memory now.
