@@ -13,10 +13,8 @@
 #include "model/Scratch.h"
 #include "platform/media/VideoWriter.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QProcess>
 
 #include <unistd.h>

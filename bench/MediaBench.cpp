@@ -180,8 +180,7 @@ void ExactSeeks(benchmark::State& state)
     state.counters["reader_vs_ffmpeg"] = plain / ours;
 }
 
-// B, G, R, A to Y'CbCr 4:2:0 of a 1920x1080 picture: swscale on one thread (as the writer converted before)
-// against our conversion on one thread and in row bands, as ratios to swscale.
+// A picture of `size` with coloured bars, for the conversion benchmarks.
 QImage encoderPicture(QSize size)
 {
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
@@ -194,6 +193,8 @@ QImage encoderPicture(QSize size)
     return picture;
 }
 
+// B, G, R, A to Y'CbCr 4:2:0 of a 1920x1080 picture: swscale on one thread (as the writer converted before)
+// against our conversion on one thread and in row bands, as ratios to swscale.
 void ConvertForTheEncoder(benchmark::State& state)
 {
     const QImage picture = encoderPicture({1920, 1080});

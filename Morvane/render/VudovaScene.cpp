@@ -93,7 +93,7 @@ VudovaScene::VudovaScene(const DemoScript& script, const VudovaSettings& setting
     window_ = layoutWindow();
     const QPen outline(QColor::fromRgbF(1, 1, 1, 0.08f), std::max(unit(), 0.5));
     cardOutline_ = paint::StrokeStrips(
-        window_, settings_.cornerRadius * unit(), outline, QSize(int(canvas_.width()), int(canvas_.height())));
+        window_, cardRadius(), outline, QSize(int(canvas_.width()), int(canvas_.height())));
 }
 
 double VudovaScene::unit() const { return std::min(canvas_.width(), canvas_.height()) / 720; }
@@ -141,7 +141,9 @@ QRectF VudovaScene::contentRect() const
     return {window_.x(), window_.y() + bar, window_.width(), window_.height() - bar};
 }
 
-QPainterPath VudovaScene::cardPath() const { return paint::roundedRect(window_, settings_.cornerRadius * unit()); }
+double VudovaScene::cardRadius() const { return settings_.cornerRadius * unit(); }
+
+QPainterPath VudovaScene::cardPath() const { return paint::roundedRect(window_, cardRadius()); }
 
 void VudovaScene::drawUnderlay(QPainter& painter) const
 {

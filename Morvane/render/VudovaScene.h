@@ -81,6 +81,7 @@ public:
 private:
     QRectF layoutWindow() const;
     double captionFontSize() const;
+    double cardRadius() const;
     QPainterPath cardPath() const;
     void drawCaptions(double time, QPainter& painter) const;
     void drawTransitions(double time, QPainter& painter) const;
