@@ -181,6 +181,18 @@ void VudovaScene::drawContent(const QImage& frame, double time, QPainter& painte
     painter.restore();
 }
 
+QRegion VudovaScene::pageCover(double time) const
+{
+    const QRectF content = contentRect();
+    const QRectF page = camera_.state(time).imageRect(content) & content;
+    const QRect inner(QPoint(int(std::ceil(page.left())), int(std::ceil(page.top()))),
+        QPoint(int(std::floor(page.right())) - 1, int(std::floor(page.bottom())) - 1));
+    if (inner.isEmpty())
+        return {};
+    const int corner = int(std::ceil(cardRadius()));
+    return QRegion(inner.adjusted(corner, 0, -corner, 0)) | QRegion(inner.adjusted(0, corner, 0, -corner));
+}
+
 void VudovaScene::drawOverlay(double t, QPainter& painter) const
 {
     const double u = unit();
