@@ -177,6 +177,16 @@ void VudovaScene::drawContent(const QImage& frame, double time, QPainter& painte
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (painter.deviceTransform().isIdentity()) {
+        // Whole pixels inside the card take the picture directly, which draws twice as fast as a brush; only the
+        // rest goes through the card's outline.
+        const QRegion cover = pageCover(time);
+        painter.save();
+        painter.setClipRegion(cover, Qt::IntersectClip);
+        painter.drawImage(target, source);
+        painter.restore();
+        painter.setClipRegion(QRegion(content.toAlignedRect()) - cover, Qt::IntersectClip);
+    }
     painter.fillPath(cardPath().intersected(area), page);
     painter.restore();
 }

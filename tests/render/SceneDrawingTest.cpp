@@ -130,9 +130,9 @@ TEST(SceneDrawingTest, ContentShowsTheCamerasWindowInsideTheRoundedCard)
     EXPECT_TRUE(pixelNear(zoomed, 160, 110, QColor(220, 30, 30), 1));
 }
 
-// Exports copy the underlay only outside the page cover, so each pixel of it must come out of drawContent()
-// alone, whatever lay under it.
-TEST(SceneDrawingTest, ThePageCoverIsPaintedOverWhateverLiesUnder)
+// The page is drawn as the scaled picture filled through the rounded card would be. Exports copy the underlay
+// only outside the page cover, so each pixel of the cover must come out of drawContent() alone.
+TEST(SceneDrawingTest, ThePageFillsTheCardAndCoversWhateverLiesUnderIt)
 {
     ZoomRegion zoom;
     zoom.start = 0;
@@ -160,7 +160,11 @@ TEST(SceneDrawingTest, ThePageCoverIsPaintedOverWhateverLiesUnder)
         {"zooming in", {}, {1280, 720}, {zoom}, 0.3},
         {"zoomed", {}, {1280, 720}, {zoom}, 5},
     };
-    const QImage page = quarters().convertToFormat(QImage::Format_RGB32);
+    // Detail in every pixel, so that the sampling shows.
+    QImage page(1440, 810, QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            page.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * x + y * 5) % 256, (y * 11 + x) % 256));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const VudovaScene s = scene(script(), c.settings, c.canvas, false, {}, {}, c.regions);
@@ -182,6 +186,24 @@ TEST(SceneDrawingTest, ThePageCoverIsPaintedOverWhateverLiesUnder)
         };
         const QImage onRed = over(Qt::red);
         const QImage onClear = over(Qt::transparent);
+
+        QImage filled = canvasImage(int(c.canvas.width()), int(c.canvas.height()));
+        {
+            const QRectF target = s.camera().state(c.time).imageRect(content);
+            QBrush brush(page);
+            brush.setTransform(QTransform::fromScale(target.width() / page.width(), target.height() / page.height())
+                * QTransform::fromTranslate(target.x(), target.y()));
+            QPainterPath area;
+            area.addRect(content);
+            QPainter painter(&filled);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.fillPath(paint::roundedRect(s.windowRect(), c.settings.cornerRadius * s.unit()).intersected(area), brush);
+        }
+        // Along the card's edge the brush samples from where its clipped spans start: a few levels apart on this
+        // worst-case detail.
+        EXPECT_LE(testing::maxDifference(onClear, filled), 4);
+
         int differing = 0;
         for (const QRect& part : cover)
             for (int y = part.top(); y <= part.bottom(); ++y)
