@@ -2,7 +2,8 @@
 // is decoded, drawn on all cores and encoded, next to a plain H.264 encode of the same 900 frames (read back from
 // the export) with the same settings, fed as ready Y'CbCr 4:2:0 pictures (the encoder's own limit on this machine).
 // Peak memory is reported after a 15 s export and for a 120 s export in a process of its own, so flat memory
-// shows as two close numbers ('--short' skips the long run; '--long' runs it alone).
+// shows as two close numbers ('--short' skips the long run; '--long' runs it alone). Speed is the median of
+// three rounds, with processor time beside it.
 
 #include "BadgeScript.h"
 #include "PlainEncode.h"
@@ -17,11 +18,14 @@
 #include <QGuiApplication>
 #include <QProcess>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -76,6 +80,15 @@ double peakMegabytes()
     return 0;
 }
 
+// Processor time this process has used so far, on all its threads.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Resident memory now.
 double residentMegabytes()
 {
@@ -87,13 +100,27 @@ double residentMegabytes()
                              : 0;
 }
 
-// Seconds to export `seconds` of video; with `trace`, resident memory at every tenth of the way.
-double exportSeconds(const QString& folder, double seconds, bool trace = false)
+// Wall-clock and processor seconds of one piece of work.
+struct Timing {
+    double seconds = 0;
+    double cpu = 0;
+};
+
+template <typename Work>
+Timing timed(Work&& work)
+{
+    const double cpu = cpuSeconds();
+    const auto start = Clock::now();
+    work();
+    return {std::chrono::duration<double>(Clock::now() - start).count(), cpuSeconds() - cpu};
+}
+
+// The export of `seconds` of video; with `trace`, resident memory at every tenth of the way.
+Timing exportTiming(const QString& folder, double seconds, bool trace = false)
 {
     const QString movie = folder + QStringLiteral("/recording.mp4");
     writeRecording(movie, seconds);
     const ExportRequest request = requestFor(movie, seconds);
-    const auto start = Clock::now();
     int reported = 0;
     const auto progress = [&](double done) {
         if (trace && done * 10 >= reported + 1) {
@@ -102,16 +129,16 @@ double exportSeconds(const QString& folder, double seconds, bool trace = false)
             std::fflush(stdout);
         }
     };
-    Exporter::exportMovie(request, folder + QStringLiteral("/export.mp4"), progress, {});
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const Timing timing
+        = timed([&] { Exporter::exportMovie(request, folder + QStringLiteral("/export.mp4"), progress, {}); });
     QFile::remove(movie);
-    return elapsed;
+    return timing;
 }
 
-// Seconds to encode the export's own `frames` frames again with its settings, read back from its movie and fed to
+// The time to encode the export's own `frames` frames again with its settings, read back from its movie and fed to
 // the encoder as ready Y'CbCr 4:2:0 pictures: the encoder's own limit on these frames, without any drawing or
 // colour conversion.
-double plainEncodeSeconds(const QString& folder, int frames)
+Timing plainEncodeTiming(const QString& folder, int frames)
 {
     FrameSource exported(MediaFile{folder + QStringLiteral("/export.mp4")});
     std::vector<VideoPicture> finished;
@@ -122,7 +149,10 @@ double plainEncodeSeconds(const QString& folder, int frames)
             throw std::runtime_error("the export has no pictures");
         finished.emplace_back(*frame);
     }
-    return bench::plainEncodeSeconds(finished, canvas, fps, frames, folder + QStringLiteral("/plain.mp4"));
+    double seconds = 0;
+    const Timing timing = timed(
+        [&] { seconds = bench::plainEncodeSeconds(finished, canvas, fps, frames, folder + QStringLiteral("/plain.mp4")); });
+    return {seconds, timing.cpu};
 }
 
 } // namespace
@@ -133,19 +163,39 @@ int main(int argc, char** argv)
     const QString folder = Scratch::directory();
     const int frames = 15 * fps;
     if (argc > 1 && QString::fromUtf8(argv[1]) == QStringLiteral("--long")) {
-        const double exported120 = exportSeconds(folder, 120, true);
+        const double exported120 = exportTiming(folder, 120, true).seconds;
         std::printf("export 120 s alone: %.1f frames/s; peak %.0f MB\n", 120 * fps / exported120, peakMegabytes());
         Scratch::remove();
         return 0;
     }
-    const double exported = exportSeconds(folder, 15);
-    const double rss15 = peakMegabytes();
-    const double plain = plainEncodeSeconds(folder, frames);
+    // Export and plain encode take turns, so that a busy moment of a shared machine weighs on both; the median
+    // round is reported.
+    constexpr int rounds = 3;
+    std::vector<std::pair<Timing, Timing>> runs;
+    double rss15 = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const Timing exported = exportTiming(folder, 15);
+        if (round == 0)
+            rss15 = peakMegabytes();
+        runs.emplace_back(exported, plainEncodeTiming(folder, frames));
+    }
+    std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
+        return a.second.seconds / a.first.seconds < b.second.seconds / b.first.seconds;
+    });
+    const auto& [exportRun, plainRun] = runs[rounds / 2];
+    const double exported = exportRun.seconds;
+    const double plain = plainRun.seconds;
+    std::printf("median of %d rounds:\n", rounds);
     std::printf("export 15 s 1920x1080 at 60 fps: %.1f frames/s end to end (%.2fx real time)\n", frames / exported,
         15 / exported);
     std::printf("plain H.264 encode of %d frames, same settings: %.1f frames/s\n", frames, frames / plain);
-    std::printf("export speed / encoder limit: %.2f\n", plain / exported);
-    std::printf("peak memory after the 15 s export: %.0f MB\n", rss15);
+    std::printf("export speed / encoder limit: %.2f (rounds from %.2f to %.2f)\n", plain / exported,
+        runs.front().second.seconds / runs.front().first.seconds,
+        runs.back().second.seconds / runs.back().first.seconds);
+    // Steadier than the wall clock on a shared machine: what drawing, conversion and decoding add to the encoder's.
+    std::printf("processor time: export %.1f s, plain encode %.1f s (encode / export %.2f)\n", exportRun.cpu,
+        plainRun.cpu, plainRun.cpu / exportRun.cpu);
+    std::printf("peak memory after the first 15 s export: %.0f MB\n", rss15);
     Scratch::remove();
     const bool longRun = argc < 2 || QString::fromUtf8(argv[1]) != QStringLiteral("--short");
     if (longRun) {

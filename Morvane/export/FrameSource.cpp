@@ -19,6 +19,9 @@ void FrameSource::readNext()
 {
     try {
         next_ = reader_.next();
+        // Still unshared, so relabelling copies nothing.
+        if (next_ && next_->opaque)
+            next_->image.reinterpretAsFormat(QImage::Format_RGB32);
     } catch (const MediaError&) {
         next_.reset();
         failed_ = true;

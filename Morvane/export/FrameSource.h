@@ -11,7 +11,8 @@ namespace kestrava {
 
 // The recorded pictures read once, forward, answering which one shows at a time: the newest at or before it
 // (half a millisecond early counts), the first before every picture, the last once the recording ran out.
-// A decoding failure ends the pictures; failed() then reports it. Not thread-safe.
+// A decoding failure ends the pictures; failed() then reports it. Pictures of a movie without transparency come
+// as QImage::Format_RGB32 (the same bytes), so that drawing knows they hide what lies under them. Not thread-safe.
 class FrameSource {
 public:
     // Throws MediaError when the asset cannot be opened or has no pictures.

@@ -1,5 +1,6 @@
 #include "export/MovieWriter.h"
 
+#include "base/RowBands.h"
 #include "export/CanvasPool.h"
 #include "export/FramePipeline.h"
 #include "export/FrameSource.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <future>
 #include <limits>
 
 namespace kestrava {
@@ -27,25 +30,41 @@ namespace {
 
 constexpr int maxSide = 16384;
 
+// Drawn in bands of rows at once, each through a painter of its own.
 QImage makeUnderlay(const VudovaScene& scene, QSize size)
 {
     QImage underlay(size, QImage::Format_ARGB32_Premultiplied);
     if (underlay.isNull())
         throw ExportError::cannotStart(QStringLiteral("out of memory"));
     underlay.fill(Qt::transparent);
-    QPainter painter(&underlay);
-    scene.drawUnderlay(painter);
+    const qsizetype stride = underlay.bytesPerLine();
+    uchar* bits = underlay.bits();
+    inRowBands(size.height(), bandsForPixels(static_cast<long long>(size.width()) * size.height()), 1,
+        [&](int first, int last) {
+            QImage band(bits + first * stride, size.width(), last - first, stride, underlay.format());
+            QPainter painter(&band);
+            painter.translate(0, -first);
+            scene.drawUnderlay(painter);
+        });
     return underlay;
+}
+
+// The underlay's pixels into the canvas, except where they would only be painted over.
+void copyUnderlay(const QImage& underlay, const QRegion& hidden, QImage& canvas)
+{
+    for (const QRect& part : QRegion(canvas.rect()) - hidden)
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(canvas.scanLine(y) + part.left() * 4, underlay.constScanLine(y) + part.left() * 4,
+                static_cast<size_t>(part.width()) * 4);
 }
 
 // A flat frame: the underlay, the recorded page under the camera, the overlay.
 QImage drawFlat(const VudovaScene& scene, const QImage& underlay, const QImage& recorded, double time, CanvasPool& pool)
 {
     QImage canvas = pool.take();
+    const bool opaque = !recorded.isNull() && !recorded.hasAlphaChannel();
+    copyUnderlay(underlay, opaque ? scene.pageCover(time) : QRegion(), canvas);
     QPainter painter(&canvas);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, underlay);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     scene.drawContent(recorded, time, painter);
     scene.drawOverlay(time, painter);
     painter.end();
@@ -131,18 +150,19 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     throwIfCancelled(token);
     const VudovaScene& scene = *job.scene;
     const QSize size(plan.width, plan.height);
+    // A flat film's underlay is drawn while the recording and the encoder open.
+    std::shared_future<QImage> underlay;
+    if (!scene.film())
+        underlay = std::async(std::launch::async, makeUnderlay, std::cref(scene), size).share();
     std::optional<FrameSource> source = openSource(job.picture);
     std::optional<FilmRenderer> film;
-    QImage underlay;
     if (scene.film())
         film.emplace(scene, FilmRenderer::readStills(scene.film()->plateTimes(), job.picture, token));
-    else
-        underlay = makeUnderlay(scene, size);
     const QSize whole(static_cast<int>(scene.canvas().width()), static_cast<int>(scene.canvas().height()));
     CanvasPool pool(film ? whole : size);
     const auto draw = [&](std::int64_t i, const QImage& recorded) {
         return film ? drawFilm(scene, *film, size, recorded, plan.time(i), pool)
-                    : drawFlat(scene, underlay, recorded, plan.time(i), pool);
+                    : drawFlat(scene, underlay.get(), recorded, plan.time(i), pool);
     };
 
     QThreadPool threads;

@@ -29,9 +29,10 @@ QImage bitmap(QSize size)
     return image;
 }
 
+// An opaque picture's bytes are already premultiplied.
 QImage premultiplied(const QImage& image)
 {
-    return image.format() == QImage::Format_ARGB32_Premultiplied
+    return image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
         ? image
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

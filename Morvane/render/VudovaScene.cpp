@@ -177,8 +177,30 @@ void VudovaScene::drawContent(const QImage& frame, double time, QPainter& painte
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (painter.deviceTransform().isIdentity()) {
+        // Whole pixels inside the card take the picture directly, which draws twice as fast as a brush; only the
+        // rest goes through the card's outline.
+        const QRegion cover = pageCover(time);
+        painter.save();
+        painter.setClipRegion(cover, Qt::IntersectClip);
+        painter.drawImage(target, source);
+        painter.restore();
+        painter.setClipRegion(QRegion(content.toAlignedRect()) - cover, Qt::IntersectClip);
+    }
     painter.fillPath(cardPath().intersected(area), page);
     painter.restore();
+}
+
+QRegion VudovaScene::pageCover(double time) const
+{
+    const QRectF content = contentRect();
+    const QRectF page = camera_.state(time).imageRect(content) & content;
+    const QRect inner(QPoint(int(std::ceil(page.left())), int(std::ceil(page.top()))),
+        QPoint(int(std::floor(page.right())) - 1, int(std::floor(page.bottom())) - 1));
+    if (inner.isEmpty())
+        return {};
+    const int corner = int(std::ceil(cardRadius()));
+    return QRegion(inner.adjusted(corner, 0, -corner, 0)) | QRegion(inner.adjusted(0, corner, 0, -corner));
 }
 
 void VudovaScene::drawOverlay(double t, QPainter& painter) const

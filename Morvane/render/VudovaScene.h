@@ -16,6 +16,7 @@
 
 #include <QImage>
 #include <QPainterPath>
+#include <QRegion>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -68,6 +69,9 @@ public:
     void drawUnderlay(QPainter& painter) const;
     // `frame` is the whole recorded viewport at `time`.
     void drawContent(const QImage& frame, double time, QPainter& painter) const;
+    // The whole pixels drawContent() paints over completely at `time` with an opaque frame: the page within the
+    // card, short of its rounded corners.
+    QRegion pageCover(double time) const;
     void drawOverlay(double time, QPainter& painter) const;
 
     void drawChrome(QPainter& painter) const;

@@ -205,6 +205,8 @@ TEST_F(MovieWriterTest, FrameSourceAnswersTheNewestFrameWithHalfAMillisecondOfTo
     FrameSource frames(MediaFile{source});
     const auto index = [&](double t) { return test::pictureIndex(*frames.frame(t)); };
     EXPECT_EQ(index(0), 0);
+    // The movie has no transparency, which the pictures' format tells drawing.
+    EXPECT_EQ(frames.frame(0)->format(), QImage::Format_RGB32);
     EXPECT_EQ(index(1.0 / 30 - 0.0006), 0);
     EXPECT_EQ(index(1.0 / 30 - 0.0004), 1);
     EXPECT_EQ(index(0.5), 15);

@@ -130,6 +130,89 @@ TEST(SceneDrawingTest, ContentShowsTheCamerasWindowInsideTheRoundedCard)
     EXPECT_TRUE(pixelNear(zoomed, 160, 110, QColor(220, 30, 30), 1));
 }
 
+// The page is drawn as the scaled picture filled through the rounded card would be. Exports copy the underlay
+// only outside the page cover, so each pixel of the cover must come out of drawContent() alone.
+TEST(SceneDrawingTest, ThePageFillsTheCardAndCoversWhateverLiesUnderIt)
+{
+    ZoomRegion zoom;
+    zoom.start = 0;
+    zoom.end = 10;
+    zoom.scale = 2.3;
+    zoom.focus = {0.7, 0.35};
+    const auto with = [](auto change) {
+        VudovaSettings settings;
+        change(settings);
+        return settings;
+    };
+    const struct {
+        const char* name;
+        VudovaSettings settings;
+        QSizeF canvas;
+        std::vector<ZoomRegion> regions;
+        double time;
+    } cases[] = {
+        {"default", {}, {1280, 720}, {}, 1},
+        {"odd canvas", {}, {1001, 777}, {}, 1},
+        {"square corners", with([](VudovaSettings& s) { s.cornerRadius = 0; }), {1280, 720}, {}, 1},
+        {"round corners", with([](VudovaSettings& s) { s.cornerRadius = 37.3; }), {1280, 720}, {}, 1},
+        {"no bar", with([](VudovaSettings& s) { s.frame = BrowserFrame::none; }), {1280, 720}, {}, 1},
+        {"odd padding", with([](VudovaSettings& s) { s.canvasPadding = 13.7; }), {999, 641}, {}, 1},
+        {"zooming in", {}, {1280, 720}, {zoom}, 0.3},
+        {"zoomed", {}, {1280, 720}, {zoom}, 5},
+    };
+    // Detail in every pixel, so that the sampling shows.
+    QImage page(1440, 810, QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            page.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * x + y * 5) % 256, (y * 11 + x) % 256));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VudovaScene s = scene(script(), c.settings, c.canvas, false, {}, {}, c.regions);
+        const QRegion cover = s.pageCover(c.time);
+        const QRectF content = s.contentRect();
+        EXPECT_TRUE(cover.boundingRect().isValid());
+        EXPECT_TRUE(content.contains(QRectF(cover.boundingRect())));
+        // Only the rounded corners and the edges' partial pixels are left to the underlay.
+        double covered = 0;
+        for (const QRect& part : cover)
+            covered += double(part.width()) * part.height();
+        EXPECT_GT(covered, 0.97 * content.width() * content.height());
+
+        const auto over = [&](QColor under) {
+            QImage image = canvasImage(int(c.canvas.width()), int(c.canvas.height()), under);
+            QPainter painter(&image);
+            s.drawContent(page, c.time, painter);
+            return image;
+        };
+        const QImage onRed = over(Qt::red);
+        const QImage onClear = over(Qt::transparent);
+
+        QImage filled = canvasImage(int(c.canvas.width()), int(c.canvas.height()));
+        {
+            const QRectF target = s.camera().state(c.time).imageRect(content);
+            QBrush brush(page);
+            brush.setTransform(QTransform::fromScale(target.width() / page.width(), target.height() / page.height())
+                * QTransform::fromTranslate(target.x(), target.y()));
+            QPainterPath area;
+            area.addRect(content);
+            QPainter painter(&filled);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.fillPath(paint::roundedRect(s.windowRect(), c.settings.cornerRadius * s.unit()).intersected(area), brush);
+        }
+        // Along the card's edge the brush samples from where its clipped spans start: a few levels apart on this
+        // worst-case detail.
+        EXPECT_LE(testing::maxDifference(onClear, filled), 4);
+
+        int differing = 0;
+        for (const QRect& part : cover)
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    differing += onRed.pixel(x, y) != onClear.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(SceneDrawingTest, LargeFramesAreFilteredNotSkippedWhenShrunk)
 {
     // A retina-sized frame of one-pixel stripes shrinks to an even grey, not to a moiré of black and white.

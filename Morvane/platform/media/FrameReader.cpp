@@ -35,6 +35,11 @@ double mapped(const CompositionSegment& segment, double seconds)
     return segment.source.start.seconds() + (seconds - segment.destination.start.seconds()) * ratio;
 }
 
+TimedFrame timed(media::FrameCursor& cursor, const AVFrame& frame, double time)
+{
+    return TimedFrame{cursor.image(frame), time, media::VideoDecoder::opaque(frame)};
+}
+
 } // namespace
 
 FrameReader::FrameReader(const MediaAsset& asset, QSize maximumSize)
@@ -101,7 +106,7 @@ void SequentialFrameReader::seek(double seconds)
     segmentOpened_ = true;
     if (!composition_) {
         if (const AVFrame* frame = cursor_->frameAt(std::max(seconds, 0.0)))
-            landed_ = TimedFrame{cursor_->image(*frame), cursor_->timeOf(*frame)};
+            landed_ = timed(*cursor_, *frame, cursor_->timeOf(*frame));
         return;
     }
     const std::vector<CompositionSegment>& segments = composition_->video.segments;
@@ -120,7 +125,7 @@ void SequentialFrameReader::seek(double seconds)
     if (const AVFrame* frame = cursor_->frameAt(std::min(mapped(segment, seconds), last))) {
         const double time = segment.destination.start.seconds()
             + std::max(cursor_->timeOf(*frame) - sourceStart, 0.0) * scale;
-        landed_ = TimedFrame{cursor_->image(*frame), time};
+        landed_ = timed(*cursor_, *frame, time);
     }
 }
 
@@ -135,7 +140,7 @@ std::optional<TimedFrame> SequentialFrameReader::next()
         segmentOpened_ = true;
         if (!frame)
             return std::nullopt;
-        return TimedFrame{cursor_->image(*frame), cursor_->timeOf(*frame)};
+        return timed(*cursor_, *frame, cursor_->timeOf(*frame));
     }
     const std::vector<CompositionSegment>& segments = composition_->video.segments;
     while (segment_ < segments.size()) {
@@ -166,7 +171,7 @@ std::optional<TimedFrame> SequentialFrameReader::next()
         if (lastTime_ && time <= *lastTime_)
             continue;
         lastTime_ = time;
-        return TimedFrame{cursor_->image(*frame), time};
+        return timed(*cursor_, *frame, time);
     }
     return std::nullopt;
 }

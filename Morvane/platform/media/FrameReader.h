@@ -48,6 +48,8 @@ private:
 struct TimedFrame {
     QImage image;
     double time = 0;
+    // The movie has no transparency: every alpha byte of the image is 255.
+    bool opaque = false;
 };
 
 // Reads every picture of a movie or composition once, in timeline order, for export. A retimed

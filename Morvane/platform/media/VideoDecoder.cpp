@@ -88,6 +88,12 @@ QImage VideoDecoder::image(const AVFrame& frame)
     return image;
 }
 
+bool VideoDecoder::opaque(const AVFrame& frame)
+{
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    return format && !(format->flags & AV_PIX_FMT_FLAG_ALPHA);
+}
+
 QImage VideoDecoder::bandedImage(const AVFrame& frame, int space, bool fullRange, QImage image)
 {
     // Each band of even rows is a picture of its own to a context of its own, so the bands convert at once;

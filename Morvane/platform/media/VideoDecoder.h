@@ -28,6 +28,8 @@ public:
     bool next(Frame& into);
     double timeOf(const AVFrame& frame) const;
     QImage image(const AVFrame& frame);
+    // True when the frame's pixels carry no transparency, so that every alpha byte of its image is 255.
+    static bool opaque(const AVFrame& frame);
 
 private:
     // A same-size 4:2:0 frame converted in row bands at once.

@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,28 @@ TEST_F(VideoTest, SequentialReaderDeliversEveryFrameOnce)
     }
     EXPECT_EQ(count, 90);
     EXPECT_FALSE(sequence.next());
+}
+
+TEST_F(VideoTest, SequentialPicturesTellWhetherTheMovieIsOpaque)
+{
+    SequentialFrameReader opaque(MediaFile{movie});
+    const std::optional<TimedFrame> first = opaque.next();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->opaque);
+
+    // A movie with an alpha channel, written by ffmpeg's own PNG encoder.
+    const QString clear = folder->file("clear.mov");
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=0x3366CC@0.5:s=64x48:d=0.2,format=rgba", "-c:v", "png",
+            clear});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    SequentialFrameReader seeThrough(MediaFile{clear});
+    const std::optional<TimedFrame> picture = seeThrough.next();
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->opaque);
+    EXPECT_LT(qAlpha(picture->image.pixel(10, 10)), 255);
 }
 
 // Large pictures are converted in row bands: they must join without a seam.
