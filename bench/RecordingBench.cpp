@@ -1,7 +1,10 @@
 // Frames per second that a recording run of the sample script actually records (landscape, 2 pixels per
 // point), next to the rate at which the page itself paints (requestAnimationFrame callbacks) while the take's
-// clock runs: both count over the take alone, set-up and finishing left out. Goal: every frame the page
-// paints, up to 60 per second. The platform comes from the environment:
+// clock runs: both count over the take alone, set-up and finishing left out. Each paint also gives a mark in
+// the page's corner a colour of its own, so that the movie, decoded, tells how many of the painted frames it
+// kept (a frame recorded twice counts once), next to the rate at which the page paints before the take, while
+// nothing records it (a recorder that slows the page shows there). Goal: every frame the page paints, up to
+// 60 per second. The platform comes from the environment:
 //   QT_QPA_PLATFORM=offscreen recording_bench
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb recording_bench
 
@@ -9,6 +12,7 @@
 #include "capture/FrameRecorder.h"
 #include "capture/RecordingRun.h"
 #include "model/SampleProject.h"
+#include "platform/media/FrameReader.h"
 #include "platform/media/MediaInfo.h"
 #include "platform/web/WebWindow.h"
 
@@ -17,6 +21,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -25,11 +31,46 @@ using namespace kestrava;
 
 namespace {
 
-// Each paint's wall time in milliseconds since the epoch.
+// Each paint's wall time in milliseconds since the epoch, and a mark of 64 points whose colour codes the
+// paint's number (eight levels a channel).
 const char* const countPaints = R"(window.paints = [];
-const tick = () => { window.paints.push(performance.timeOrigin + performance.now()); requestAnimationFrame(tick); };
+const mark = document.createElement("div");
+mark.style.cssText = "position:fixed;left:0;top:0;width:64px;height:64px;z-index:2147483647;pointer-events:none";
+document.documentElement.appendChild(mark);
+const level = (code) => (code & 7) * 32 + 16;
+const tick = () => {
+    const code = window.paints.length % 512;
+    mark.style.background = `rgb(${level(code)},${level(code >> 3)},${level(code >> 6)})`;
+    window.paints.push(performance.timeOrigin + performance.now());
+    requestAnimationFrame(tick);
+};
 requestAnimationFrame(tick);
 return true;)";
+
+// The paint number (modulo 512) that the mark shows in a picture decoded at 1/8 of its size.
+int markCode(const QImage& image)
+{
+    const QColor colour = image.pixelColor(8, 8);
+    const auto level = [](int value) { return std::clamp(static_cast<int>(std::lround((value - 16) / 32.0)), 0, 7); };
+    return level(colour.red()) | level(colour.green()) << 3 | level(colour.blue()) << 6;
+}
+
+// How many painted frames a movie holds: pictures whose mark differs from the one before.
+int keptPaints(const QString& path, QSize pixels)
+{
+    SequentialFrameReader reader(MediaFile{path}, pixels / 8);
+    int kept = 0;
+    std::optional<int> previous;
+    while (const auto frame = reader.next()) {
+        const int code = markCode(frame->image);
+        if (code != previous)
+            ++kept;
+        previous = code;
+    }
+    return kept;
+}
+
+constexpr double aloneSeconds = 2;
 
 const char* const paintsBetween = R"(return window.paints.filter((t) => t >= from && t <= to).length;)";
 
@@ -66,6 +107,16 @@ QCoro::Task<int> measure()
     co_await engine.load(script.url, {});
     co_await engine.webView().call(WebWorld::page, QString::fromUtf8(countPaints), Json::object(), {});
 
+    // What the page paints while nothing records it.
+    const double aloneFrom = QDateTime::currentMSecsSinceEpoch();
+    co_await Clock::system().sleep(aloneSeconds, {});
+    const double aloneTo = QDateTime::currentMSecsSinceEpoch();
+    Json alone = Json::object();
+    alone["from"] = aloneFrom;
+    alone["to"] = aloneTo;
+    const Json paintedAlone
+        = co_await engine.webView().call(WebWorld::page, QString::fromUtf8(paintsBetween), std::move(alone), {});
+
     SpanClock host;
     RecordingClock clock(host);
     const RecordingRun::Take take = co_await RecordingRun::record(engine, script, clock, true, {}, {});
@@ -84,6 +135,14 @@ QCoro::Task<int> measure()
         qPrintable(QGuiApplication::platformName()), info.video ? info.video->size.width() : 0,
         info.video ? info.video->size.height() : 0, recorded, take.recording.duration, paints, seconds,
         paints > 0 ? recorded / paints : 0.0);
+    const int kept = keptPaints(take.recording.rawURL.toLocalFile(), info.video ? info.video->size : QSize());
+    const int paintCount = painted.get<int>();
+    const double aloneRate = paintedAlone.get<double>() * 1000 / (aloneTo - aloneFrom);
+    const double keptRate = kept / take.recording.duration;
+    std::printf("kept %d of %d painted frames, ratio %.2f; %.1f kept frames/s against %.1f painted/s before the take, "
+                "ratio %.2f\n",
+        kept, paintCount, paintCount > 0 ? static_cast<double>(kept) / paintCount : 0.0, keptRate, aloneRate,
+        aloneRate > 0 ? keptRate / aloneRate : 0.0);
     const double megabits = QFileInfo(take.recording.rawURL.toLocalFile()).size() * 8 / 1e6;
     std::printf("movie: %.1f Mbit/s (asked for %.0f)\n", megabits / take.recording.duration,
         static_cast<double>(FrameRecorder::bitRate) / 1e6);
