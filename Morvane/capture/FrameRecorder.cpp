@@ -17,7 +17,8 @@ namespace kestrava {
 
 namespace {
 
-constexpr double breather = 0.002;
+// After a picture that could not be taken, so that a failing view cannot spin.
+constexpr double retryWait = 0.002;
 constexpr double pausedWait = 0.010;
 // How long finishing waits for a picture in flight.
 constexpr double loopEndWait = 1.0;
@@ -66,26 +67,24 @@ void FrameRecorder::start()
 QCoro::Task<void> FrameRecorder::captureLoop(std::stop_token token, Wakeup ended)
 {
     // The recorder's members are touched only while the token runs: the recorder stops it before it goes.
+    // The next picture is asked for as soon as one arrives, so that every frame the window renders serves one.
     while (!token.stop_requested()) {
         try {
-            co_await captureFrame(token);
-            if (token.stop_requested())
-                break;
-            co_await wall_.sleep(breather, token);
+            if (!co_await captureFrame(token) && !token.stop_requested())
+                co_await wall_.sleep(retryWait, token);
         } catch (const Cancelled&) {
         }
     }
     ended.wake();
 }
 
-QCoro::Task<void> FrameRecorder::captureFrame(std::stop_token token)
+QCoro::Task<bool> FrameRecorder::captureFrame(std::stop_token token)
 {
     if (clock_.isPaused()) {
         co_await wall_.sleep(pausedWait, token);
-        co_return;
+        co_return true;
     }
     const double accumulated = clock_.accumulated();
-    const double stamp = clock_.now();
     const double scale = view_.windowScale().value_or(2);
     QImage image;
     try {
@@ -93,14 +92,17 @@ QCoro::Task<void> FrameRecorder::captureFrame(std::stop_token token)
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception&) {
-        co_return;
+        co_return false;
     }
-    if (token.stop_requested() || image.isNull())
-        co_return;
+    if (token.stop_requested())
+        co_return true;
+    if (image.isNull())
+        co_return false;
     // A picture that straddles a pause is dropped.
     if (clock_.isPaused() || clock_.accumulated() != accumulated)
-        co_return;
-    append(image, stamp);
+        co_return true;
+    append(image, clock_.now());
+    co_return true;
 }
 
 void FrameRecorder::append(const QImage& image, double time)

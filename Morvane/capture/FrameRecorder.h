@@ -19,9 +19,9 @@ namespace kestrava {
 class FrameEncoder;
 
 // Records what a view shows into an H.264 movie while a take plays: pictures are taken back to back and
-// stamped with the take's clock when they are asked for, so nothing is recorded while the clock stands
-// still. The movie has a variable frame rate at a time scale of 600. Pictures that arrive while the encoder
-// is busy are dropped, never queued. Main thread only; the encoding runs on a thread of its own.
+// stamped with the take's clock when they arrive, so nothing is recorded while the clock stands still.
+// The movie has a variable frame rate at a time scale of 600. Pictures that arrive while the encoder is
+// busy are dropped, never queued. Main thread only; the encoding runs on a thread of its own.
 class FrameRecorder {
 public:
     static constexpr int timeScale = 600;
@@ -50,7 +50,8 @@ public:
 
 private:
     QCoro::Task<void> captureLoop(std::stop_token token, Wakeup ended);
-    QCoro::Task<void> captureFrame(std::stop_token token);
+    // Takes one picture; false when the view gave none.
+    QCoro::Task<bool> captureFrame(std::stop_token token);
     void append(const QImage& image, double time);
     static QCoro::Task<void> wakeAfter(Clock& wall, double seconds, Wakeup wakeup, std::stop_token token);
     void stopLoop();

@@ -294,13 +294,43 @@ TEST_F(FrameRecorderTest, FinishWaitsForAPictureInFlightOnlySoLong)
     QFile::remove(url.toLocalFile());
 }
 
+TEST_F(FrameRecorderTest, NextPictureIsAskedForAtOnceAndStampedWhenItArrives)
+{
+    clock.resume();
+    recorder.start();
+    view.deliver(Qt::red);
+    EXPECT_TRUE(view.waiting()); // no pause after a picture
+    waitForEncoder();
+    host.advance(0.5);
+    view.deliver(Qt::green); // asked for at 0, arrives at 0.5
+    ASSERT_TRUE(view.waiting());
+    host.advance(0.25);
+    view.deliver(QColor()); // fails
+    EXPECT_FALSE(view.waiting()); // a failing view is asked again only after a pause
+    wall.advance(0.002);
+    ASSERT_TRUE(view.waiting());
+    waitForEncoder();
+    host.advance(0.25);
+    view.deliver(Qt::blue); // 1.0
+    clock.pause();
+    const QUrl url = finish(2);
+
+    const auto pictures = decode(url);
+    ASSERT_EQ(pictures.size(), 4U);
+    EXPECT_NEAR(pictures[1].time, 0.5, 1e-9);
+    expectColour(pictures[1].colour, Qt::green);
+    EXPECT_NEAR(pictures[2].time, 1.0, 1e-9);
+    expectColour(pictures[2].colour, Qt::blue);
+    QFile::remove(url.toLocalFile());
+}
+
 TEST_F(FrameRecorderTest, SnapshotWidthFollowsTheWindowScale)
 {
     view.scale.reset();
     clock.resume();
     recorder.start();
+    view.scale = 4; // the next picture is asked for as soon as this one arrives
     view.deliver(Qt::red);
-    view.scale = 4;
     next(1);
     ASSERT_EQ(view.widths.size(), 2U);
     EXPECT_DOUBLE_EQ(view.widths[0], 32); // no window: scale 2
