@@ -106,8 +106,7 @@ struct Timing {
     double cpu = 0;
 };
 
-template <typename Work>
-Timing timed(Work&& work)
+template <typename Work> Timing timed(Work&& work)
 {
     const double cpu = cpuSeconds();
     const auto start = Clock::now();
@@ -150,8 +149,9 @@ Timing plainEncodeTiming(const QString& folder, int frames)
         finished.emplace_back(*frame);
     }
     double seconds = 0;
-    const Timing timing = timed(
-        [&] { seconds = bench::plainEncodeSeconds(finished, canvas, fps, frames, folder + QStringLiteral("/plain.mp4")); });
+    const Timing timing = timed([&] {
+        seconds = bench::plainEncodeSeconds(finished, canvas, fps, frames, folder + QStringLiteral("/plain.mp4"));
+    });
     return {seconds, timing.cpu};
 }
 

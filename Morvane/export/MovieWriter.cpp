@@ -49,6 +49,18 @@ QImage makeUnderlay(const VudovaScene& scene, QSize size)
     return underlay;
 }
 
+// The first frame's overlay drawn aside once, so that the drawing threads find its outlines, shadows and glyphs
+// prepared rather than all preparing them at once.
+void prepareOverlay(const VudovaScene& scene, QSize size)
+{
+    QImage aside(size, QImage::Format_ARGB32_Premultiplied);
+    if (aside.isNull())
+        return;
+    aside.fill(Qt::transparent);
+    QPainter painter(&aside);
+    scene.drawOverlay(0, painter);
+}
+
 // The underlay's pixels into the canvas, except where they would only be painted over.
 void copyUnderlay(const QImage& underlay, const QRegion& hidden, QImage& canvas)
 {
@@ -150,10 +162,13 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     throwIfCancelled(token);
     const VudovaScene& scene = *job.scene;
     const QSize size(plan.width, plan.height);
-    // A flat film's underlay is drawn while the recording and the encoder open.
+    // A flat film's underlay is drawn, and its overlay prepared, while the recording and the encoder open.
     std::shared_future<QImage> underlay;
-    if (!scene.film())
+    std::future<void> overlayPrepared;
+    if (!scene.film()) {
         underlay = std::async(std::launch::async, makeUnderlay, std::cref(scene), size).share();
+        overlayPrepared = std::async(std::launch::async, prepareOverlay, std::cref(scene), size);
+    }
     std::optional<FrameSource> source = openSource(job.picture);
     std::optional<FilmRenderer> film;
     if (scene.film())

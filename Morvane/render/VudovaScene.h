@@ -16,8 +16,8 @@
 
 #include <QImage>
 #include <QPainterPath>
-#include <QRegion>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 #include <QString>
 

@@ -198,7 +198,8 @@ TEST(SceneDrawingTest, ThePageFillsTheCardAndCoversWhateverLiesUnderIt)
             QPainter painter(&filled);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.fillPath(paint::roundedRect(s.windowRect(), c.settings.cornerRadius * s.unit()).intersected(area), brush);
+            painter.fillPath(
+                paint::roundedRect(s.windowRect(), c.settings.cornerRadius * s.unit()).intersected(area), brush);
         }
         // Along the card's edge the brush samples from where its clipped spans start: a few levels apart on this
         // worst-case detail.

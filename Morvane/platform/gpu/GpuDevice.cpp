@@ -223,7 +223,8 @@ GpuKernel GpuDevice::compile(const std::string& source)
 GpuTexture GpuDevice::upload(const QImage& image)
 {
     // An opaque picture's bytes are already premultiplied.
-    const QImage picture = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
+    const QImage picture
+        = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
         ? image
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
