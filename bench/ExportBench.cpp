@@ -3,7 +3,7 @@
 // the export) with the same settings, fed as ready Y'CbCr 4:2:0 pictures (the encoder's own limit on this machine).
 // Peak memory is reported after a 15 s export and for a 120 s export in a process of its own, so flat memory
 // shows as two close numbers ('--short' skips the long run; '--long' runs it alone). Speed is the median of
-// three rounds, with processor time beside it.
+// five rounds, with processor time beside it.
 
 #include "BadgeScript.h"
 #include "PlainEncode.h"
@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     }
     // Export and plain encode take turns, so that a busy moment of a shared machine weighs on both; the median
     // round is reported.
-    constexpr int rounds = 3;
+    constexpr int rounds = 5;
     std::vector<std::pair<Timing, Timing>> runs;
     double rss15 = 0;
     for (int round = 0; round < rounds; ++round) {
