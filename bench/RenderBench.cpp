@@ -2,10 +2,12 @@
 // under the camera and draws an overlay with pointer, ripple, caption and one effect. The baseline is the
 // least any compositor does per frame: copy the underlay and draw the page scaled into the card.
 // The export sample's overlay (pointer, caption and badge of the 15 s 1080p60 export) is also timed alone,
-// frame after frame on one core, against the bare copy of the underlay each frame starts with.
+// frame after frame on one core, against the bare copy of the underlay each frame starts with. The page's scaling
+// into the card is timed alone too, against a painter's smooth drawing of the same pixels.
 
 #include "BadgeScript.h"
 #include "SamplePointer.h"
+#include "render/BilinearScale.h"
 #include "render/VudovaScene.h"
 
 #include <QGuiApplication>
@@ -61,7 +63,7 @@ const QImage& underlay()
 const QImage& page()
 {
     static const QImage image = [] {
-        QImage out(1440, 810, QImage::Format_ARGB32_Premultiplied);
+        QImage out(1440, 810, QImage::Format_RGB32);
         out.fill(Qt::white);
         QPainter painter(&out);
         for (int i = 0; i < 60; ++i)
@@ -74,8 +76,8 @@ const QImage& page()
 void composed(double t)
 {
     QImage frame = underlay().copy();
+    scene().drawContent(page(), t, frame);
     QPainter painter(&frame);
-    scene().drawContent(page(), t, painter);
     scene().drawOverlay(t, painter);
     benchmark::DoNotOptimize(frame.constBits());
 }
@@ -182,8 +184,51 @@ void SampleOverlayOnOneCore(benchmark::State& state)
     state.counters["overlay_vs_copy"] = overlay / copy;
 }
 
+void PageScaleOnOneCore(benchmark::State& state)
+{
+    constexpr int frames = 60;
+    const QRectF target = sampleScene().contentRect();
+    const QRegion cover = sampleScene().pageCover(0);
+    // Each into frames of its own, taking turns first.
+    std::vector<QImage> canvases(4, QImage(1920, 1080, QImage::Format_ARGB32_Premultiplied));
+    for (QImage& canvas : canvases)
+        canvas.fill(Qt::black);
+    const auto scale = [&](QImage& frame) { paint::scaleBilinear(page(), target, cover, frame); };
+    const auto paint = [&](QImage& frame) {
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setClipRegion(cover);
+        painter.drawImage(target, page());
+    };
+    double ours = 0;
+    double painted = 0;
+    const auto time = [](const auto& draw, QImage& frame) {
+        const auto start = Clock::now();
+        draw(frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    for (auto _ : state)
+        for (int i = 0; i < frames; ++i) {
+            QImage& mine = canvases[size_t(i % 2)];
+            QImage& theirs = canvases[size_t(2 + i % 2)];
+            if (i % 2) {
+                ours += time(scale, mine);
+                painted += time(paint, theirs);
+            } else {
+                painted += time(paint, theirs);
+                ours += time(scale, mine);
+            }
+        }
+    const double count = double(frames) * double(state.iterations());
+    state.counters["scale_ms_per_frame"] = 1000 * ours / count;
+    state.counters["painter_ms_per_frame"] = 1000 * painted / count;
+    state.counters["painter_vs_scale"] = painted / ours;
+}
+
 } // namespace
 
+BENCHMARK(PageScaleOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(SampleOverlayOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(FrameOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(FramesOnAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -76,8 +76,8 @@ QImage drawFlat(const VudovaScene& scene, const QImage& underlay, const QImage& 
     QImage canvas = pool.take();
     const bool opaque = !recorded.isNull() && !recorded.hasAlphaChannel();
     copyUnderlay(underlay, opaque ? scene.pageCover(time) : QRegion(), canvas);
+    scene.drawContent(recorded, time, canvas);
     QPainter painter(&canvas);
-    scene.drawContent(recorded, time, painter);
     scene.drawOverlay(time, painter);
     painter.end();
     return canvas;

@@ -2,6 +2,7 @@
 
 #include "model/FrameSizing.h"
 #include "render/Backdrop.h"
+#include "render/BilinearScale.h"
 #include "render/Easing.h"
 #include "render/FilmFrame.h"
 #include "render/FilmTitle.h"
@@ -157,36 +158,74 @@ void VudovaScene::drawUnderlay(QPainter& painter) const
     drawChrome(painter);
 }
 
-void VudovaScene::drawContent(const QImage& frame, double time, QPainter& painter) const
+namespace {
+
+// Bilinear sampling skips pixels below half size, so large frames are first filtered down.
+QImage filteredFor(const QImage& frame, const QRectF& target)
 {
-    if (frame.isNull())
-        return;
-    const QRectF content = contentRect();
-    const QRectF target = camera_.state(time).imageRect(content);
-    // Bilinear sampling skips pixels below half size, so large frames are first filtered down.
     QImage source = frame;
     while (target.width() < source.width() / 2.0 && target.height() < source.height() / 2.0 && source.width() > 1
         && source.height() > 1)
         source = source.scaled(source.width() / 2, source.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // The page is filled through the rounded card so that its corners are smooth.
+    return source;
+}
+
+} // namespace
+
+void VudovaScene::drawContent(const QImage& frame, double time, QPainter& painter) const
+{
+    if (frame.isNull())
+        return;
+    const QRectF target = camera_.state(time).imageRect(contentRect());
+    const QImage source = filteredFor(frame, target);
+    if (!painter.deviceTransform().isIdentity()) {
+        drawPageEdges(source, target, QRegion(), painter);
+        return;
+    }
+    // Whole pixels inside the card take the picture directly, which draws twice as fast as a brush; only the
+    // rest goes through the card's outline.
+    const QRegion cover = pageCover(time);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRegion(cover, Qt::IntersectClip);
+    painter.drawImage(target, source);
+    painter.restore();
+    drawPageEdges(source, target, cover, painter);
+}
+
+void VudovaScene::drawContent(const QImage& frame, double time, QImage& canvas) const
+{
+    if (frame.isNull())
+        return;
+    if (!paint::scalesBilinear(frame, canvas)) {
+        QPainter painter(&canvas);
+        drawContent(frame, time, painter);
+        return;
+    }
+    const QRectF target = camera_.state(time).imageRect(contentRect());
+    const QImage source = filteredFor(frame, target);
+    const QRegion cover = pageCover(time);
+    paint::scaleBilinear(source, target, cover, canvas);
+    QPainter painter(&canvas);
+    drawPageEdges(source, target, cover, painter);
+}
+
+// The page outside `done` is filled through the rounded card so that its corners are smooth.
+void VudovaScene::drawPageEdges(
+    const QImage& source, const QRectF& target, const QRegion& done, QPainter& painter) const
+{
     QBrush page(source);
     page.setTransform(QTransform::fromScale(target.width() / source.width(), target.height() / source.height())
         * QTransform::fromTranslate(target.x(), target.y()));
+    const QRectF content = contentRect();
     QPainterPath area;
     area.addRect(content);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (painter.deviceTransform().isIdentity()) {
-        // Whole pixels inside the card take the picture directly, which draws twice as fast as a brush; only the
-        // rest goes through the card's outline.
-        const QRegion cover = pageCover(time);
-        painter.save();
-        painter.setClipRegion(cover, Qt::IntersectClip);
-        painter.drawImage(target, source);
-        painter.restore();
-        painter.setClipRegion(QRegion(content.toAlignedRect()) - cover, Qt::IntersectClip);
-    }
+    if (!done.isEmpty())
+        painter.setClipRegion(QRegion(content.toAlignedRect()) - done, Qt::IntersectClip);
     painter.fillPath(cardPath().intersected(area), page);
     painter.restore();
 }

@@ -69,6 +69,8 @@ public:
     void drawUnderlay(QPainter& painter) const;
     // `frame` is the whole recorded viewport at `time`.
     void drawContent(const QImage& frame, double time, QPainter& painter) const;
+    // The same straight into a canvas that nothing paints on at the moment.
+    void drawContent(const QImage& frame, double time, QImage& canvas) const;
     // The whole pixels drawContent() paints over completely at `time` with an opaque frame: the page within the
     // card, short of its rounded corners.
     QRegion pageCover(double time) const;
@@ -87,6 +89,7 @@ private:
     double captionFontSize() const;
     double cardRadius() const;
     QPainterPath cardPath() const;
+    void drawPageEdges(const QImage& source, const QRectF& target, const QRegion& done, QPainter& painter) const;
     void drawCaptions(double time, QPainter& painter) const;
     void drawTransitions(double time, QPainter& painter) const;
 

@@ -178,14 +178,17 @@ TEST(SceneDrawingTest, ThePageFillsTheCardAndCoversWhateverLiesUnderIt)
             covered += double(part.width()) * part.height();
         EXPECT_GT(covered, 0.97 * content.width() * content.height());
 
-        const auto over = [&](QColor under) {
+        // Through a painter, or straight into the canvas as an export draws it.
+        const auto over = [&](QColor under, bool direct) {
             QImage image = canvasImage(int(c.canvas.width()), int(c.canvas.height()), under);
-            QPainter painter(&image);
-            s.drawContent(page, c.time, painter);
+            if (direct) {
+                s.drawContent(page, c.time, image);
+            } else {
+                QPainter painter(&image);
+                s.drawContent(page, c.time, painter);
+            }
             return image;
         };
-        const QImage onRed = over(Qt::red);
-        const QImage onClear = over(Qt::transparent);
 
         QImage filled = canvasImage(int(c.canvas.width()), int(c.canvas.height()));
         {
@@ -201,16 +204,21 @@ TEST(SceneDrawingTest, ThePageFillsTheCardAndCoversWhateverLiesUnderIt)
             painter.fillPath(
                 paint::roundedRect(s.windowRect(), c.settings.cornerRadius * s.unit()).intersected(area), brush);
         }
-        // Along the card's edge the brush samples from where its clipped spans start: a few levels apart on this
-        // worst-case detail.
-        EXPECT_LE(testing::maxDifference(onClear, filled), 4);
+        for (const bool direct : {false, true}) {
+            SCOPED_TRACE(direct ? "into the canvas" : "through a painter");
+            const QImage onRed = over(Qt::red, direct);
+            const QImage onClear = over(Qt::transparent, direct);
+            // Along the card's edge the brush samples from where its clipped spans start, and the canvas's own
+            // scaling weighs in 128ths where a painter weighs in 256ths: a few levels on this worst-case detail.
+            EXPECT_LE(testing::maxDifference(onClear, filled), direct ? 6 : 4);
 
-        int differing = 0;
-        for (const QRect& part : cover)
-            for (int y = part.top(); y <= part.bottom(); ++y)
-                for (int x = part.left(); x <= part.right(); ++x)
-                    differing += onRed.pixel(x, y) != onClear.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+            int differing = 0;
+            for (const QRect& part : cover)
+                for (int y = part.top(); y <= part.bottom(); ++y)
+                    for (int x = part.left(); x <= part.right(); ++x)
+                        differing += onRed.pixel(x, y) != onClear.pixel(x, y);
+            EXPECT_EQ(differing, 0);
+        }
     }
 }
 
@@ -362,7 +370,8 @@ TEST(SceneDrawingTest, FilmPlacesThePointerOnItsLivePanel)
     style.titles = false;
     VudovaSettings settings;
     settings.film = style;
-    const std::vector<InteractionEvent> events{{0, {720, 405}, false, std::nullopt}, {9, {720, 405}, false, std::nullopt}};
+    const std::vector<InteractionEvent> events{
+        {0, {720, 405}, false, std::nullopt}, {9, {720, 405}, false, std::nullopt}};
     const VudovaScene film(s, settings, testing::take({1440, 810}, events), {}, {1280, 720}, false, {});
     ASSERT_TRUE(film.film());
     const double t = 4;
@@ -376,7 +385,8 @@ TEST(SceneDrawingTest, FilmPlacesThePointerOnItsLivePanel)
     EXPECT_NEAR(ink.red(), 11, 3);
     EXPECT_NEAR(ink.alphaF(), frame.pointerOpacity, 0.02);
     // With a film there is no card outline: nothing but the pointer is drawn.
-    EXPECT_TRUE(pixelNear(image, int(film.windowRect().left()), int(film.windowRect().center().y()), Qt::transparent, 0));
+    EXPECT_TRUE(
+        pixelNear(image, int(film.windowRect().left()), int(film.windowRect().center().y()), Qt::transparent, 0));
 }
 
 VudovaScene busyScene(QSizeF canvas)
