@@ -58,7 +58,7 @@ void portableHorizontal(const std::uint16_t* blended, const std::int32_t* first,
         const std::uint32_t a = weights[i] & 0xffff;
         const std::uint32_t b = weights[i] >> 16;
         for (int c = 0; c < 4; ++c)
-            out[4 * i + c] = static_cast<std::uint8_t>((left[c] * a + left[4 + c] * b + one * one / 2) >> 14);
+            out[4 * i + c] = static_cast<std::uint8_t>((left[c] * a + left[4 + c] * b + one * one / 2) / (one * one));
     }
 }
 
@@ -84,7 +84,7 @@ BilinearRows fastestBilinearRows()
 bool scalesBilinear(const QImage& source, const QImage& canvas)
 {
     // The portable rows are slower than a painter.
-    return fastestBilinearRows().horizontal != portableBilinearRows().horizontal && is32Bit(source) && is32Bit(canvas)
+    return fastestBilinearRows().horizontal != portableHorizontal && is32Bit(source) && is32Bit(canvas)
         && !source.hasAlphaChannel();
 }
 
