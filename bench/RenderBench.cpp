@@ -3,7 +3,8 @@
 // least any compositor does per frame: copy the underlay and draw the page scaled into the card.
 // The export sample's overlay (pointer, caption and badge of the 15 s 1080p60 export) is also timed alone,
 // frame after frame on one core, against the bare copy of the underlay each frame starts with. The page's scaling
-// into the card is timed alone too, against a painter's smooth drawing of the same pixels.
+// into the card is timed alone too, against a painter's smooth drawing of the same pixels, which a painter spreads
+// over threads of its own: processor time is the fair comparison.
 
 #include "BadgeScript.h"
 #include "SamplePointer.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -90,6 +92,11 @@ void plain(double)
     painter.drawImage(scene().contentRect(), page());
     benchmark::DoNotOptimize(frame.constBits());
 }
+
+struct Timing {
+    double seconds = 0;
+    double processor = 0;
+};
 
 double secondsFor(void (*draw)(double), int frames, unsigned threads)
 {
@@ -184,7 +191,15 @@ void SampleOverlayOnOneCore(benchmark::State& state)
     state.counters["overlay_vs_copy"] = overlay / copy;
 }
 
-void PageScaleOnOneCore(benchmark::State& state)
+// Processor time of the whole process, all threads: a painter spreads a large drawing over Qt's own threads.
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void PageScale(benchmark::State& state)
 {
     constexpr int frames = 60;
     const QRectF target = sampleScene().contentRect();
@@ -200,35 +215,39 @@ void PageScaleOnOneCore(benchmark::State& state)
         painter.setClipRegion(cover);
         painter.drawImage(target, page());
     };
-    double ours = 0;
-    double painted = 0;
-    const auto time = [](const auto& draw, QImage& frame) {
+    Timing ours;
+    Timing painted;
+    const auto time = [](const auto& draw, QImage& frame, Timing& into) {
+        const double processor = processorSeconds();
         const auto start = Clock::now();
         draw(frame);
         benchmark::DoNotOptimize(frame.constBits());
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        into.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        into.processor += processorSeconds() - processor;
     };
     for (auto _ : state)
         for (int i = 0; i < frames; ++i) {
             QImage& mine = canvases[size_t(i % 2)];
             QImage& theirs = canvases[size_t(2 + i % 2)];
             if (i % 2) {
-                ours += time(scale, mine);
-                painted += time(paint, theirs);
+                time(scale, mine, ours);
+                time(paint, theirs, painted);
             } else {
-                painted += time(paint, theirs);
-                ours += time(scale, mine);
+                time(paint, theirs, painted);
+                time(scale, mine, ours);
             }
         }
     const double count = double(frames) * double(state.iterations());
-    state.counters["scale_ms_per_frame"] = 1000 * ours / count;
-    state.counters["painter_ms_per_frame"] = 1000 * painted / count;
-    state.counters["painter_vs_scale"] = painted / ours;
+    state.counters["scale_ms_per_frame"] = 1000 * ours.seconds / count;
+    state.counters["painter_ms_per_frame"] = 1000 * painted.seconds / count;
+    state.counters["scale_cpu_ms_per_frame"] = 1000 * ours.processor / count;
+    state.counters["painter_cpu_ms_per_frame"] = 1000 * painted.processor / count;
+    state.counters["painter_vs_scale_cpu"] = painted.processor / ours.processor;
 }
 
 } // namespace
 
-BENCHMARK(PageScaleOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(PageScale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(SampleOverlayOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(FrameOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(FramesOnAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
