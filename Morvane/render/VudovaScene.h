@@ -10,6 +10,7 @@
 #include "model/ZoomRegion.h"
 #include "render/CameraTrack.h"
 #include "render/CaptionCue.h"
+#include "render/CaptionLayers.h"
 #include "render/CursorTrack.h"
 #include "render/FilmTimeline.h"
 #include "render/StrokeStrips.h"
@@ -21,6 +22,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -85,12 +87,17 @@ public:
     void drawSignature(QPainter& painter) const;
 
 private:
+    struct CaptionLayout;
+
     QRectF layoutWindow() const;
     double captionFontSize() const;
     double cardRadius() const;
     QPainterPath cardPath() const;
     void drawPageEdges(const QImage& source, const QRectF& target, const QRegion& done, QPainter& painter) const;
     void drawCaptions(double time, QPainter& painter) const;
+    std::optional<CaptionLayout> layCaption(const QString& text, double opacity) const;
+    void paintCaption(const CaptionLayout& layout, double opacity, QPainter& painter) const;
+    CaptionLayers::Layer captionLayer(const QString& text) const;
     void drawTransitions(double time, QPainter& painter) const;
 
     QSizeF canvas_;
@@ -106,6 +113,8 @@ private:
     bool showWatermark_ = false;
     QRectF window_;
     paint::StrokeStrips cardOutline_;
+    // Shared with copies of the scene, which lay their captions out alike.
+    std::shared_ptr<CaptionLayers> captionLayers_ = std::make_shared<CaptionLayers>(8);
 };
 
 } // namespace kestrava

@@ -34,6 +34,10 @@ CaptionLook captionLook(CaptionStyle style)
 
 QColor tint(StepEffect::Tint value) { return QColor::fromRgb(tintColor(value)); }
 
+// The caption box's shadow, in drawing units.
+constexpr double captionShadowBlur = 6;
+constexpr double captionShadowDrop = 2;
+
 QString normalised(const QString& text) { return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(QLatin1Char(' ')); }
 
 } // namespace
@@ -117,39 +121,97 @@ QRectF VudovaScene::captionRect(double textWidth, double opacity, int lines) con
     return {window_.center().x() - width / 2, bottom - height + slide, width, height};
 }
 
-void VudovaScene::drawCaption(const QString& text, double opacity, QPainter& painter) const
+struct VudovaScene::CaptionLayout {
+    std::vector<paint::TextLine> lines;
+    QRectF box;
+};
+
+std::optional<VudovaScene::CaptionLayout> VudovaScene::layCaption(const QString& text, double opacity) const
 {
     const std::vector<QString> lines = captionLines(text);
     if (lines.empty())
-        return;
+        return std::nullopt;
     const double u = unit();
-    const CaptionLook look = captionLook(settings_.captionStyle);
     const QFont font = paint::uiFont(captionFontSize(), true);
-    std::vector<paint::TextLine> laid;
+    CaptionLayout layout;
     double widest = 0;
     for (const QString& line : lines) {
-        laid.emplace_back(line, font);
-        widest = std::max(widest, laid.back().width());
+        layout.lines.emplace_back(line, font);
+        widest = std::max(widest, layout.lines.back().width());
     }
-    const int n = int(laid.size());
-    QRectF box = captionRect(widest, opacity, n);
-    if (u + box.width() < 32 * u + widest && 80 * u + widest <= window_.width()) {
+    const int n = int(layout.lines.size());
+    layout.box = captionRect(widest, opacity, n);
+    if (u + layout.box.width() < 32 * u + widest && 80 * u + widest <= window_.width()) {
         const double bottom = std::min(canvas_.height() - 54 * u, window_.bottom() - 20 * u);
         const double width = 32 * u + widest;
-        box = QRectF(window_.center().x() - width / 2, bottom - box.height(), width, box.height());
+        layout.box = QRectF(window_.center().x() - width / 2, bottom - layout.box.height(), width, layout.box.height());
     }
+    return layout;
+}
 
+void VudovaScene::paintCaption(const CaptionLayout& layout, double opacity, QPainter& painter) const
+{
+    const double u = unit();
+    const CaptionLook look = captionLook(settings_.captionStyle);
+    const QRectF& box = layout.box;
+    const int n = int(layout.lines.size());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(opacity);
     const QPainterPath outline = paint::roundedRect(box, look.radius * u);
-    paint::fill(painter, outline, look.fill, paint::Shadow{rgb(3, 6, 21, 0.23), 6 * u, 0, 2 * u});
+    paint::fill(painter, outline, look.fill,
+        paint::Shadow{rgb(3, 6, 21, 0.23), captionShadowBlur * u, 0, captionShadowDrop * u});
     painter.strokePath(outline, QPen(QColor::fromRgbF(1, 1, 1, 0.19f), std::max(u, 0.5)));
     const double pitch = captionFontSize() + 5 * u;
     for (int i = 0; i < n; ++i)
-        laid[size_t(i)]
+        layout.lines[size_t(i)]
             .truncated(box.width() - 30 * u)
             .drawCentred(painter, QPointF(box.center().x(), box.center().y() + pitch * (i - (n - 1) / 2.0)), look.text);
+    painter.restore();
+}
+
+CaptionLayers::Layer VudovaScene::captionLayer(const QString& text) const
+{
+    const std::optional<CaptionLayout> layout = layCaption(text, 1);
+    if (!layout)
+        return {};
+    // Room for the shadow's blur and drop and the outline's half width.
+    const double u = unit();
+    const double margin = 2 * captionShadowBlur * u + captionShadowDrop * u + 4;
+    const QRect bounds = layout->box.adjusted(-margin, -margin, margin, margin)
+                             .toAlignedRect()
+                             .intersected(QRect(QPoint(0, 0), canvas_.toSize()));
+    if (bounds.isEmpty())
+        return {};
+    QImage picture(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return {};
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.translate(-bounds.topLeft());
+    paintCaption(*layout, 1, painter);
+    painter.end();
+    return {bounds.topLeft(), picture};
+}
+
+void VudovaScene::drawCaption(const QString& text, double opacity, QPainter& painter) const
+{
+    // A caption at rest is copied from its layer wherever the canvas's pixels line up with the painter's.
+    const QTransform device = painter.deviceTransform();
+    const bool wholePixels = device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx())
+        && device.dy() == std::round(device.dy());
+    const CaptionLayers::Layer layer = opacity >= 1 && wholePixels
+        ? captionLayers_->find(text, [&] { return captionLayer(text); })
+        : CaptionLayers::Layer{};
+    // Without a picture (fading, scaled, or no memory for one) the caption is drawn afresh.
+    if (layer.picture.isNull()) {
+        if (const std::optional<CaptionLayout> layout = layCaption(text, opacity))
+            paintCaption(*layout, opacity, painter);
+        return;
+    }
+    painter.save();
+    painter.setOpacity(1);
+    painter.drawImage(layer.origin, layer.picture);
     painter.restore();
 }
 

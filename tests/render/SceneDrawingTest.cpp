@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 namespace kestrava {
@@ -288,6 +289,42 @@ TEST(SceneDrawingTest, CaptionsFadeAtBothEndsAndTruncateTheirThirdLine)
     const QRectF r = wordy.captionRect(width, 1, 3);
     EXPECT_TRUE(pixelNear(image, int(r.center().x()), int(r.top()) - 10, Qt::transparent, 0));
     EXPECT_GT(qAlpha(image.pixel(int(r.center().x()), int(r.center().y()))), 200);
+}
+
+TEST(SceneDrawingTest, ACaptionAtRestIsCopiedAsItWouldBeDrawn)
+{
+    const QString text = QStringLiteral("Open the settings and pick a plan");
+    const VudovaScene s = scene(script(AspectRatio::landscape, {step(2, text), step(2)}));
+    const int w = int(s.canvas().width());
+    const int h = int(s.canvas().height());
+    const auto withCaption = [&](QImage image, double opacity) {
+        QPainter painter(&image);
+        s.drawCaption(text, opacity, painter);
+        return image;
+    };
+    QImage backdrop = canvasImage(w, h);
+    {
+        QPainter painter(&backdrop);
+        s.drawUnderlay(painter);
+    }
+    // Just short of full opacity a caption is drawn afresh, at full opacity copied from its picture.
+    for (const QImage& under : {canvasImage(w, h), backdrop}) {
+        const QImage copied = withCaption(under, 1);
+        EXPECT_LE(testing::maxDifference(copied, withCaption(under, std::nextafter(1.0, 0.0))), 2);
+        EXPECT_GT(testing::differingShare(copied, under, 10), 0.01);
+    }
+
+    // Painted in two bands, each through a painter moved by whole pixels, it is the same picture.
+    const QImage whole = withCaption(backdrop, 1);
+    QImage banded = backdrop;
+    for (const int top : {0, h / 2}) {
+        QImage band(banded.bits() + top * banded.bytesPerLine(), w, top ? h - top : h / 2, banded.bytesPerLine(),
+            banded.format());
+        QPainter painter(&band);
+        painter.translate(0, -top);
+        s.drawCaption(text, 1, painter);
+    }
+    EXPECT_EQ(banded, whole);
 }
 
 TEST(SceneDrawingTest, EffectsAndSignatureMark)
