@@ -10,9 +10,9 @@
 #include "model/ZoomRegion.h"
 #include "render/CameraTrack.h"
 #include "render/CaptionCue.h"
-#include "render/CaptionLayers.h"
 #include "render/CursorTrack.h"
 #include "render/FilmTimeline.h"
+#include "render/LayerCache.h"
 #include "render/StrokeStrips.h"
 
 #include <QImage>
@@ -97,7 +97,8 @@ private:
     void drawCaptions(double time, QPainter& painter) const;
     std::optional<CaptionLayout> layCaption(const QString& text, double opacity) const;
     void paintCaption(const CaptionLayout& layout, double opacity, QPainter& painter) const;
-    CaptionLayers::Layer captionLayer(const QString& text) const;
+    OverlayLayer captionLayer(const QString& text) const;
+    void paintEffect(const StepEffect& effect, double progress, QPainter& painter) const;
     void drawTransitions(double time, QPainter& painter) const;
 
     QSizeF canvas_;
@@ -113,8 +114,9 @@ private:
     bool showWatermark_ = false;
     QRectF window_;
     paint::StrokeStrips cardOutline_;
-    // Shared with copies of the scene, which lay their captions out alike.
-    std::shared_ptr<CaptionLayers> captionLayers_ = std::make_shared<CaptionLayers>(8);
+    // Shared with copies of the scene, which lay their captions and effects out alike.
+    std::shared_ptr<LayerCache<QString>> captionLayers_ = std::make_shared<LayerCache<QString>>(8);
+    std::shared_ptr<LayerCache<StepEffect>> effectLayers_ = std::make_shared<LayerCache<StepEffect>>(8);
 };
 
 } // namespace kestrava

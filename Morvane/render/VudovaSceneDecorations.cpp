@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace kestrava {
 
@@ -37,6 +38,43 @@ QColor tint(StepEffect::Tint value) { return QColor::fromRgb(tintColor(value)); 
 // The caption box's shadow, in drawing units.
 constexpr double captionShadowBlur = 6;
 constexpr double captionShadowDrop = 2;
+// A badge's or title's shadow, in units of the effect's size.
+constexpr double effectShadowBlur = 12;
+constexpr double effectShadowDrop = 4;
+
+// Whether the painter's pixels line up with the canvas's, so that a layer is copied onto them unchanged.
+bool onWholePixels(const QPainter& painter)
+{
+    const QTransform device = painter.deviceTransform();
+    return device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx())
+        && device.dy() == std::round(device.dy());
+}
+
+// What `paint` draws within `bounds` (canvas points) as a layer, cut to the canvas; a null layer when there is
+// nothing to draw or no memory for it.
+OverlayLayer layerOf(const QRectF& bounds, QSizeF canvas, const std::function<void(QPainter&)>& paint)
+{
+    const QRect area = bounds.toAlignedRect().intersected(QRect(QPoint(0, 0), canvas.toSize()));
+    if (area.isEmpty())
+        return {};
+    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return {};
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.translate(-area.topLeft());
+    paint(painter);
+    painter.end();
+    return {area.topLeft(), picture};
+}
+
+void drawLayer(const OverlayLayer& layer, QPainter& painter)
+{
+    painter.save();
+    painter.setOpacity(1);
+    painter.drawImage(layer.origin, layer.picture);
+    painter.restore();
+}
 
 QString normalised(const QString& text) { return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(QLatin1Char(' ')); }
 
@@ -170,49 +208,29 @@ void VudovaScene::paintCaption(const CaptionLayout& layout, double opacity, QPai
     painter.restore();
 }
 
-CaptionLayers::Layer VudovaScene::captionLayer(const QString& text) const
+OverlayLayer VudovaScene::captionLayer(const QString& text) const
 {
     const std::optional<CaptionLayout> layout = layCaption(text, 1);
     if (!layout)
         return {};
     // Room for the shadow's blur and drop and the outline's half width.
-    const double u = unit();
-    const double margin = 2 * captionShadowBlur * u + captionShadowDrop * u + 4;
-    const QRect bounds = layout->box.adjusted(-margin, -margin, margin, margin)
-                             .toAlignedRect()
-                             .intersected(QRect(QPoint(0, 0), canvas_.toSize()));
-    if (bounds.isEmpty())
-        return {};
-    QImage picture(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        return {};
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.translate(-bounds.topLeft());
-    paintCaption(*layout, 1, painter);
-    painter.end();
-    return {bounds.topLeft(), picture};
+    const double margin = (2 * captionShadowBlur + captionShadowDrop) * unit() + 4;
+    return layerOf(layout->box.adjusted(-margin, -margin, margin, margin), canvas_,
+        [&](QPainter& painter) { paintCaption(*layout, 1, painter); });
 }
 
 void VudovaScene::drawCaption(const QString& text, double opacity, QPainter& painter) const
 {
-    // A caption at rest is copied from its layer wherever the canvas's pixels line up with the painter's.
-    const QTransform device = painter.deviceTransform();
-    const bool wholePixels = device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx())
-        && device.dy() == std::round(device.dy());
-    const CaptionLayers::Layer layer = opacity >= 1 && wholePixels
+    const OverlayLayer layer = opacity >= 1 && onWholePixels(painter)
         ? captionLayers_->find(text, [&] { return captionLayer(text); })
-        : CaptionLayers::Layer{};
+        : OverlayLayer{};
     // Without a picture (fading, scaled, or no memory for one) the caption is drawn afresh.
     if (layer.picture.isNull()) {
         if (const std::optional<CaptionLayout> layout = layCaption(text, opacity))
             paintCaption(*layout, opacity, painter);
         return;
     }
-    painter.save();
-    painter.setOpacity(1);
-    painter.drawImage(layer.origin, layer.picture);
-    painter.restore();
+    drawLayer(layer, painter);
 }
 
 QRectF VudovaScene::effectFrame(const StepEffect& effect, double p) const
@@ -250,7 +268,26 @@ QRectF VudovaScene::effectFrame(const StepEffect& effect, double p) const
     return {};
 }
 
-void VudovaScene::drawEffect(const StepEffect& effect, double p, QPainter& painter) const
+void VudovaScene::drawEffect(const StepEffect& effect, double progress, QPainter& painter) const
+{
+    // Effects at rest are copied from their layers, except a spotlight, which dims the whole canvas, and a title,
+    // whose coloured text blends onto the opaque canvas otherwise than into a translucent picture.
+    const bool copied = effect.kind != StepEffect::Kind::spotlight && effect.kind != StepEffect::Kind::title;
+    const auto layer = [&] {
+        // Room for a badge's shadow and the widest pen.
+        const double margin = (2 * effectShadowBlur + effectShadowDrop) * unit() * effect.size + 4;
+        return layerOf(effectFrame(effect, 1).adjusted(-margin, -margin, margin, margin), canvas_,
+            [&](QPainter& into) { paintEffect(effect, 1, into); });
+    };
+    const OverlayLayer rest
+        = copied && progress >= 1 && onWholePixels(painter) ? effectLayers_->find(effect, layer) : OverlayLayer{};
+    if (rest.picture.isNull())
+        paintEffect(effect, progress, painter);
+    else
+        drawLayer(rest, painter);
+}
+
+void VudovaScene::paintEffect(const StepEffect& effect, double p, QPainter& painter) const
 {
     const double u = unit();
     const double g = u * effect.size;
@@ -266,8 +303,8 @@ void VudovaScene::drawEffect(const StepEffect& effect, double p, QPainter& paint
     case StepEffect::Kind::badge:
     case StepEffect::Kind::title: {
         const bool badge = effect.kind == StepEffect::Kind::badge;
-        paint::fill(painter, paint::roundedRect(r, badge ? 19.5 * g : 10 * g),
-            badge ? colour : rgb(17, 21, 30, 0.95), paint::Shadow{QColor::fromRgbF(0, 0, 0, 0.26f), 12 * g, 0, 4 * g});
+        paint::fill(painter, paint::roundedRect(r, badge ? 19.5 * g : 10 * g), badge ? colour : rgb(17, 21, 30, 0.95),
+            paint::Shadow{QColor::fromRgbF(0, 0, 0, 0.26f), effectShadowBlur * g, 0, effectShadowDrop * g});
         paint::TextLine(effect.text, paint::uiFont(g * (badge ? 19 : 34), true))
             .truncated(r.width() - 29 * g)
             .drawCentred(painter, r.center(), badge ? rgb(17, 21, 30) : colour);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace kestrava {
@@ -291,40 +292,53 @@ TEST(SceneDrawingTest, CaptionsFadeAtBothEndsAndTruncateTheirThirdLine)
     EXPECT_GT(qAlpha(image.pixel(int(r.center().x()), int(r.center().y()))), 200);
 }
 
-TEST(SceneDrawingTest, ACaptionAtRestIsCopiedAsItWouldBeDrawn)
+TEST(SceneDrawingTest, OverlayPiecesAtRestAreCopiedAsTheyWouldBeDrawn)
 {
     const QString text = QStringLiteral("Open the settings and pick a plan");
     const VudovaScene s = scene(script(AspectRatio::landscape, {step(2, text), step(2)}));
     const int w = int(s.canvas().width());
     const int h = int(s.canvas().height());
-    const auto withCaption = [&](QImage image, double opacity) {
-        QPainter painter(&image);
-        s.drawCaption(text, opacity, painter);
-        return image;
+    // Each piece drawn at `rest` 1 is copied from its picture (a title is always drawn afresh); just short of it,
+    // drawn afresh.
+    using Piece = std::function<void(double rest, QPainter&)>;
+    const auto effectPiece = [&](StepEffect::Kind kind) -> Piece {
+        const StepEffect e = effect(kind, 0.3, 0.4, QStringLiteral("Fast checkout"));
+        return [&s, e](double rest, QPainter& painter) { s.drawEffect(e, rest, painter); };
+    };
+    const std::vector<std::pair<const char*, Piece>> pieces{
+        {"caption", [&](double rest, QPainter& painter) { s.drawCaption(text, rest, painter); }},
+        {"badge", effectPiece(StepEffect::Kind::badge)},
+        {"title", effectPiece(StepEffect::Kind::title)},
+        {"arrow", effectPiece(StepEffect::Kind::arrow)},
+        {"outline", effectPiece(StepEffect::Kind::outline)},
     };
     QImage backdrop = canvasImage(w, h);
     {
         QPainter painter(&backdrop);
         s.drawUnderlay(painter);
     }
-    // Just short of full opacity a caption is drawn afresh, at full opacity copied from its picture.
-    for (const QImage& under : {canvasImage(w, h), backdrop}) {
-        const QImage copied = withCaption(under, 1);
-        EXPECT_LE(testing::maxDifference(copied, withCaption(under, std::nextafter(1.0, 0.0))), 2);
-        EXPECT_GT(testing::differingShare(copied, under, 10), 0.01);
+    for (const auto& [name, piece] : pieces) {
+        const auto with = [&](QImage image, double rest) {
+            QPainter painter(&image);
+            piece(rest, painter);
+            return image;
+        };
+        for (const QImage& under : {canvasImage(w, h), backdrop}) {
+            const QImage copied = with(under, 1);
+            EXPECT_LE(testing::maxDifference(copied, with(under, std::nextafter(1.0, 0.0))), 2) << name;
+            EXPECT_GT(testing::differingShare(copied, under, 10), 0.001) << name;
+        }
+        // Painted in two bands, each through a painter moved by whole pixels, it is the same picture.
+        QImage banded = backdrop;
+        for (const int top : {0, h / 2}) {
+            QImage band(banded.bits() + top * banded.bytesPerLine(), w, top ? h - top : h / 2, banded.bytesPerLine(),
+                banded.format());
+            QPainter painter(&band);
+            painter.translate(0, -top);
+            piece(1, painter);
+        }
+        EXPECT_EQ(banded, with(backdrop, 1)) << name;
     }
-
-    // Painted in two bands, each through a painter moved by whole pixels, it is the same picture.
-    const QImage whole = withCaption(backdrop, 1);
-    QImage banded = backdrop;
-    for (const int top : {0, h / 2}) {
-        QImage band(banded.bits() + top * banded.bytesPerLine(), w, top ? h - top : h / 2, banded.bytesPerLine(),
-            banded.format());
-        QPainter painter(&band);
-        painter.translate(0, -top);
-        s.drawCaption(text, 1, painter);
-    }
-    EXPECT_EQ(banded, whole);
 }
 
 TEST(SceneDrawingTest, EffectsAndSignatureMark)
