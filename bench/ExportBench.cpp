@@ -7,6 +7,7 @@
 
 #include "BadgeScript.h"
 #include "PlainEncode.h"
+#include "ProcessTime.h"
 #include "RecordedPage.h"
 #include "SamplePointer.h"
 #include "export/Exporter.h"
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QProcess>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,15 +80,6 @@ double peakMegabytes()
     return 0;
 }
 
-// Processor time this process has used so far, on all its threads.
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // Resident memory now.
 double residentMegabytes()
 {
@@ -108,10 +99,10 @@ struct Timing {
 
 template <typename Work> Timing timed(Work&& work)
 {
-    const double cpu = cpuSeconds();
+    const double cpu = bench::processSeconds();
     const auto start = Clock::now();
     work();
-    return {std::chrono::duration<double>(Clock::now() - start).count(), cpuSeconds() - cpu};
+    return {std::chrono::duration<double>(Clock::now() - start).count(), bench::processSeconds() - cpu};
 }
 
 // The export of `seconds` of video; with `trace`, resident memory at every tenth of the way.

@@ -3,6 +3,7 @@
 // SSIM of each against the frames.
 
 #include "BadgeScript.h"
+#include "ProcessTime.h"
 #include "RecordedPage.h"
 #include "model/Scratch.h"
 #include "platform/gif/GifWriter.h"
@@ -18,7 +19,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -67,13 +67,6 @@ private:
     std::shared_ptr<const VudovaScene> scene_;
     QImage underlay_;
 };
-
-double processSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 double childSeconds()
 {
@@ -135,19 +128,19 @@ int main(int argc, char** argv)
     const Frames frames;
 
     // Ours; drawing is timed apart and taken off.
-    double drawing = processSeconds();
+    double drawing = bench::processSeconds();
     for (int i = 0; i < Frames::count(); ++i)
         GifWriter::prepared(frames.frame(i));
-    drawing = processSeconds() - drawing;
+    drawing = bench::processSeconds() - drawing;
     const QString ours = folder + QStringLiteral("/ours.gif");
-    double oursSeconds = processSeconds();
+    double oursSeconds = bench::processSeconds();
     {
         GifWriter writer(ours, canvas, GifWriter::delayFor(fps));
         for (int i = 0; i < Frames::count(); ++i)
             writer.append(GifWriter::prepared(frames.frame(i)));
         writer.finish();
     }
-    oursSeconds = processSeconds() - oursSeconds - drawing;
+    oursSeconds = bench::processSeconds() - oursSeconds - drawing;
 
     // FFmpeg, fed the same decoded frames as raw B, G, R, A pictures.
     const QString theirs = folder + QStringLiteral("/ffmpeg.gif");

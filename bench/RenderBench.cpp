@@ -7,6 +7,7 @@
 // over threads of its own: processor time is the fair comparison.
 
 #include "BadgeScript.h"
+#include "ProcessTime.h"
 #include "SamplePointer.h"
 #include "render/BilinearScale.h"
 #include "render/VudovaScene.h"
@@ -19,7 +20,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -92,11 +92,6 @@ void plain(double)
     painter.drawImage(scene().contentRect(), page());
     benchmark::DoNotOptimize(frame.constBits());
 }
-
-struct Timing {
-    double seconds = 0;
-    double processor = 0;
-};
 
 double secondsFor(void (*draw)(double), int frames, unsigned threads)
 {
@@ -191,13 +186,11 @@ void SampleOverlayOnOneCore(benchmark::State& state)
     state.counters["overlay_vs_copy"] = overlay / copy;
 }
 
-// Processor time of the whole process, all threads: a painter spreads a large drawing over Qt's own threads.
-double processorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+// Wall-clock and processor seconds: a painter spreads a large drawing over Qt's own threads.
+struct Timing {
+    double seconds = 0;
+    double processor = 0;
+};
 
 void PageScale(benchmark::State& state)
 {
@@ -218,12 +211,12 @@ void PageScale(benchmark::State& state)
     Timing ours;
     Timing painted;
     const auto time = [](const auto& draw, QImage& frame, Timing& into) {
-        const double processor = processorSeconds();
+        const double processor = bench::processSeconds();
         const auto start = Clock::now();
         draw(frame);
         benchmark::DoNotOptimize(frame.constBits());
         into.seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        into.processor += processorSeconds() - processor;
+        into.processor += bench::processSeconds() - processor;
     };
     for (auto _ : state)
         for (int i = 0; i < frames; ++i) {
