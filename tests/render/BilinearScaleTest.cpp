@@ -73,6 +73,8 @@ QImage scaled(const QImage& source, const Case& c, const BilinearRows& rows)
 
 TEST(BilinearScaleTest, TheFastestRowsGiveTheBytesOfThePortableRows)
 {
+    if (fastestBilinearRows().horizontal == portableBilinearRows().horizontal)
+        GTEST_SKIP() << "this processor runs the portable rows only";
     for (const Case& c : cases) {
         const QImage source = extremes(c.source, static_cast<unsigned>(c.source.width()));
         const QImage portable = scaled(source, c, portableBilinearRows());
