@@ -38,8 +38,6 @@ public:
             return entries_.front().layer;
         }
         OverlayLayer layer = make();
-        if (capacity_ == 0)
-            return layer;
         entries_.insert(entries_.begin(), Entry{key, layer});
         if (entries_.size() > capacity_)
             entries_.pop_back();
