@@ -6,35 +6,50 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <stop_token>
 #include <thread>
 
 namespace kestrava {
 
-// Makes `count` frames in three overlapping stages: `source(i)` reads frame i's input on the calling thread,
-// in order; `make(i, input)` draws it on the pool's threads, several frames at once; `take(i, frame)` writes
-// the frames in order on one writer thread. At most `inFlight` frames are being made or waiting to be written,
-// so memory stays flat. The first failure of any stage stops all of them and is rethrown here once every frame
-// in flight has finished; a stopped `token` throws Cancelled. Returns only when everything is done.
+// What the first stage reads for `length` consecutive frames that are drawn together (at least one).
+template <typename Input> struct FrameRun {
+    Input input;
+    std::int64_t length = 1;
+};
+
+// Makes `count` frames in three overlapping stages: `source(i)` reads the input of a run of frames from frame i
+// on, on the calling thread and in order; `make(i, run)` draws the run's frames on the pool's threads, several
+// runs at once, and returns them in order; `take(i, frame)` writes the frames in order on one writer thread. A new
+// run is read only while fewer than `inFlight` frames are being made or waiting to be written, so memory stays
+// flat. The first failure of any stage stops all of them and is rethrown here once every run in flight has
+// finished; a stopped `token` throws Cancelled. Returns only when everything is done.
 template <typename Source, typename Make, typename Take>
 void runFramePipeline(std::int64_t count, int inFlight, QThreadPool& pool, Source source, Make make, Take take,
     const std::stop_token& token)
 {
-    using Input = std::invoke_result_t<Source&, std::int64_t>;
-    using Frame = std::invoke_result_t<Make&, std::int64_t, Input>;
+    using Run = std::invoke_result_t<Source&, std::int64_t>;
+    using Frames = std::invoke_result_t<Make&, std::int64_t, Run>;
     struct Made {
-        std::optional<Frame> frame;
+        std::optional<Frames> frames;
         std::exception_ptr error;
+    };
+    struct Queued {
+        QFuture<Made> made;
+        std::int64_t length = 0;
     };
 
     std::mutex mutex;
     std::condition_variable_any changed;
-    std::deque<QFuture<Made>> queue;
+    std::deque<Queued> queue;
+    std::int64_t waiting = 0;
     bool halted = false;
     bool produced = false;
     std::exception_ptr error;
@@ -52,22 +67,26 @@ void runFramePipeline(std::int64_t count, int inFlight, QThreadPool& pool, Sourc
     });
 
     std::thread writer([&] {
-        for (std::int64_t i = 0; i < count; ++i) {
-            QFuture<Made> next;
+        for (std::int64_t written = 0; written < count;) {
+            Queued next;
             {
                 std::unique_lock lock(mutex);
                 changed.wait(lock, [&] { return !queue.empty() || halted || produced; });
                 if (halted || queue.empty())
                     return;
-                next = queue.front();
+                next = std::move(queue.front());
                 queue.pop_front();
+                waiting -= next.length;
             }
             changed.notify_all();
             try {
-                Made made = next.result();
+                Made made = next.made.result();
                 if (made.error)
                     std::rethrow_exception(made.error);
-                take(i, std::move(*made.frame));
+                if (static_cast<std::int64_t>(made.frames->size()) != next.length)
+                    throw std::logic_error("a run made another number of frames than it covers");
+                for (auto& frame : *made.frames)
+                    take(written++, std::move(frame));
             } catch (...) {
                 fail(std::current_exception());
                 return;
@@ -75,18 +94,21 @@ void runFramePipeline(std::int64_t count, int inFlight, QThreadPool& pool, Sourc
         }
     });
 
-    for (std::int64_t i = 0; i < count; ++i) {
+    for (std::int64_t i = 0; i < count;) {
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return static_cast<int>(queue.size()) < inFlight || halted; });
+            changed.wait(lock, [&] { return waiting < inFlight || halted; });
             if (halted)
                 break;
         }
         try {
-            auto job = [&make, i, input = source(i)]() mutable {
+            Run run = source(i);
+            run.length = std::clamp<std::int64_t>(run.length, 1, count - i);
+            const std::int64_t length = run.length;
+            auto job = [&make, i, run = std::move(run)]() mutable {
                 Made made;
                 try {
-                    made.frame.emplace(make(i, std::move(input)));
+                    made.frames.emplace(make(i, std::move(run)));
                 } catch (...) {
                     made.error = std::current_exception();
                 }
@@ -94,7 +116,9 @@ void runFramePipeline(std::int64_t count, int inFlight, QThreadPool& pool, Sourc
             };
             QFuture<Made> future = QtConcurrent::run(&pool, std::move(job));
             std::lock_guard lock(mutex);
-            queue.push_back(std::move(future));
+            queue.push_back({std::move(future), length});
+            waiting += length;
+            i += length;
         } catch (...) {
             fail(std::current_exception());
             break;
@@ -107,8 +131,8 @@ void runFramePipeline(std::int64_t count, int inFlight, QThreadPool& pool, Sourc
     }
     changed.notify_all();
     writer.join();
-    for (QFuture<Made>& left : queue)
-        left.waitForFinished();
+    for (Queued& left : queue)
+        left.made.waitForFinished();
     if (error)
         std::rethrow_exception(error);
     throwIfCancelled(token);

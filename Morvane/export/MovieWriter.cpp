@@ -1,7 +1,7 @@
 #include "export/MovieWriter.h"
 
-#include "base/RowBands.h"
 #include "export/CanvasPool.h"
+#include "export/FlatRun.h"
 #include "export/FramePipeline.h"
 #include "export/FrameSource.h"
 #include "export/SoundTrack.h"
@@ -20,7 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <functional>
 #include <future>
 #include <limits>
 
@@ -29,25 +29,8 @@ namespace kestrava {
 namespace {
 
 constexpr int maxSide = 16384;
-
-// Drawn in bands of rows at once, each through a painter of its own.
-QImage makeUnderlay(const VudovaScene& scene, QSize size)
-{
-    QImage underlay(size, QImage::Format_ARGB32_Premultiplied);
-    if (underlay.isNull())
-        throw ExportError::cannotStart(QStringLiteral("out of memory"));
-    underlay.fill(Qt::transparent);
-    const qsizetype stride = underlay.bytesPerLine();
-    uchar* bits = underlay.bits();
-    inRowBands(size.height(), bandsForPixels(static_cast<long long>(size.width()) * size.height()), 1,
-        [&](int first, int last) {
-            QImage band(bits + first * stride, size.width(), last - first, stride, underlay.format());
-            QPainter painter(&band);
-            painter.translate(0, -first);
-            scene.drawUnderlay(painter);
-        });
-    return underlay;
-}
+// The most frames drawn together: the frames of a 15 fps take in a 60 fps film.
+constexpr std::int64_t longestRun = 4;
 
 // The first frame's overlay drawn aside once, so that the drawing threads find its outlines, shadows and glyphs
 // prepared rather than all preparing them at once.
@@ -59,28 +42,6 @@ void prepareOverlay(const VudovaScene& scene, QSize size)
     aside.fill(Qt::transparent);
     QPainter painter(&aside);
     scene.drawOverlay(0, painter);
-}
-
-// The underlay's pixels into the canvas, except where they would only be painted over.
-void copyUnderlay(const QImage& underlay, const QRegion& hidden, QImage& canvas)
-{
-    for (const QRect& part : QRegion(canvas.rect()) - hidden)
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(canvas.scanLine(y) + part.left() * 4, underlay.constScanLine(y) + part.left() * 4,
-                static_cast<size_t>(part.width()) * 4);
-}
-
-// A flat frame: the underlay, the recorded page under the camera, the overlay.
-QImage drawFlat(const VudovaScene& scene, const QImage& underlay, const QImage& recorded, double time, CanvasPool& pool)
-{
-    QImage canvas = pool.take();
-    const bool opaque = !recorded.isNull() && !recorded.hasAlphaChannel();
-    copyUnderlay(underlay, opaque ? scene.pageCover(time) : QRegion(), canvas);
-    scene.drawContent(recorded, time, canvas);
-    QPainter painter(&canvas);
-    scene.drawOverlay(time, painter);
-    painter.end();
-    return canvas;
 }
 
 // A camera-template frame: the film renderer's panels, then the overlay.
@@ -166,7 +127,7 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     std::shared_future<QImage> underlay;
     std::future<void> overlayPrepared;
     if (!scene.film()) {
-        underlay = std::async(std::launch::async, makeUnderlay, std::cref(scene), size).share();
+        underlay = std::async(std::launch::async, flatUnderlay, std::cref(scene), size).share();
         overlayPrepared = std::async(std::launch::async, prepareOverlay, std::cref(scene), size);
     }
     std::optional<FrameSource> source = openSource(job.picture);
@@ -175,19 +136,43 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         film.emplace(scene, FilmRenderer::readStills(scene.film()->plateTimes(), job.picture, token));
     const QSize whole(static_cast<int>(scene.canvas().width()), static_cast<int>(scene.canvas().height()));
     CanvasPool pool(film ? whole : size);
-    const auto draw = [&](std::int64_t i, const QImage& recorded) {
-        return film ? drawFilm(scene, *film, size, recorded, plan.time(i), pool)
-                    : drawFlat(scene, underlay.get(), recorded, plan.time(i), pool);
+    // Draws a run's frames and gives each to `each` in turn.
+    using Each = std::function<void(const QImage& frame, const std::optional<QRect>& changed)>;
+    const auto draw = [&](std::int64_t first, const FrameRun<QImage>& run, const Each& each) {
+        if (film) {
+            QImage canvas = drawFilm(scene, *film, size, run.input, plan.time(first), pool);
+            each(canvas, std::nullopt);
+            pool.give(std::move(canvas));
+            return;
+        }
+        std::vector<double> times;
+        for (std::int64_t i = first; i < first + run.length; ++i)
+            times.push_back(plan.time(i));
+        QImage canvas = pool.take();
+        drawFlatRun(scene, underlay.get(), run.input, times, canvas, each);
+        pool.give(std::move(canvas));
     };
 
     QThreadPool threads;
     threads.setMaxThreadCount(drawingThreads());
     const int inFlight = threads.maxThreadCount() + 2;
-    const auto recorded = [&](std::int64_t i) {
+    const auto recordedAt = [&](std::int64_t i) {
         std::optional<QImage> frame = source->frame(plan.time(i));
         if (!frame)
             throw ExportError::noVideoTrack();
         return *std::move(frame);
+    };
+    // Frames that show one recorded picture framed alike are drawn together (a camera template's never are).
+    const auto recorded = [&](std::int64_t first) {
+        FrameRun<QImage> run{recordedAt(first), 1};
+        while (!film && run.length < longestRun && first + run.length < plan.count) {
+            const std::int64_t next = first + run.length;
+            if (recordedAt(next).cacheKey() != run.input.cacheKey()
+                || !scene.framesPageAlike(plan.time(first), plan.time(next)))
+                break;
+            ++run.length;
+        }
+        return run;
     };
     const auto report = [&](std::int64_t i, double share) {
         if (progress)
@@ -206,11 +191,12 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         } catch (const GifError&) {
             throw ExportError::cannotStart(QStringLiteral("could not create the GIF"));
         }
-        const auto make = [&](std::int64_t i, QImage frame) {
-            QImage canvas = draw(i, frame);
-            QImage picture = GifWriter::prepared(canvas);
-            pool.give(std::move(canvas));
-            return picture;
+        const auto make = [&](std::int64_t first, const FrameRun<QImage>& run) {
+            std::vector<QImage> pictures;
+            draw(first, run, [&](const QImage& frame, const std::optional<QRect>& changed) {
+                pictures.push_back(changed && changed->isEmpty() ? pictures.front() : GifWriter::prepared(frame));
+            });
+            return pictures;
         };
         const auto take = [&](std::int64_t i, QImage frame) {
             try {
@@ -248,11 +234,17 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     encoding.allowFrameReordering = h264.allowFrameReordering;
     VideoWriter writer(picture, encoding);
     // Each frame is converted for the encoder on the thread that drew it; the writer only encodes.
-    const auto make = [&](std::int64_t i, QImage frame) {
-        QImage canvas = draw(i, frame);
-        VideoPicture picture(canvas);
-        pool.give(std::move(canvas));
-        return picture;
+    const auto make = [&](std::int64_t first, const FrameRun<QImage>& run) {
+        std::vector<VideoPicture> pictures;
+        draw(first, run, [&](const QImage& frame, const std::optional<QRect>& changed) {
+            if (!changed)
+                pictures.emplace_back(frame);
+            else if (changed->isEmpty())
+                pictures.push_back(pictures.front());
+            else
+                pictures.push_back(pictures.front().withArea(frame, *changed));
+        });
+        return pictures;
     };
     const auto take = [&](std::int64_t i, VideoPicture frame) {
         try {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace kestrava {
 
@@ -242,9 +243,74 @@ QRegion VudovaScene::pageCover(double time) const
     return QRegion(inner.adjusted(corner, 0, -corner, 0)) | QRegion(inner.adjusted(0, corner, 0, -corner));
 }
 
+// What the pointer and its click ripples look like at one time, in canvas points.
+struct VudovaScene::PointerMarks {
+    struct Ripple {
+        QPointF at;
+        double radius = 0;
+        double progress = 0;
+        bool operator==(const Ripple&) const = default;
+    };
+    struct Pointer {
+        QPointF at;
+        double size = 0;
+        bool operator==(const Pointer&) const = default;
+    };
+    // The pointer's drawing unit: ripple outlines are 1.2 of it wide.
+    double scale = 0;
+    std::vector<Ripple> ripples;
+    std::optional<Pointer> pointer;
+
+    bool operator==(const PointerMarks&) const = default;
+
+    // Where they may paint, shadows and outlines included.
+    QRectF bounds() const
+    {
+        QRectF area;
+        for (const Ripple& ripple : ripples) {
+            const double reach = ripple.radius + 1.2 * scale + 1;
+            area |= QRectF(ripple.at - QPointF(reach, reach), ripple.at + QPointF(reach, reach));
+        }
+        if (pointer) {
+            // The arrow's extent, then its blurred, dropped shadow and its outline.
+            const double k = pointer->size;
+            const double reach = 6.5 * k + 4;
+            area |= QRectF(pointer->at, QSizeF(12.2 * k, 19.8 * k)).adjusted(-reach, -reach, reach, reach);
+        }
+        return area;
+    }
+};
+
+namespace {
+
+// A shown caption's opacity at `t`; none outside its cue.
+std::optional<double> captionOpacity(const CaptionCue& cue, double t)
+{
+    if (!(cue.start <= t && t < cue.end))
+        return std::nullopt;
+    return std::min({1.0, 4 * (t - cue.start), 4 * (cue.end - t)});
+}
+
+} // namespace
+
+VudovaScene::PointerMarks VudovaScene::pointerMarks(
+    double t, const std::function<std::optional<QPointF>(QPointF)>& locate, double depth) const
+{
+    PointerMarks marks;
+    marks.scale = depth * unit() * settings_.cursorSize * std::sqrt(camera_.state(t).scale);
+    const double c = marks.scale;
+    if (settings_.clickRipple)
+        for (const CursorTrack::Ripple& ripple : cursor_.ripples(t))
+            if (const auto at = locate(ripple.point))
+                marks.ripples.push_back({*at, c * (6 + 26 * easeOutCubic(ripple.progress)), ripple.progress});
+    const auto pointer = cursor_.position(t, settings_.smoothFollow);
+    if (const auto at = pointer ? locate(*pointer) : std::nullopt)
+        marks.pointer = PointerMarks::Pointer{*at, c * 1.25 * cursor_.pressScale(t)};
+    return marks;
+}
+
 void VudovaScene::drawOverlay(double t, QPainter& painter) const
 {
-    const double u = unit();
     const QRectF content = contentRect();
     const CameraState state = camera_.state(t);
     const auto place = [&](QPointF page) {
@@ -289,27 +355,22 @@ void VudovaScene::drawOverlay(double t, QPainter& painter) const
         painter.setClipPath(cardPath(), Qt::IntersectClip);
         painter.setClipRect(content, Qt::IntersectClip);
     }
-    const double c = depth * u * settings_.cursorSize * std::sqrt(state.scale);
-    if (settings_.clickRipple)
-        for (const CursorTrack::Ripple& ripple : cursor_.ripples(t)) {
-            const auto at = locate(ripple.point);
-            if (!at)
-                continue;
-            const double q = ripple.progress;
-            const double radius = c * (6 + 26 * easeOutCubic(q));
-            QPainterPath circle;
-            circle.addEllipse(*at, radius, radius);
-            painter.fillPath(circle, QColor::fromRgbF(1, 1, 1, float((1 - q) * 0.28)));
-            painter.strokePath(circle, QPen(QColor::fromRgbF(0, 0, 0, float((1 - q) * 0.3)), 1.2 * c));
-        }
-    const auto pointer = cursor_.position(t, settings_.smoothFollow);
-    if (const auto at = pointer ? locate(*pointer) : std::nullopt) {
-        const double k = c * 1.25 * cursor_.pressScale(t);
+    const PointerMarks marks = pointerMarks(t, locate, depth);
+    const double c = marks.scale;
+    for (const PointerMarks::Ripple& ripple : marks.ripples) {
+        const double q = ripple.progress;
+        QPainterPath circle;
+        circle.addEllipse(ripple.at, ripple.radius, ripple.radius);
+        painter.fillPath(circle, QColor::fromRgbF(1, 1, 1, float((1 - q) * 0.28)));
+        painter.strokePath(circle, QPen(QColor::fromRgbF(0, 0, 0, float((1 - q) * 0.3)), 1.2 * c));
+    }
+    if (marks.pointer) {
+        const double k = marks.pointer->size;
         static constexpr std::array<QPointF, 7> arrow{
             {{0, 0}, {0, 17}, {4, 13.2}, {6.9, 19.8}, {9.5, 18.6}, {6.7, 12.2}, {12.2, 12.2}}};
         QPolygonF shape;
         for (const QPointF& p : arrow)
-            shape << *at + p * k;
+            shape << marks.pointer->at + p * k;
         QPainterPath path;
         path.addPolygon(shape);
         path.closeSubpath();
@@ -333,19 +394,82 @@ void VudovaScene::drawOverlay(double t, QPainter& painter) const
         drawSignature(painter);
 }
 
+bool VudovaScene::framesPageAlike(double a, double b) const
+{
+    const QRectF content = contentRect();
+    const QRectF first = camera_.state(a).imageRect(content);
+    const QRectF second = camera_.state(b).imageRect(content);
+    // Exactly: QRectF's own comparison is fuzzy.
+    return first.x() == second.x() && first.y() == second.y() && first.width() == second.width()
+        && first.height() == second.height();
+}
+
+QRect VudovaScene::overlayChange(double a, double b) const
+{
+    const QRect whole(QPoint(0, 0), QSize(int(std::ceil(canvas_.width())), int(std::ceil(canvas_.height()))));
+    if (film_)
+        return whole;
+    QRectF changed;
+    const QRectF content = contentRect();
+    const auto onPage = [&](double t) {
+        const CameraState state = camera_.state(t);
+        return pointerMarks(
+            t,
+            [&](QPointF page) -> std::optional<QPointF> {
+                return state.map(QPointF(page.x() / viewport_.width(), page.y() / viewport_.height()), content);
+            },
+            1);
+    };
+    const PointerMarks first = onPage(a);
+    const PointerMarks second = onPage(b);
+    if (first != second)
+        changed |= (first.bounds() | second.bounds()) & content;
+
+    for (const EffectCue& cue : effects_) {
+        const std::optional<double> from = cue.progress(a);
+        const std::optional<double> to = cue.progress(b);
+        if (from == to)
+            continue;
+        // A spotlight dims everything around it.
+        if (cue.effect.kind == StepEffect::Kind::spotlight)
+            return whole;
+        const double margin = effectMargin(cue.effect);
+        for (const std::optional<double>& progress : {from, to})
+            if (progress)
+                changed |= effectFrame(cue.effect, *progress).adjusted(-margin, -margin, margin, margin);
+    }
+
+    for (const CaptionCue& cue : captions_) {
+        const auto drawn = [&](double t) {
+            const std::optional<double> opacity = captionOpacity(cue, t);
+            return opacity && *opacity > 0 ? opacity : std::nullopt;
+        };
+        const std::optional<double> from = drawn(a);
+        const std::optional<double> to = drawn(b);
+        if (from == to)
+            continue;
+        for (const std::optional<double>& opacity : {from, to})
+            if (opacity)
+                changed |= captionArea(cue.text, *opacity);
+    }
+    if (changed.isEmpty())
+        return {};
+    return changed.toAlignedRect().adjusted(-1, -1, 1, 1) & whole;
+}
+
 void VudovaScene::drawCaptions(double t, QPainter& painter) const
 {
     const std::optional<FilmTitle> title = film_ ? film_->title(t) : std::nullopt;
     for (const CaptionCue& cue : captions_) {
-        if (!(cue.start <= t && t < cue.end))
+        const std::optional<double> opacity = captionOpacity(cue, t);
+        if (!opacity)
             continue;
         if (title
             && drawFilmTitle(painter, cue.text, *title,
                 {canvas_, settings_.captionStyle, showWatermark_, film_->style.intensity}))
             continue;
-        const double opacity = std::min({1.0, 4 * (t - cue.start), 4 * (cue.end - t)});
-        if (opacity > 0)
-            drawCaption(cue.text, opacity, painter);
+        if (*opacity > 0)
+            drawCaption(cue.text, *opacity, painter);
     }
 }
 

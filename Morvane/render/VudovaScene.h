@@ -22,6 +22,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -77,6 +78,11 @@ public:
     // card, short of its rounded corners.
     QRegion pageCover(double time) const;
     void drawOverlay(double time, QPainter& painter) const;
+    // Whether drawContent() draws a recorded frame alike at `a` and at `b`: the camera frames the page alike.
+    bool framesPageAlike(double a, double b) const;
+    // The pixels in which drawOverlay(a) and drawOverlay(b), each drawn over one picture, may differ: the whole
+    // canvas for a camera template's frames.
+    QRect overlayChange(double a, double b) const;
 
     void drawChrome(QPainter& painter) const;
     std::vector<QString> captionLines(const QString& text) const;
@@ -88,6 +94,14 @@ public:
 
 private:
     struct CaptionLayout;
+    struct PointerMarks;
+
+    PointerMarks pointerMarks(
+        double time, const std::function<std::optional<QPointF>(QPointF)>& locate, double depth) const;
+    double captionMargin() const;
+    // Where drawCaption() paints, shadow included.
+    QRectF captionArea(const QString& text, double opacity) const;
+    double effectMargin(const StepEffect& effect) const;
 
     QRectF layoutWindow() const;
     double captionFontSize() const;

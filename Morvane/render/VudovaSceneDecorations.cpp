@@ -208,13 +208,25 @@ void VudovaScene::paintCaption(const CaptionLayout& layout, double opacity, QPai
     painter.restore();
 }
 
+// Room for the shadow's blur and drop and the outline's half width around a caption's box.
+double VudovaScene::captionMargin() const
+{
+    return (2 * captionShadowBlur + captionShadowDrop) * unit() + 4;
+}
+
+QRectF VudovaScene::captionArea(const QString& text, double opacity) const
+{
+    const std::optional<CaptionLayout> layout = layCaption(text, opacity);
+    const double margin = captionMargin();
+    return layout ? layout->box.adjusted(-margin, -margin, margin, margin) : QRectF();
+}
+
 OverlayLayer VudovaScene::captionLayer(const QString& text) const
 {
     const std::optional<CaptionLayout> layout = layCaption(text, 1);
     if (!layout)
         return {};
-    // Room for the shadow's blur and drop and the outline's half width.
-    const double margin = (2 * captionShadowBlur + captionShadowDrop) * unit() + 4;
+    const double margin = captionMargin();
     return layerOf(layout->box.adjusted(-margin, -margin, margin, margin), canvas_,
         [&](QPainter& painter) { paintCaption(*layout, 1, painter); });
 }
@@ -268,14 +280,19 @@ QRectF VudovaScene::effectFrame(const StepEffect& effect, double p) const
     return {};
 }
 
+// Room for a badge's shadow and the widest pen around an effect's frame.
+double VudovaScene::effectMargin(const StepEffect& effect) const
+{
+    return (2 * effectShadowBlur + effectShadowDrop) * unit() * effect.size + 4;
+}
+
 void VudovaScene::drawEffect(const StepEffect& effect, double progress, QPainter& painter) const
 {
     // Effects at rest are copied from their layers, except a spotlight, which dims the whole canvas, and a title,
     // whose coloured text blends onto the opaque canvas otherwise than into a translucent picture.
     const bool copied = effect.kind != StepEffect::Kind::spotlight && effect.kind != StepEffect::Kind::title;
     const auto layer = [&] {
-        // Room for a badge's shadow and the widest pen.
-        const double margin = (2 * effectShadowBlur + effectShadowDrop) * unit() * effect.size + 4;
+        const double margin = effectMargin(effect);
         return layerOf(effectFrame(effect, 1).adjusted(-margin, -margin, margin, margin), canvas_,
             [&](QPainter& into) { paintEffect(effect, 1, into); });
     };

@@ -494,5 +494,81 @@ TEST(SceneDrawingTest, FramesDrawnOnManyThreadsMatchSerialDrawing)
         EXPECT_EQ(parallel[size_t(i)], serial[size_t(i)]) << "frame " << i;
 }
 
+// Opaque noise, so that any change the overlay makes shows.
+QImage noiseCanvas(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    unsigned state = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1103515245u + 12345u;
+            row[x] = 0xff000000u | (state >> 8);
+        }
+    }
+    return image;
+}
+
+// The bounds of the pixels in which two pictures of one size differ.
+QRect differingBounds(const QImage& a, const QImage& b)
+{
+    QRect bounds;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (left[x] != right[x])
+                bounds |= QRect(x, y, 1, 1);
+    }
+    return bounds;
+}
+
+TEST(SceneDrawingTest, TheOverlaysChangeHoldsEveryPixelInWhichTwoTimesDiffer)
+{
+    std::vector<InteractionEvent> events;
+    for (int i = 0; i < 480; ++i)
+        events.push_back({i / 60.0, {300 + i * 1.9, 320 + 180 * std::sin(i / 35.0)}, i % 70 == 35, std::nullopt});
+    const auto at
+        = [](StepEffect::Kind kind, double x, double y) { return effect(kind, x, y, QStringLiteral("Checkout")); };
+    // Short steps, so that captions and effects come and go often.
+    const DemoScript steps = script(AspectRatio::landscape,
+        {step(1.5, QStringLiteral("Open the cart"), {at(StepEffect::Kind::badge, 0.8, 0.2)}),
+            step(1.5, QStringLiteral("Pick a plan"), {at(StepEffect::Kind::title, 0.3, 0.3)}),
+            step(1.5, QStringLiteral("Pay in one click"), {at(StepEffect::Kind::outline, 0.5, 0.6)}),
+            step(1.5, std::nullopt, {at(StepEffect::Kind::arrow, 0.4, 0.5)}),
+            step(2, QStringLiteral("Done"), {at(StepEffect::Kind::spotlight, 0.6, 0.5)})});
+    const VudovaScene s = scene(steps, {}, {1280, 720}, true, testing::take({1440, 810}, events));
+    const QImage under = noiseCanvas({1280, 720});
+    const auto overlay = [&](double t) {
+        QImage image = under.copy();
+        QPainter painter(&image);
+        s.drawOverlay(t, painter);
+        return image;
+    };
+    for (double t = 0; t < 8; t += 0.05) {
+        for (const double later : {t + 1 / 60.0, t + 0.4}) {
+            const QRect change = s.overlayChange(t, later);
+            const QRect differing = differingBounds(overlay(t), overlay(later));
+            EXPECT_TRUE(change.contains(differing) || differing.isEmpty())
+                << t << " to " << later << ": differs in " << differing.x() << "," << differing.y() << " "
+                << differing.width() << "x" << differing.height();
+        }
+    }
+    EXPECT_TRUE(s.overlayChange(2.5, 2.5).isEmpty());
+    // While captions and effects rest, only the moving pointer changes.
+    const QRect pointer = s.overlayChange(5.0, 5.0 + 1 / 60.0);
+    EXPECT_FALSE(pointer.isEmpty());
+    EXPECT_LT(pointer.width() * pointer.height(), 1280 * 720 / 50);
+}
+
+TEST(SceneDrawingTest, TheCameraFramesThePageAlikeOnlyWhileItRests)
+{
+    const VudovaScene s = busyScene({640, 360});
+    // The zoom runs from 1 s to 6 s.
+    EXPECT_TRUE(s.framesPageAlike(0.1, 0.2));
+    EXPECT_FALSE(s.framesPageAlike(1.2, 1.25));
+    EXPECT_TRUE(s.framesPageAlike(3, 3));
+}
+
 } // namespace
 } // namespace kestrava

@@ -136,13 +136,31 @@ void VideoPicture::FrameFree::operator()(AVFrame* frame) const
     av_frame_free(&frame);
 }
 
+namespace {
+
+bool is32Bit(const QImage& picture)
+{
+    return picture.format() == QImage::Format_ARGB32_Premultiplied || picture.format() == QImage::Format_ARGB32
+        || picture.format() == QImage::Format_RGB32;
+}
+
+media::Yuv420Planes planesOf(AVFrame& frame)
+{
+    media::Yuv420Planes planes;
+    for (int plane = 0; plane < 3; ++plane) {
+        planes.data[plane] = frame.data[plane];
+        planes.stride[plane] = frame.linesize[plane];
+    }
+    return planes;
+}
+
+} // namespace
+
 VideoPicture::VideoPicture(const QImage& picture, int bands)
     : frame_(media::makeFrame().release())
 {
-    const bool direct = picture.format() == QImage::Format_ARGB32_Premultiplied
-        || picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32;
-    const QImage converted = direct ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage& source = direct ? picture : converted;
+    const QImage converted = is32Bit(picture) ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage& source = is32Bit(picture) ? picture : converted;
     if (source.isNull())
         throw MediaError(MediaError::Kind::badInput, "empty picture");
     frame_->format = AV_PIX_FMT_YUV420P;
@@ -150,12 +168,19 @@ VideoPicture::VideoPicture(const QImage& picture, int bands)
     frame_->height = source.height();
     if (av_frame_get_buffer(frame_.get(), 0) < 0)
         throw std::bad_alloc{};
-    media::Yuv420Planes planes;
-    for (int plane = 0; plane < 3; ++plane) {
-        planes.data[plane] = frame_->data[plane];
-        planes.stride[plane] = frame_->linesize[plane];
-    }
-    media::toYuv420(source, planes, bands);
+    media::toYuv420(source, planesOf(*frame_), bands);
+}
+
+VideoPicture VideoPicture::withArea(const QImage& picture, const QRect& area) const
+{
+    if (picture.size() != size())
+        throw MediaError(MediaError::Kind::badInput, "the pictures' sizes differ");
+    const QImage converted = is32Bit(picture) ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    VideoPicture copy(*this);
+    if (av_frame_make_writable(copy.frame_.get()) < 0)
+        throw std::bad_alloc{};
+    media::toYuv420(is32Bit(picture) ? picture : converted, area, planesOf(*copy.frame_));
+    return copy;
 }
 
 VideoPicture::~VideoPicture() = default;

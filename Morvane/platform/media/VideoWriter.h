@@ -28,6 +28,10 @@ public:
     VideoPicture(VideoPicture&&) noexcept;
     VideoPicture& operator=(VideoPicture&&) noexcept;
 
+    // A copy in planes of its own, with the pixels of `area` (widened to whole 2 × 2 blocks) converted from
+    // `picture`, which has this picture's size and the same 32-bit format rules as the constructor's.
+    VideoPicture withArea(const QImage& picture, const QRect& area) const;
+
     QSize size() const;
     // Row `y` of plane `plane` (0 luma, 1 and 2 chroma at half size, rounded up).
     const std::uint8_t* row(int plane, int y) const;

@@ -4,6 +4,7 @@
 
 #include "base/RowBands.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrava::media {
@@ -126,6 +127,26 @@ void toYuv420(const QImage& picture, const Yuv420Planes& into, int bands, Yuv420
 void toYuv420(const QImage& picture, const Yuv420Planes& into, int bands)
 {
     toYuv420(picture, into, bands, fastestRowPair());
+}
+
+void toYuv420(const QImage& picture, const QRect& area, const Yuv420Planes& into)
+{
+    const QRect inside = area & picture.rect();
+    if (inside.isEmpty())
+        return;
+    const int height = picture.height();
+    // Whole column pairs; an odd last column is the picture's own, which the rows take as such.
+    const int left = inside.left() & ~1;
+    const int span = std::min((inside.right() + 2) & ~1, picture.width()) - left;
+    const Yuv420RowPair rowPair = fastestRowPair();
+    for (int row = inside.top() & ~1; row <= inside.bottom(); row += 2) {
+        const bool pair = row + 1 < height;
+        std::uint8_t* y = into.data[0] + static_cast<std::ptrdiff_t>(row) * into.stride[0] + left;
+        const std::ptrdiff_t chroma = row / 2;
+        rowPair(picture.constScanLine(row) + 4 * left, picture.constScanLine(pair ? row + 1 : row) + 4 * left, y,
+            pair ? y + into.stride[0] : y, into.data[1] + chroma * into.stride[1] + left / 2,
+            into.data[2] + chroma * into.stride[2] + left / 2, span);
+    }
 }
 
 } // namespace kestrava::media

@@ -17,4 +17,7 @@ struct Yuv420Planes {
 // most `bands` bands at once; every band count gives the same bytes.
 void toYuv420(const QImage& picture, const Yuv420Planes& into, int bands);
 
+// The same for the pixels of `area` only, widened to whole 2 × 2 blocks; the planes' other bytes stay as they are.
+void toYuv420(const QImage& picture, const QRect& area, const Yuv420Planes& into);
+
 } // namespace kestrava::media

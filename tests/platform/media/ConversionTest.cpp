@@ -1,3 +1,4 @@
+#include "platform/media/MediaError.h"
 #include "platform/media/VideoWriter.h"
 #include "platform/media/Yuv420Rows.h"
 
@@ -44,6 +45,50 @@ TEST(ConversionTest, BandsGiveTheSameBytesAsOneThread)
                     << size.width() << "x" << size.height() << " plane " << plane << " row " << y;
         }
     }
+}
+
+// Whether every plane row of two pictures of one size holds the same bytes.
+::testing::AssertionResult samePlanes(const VideoPicture& expected, const VideoPicture& actual)
+{
+    const QSize size = expected.size();
+    if (actual.size() != size)
+        return ::testing::AssertionFailure() << "sizes differ";
+    for (int plane = 0; plane < 3; ++plane) {
+        const int width = plane ? (size.width() + 1) / 2 : size.width();
+        const int height = plane ? (size.height() + 1) / 2 : size.height();
+        for (int y = 0; y < height; ++y)
+            if (std::memcmp(expected.row(plane, y), actual.row(plane, y), static_cast<size_t>(width)) != 0)
+                return ::testing::AssertionFailure() << "plane " << plane << " row " << y;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ConversionTest, AnAreaConvertedAgainGivesTheBytesOfTheWholePictureConverted)
+{
+    struct Case {
+        QSize size;
+        QRect area;
+    };
+    // Odd and even edges, areas reaching past the picture, single pixels, an odd last column and row.
+    const std::vector<Case> cases{{{333, 127}, {10, 20, 50, 30}}, {{333, 127}, {11, 21, 49, 29}},
+        {{333, 127}, {331, 125, 5, 5}}, {{333, 127}, {-4, -4, 8, 8}}, {{1921, 1081}, {1, 1, 1, 1}},
+        {{1920, 1080}, {0, 500, 1920, 77}}, {{3, 5}, {2, 4, 1, 1}}, {{1, 1}, {0, 0, 1, 1}}};
+    for (const Case& c : cases) {
+        const QImage before = noise(c.size, 1);
+        const QImage after = noise(c.size, 2);
+        QImage changed = before;
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = 0; x < c.size.width(); ++x)
+                if (c.area.contains(x, y))
+                    changed.setPixel(x, y, after.pixel(x, y));
+        const VideoPicture base(before);
+        const VideoPicture updated = base.withArea(changed, c.area);
+        EXPECT_TRUE(samePlanes(VideoPicture(changed), updated)) << c.size.width() << "x" << c.size.height();
+        // The copy has planes of its own.
+        EXPECT_TRUE(samePlanes(VideoPicture(before), base));
+    }
+    const VideoPicture small(noise({4, 4}, 3));
+    EXPECT_THROW(small.withArea(noise({5, 4}, 3), QRect(0, 0, 1, 1)), MediaError);
 }
 
 TEST(ConversionTest, ColoursFollowTheBt709MatrixAtVideoRange)
