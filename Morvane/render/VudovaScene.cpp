@@ -293,11 +293,16 @@ std::optional<double> captionOpacity(const CaptionCue& cue, double t)
 
 } // namespace
 
-VudovaScene::PointerMarks VudovaScene::pointerMarks(
-    double t, const std::function<std::optional<QPointF>(QPointF)>& locate, double depth) const
+QPointF VudovaScene::placed(QPointF page, const CameraState& state) const
+{
+    return state.map(QPointF(page.x() / viewport_.width(), page.y() / viewport_.height()), contentRect());
+}
+
+VudovaScene::PointerMarks VudovaScene::pointerMarks(double t, const CameraState& state,
+    const std::function<std::optional<QPointF>(QPointF)>& locate, double depth) const
 {
     PointerMarks marks;
-    marks.scale = depth * unit() * settings_.cursorSize * std::sqrt(camera_.state(t).scale);
+    marks.scale = depth * unit() * settings_.cursorSize * std::sqrt(state.scale);
     const double c = marks.scale;
     if (settings_.clickRipple)
         for (const CursorTrack::Ripple& ripple : cursor_.ripples(t))
@@ -313,16 +318,13 @@ void VudovaScene::drawOverlay(double t, QPainter& painter) const
 {
     const QRectF content = contentRect();
     const CameraState state = camera_.state(t);
-    const auto place = [&](QPointF page) {
-        return state.map(QPointF(page.x() / viewport_.width(), page.y() / viewport_.height()), content);
-    };
 
     std::optional<FilmFrame> frame;
     if (film_)
         frame.emplace(*this, *film_, t);
     // Where a page point is drawn; none when a film's panels do not show it.
     const auto locate = [&](QPointF page) -> std::optional<QPointF> {
-        const QPointF at = place(page);
+        const QPointF at = placed(page, state);
         if (!frame)
             return at;
         if (!content.contains(at))
@@ -355,7 +357,7 @@ void VudovaScene::drawOverlay(double t, QPainter& painter) const
         painter.setClipPath(cardPath(), Qt::IntersectClip);
         painter.setClipRect(content, Qt::IntersectClip);
     }
-    const PointerMarks marks = pointerMarks(t, locate, depth);
+    const PointerMarks marks = pointerMarks(t, state, locate, depth);
     const double c = marks.scale;
     for (const PointerMarks::Ripple& ripple : marks.ripples) {
         const double q = ripple.progress;
@@ -414,11 +416,7 @@ QRect VudovaScene::overlayChange(double a, double b) const
     const auto onPage = [&](double t) {
         const CameraState state = camera_.state(t);
         return pointerMarks(
-            t,
-            [&](QPointF page) -> std::optional<QPointF> {
-                return state.map(QPointF(page.x() / viewport_.width(), page.y() / viewport_.height()), content);
-            },
-            1);
+            t, state, [&](QPointF page) -> std::optional<QPointF> { return placed(page, state); }, 1);
     };
     const PointerMarks first = onPage(a);
     const PointerMarks second = onPage(b);

@@ -96,8 +96,10 @@ private:
     struct CaptionLayout;
     struct PointerMarks;
 
-    PointerMarks pointerMarks(
-        double time, const std::function<std::optional<QPointF>(QPointF)>& locate, double depth) const;
+    // Where a page point is drawn on the canvas under the camera `state`.
+    QPointF placed(QPointF page, const CameraState& state) const;
+    PointerMarks pointerMarks(double time, const CameraState& state,
+        const std::function<std::optional<QPointF>(QPointF)>& locate, double depth) const;
     double captionMargin() const;
     // Where drawCaption() paints, shadow included.
     QRectF captionArea(const QString& text, double opacity) const;
