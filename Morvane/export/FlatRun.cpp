@@ -41,8 +41,7 @@ QImage flatUnderlay(const VudovaScene& scene, QSize size)
 }
 
 void drawFlatRun(const VudovaScene& scene, const QImage& underlay, const QImage& recorded,
-    const std::vector<double>& times, QImage& canvas,
-    const std::function<void(const QImage& frame, const std::optional<QRect>& changed)>& each)
+    const std::vector<double>& times, QImage& canvas, const EachFrame& each)
 {
     if (times.empty())
         return;

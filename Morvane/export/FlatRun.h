@@ -17,12 +17,13 @@ namespace kestrava {
 // The scene's underlay at `size`, drawn in bands of rows at once. Throws ExportError when memory runs out.
 QImage flatUnderlay(const VudovaScene& scene, QSize size);
 
+// Is given each drawn frame in turn, with the pixels in which it may differ from its run's first frame (empty when
+// in none); none for the first frame itself.
+using EachFrame = std::function<void(const QImage& frame, const std::optional<QRect>& changed)>;
+
 // Draws the frames at `times`, at which the camera frames `recorded` alike, one after the other into `canvas`:
 // the page is drawn once, and each later frame redraws only the part of the overlay that changes in the run.
-// `each(canvas, changed)` gets every frame in turn, with the pixels in which it may differ from the run's first
-// frame (empty when in none); none for the first frame itself.
 void drawFlatRun(const VudovaScene& scene, const QImage& underlay, const QImage& recorded,
-    const std::vector<double>& times, QImage& canvas,
-    const std::function<void(const QImage& frame, const std::optional<QRect>& changed)>& each);
+    const std::vector<double>& times, QImage& canvas, const EachFrame& each);
 
 } // namespace kestrava

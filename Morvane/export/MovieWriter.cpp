@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <future>
 #include <limits>
 
@@ -137,8 +136,7 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     const QSize whole(static_cast<int>(scene.canvas().width()), static_cast<int>(scene.canvas().height()));
     CanvasPool pool(film ? whole : size);
     // Draws a run's frames and gives each to `each` in turn.
-    using Each = std::function<void(const QImage& frame, const std::optional<QRect>& changed)>;
-    const auto draw = [&](std::int64_t first, const FrameRun<QImage>& run, const Each& each) {
+    const auto draw = [&](std::int64_t first, const FrameRun<QImage>& run, const EachFrame& each) {
         if (film) {
             QImage canvas = drawFilm(scene, *film, size, run.input, plan.time(first), pool);
             each(canvas, std::nullopt);
