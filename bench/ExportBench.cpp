@@ -1,30 +1,37 @@
-// Whole export speed at 1920x1080, 60 frames per second: a 15 s project with pointer, captions and an effect
-// is decoded, drawn on all cores and encoded, next to a plain H.264 encode of the same 900 frames (read back from
-// the export) with the same settings, fed as ready Y'CbCr 4:2:0 pictures (the encoder's own limit on this machine).
-// Peak memory is reported after a 15 s export and for a 120 s export in a process of its own, so flat memory
-// shows as two close numbers ('--short' skips the long run; '--long' runs it alone). Speed is the median of
-// five rounds, with processor time beside it.
+// Export speed and memory, each against a plain H.264 encode of the same finished frames with the same settings,
+// fed as ready Y'CbCr 4:2:0 pictures (the encoder's own limit on this machine), timed in turns in one run:
+// - the sample's real take (the headline): the page recorded as `kestrava --export` records it, at 2880x1620 and
+//   the recorder's own rate, exported at 1920x1080 and 60 fps with its zoom regions, pointer, captions and badge;
+// - a synthetic take: a 1440x810, 30 fps movie without zoom regions, with a pointer, captions and a badge;
+// - the whole program: `kestrava --export` of the sample against its floor, the page's duration plus the plain
+//   encode of the frames it wrote, with its peak resident memory and how that grows while it records;
+// - peak memory of a 120 s synthetic export in a process of its own ('--short' leaves it out).
+// Speeds are medians of five rounds (three for the whole program), with processor time beside them.
+// '--take DIR' keeps the recorded take in DIR, or uses the one kept there; '--export-take DIR' only exports the
+// take kept there to DIR/export.mp4 (to compare builds); '--case take|synthetic|program|long' runs one case.
 
 #include "BadgeScript.h"
 #include "PlainEncode.h"
 #include "ProcessTime.h"
+#include "ProgramExport.h"
 #include "RecordedPage.h"
 #include "SamplePointer.h"
+#include "SampleTake.h"
 #include "export/Exporter.h"
 #include "export/FrameSource.h"
 #include "model/Scratch.h"
+#include "platform/media/MediaInfo.h"
 #include "platform/media/VideoWriter.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -34,13 +41,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int fps = 60;
 const QSize canvas(1920, 1080);
-const QSize viewport(1440, 810);
+const QSize syntheticViewport(1440, 810);
 
-void writeRecording(const QString& path, double seconds)
+void writeSyntheticRecording(const QString& path, double seconds)
 {
     VideoEncoderSettings settings;
-    settings.width = viewport.width();
-    settings.height = viewport.height();
+    settings.width = syntheticViewport.width();
+    settings.height = syntheticViewport.height();
     settings.frameRate = 30;
     settings.averageBitRate = 4'000'000;
     settings.maxKeyFrameInterval = 60;
@@ -51,17 +58,30 @@ void writeRecording(const QString& path, double seconds)
     writer.finish(frames);
 }
 
-ExportRequest requestFor(const QString& movie, double seconds)
+ExportRequest syntheticRequest(const QString& movie, double seconds)
 {
     const int steps = static_cast<int>(std::ceil(seconds / 5));
     const DemoScript script = bench::badgeScript(steps, seconds / steps);
     ExportRequest request;
     request.recording.rawURL = QUrl::fromLocalFile(movie);
     request.recording.duration = seconds;
-    request.recording.viewport = QSizeF(viewport);
+    request.recording.viewport = QSizeF(syntheticViewport);
     request.recording.events = bench::samplePointer(seconds);
     request.scene = std::make_shared<const VudovaScene>(script, VudovaSettings{}, request.recording,
         std::vector<ZoomRegion>{}, QSizeF(canvas), false, std::vector<InteractionEvent>{});
+    request.settings.fps = fps;
+    return request;
+}
+
+// The export `kestrava --export` makes of the take, its picture alone.
+ExportRequest takeRequest(const bench::SampleTake& take)
+{
+    ExportRequest request;
+    request.recording = take.recording;
+    request.scene = std::make_shared<const VudovaScene>(take.script, VudovaSettings{}, take.recording,
+        take.zoomRegions(), QSizeF(canvas), true, std::vector<InteractionEvent>{});
+    request.settings.preset = ExportSettings::Preset::x;
+    request.settings.shortSide = canvas.height();
     request.settings.fps = fps;
     return request;
 }
@@ -105,12 +125,9 @@ template <typename Work> Timing timed(Work&& work)
     return {std::chrono::duration<double>(Clock::now() - start).count(), bench::processSeconds() - cpu};
 }
 
-// The export of `seconds` of video; with `trace`, resident memory at every tenth of the way.
-Timing exportTiming(const QString& folder, double seconds, bool trace = false)
+// The export of `request` to `to`; with `trace`, resident memory at every tenth of the way.
+Timing exportTiming(const ExportRequest& request, const QString& to, bool trace = false)
 {
-    const QString movie = folder + QStringLiteral("/recording.mp4");
-    writeRecording(movie, seconds);
-    const ExportRequest request = requestFor(movie, seconds);
     int reported = 0;
     const auto progress = [&](double done) {
         if (trace && done * 10 >= reported + 1) {
@@ -119,18 +136,17 @@ Timing exportTiming(const QString& folder, double seconds, bool trace = false)
             std::fflush(stdout);
         }
     };
-    const Timing timing
-        = timed([&] { Exporter::exportMovie(request, folder + QStringLiteral("/export.mp4"), progress, {}); });
-    QFile::remove(movie);
-    return timing;
+    return timed([&] { Exporter::exportMovie(request, to, progress, {}); });
 }
 
-// The time to encode the export's own `frames` frames again with its settings, read back from its movie and fed to
-// the encoder as ready Y'CbCr 4:2:0 pictures: the encoder's own limit on these frames, without any drawing or
-// colour conversion.
-Timing plainEncodeTiming(const QString& folder, int frames)
+// The time to encode the frames of the movie at `path` again with the export's settings, read back and fed to the
+// encoder as ready Y'CbCr 4:2:0 pictures: the encoder's own limit on these frames, without any drawing or colour
+// conversion.
+Timing plainEncodeTiming(const QString& path, const QString& folder)
 {
-    FrameSource exported(MediaFile{folder + QStringLiteral("/export.mp4")});
+    const MediaInfo info = probeMedia(path);
+    const int frames = static_cast<int>(std::lround(info.duration * fps));
+    FrameSource exported(MediaFile{path});
     std::vector<VideoPicture> finished;
     finished.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
@@ -143,59 +159,179 @@ Timing plainEncodeTiming(const QString& folder, int frames)
     const Timing timing = timed([&] {
         seconds = bench::plainEncodeSeconds(finished, canvas, fps, frames, folder + QStringLiteral("/plain.mp4"));
     });
+    QFile::remove(folder + QStringLiteral("/plain.mp4"));
     return {seconds, timing.cpu};
+}
+
+// Rounds of our work against its floor, taking turns so that a busy moment of a shared machine weighs on both;
+// sorted by the ratio floor / ours.
+std::vector<std::pair<Timing, Timing>> rounds(
+    int count, const std::function<Timing()>& ours, const std::function<Timing()>& floor)
+{
+    std::vector<std::pair<Timing, Timing>> runs;
+    for (int round = 0; round < count; ++round) {
+        const Timing mine = ours();
+        runs.emplace_back(mine, floor());
+    }
+    std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
+        return a.second.seconds / a.first.seconds < b.second.seconds / b.first.seconds;
+    });
+    return runs;
+}
+
+void printExportRounds(const char* name, const std::vector<std::pair<Timing, Timing>>& runs, int frames)
+{
+    const auto& [exportRun, plainRun] = runs[runs.size() / 2];
+    std::printf("%s, median of %zu rounds:\n", name, runs.size());
+    std::printf("  export: %.1f frames/s end to end (%.2fx real time)\n", frames / exportRun.seconds,
+        frames / (fps * exportRun.seconds));
+    std::printf(
+        "  plain H.264 encode of its %d frames, same settings: %.1f frames/s\n", frames, frames / plainRun.seconds);
+    std::printf("  export speed / encoder limit: %.2f (rounds from %.2f to %.2f)\n",
+        plainRun.seconds / exportRun.seconds, runs.front().second.seconds / runs.front().first.seconds,
+        runs.back().second.seconds / runs.back().first.seconds);
+    // Steadier than the wall clock on a shared machine: what drawing, conversion and decoding add to the encoder's.
+    std::printf("  processor time: export %.1f s, plain encode %.1f s (encode / export %.2f)\n", exportRun.cpu,
+        plainRun.cpu, plainRun.cpu / exportRun.cpu);
+}
+
+bench::SampleTake sampleTake(const QString& keep)
+{
+    if (!keep.isEmpty())
+        if (std::optional<bench::SampleTake> kept = bench::SampleTake::load(keep))
+            return *std::move(kept);
+    bench::SampleTake take = bench::SampleTake::record();
+    if (!keep.isEmpty())
+        take.save(keep);
+    return take;
+}
+
+void realTake(const QString& folder, const QString& keep)
+{
+    const bench::SampleTake take = sampleTake(keep);
+    const MediaInfo info = probeMedia(take.recording.rawURL.toLocalFile());
+    if (info.video)
+        std::printf("sample take: %dx%d, %lld frames in %.2f s (%.1f a second)\n", info.video->size.width(),
+            info.video->size.height(), static_cast<long long>(info.video->frameCount), take.recording.duration,
+            static_cast<double>(info.video->frameCount) / take.recording.duration);
+    const ExportRequest request = takeRequest(take);
+    const QString exported = folder + QStringLiteral("/take-export.mp4");
+    const auto runs = rounds(
+        5, [&] { return exportTiming(request, exported); }, [&] { return plainEncodeTiming(exported, folder); });
+    printExportRounds("sample take 1920x1080 at 60 fps with zoom regions", runs,
+        static_cast<int>(std::lround(take.recording.duration * fps)));
+    QFile::remove(exported);
+}
+
+void syntheticTake(const QString& folder)
+{
+    const QString movie = folder + QStringLiteral("/recording.mp4");
+    const QString exported = folder + QStringLiteral("/export.mp4");
+    double rss15 = 0;
+    const auto runs = rounds(
+        5,
+        [&] {
+            writeSyntheticRecording(movie, 15);
+            const Timing timing = exportTiming(syntheticRequest(movie, 15), exported);
+            if (rss15 == 0)
+                rss15 = peakMegabytes();
+            return timing;
+        },
+        [&] { return plainEncodeTiming(exported, folder); });
+    printExportRounds("synthetic 1440x810 30 fps take, 1920x1080 at 60 fps", runs, 15 * fps);
+    std::printf("  peak memory after the first 15 s export: %.0f MB\n", rss15);
+    QFile::remove(movie);
+    QFile::remove(exported);
+}
+
+void wholeProgram(const QString& folder)
+{
+    const QString program = QStringLiteral(KESTRAVA_PROGRAM);
+    const double film = bench::SampleTake::filmSeconds();
+    std::vector<bench::ProgramExport> runs;
+    std::vector<double> floors;
+    for (int round = 0; round < 3; ++round) {
+        runs.push_back(bench::ProgramExport::run(program, folder));
+        floors.push_back(film + plainEncodeTiming(folder + QStringLiteral("/sample.mp4"), folder).seconds);
+    }
+    std::vector<size_t> order{0, 1, 2};
+    std::sort(order.begin(), order.end(),
+        [&](size_t a, size_t b) { return runs[a].seconds / floors[a] < runs[b].seconds / floors[b]; });
+    const size_t median = order[1];
+    const bench::ProgramExport& run = runs[median];
+    std::printf("kestrava --export of the sample, median of 3 rounds:\n");
+    std::printf("  whole export %.1f s, floor %.1f s (the page's %.0f s plus a plain encode of its frames): %.2f of "
+                "the floor (rounds from %.2f to %.2f)\n",
+        run.seconds, floors[median], film, run.seconds / floors[median],
+        runs[order.front()].seconds / floors[order.front()], runs[order.back()].seconds / floors[order.back()]);
+    std::printf("  recording %.1f s, composition and encoding %.1f s\n", run.recordingSeconds,
+        run.seconds - run.recordingSeconds);
+    std::printf("  peak resident memory %.0f MB; while recording it grows %.1f MB a second (rounds:", run.peakMegabytes,
+        run.growthPerSecond);
+    for (const bench::ProgramExport& each : runs)
+        std::printf(" %.0f MB, %.1f MB/s;", each.peakMegabytes, each.growthPerSecond);
+    std::printf(")\n");
+    QFile::remove(folder + QStringLiteral("/sample.mp4"));
+}
+
+void longExport(const QString& folder)
+{
+    const QString movie = folder + QStringLiteral("/recording.mp4");
+    writeSyntheticRecording(movie, 120);
+    const double seconds
+        = exportTiming(syntheticRequest(movie, 120), folder + QStringLiteral("/export.mp4"), true).seconds;
+    std::printf("synthetic export 120 s alone: %.1f frames/s; peak %.0f MB\n", 120 * fps / seconds, peakMegabytes());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    AutomationEngine::prepareProcess();
     QGuiApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    const auto option = [&](const QString& name) {
+        const qsizetype at = arguments.indexOf(name);
+        return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
+    };
     const QString folder = Scratch::directory();
-    const int frames = 15 * fps;
-    if (argc > 1 && QString::fromUtf8(argv[1]) == QStringLiteral("--long")) {
-        const double exported120 = exportTiming(folder, 120, true).seconds;
-        std::printf("export 120 s alone: %.1f frames/s; peak %.0f MB\n", 120 * fps / exported120, peakMegabytes());
+    const QString only = option(QStringLiteral("--case"));
+    const auto runs = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
+    try {
+        if (const QString kept = option(QStringLiteral("--export-take")); !kept.isEmpty()) {
+            const std::optional<bench::SampleTake> take = bench::SampleTake::load(kept);
+            if (!take)
+                throw std::runtime_error("no take kept there");
+            const double seconds = exportTiming(takeRequest(*take), kept + QStringLiteral("/export.mp4")).seconds;
+            std::printf("exported the kept take in %.2f s\n", seconds);
+        } else if (only == QStringLiteral("long-alone")) {
+            longExport(folder);
+        } else {
+            if (runs("take"))
+                realTake(folder, option(QStringLiteral("--take")));
+            std::fflush(stdout);
+            if (runs("synthetic"))
+                syntheticTake(folder);
+            std::fflush(stdout);
+            if (runs("program"))
+                wholeProgram(folder);
+            std::fflush(stdout);
+            if (runs("long") && !arguments.contains(QStringLiteral("--short"))) {
+                // In a process of its own, so that its peak is the long export's alone.
+                QProcess child;
+                child.setProcessChannelMode(QProcess::ForwardedChannels);
+                child.start(
+                    QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), QStringLiteral("long-alone")});
+                child.waitForFinished(-1);
+            }
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
         Scratch::remove();
-        return 0;
+        return 1;
     }
-    // Export and plain encode take turns, so that a busy moment of a shared machine weighs on both; the median
-    // round is reported.
-    constexpr int rounds = 5;
-    std::vector<std::pair<Timing, Timing>> runs;
-    double rss15 = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const Timing exported = exportTiming(folder, 15);
-        if (round == 0)
-            rss15 = peakMegabytes();
-        runs.emplace_back(exported, plainEncodeTiming(folder, frames));
-    }
-    std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
-        return a.second.seconds / a.first.seconds < b.second.seconds / b.first.seconds;
-    });
-    const auto& [exportRun, plainRun] = runs[rounds / 2];
-    const double exported = exportRun.seconds;
-    const double plain = plainRun.seconds;
-    std::printf("median of %d rounds:\n", rounds);
-    std::printf("export 15 s 1920x1080 at 60 fps: %.1f frames/s end to end (%.2fx real time)\n", frames / exported,
-        15 / exported);
-    std::printf("plain H.264 encode of %d frames, same settings: %.1f frames/s\n", frames, frames / plain);
-    std::printf("export speed / encoder limit: %.2f (rounds from %.2f to %.2f)\n", plain / exported,
-        runs.front().second.seconds / runs.front().first.seconds,
-        runs.back().second.seconds / runs.back().first.seconds);
-    // Steadier than the wall clock on a shared machine: what drawing, conversion and decoding add to the encoder's.
-    std::printf("processor time: export %.1f s, plain encode %.1f s (encode / export %.2f)\n", exportRun.cpu,
-        plainRun.cpu, plainRun.cpu / exportRun.cpu);
-    std::printf("peak memory after the first 15 s export: %.0f MB\n", rss15);
     Scratch::remove();
-    const bool longRun = argc < 2 || QString::fromUtf8(argv[1]) != QStringLiteral("--short");
-    if (longRun) {
-        // In a process of its own, so that its peak is the long export's alone.
-        std::fflush(stdout);
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--long")});
-        child.waitForFinished(-1);
-    }
     return 0;
 }
