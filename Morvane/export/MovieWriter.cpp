@@ -231,12 +231,13 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     encoding.maxKeyFrameInterval = static_cast<int>(h264.maxKeyFrameInterval);
     encoding.allowFrameReordering = h264.allowFrameReordering;
     VideoWriter writer(picture, encoding);
+    const VideoPicturePool planes(size);
     // Each frame is converted for the encoder on the thread that drew it; the writer only encodes.
     const auto make = [&](std::int64_t first, const FrameRun<QImage>& run) {
         std::vector<VideoPicture> pictures;
         draw(first, run, [&](const QImage& frame, const std::optional<QRect>& changed) {
             if (!changed)
-                pictures.emplace_back(frame);
+                pictures.emplace_back(frame, planes);
             else if (changed->isEmpty())
                 pictures.push_back(pictures.front());
             else

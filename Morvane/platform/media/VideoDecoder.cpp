@@ -40,6 +40,7 @@ VideoDecoder::VideoDecoder(const QString& path, QSize maximumSize)
     if (size.isEmpty())
         throw MediaError(MediaError::Kind::unreadable, "video without a picture size");
     imageSize_ = fitted(size, maximumSize);
+    images_.emplace(imageSize_, QImage::Format_ARGB32_Premultiplied);
 }
 
 void VideoDecoder::seek(double seconds)
@@ -65,9 +66,7 @@ double VideoDecoder::timeOf(const AVFrame& frame) const
 
 QImage VideoDecoder::image(const AVFrame& frame)
 {
-    QImage image(imageSize_, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        throw std::bad_alloc{};
+    QImage image = images_->take();
     const bool sameSize = imageSize_ == QSize(frame.width, frame.height);
     int space = frame.colorspace;
     if (space == AVCOL_SPC_UNSPECIFIED || space == AVCOL_SPC_RGB)

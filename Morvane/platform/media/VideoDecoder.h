@@ -3,6 +3,7 @@
 // Private to the media layer.
 
 #include "platform/media/FFmpeg.h"
+#include "platform/media/ImagePool.h"
 
 #include <QImage>
 #include <QSize>
@@ -40,6 +41,8 @@ private:
     int stream_ = -1;
     AVRational timeBase_{};
     QSize imageSize_;
+    // The images handed out, reused once their holders let go.
+    std::optional<ImagePool> images_;
     StreamFeed feed_;
     ScaleContext scale_;
     std::vector<ScaleContext> bandScales_;

@@ -138,10 +138,27 @@ void VideoPicture::FrameFree::operator()(AVFrame* frame) const
 
 namespace {
 
+// Plane rows start on whole cache lines, as the encoder's and the conversion's vector loads like.
+constexpr int planeAlignment = 64;
+
+int aligned(int bytes)
+{
+    return (bytes + planeAlignment - 1) / planeAlignment * planeAlignment;
+}
+
 bool is32Bit(const QImage& picture)
 {
     return picture.format() == QImage::Format_ARGB32_Premultiplied || picture.format() == QImage::Format_ARGB32
         || picture.format() == QImage::Format_RGB32;
+}
+
+// The picture as 32-bit B, G, R, A bytes, converted only when it is in another format. Throws for a null picture.
+QImage thirtyTwoBit(const QImage& picture)
+{
+    QImage source = is32Bit(picture) ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (source.isNull())
+        throw MediaError(MediaError::Kind::badInput, "empty picture");
+    return source;
 }
 
 media::Yuv420Planes planesOf(AVFrame& frame)
@@ -156,30 +173,98 @@ media::Yuv420Planes planesOf(AVFrame& frame)
 
 } // namespace
 
-VideoPicture::VideoPicture(const QImage& picture, int bands)
-    : frame_(media::makeFrame().release())
+// The three planes of a picture lie in one buffer of the pool.
+struct VideoPicturePool::Planes {
+    QSize size;
+    int strides[3] = {};
+    std::size_t offsets[3] = {};
+    AVBufferPool* buffers = nullptr;
+
+    Planes() = default;
+    Planes(const Planes&) = delete;
+    Planes& operator=(const Planes&) = delete;
+    // Buffers still held by pictures are freed when those let go of them.
+    ~Planes() { av_buffer_pool_uninit(&buffers); }
+};
+
+VideoPicturePool::VideoPicturePool(QSize size)
 {
-    const QImage converted = is32Bit(picture) ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage& source = is32Bit(picture) ? picture : converted;
-    if (source.isNull())
+    if (size.isEmpty())
         throw MediaError(MediaError::Kind::badInput, "empty picture");
-    frame_->format = AV_PIX_FMT_YUV420P;
-    frame_->width = source.width();
-    frame_->height = source.height();
-    if (av_frame_get_buffer(frame_.get(), 0) < 0)
+    auto planes = std::make_shared<Planes>();
+    planes->size = size;
+    const int chromaWidth = (size.width() + 1) / 2;
+    const auto chromaHeight = static_cast<std::size_t>((size.height() + 1) / 2);
+    planes->strides[0] = aligned(size.width());
+    planes->strides[1] = planes->strides[2] = aligned(chromaWidth);
+    planes->offsets[1] = static_cast<std::size_t>(planes->strides[0]) * static_cast<std::size_t>(size.height());
+    planes->offsets[2] = planes->offsets[1] + static_cast<std::size_t>(planes->strides[1]) * chromaHeight;
+    // Room past the last row for readers that load whole vectors.
+    const std::size_t bytes
+        = planes->offsets[2] + static_cast<std::size_t>(planes->strides[2]) * chromaHeight + planeAlignment;
+    planes->buffers = av_buffer_pool_init(bytes, nullptr);
+    if (!planes->buffers)
         throw std::bad_alloc{};
+    planes_ = std::move(planes);
+}
+
+QSize VideoPicturePool::size() const
+{
+    return planes_->size;
+}
+
+VideoPicture::FramePointer VideoPicture::blank(
+    QSize size, const std::shared_ptr<const VideoPicturePool::Planes>& planes)
+{
+    FramePointer frame(media::makeFrame().release());
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = size.width();
+    frame->height = size.height();
+    if (!planes) {
+        if (av_frame_get_buffer(frame.get(), 0) < 0)
+            throw std::bad_alloc{};
+        return frame;
+    }
+    frame->buf[0] = av_buffer_pool_get(planes->buffers);
+    if (!frame->buf[0])
+        throw std::bad_alloc{};
+    for (int plane = 0; plane < 3; ++plane) {
+        frame->data[plane] = frame->buf[0]->data + planes->offsets[plane];
+        frame->linesize[plane] = planes->strides[plane];
+    }
+    return frame;
+}
+
+void VideoPicture::convert(const QImage& picture, int bands)
+{
+    const QImage source = thirtyTwoBit(picture);
+    frame_ = blank(source.size(), planes_);
     media::toYuv420(source, planesOf(*frame_), bands);
+}
+
+VideoPicture::VideoPicture(const QImage& picture, int bands)
+{
+    convert(picture, bands);
+}
+
+VideoPicture::VideoPicture(const QImage& picture, const VideoPicturePool& pool, int bands)
+    : planes_(pool.planes_)
+{
+    if (picture.size() != pool.size())
+        throw MediaError(MediaError::Kind::badInput, "picture size differs from the pool's");
+    convert(picture, bands);
 }
 
 VideoPicture VideoPicture::withArea(const QImage& picture, const QRect& area) const
 {
     if (picture.size() != size())
         throw MediaError(MediaError::Kind::badInput, "the pictures' sizes differ");
-    const QImage converted = is32Bit(picture) ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage source = thirtyTwoBit(picture);
     VideoPicture copy(*this);
-    if (av_frame_make_writable(copy.frame_.get()) < 0)
+    copy.frame_ = blank(size(), planes_);
+    if (av_frame_copy(copy.frame_.get(), frame_.get()) < 0)
         throw std::bad_alloc{};
-    media::toYuv420(is32Bit(picture) ? picture : converted, area, planesOf(*copy.frame_));
+    media::toYuv420(source, area, planesOf(*copy.frame_));
     return copy;
 }
 
@@ -187,6 +272,7 @@ VideoPicture::~VideoPicture() = default;
 
 VideoPicture::VideoPicture(const VideoPicture& other)
     : frame_(other.frame_ ? av_frame_clone(other.frame_.get()) : nullptr)
+    , planes_(other.planes_)
 {
     if (other.frame_ && !frame_)
         throw std::bad_alloc{};
@@ -214,6 +300,7 @@ const std::uint8_t* VideoPicture::row(int plane, int y) const
 
 VideoWriter::VideoWriter(const QString& destination, const VideoEncoderSettings& settings)
     : encoder_(std::make_unique<media::VideoEncoder>(destination, settings))
+    , pictures_(QSize(settings.width, settings.height))
 {
 }
 
@@ -222,7 +309,8 @@ VideoWriter::~VideoWriter() = default;
 void VideoWriter::append(const QImage& picture, int64_t index)
 {
     encoder_->append(
-        VideoPicture(picture, bandsForPixels(static_cast<long long>(picture.width()) * picture.height())), index);
+        VideoPicture(picture, pictures_, bandsForPixels(static_cast<long long>(picture.width()) * picture.height())),
+        index);
 }
 
 void VideoWriter::append(VideoPicture picture, int64_t index)

@@ -15,12 +15,31 @@ namespace media {
 class VideoEncoder;
 }
 
+class VideoPicture;
+
+// Plane memory for pictures of one size, handed out again once the pictures holding it are gone, so that a stream
+// of pictures allocates none per frame. Thread-safe; its pictures may outlive it.
+class VideoPicturePool {
+public:
+    // Throws MediaError for an empty size.
+    explicit VideoPicturePool(QSize size);
+
+    QSize size() const;
+
+private:
+    friend class VideoPicture;
+    struct Planes;
+    std::shared_ptr<const Planes> planes_;
+};
+
 // A picture converted for the H.264 encoder (BT.709 Y'CbCr 4:2:0); made on any thread, appended in order.
 class VideoPicture {
 public:
     // Converts a 32-bit B, G, R, A picture (any other format is converted to one first), in `bands` row bands at
     // once. Every band count gives the same picture.
     explicit VideoPicture(const QImage& picture, int bands = 1);
+    // The same into planes of `pool`, whose size the picture must have (MediaError otherwise).
+    VideoPicture(const QImage& picture, const VideoPicturePool& pool, int bands = 1);
     ~VideoPicture();
     // Copies share the planes, which the encoder only reads.
     VideoPicture(const VideoPicture& other);
@@ -28,8 +47,9 @@ public:
     VideoPicture(VideoPicture&&) noexcept;
     VideoPicture& operator=(VideoPicture&&) noexcept;
 
-    // A copy in planes of its own, with the pixels of `area` (widened to whole 2 × 2 blocks) converted from
-    // `picture`, which has this picture's size and the same 32-bit format rules as the constructor's.
+    // A copy in planes of its own (from this picture's pool, if it has one), with the pixels of `area` (widened to
+    // whole 2 × 2 blocks) converted from `picture`, which has this picture's size and the same 32-bit format rules as
+    // the constructor's.
     VideoPicture withArea(const QImage& picture, const QRect& area) const;
 
     QSize size() const;
@@ -41,7 +61,13 @@ private:
     struct FrameFree {
         void operator()(AVFrame* frame) const;
     };
-    std::unique_ptr<AVFrame, FrameFree> frame_;
+    using FramePointer = std::unique_ptr<AVFrame, FrameFree>;
+    // Blank planes of `size`, from `planes` when given.
+    static FramePointer blank(QSize size, const std::shared_ptr<const VideoPicturePool::Planes>& planes);
+    void convert(const QImage& picture, int bands);
+
+    FramePointer frame_;
+    std::shared_ptr<const VideoPicturePool::Planes> planes_;
 };
 
 // Writes an MP4 movie of H.264 pictures with the index at the front. The file appears at its destination
@@ -56,7 +82,7 @@ public:
 
     // Appends the next picture, shown from frame `index` / frameRate on; indexes must increase. The image must
     // have the settings' size; 32-bit B, G, R, A images are read without a copy and converted in row bands on
-    // the global thread pool.
+    // the global thread pool, into planes the writer reuses.
     void append(const QImage& picture, int64_t index);
     // Appends a picture converted ahead.
     void append(VideoPicture picture, int64_t index);
@@ -65,6 +91,7 @@ public:
 
 private:
     std::unique_ptr<media::VideoEncoder> encoder_;
+    VideoPicturePool pictures_;
 };
 
 } // namespace kestrava

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -91,6 +92,32 @@ TEST(ConversionTest, AnAreaConvertedAgainGivesTheBytesOfTheWholePictureConverted
     EXPECT_THROW(small.withArea(noise({5, 4}, 3), QRect(0, 0, 1, 1)), MediaError);
 }
 
+TEST(ConversionTest, PooledPicturesHoldTheSameBytesAndReuseTheirPlanes)
+{
+    for (const QSize size : sizes) {
+        const QImage picture = noise(size, 4);
+        std::optional<VideoPicturePool> pool(std::in_place, size);
+        const std::uint8_t* first = nullptr;
+        {
+            const VideoPicture pooled(picture, *pool, 3);
+            EXPECT_TRUE(samePlanes(VideoPicture(picture), pooled)) << size.width() << "x" << size.height();
+            first = pooled.row(0, 0);
+        }
+        // Planes given back are handed out again; a copy with an area changed takes planes of its own.
+        const VideoPicture again(noise(size, 5), *pool);
+        EXPECT_EQ(again.row(0, 0), first);
+        const QImage changed = noise(size, 6);
+        const VideoPicture updated = again.withArea(changed, QRect(QPoint(0, 0), size));
+        EXPECT_NE(updated.row(0, 0), again.row(0, 0));
+        // Pictures outlive their pool.
+        pool.reset();
+        EXPECT_TRUE(samePlanes(VideoPicture(changed), updated)) << size.width() << "x" << size.height();
+        EXPECT_TRUE(samePlanes(VideoPicture(noise(size, 5)), again));
+    }
+    const VideoPicturePool pool(QSize(4, 4));
+    EXPECT_THROW(VideoPicture(noise({5, 4}, 3), pool), MediaError);
+}
+
 TEST(ConversionTest, ColoursFollowTheBt709MatrixAtVideoRange)
 {
     struct Case {
@@ -153,10 +180,7 @@ struct Planes {
             planes.stride[plane] = extent.width();
         }
     }
-    QSize planeSize(int plane) const
-    {
-        return plane ? QSize((size.width() + 1) / 2, (size.height() + 1) / 2) : size;
-    }
+    QSize planeSize(int plane) const { return plane ? QSize((size.width() + 1) / 2, (size.height() + 1) / 2) : size; }
 };
 
 TEST(ConversionTest, TheFastestRowsGiveTheBytesOfThePortableRows)
@@ -186,8 +210,8 @@ TEST(ConversionTest, TheFastestRowsGiveTheBytesOfThePortableRows)
                 const auto at = std::mismatch(expected.begin(), expected.end(), fastest.bytes[plane].begin()).first;
                 const int width = portable.planeSize(plane).width();
                 const auto offset = static_cast<int>(at - expected.begin());
-                ASSERT_TRUE(at == expected.end()) << c.name << ", " << bands << " bands, plane " << plane << " differs at "
-                                                  << offset % width << ", " << offset / width;
+                ASSERT_TRUE(at == expected.end()) << c.name << ", " << bands << " bands, plane " << plane
+                                                  << " differs at " << offset % width << ", " << offset / width;
             }
         }
     }

@@ -131,6 +131,34 @@ TEST_F(VideoTest, SequentialReaderDeliversEveryFrameOnce)
     EXPECT_FALSE(sequence.next());
 }
 
+// Decoded pictures are drawn into memory reused from pictures let go, never into one still held.
+TEST_F(VideoTest, DecodedPicturesReuseOnlyTheMemoryOfPicturesLetGo)
+{
+    SequentialFrameReader sequence(MediaFile{movie});
+    std::optional<TimedFrame> held = sequence.next();
+    ASSERT_TRUE(held);
+    const uchar* first = held->image.constBits();
+    held = sequence.next(); // the first picture is let go only once the second is decoded
+    ASSERT_TRUE(held);
+    const uchar* second = held->image.constBits();
+    EXPECT_NE(second, first);
+    std::optional<TimedFrame> next = sequence.next();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->image.constBits(), first);
+    EXPECT_EQ(test::pictureIndex(held->image), 1);
+    EXPECT_EQ(test::pictureIndex(next->image), 2);
+    // Only this holder left: relabelling and writing copy nothing.
+    ASSERT_TRUE(held->image.reinterpretAsFormat(QImage::Format_RGB32));
+    EXPECT_EQ(held->image.bits(), second);
+    // Pictures outlive their reader.
+    next.reset();
+    {
+        SequentialFrameReader gone(MediaFile{movie});
+        next = gone.next();
+    }
+    EXPECT_EQ(test::pictureIndex(next->image), 0);
+}
+
 TEST_F(VideoTest, SequentialPicturesTellWhetherTheMovieIsOpaque)
 {
     SequentialFrameReader opaque(MediaFile{movie});
