@@ -105,9 +105,11 @@ QCoro::Task<bool> FrameRecorder::captureFrame(std::stop_token token)
     co_return true;
 }
 
-void FrameRecorder::append(const QImage& image, double time)
+void FrameRecorder::append(const QImage& image, double time, bool last)
 {
-    if (!(time > lastTime_) || !encoder_ || !encoder_->ready())
+    const bool sameSlot
+        = lastStamp_ >= 0 && std::floor(time * picturesPerSecond) <= std::floor(lastStamp_ * picturesPerSecond);
+    if (!(time > lastTime_) || (!last && sameSlot) || !encoder_ || !encoder_->ready())
         return;
     const QSize size(static_cast<int>(pixelSize_.width()), static_cast<int>(pixelSize_.height()));
     QImage picture = image;
@@ -125,10 +127,13 @@ void FrameRecorder::append(const QImage& image, double time)
     }
     const double presentation = lastImage_ ? time : 0.0;
     const std::int64_t index = std::llround(presentation * timeScale);
-    if (index <= lastIndex_ || !encoder_->push(std::move(picture), index))
+    const auto repeat = last ? FrameEncoder::Repeat::encode : FrameEncoder::Repeat::skip;
+    if (index <= lastIndex_ || !encoder_->push(std::move(picture), index, repeat))
         return;
     lastTime_ = presentation;
     lastIndex_ = index;
+    if (!last)
+        lastStamp_ = time;
     lastImage_ = image;
 }
 
@@ -177,7 +182,7 @@ QCoro::Task<QUrl> FrameRecorder::finish(double duration)
         encoder_.reset();
         throw ExportError::encoder(QStringLiteral("no frames were captured from the page"));
     }
-    append(*lastImage_, std::max(duration - 1.0 / 60, lastTime_ + 1.0 / timeScale));
+    append(*lastImage_, std::max(duration - 1.0 / 60, lastTime_ + 1.0 / timeScale), true);
     const std::int64_t end = std::llround(duration * timeScale);
     std::shared_ptr<FrameEncoder> encoder(std::move(encoder_));
     auto close = [encoder, end](std::stop_token) { encoder->finish(end); };

@@ -294,7 +294,7 @@ TEST_F(FrameRecorderTest, FinishWaitsForAPictureInFlightOnlySoLong)
     QFile::remove(url.toLocalFile());
 }
 
-TEST_F(FrameRecorderTest, NextPictureIsAskedForAtOnceAndStampedWhenItArrives)
+TEST_F(FrameRecorderTest, NextPictureIsAskedForAtOnceStampedWhenItArrivesAndKeptOnceASixtieth)
 {
     clock.resume();
     recorder.start();
@@ -304,23 +304,37 @@ TEST_F(FrameRecorderTest, NextPictureIsAskedForAtOnceAndStampedWhenItArrives)
     host.advance(0.5);
     view.deliver(Qt::green); // asked for at 0, arrives at 0.5
     ASSERT_TRUE(view.waiting());
+    waitForEncoder();
+    host.advance(0.005);
+    view.deliver(Qt::yellow); // 0.505, in the sixtieth of the picture before: dropped
+    ASSERT_TRUE(view.waiting());
     host.advance(0.25);
     view.deliver(QColor()); // fails
     EXPECT_FALSE(view.waiting()); // a failing view is asked again only after a pause
     wall.advance(0.002);
     ASSERT_TRUE(view.waiting());
     waitForEncoder();
-    host.advance(0.25);
+    host.advance(0.245);
     view.deliver(Qt::blue); // 1.0
+    waitForEncoder();
+    host.advance(0.5);
+    view.deliver(Qt::blue); // 1.5, the same pixels: the picture of 1.0 shows on
+    waitForEncoder();
+    host.advance(0.25);
+    view.deliver(Qt::white); // 1.75
     clock.pause();
     const QUrl url = finish(2);
 
     const auto pictures = decode(url);
-    ASSERT_EQ(pictures.size(), 4U);
+    ASSERT_EQ(pictures.size(), 5U);
     EXPECT_NEAR(pictures[1].time, 0.5, 1e-9);
     expectColour(pictures[1].colour, Qt::green);
     EXPECT_NEAR(pictures[2].time, 1.0, 1e-9);
     expectColour(pictures[2].colour, Qt::blue);
+    EXPECT_NEAR(pictures[3].time, 1.75, 1e-9);
+    expectColour(pictures[3].colour, Qt::white);
+    EXPECT_NEAR(pictures[4].time, 2 - 1.0 / 60, 1e-9); // the last picture is repeated at the end all the same
+    EXPECT_NEAR(probeMedia(url.toLocalFile()).video->duration, 2, 1e-9);
     QFile::remove(url.toLocalFile());
 }
 

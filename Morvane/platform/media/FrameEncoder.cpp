@@ -5,7 +5,24 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace kestrava {
+
+namespace {
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return false;
+    const auto bytes = static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.depth()) / 8;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), bytes) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
 
 FrameEncoder::FrameEncoder(const QString& destination, const VideoEncoderSettings& settings)
     : destination_(destination)
@@ -33,13 +50,13 @@ bool FrameEncoder::ready() const
     return !failure_ && !stopping_ && queue_.size() < capacity;
 }
 
-bool FrameEncoder::push(QImage picture, std::int64_t index)
+bool FrameEncoder::push(QImage picture, std::int64_t index, Repeat repeat)
 {
     {
         const std::lock_guard lock(mutex_);
         if (failure_ || stopping_ || queue_.size() >= capacity)
             return false;
-        queue_.push_back({std::move(picture), index});
+        queue_.push_back({std::move(picture), index, repeat});
     }
     wake_.notify_one();
     return true;
@@ -60,17 +77,21 @@ void FrameEncoder::work()
         busy_ = true;
         lock.unlock();
         std::exception_ptr failure;
+        const bool skipped = item.repeat == Repeat::skip && samePixels(item.picture, last_);
         try {
-            writer_.append(item.picture, item.index);
+            if (!skipped)
+                writer_.append(item.picture, item.index);
         } catch (...) {
             failure = std::current_exception();
         }
+        if (!skipped && !failure)
+            last_ = std::move(item.picture);
         item.picture = QImage();
         lock.lock();
         busy_ = false;
         if (failure && !failure_)
             failure_ = failure;
-        if (!failure)
+        if (!failure && !skipped)
             lastIndex_ = item.index;
         drained_.notify_all();
     }

@@ -28,10 +28,17 @@ public:
     FrameEncoder(const FrameEncoder&) = delete;
     FrameEncoder& operator=(const FrameEncoder&) = delete;
 
+    // What becomes of a picture with the same pixels as the one encoded before it.
+    enum class Repeat {
+        encode,
+        // Left out: the one before shows on until the next.
+        skip,
+    };
+
     // Whether a picture would be taken now.
     bool ready() const;
     // Queues a picture shown from `index` on (in frames of the settings' rate); false when not ready.
-    bool push(QImage picture, std::int64_t index);
+    bool push(QImage picture, std::int64_t index, Repeat repeat = Repeat::encode);
     // Waits for the queued pictures and ends the movie at `endIndex`, leaving out pictures at or after it.
     // Blocks; throws MediaError when any picture or the movie could not be written.
     void finish(std::int64_t endIndex);
@@ -40,6 +47,7 @@ private:
     struct Item {
         QImage picture;
         std::int64_t index = 0;
+        Repeat repeat = Repeat::encode;
     };
 
     void work();
@@ -55,6 +63,8 @@ private:
     bool stopping_ = false;
     std::exception_ptr failure_;
     std::int64_t lastIndex_ = -1;
+    // The picture encoded last, on the encoder's thread.
+    QImage last_;
     std::thread thread_;
 };
 
