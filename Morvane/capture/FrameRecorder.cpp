@@ -101,15 +101,29 @@ QCoro::Task<bool> FrameRecorder::captureFrame(std::stop_token token)
     // A picture that straddles a pause is dropped.
     if (clock_.isPaused() || clock_.accumulated() != accumulated)
         co_return true;
-    append(image, clock_.now());
+    keep(image, clock_.now());
     co_return true;
 }
 
-void FrameRecorder::append(const QImage& image, double time, bool last)
+void FrameRecorder::keep(const QImage& image, double time)
 {
-    const bool sameSlot
-        = lastStamp_ >= 0 && std::floor(time * picturesPerSecond) <= std::floor(lastStamp_ * picturesPerSecond);
-    if (!(time > lastTime_) || (!last && sameSlot) || !encoder_ || !encoder_->ready())
+    if (held_) {
+        if (!(time > held_->time))
+            return;
+        const auto sixtieth = [](double seconds) { return std::floor(seconds * picturesPerSecond); };
+        // A film shows the newest picture of each sixtieth.
+        if (sixtieth(time) == sixtieth(held_->time)) {
+            held_ = Held{image, time};
+            return;
+        }
+        append(held_->image, held_->time, FrameEncoder::Repeat::skip);
+    }
+    held_ = Held{image, time};
+}
+
+void FrameRecorder::append(const QImage& image, double time, FrameEncoder::Repeat repeat)
+{
+    if (!(time > lastTime_) || !encoder_ || !encoder_->ready())
         return;
     const QSize size(static_cast<int>(pixelSize_.width()), static_cast<int>(pixelSize_.height()));
     QImage picture = image;
@@ -127,13 +141,10 @@ void FrameRecorder::append(const QImage& image, double time, bool last)
     }
     const double presentation = lastImage_ ? time : 0.0;
     const std::int64_t index = std::llround(presentation * timeScale);
-    const auto repeat = last ? FrameEncoder::Repeat::encode : FrameEncoder::Repeat::skip;
     if (index <= lastIndex_ || !encoder_->push(std::move(picture), index, repeat))
         return;
     lastTime_ = presentation;
     lastIndex_ = index;
-    if (!last)
-        lastStamp_ = time;
     lastImage_ = image;
 }
 
@@ -175,14 +186,26 @@ QCoro::Task<void> FrameRecorder::endLoop()
     co_await limit;
 }
 
+QCoro::Task<void> FrameRecorder::roomInEncoder()
+{
+    if (FrameEncoder* encoder = encoder_.get())
+        co_await onWorker({}, [encoder](std::stop_token) { encoder->waitForRoom(); });
+}
+
 QCoro::Task<QUrl> FrameRecorder::finish(double duration)
 {
     co_await endLoop();
+    if (held_) {
+        co_await roomInEncoder();
+        append(held_->image, held_->time, FrameEncoder::Repeat::skip);
+        held_.reset();
+    }
     if (!lastImage_) {
         encoder_.reset();
         throw ExportError::encoder(QStringLiteral("no frames were captured from the page"));
     }
-    append(*lastImage_, std::max(duration - 1.0 / 60, lastTime_ + 1.0 / timeScale), true);
+    co_await roomInEncoder();
+    append(*lastImage_, std::max(duration - 1.0 / 60, lastTime_ + 1.0 / timeScale), FrameEncoder::Repeat::encode);
     const std::int64_t end = std::llround(duration * timeScale);
     std::shared_ptr<FrameEncoder> encoder(std::move(encoder_));
     auto close = [encoder, end](std::stop_token) { encoder->finish(end); };

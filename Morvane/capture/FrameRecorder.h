@@ -4,6 +4,7 @@
 #include "base/Wakeup.h"
 #include "capture/FrameSource.h"
 #include "capture/RecordingClock.h"
+#include "platform/media/FrameEncoder.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>
@@ -16,12 +17,10 @@
 
 namespace kestrava {
 
-class FrameEncoder;
-
 // Records what a view shows into an H.264 movie while a take plays: pictures are taken back to back and stamped
-// with the take's clock when they arrive, so nothing is recorded while the clock stands still. The page renders at
-// most 60 times a second, so at most one picture is kept in each sixtieth of a second of the clock (taking pictures
-// faster catches every frame the page renders), and a picture with the same pixels as the one before is not
+// with the take's clock when they arrive, so nothing is recorded while the clock stands still. Of the pictures
+// that arrive in one sixtieth of a second of the clock only the newest is kept, the one a 60 fps film shows (taking
+// them faster catches every frame the page renders), and a picture with the same pixels as the one before is not
 // encoded again: the one before shows on. The movie has a variable frame rate at a time scale of 600; its
 // pictures' times, not their number, carry the take's timing. Pictures that arrive while the encoder is busy are
 // dropped, never queued. Main thread only; the encoding runs on a thread of its own.
@@ -56,9 +55,12 @@ private:
     QCoro::Task<void> captureLoop(std::stop_token token, Wakeup ended);
     // Takes one picture; false when the view gave none.
     QCoro::Task<bool> captureFrame(std::stop_token token);
-    // A picture taken at clock time `time`; `last` for the closing repeat of the last one, which takes no slot of
-    // its own.
-    void append(const QImage& image, double time, bool last = false);
+    // A picture taken at clock time `time`: held until a picture of a later sixtieth arrives, and replaced by a
+    // newer one of its own sixtieth.
+    void keep(const QImage& image, double time);
+    void append(const QImage& image, double time, FrameEncoder::Repeat repeat);
+    // Waits until the encoder takes a picture: the last ones of a take are not dropped for want of room.
+    QCoro::Task<void> roomInEncoder();
     static QCoro::Task<void> wakeAfter(Clock& wall, double seconds, Wakeup wakeup, std::stop_token token);
     void stopLoop();
     // Stops the capture loop and waits until it has ended.
@@ -75,8 +77,12 @@ private:
     std::optional<QImage> lastImage_;
     double lastTime_ = -1;
     std::int64_t lastIndex_ = -1;
-    // The clock's reading when the last kept picture arrived (the first one's presentation time is 0 whatever it).
-    double lastStamp_ = -1;
+    // The newest picture taken, not yet given to the encoder, with the clock's reading when it arrived.
+    struct Held {
+        QImage image;
+        double time = 0;
+    };
+    std::optional<Held> held_;
 };
 
 } // namespace kestrava

@@ -294,7 +294,7 @@ TEST_F(FrameRecorderTest, FinishWaitsForAPictureInFlightOnlySoLong)
     QFile::remove(url.toLocalFile());
 }
 
-TEST_F(FrameRecorderTest, NextPictureIsAskedForAtOnceStampedWhenItArrivesAndKeptOnceASixtieth)
+TEST_F(FrameRecorderTest, NextPictureIsAskedForAtOnceStampedWhenItArrivesAndNewestOfItsSixtiethKept)
 {
     clock.resume();
     recorder.start();
@@ -306,7 +306,7 @@ TEST_F(FrameRecorderTest, NextPictureIsAskedForAtOnceStampedWhenItArrivesAndKept
     ASSERT_TRUE(view.waiting());
     waitForEncoder();
     host.advance(0.005);
-    view.deliver(Qt::yellow); // 0.505, in the sixtieth of the picture before: dropped
+    view.deliver(Qt::yellow); // 0.505, in the sixtieth of the picture before: kept instead
     ASSERT_TRUE(view.waiting());
     host.advance(0.25);
     view.deliver(QColor()); // fails
@@ -327,8 +327,8 @@ TEST_F(FrameRecorderTest, NextPictureIsAskedForAtOnceStampedWhenItArrivesAndKept
 
     const auto pictures = decode(url);
     ASSERT_EQ(pictures.size(), 5U);
-    EXPECT_NEAR(pictures[1].time, 0.5, 1e-9);
-    expectColour(pictures[1].colour, Qt::green);
+    EXPECT_NEAR(pictures[1].time, 0.505, 1e-9);
+    expectColour(pictures[1].colour, Qt::yellow);
     EXPECT_NEAR(pictures[2].time, 1.0, 1e-9);
     expectColour(pictures[2].colour, Qt::blue);
     EXPECT_NEAR(pictures[3].time, 1.75, 1e-9);

@@ -50,6 +50,12 @@ bool FrameEncoder::ready() const
     return !failure_ && !stopping_ && queue_.size() < capacity;
 }
 
+void FrameEncoder::waitForRoom()
+{
+    std::unique_lock lock(mutex_);
+    drained_.wait(lock, [this] { return failure_ || stopping_ || queue_.size() < capacity; });
+}
+
 bool FrameEncoder::push(QImage picture, std::int64_t index, Repeat repeat)
 {
     {

@@ -37,6 +37,8 @@ public:
 
     // Whether a picture would be taken now.
     bool ready() const;
+    // Blocks until a picture would be taken, or none ever will.
+    void waitForRoom();
     // Queues a picture shown from `index` on (in frames of the settings' rate); false when not ready.
     bool push(QImage picture, std::int64_t index, Repeat repeat = Repeat::encode);
     // Waits for the queued pictures and ends the movie at `endIndex`, leaving out pictures at or after it.
