@@ -20,6 +20,9 @@ namespace media {
 // the defaults, at more speed and with the same picture (SSIM 0.9997 against them).
 constexpr int exportThreads = 16;
 constexpr const char* exportLookAhead = "10";
+// A live capture at 2880x1620 encodes fastest here with eight frame threads, at half the memory of x264's own
+// count (22 on 15 cores); fewer are slower, and slices instead of frames fall behind the page.
+constexpr int liveThreads = 8;
 
 class VideoEncoder {
 public:
@@ -50,8 +53,8 @@ public:
         encoder_->color_trc = AVCOL_TRC_BT709;
         encoder_->colorspace = AVCOL_SPC_BT709;
         encoder_->color_range = AVCOL_RANGE_MPEG;
-        // A live capture takes every core to keep up.
-        encoder_->thread_count = settings.live ? 0 : std::min(exportThreads, QThread::idealThreadCount() * 3 / 2);
+        encoder_->thread_count
+            = std::min(settings.live ? liveThreads : exportThreads, QThread::idealThreadCount() * 3 / 2);
         if (file_.context()->oformat->flags & AVFMT_GLOBALHEADER)
             encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = nullptr;
