@@ -1,6 +1,6 @@
 // Camera-template film frames at 1920x1080: milliseconds per frame on the GPU path (upload of the live
-// frame, one compute pass, readback), on the CPU kernel on one core and on all cores, and on the path an export
-// takes on this machine.
+// frame, one compute pass, readback), on the CPU kernel's portable and fastest loops on one core and on all cores,
+// and on the path an export takes on this machine.
 
 #include "render/FilmFrame.h"
 #include "render/FilmGPU.h"
@@ -114,6 +114,7 @@ void FilmFrameOnCpu(benchmark::State& state)
 {
     const Fixture& f = fixture();
     const bool allCores = state.range(0) != 0;
+    const FilmKernelLoops loops = state.range(1) != 0 ? fastestFilmKernelLoops() : FilmKernelLoops::portable;
     const FilmKernelInputs inputs{&f.live, &f.live, &f.live, &f.live, &f.stage, &f.chrome};
     QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     std::vector<int> bands;
@@ -123,18 +124,27 @@ void FilmFrameOnCpu(benchmark::State& state)
     for (auto _ : state) {
         const std::vector<float> block = FilmFrame(f.scene, *f.film, t).uniforms(f.scene, *f.film);
         if (allCores)
-            QtConcurrent::blockingMap(bands, [&](int row) { filmCameraOnCpu(block, inputs, target, row, row + 16); });
+            QtConcurrent::blockingMap(
+                bands, [&](int row) { filmCameraOnCpu(block, inputs, target, row, row + 16, loops); });
         else
-            filmCameraOnCpu(block, inputs, target, 0, 1080);
+            filmCameraOnCpu(block, inputs, target, 0, 1080, loops);
         t += 1 / 60.0;
     }
     state.counters["cores"] = allCores ? QThreadPool::globalInstance()->maxThreadCount() : 1;
+    state.SetLabel(loops == FilmKernelLoops::avx2 ? "AVX2 loops" : "portable loops");
 }
 
 } // namespace
 
 BENCHMARK(FilmFrameOnGpu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(FilmFrameOnCpu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(FilmFrameOnCpu)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK(FilmFrameAsExported)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 int main(int argc, char** argv)

@@ -1,7 +1,10 @@
 #include "render/FilmKernel.h"
 
+#include "render/FilmKernelLanes.h"
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kestrava {
 
@@ -140,262 +143,160 @@ void main() {
 
 namespace {
 
-struct V2 {
-    float x = 0, y = 0;
-};
-struct V3 {
-    float x = 0, y = 0, z = 0;
-};
-
-V2 operator+(V2 a, V2 b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-V2 operator-(V2 a, V2 b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-V2 operator*(V2 a, V2 b)
-{
-    return {a.x * b.x, a.y * b.y};
-}
-V2 operator/(V2 a, V2 b)
-{
-    return {a.x / b.x, a.y / b.y};
-}
-V2 operator*(V2 a, float k)
-{
-    return {a.x * k, a.y * k};
-}
-V2 operator/(V2 a, float k)
-{
-    return {a.x / k, a.y / k};
-}
-V2 operator/(float k, V2 a)
-{
-    return {k / a.x, k / a.y};
-}
-float length(V2 a)
-{
-    return std::sqrt(a.x * a.x + a.y * a.y);
-}
-
-V3 operator+(V3 a, V3 b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-V3 operator-(V3 a, V3 b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-V3 operator*(V3 a, V3 b)
-{
-    return {a.x * b.x, a.y * b.y, a.z * b.z};
-}
-V3 operator*(V3 a, float k)
-{
-    return {a.x * k, a.y * k, a.z * k};
-}
-V3 operator/(V3 a, float k)
-{
-    return {a.x / k, a.y / k, a.z / k};
-}
-float dot(V3 a, V3 b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-float length(V3 a)
-{
-    return std::sqrt(dot(a, a));
-}
-V3 cross(V3 a, V3 b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 float saturate(float v)
 {
     return std::clamp(v, 0.0f, 1.0f);
 }
-float mix(float a, float b, float k)
-{
-    return a + (b - a) * k;
-}
-V3 mix(V3 a, V3 b, float k)
-{
-    return a + (b - a) * k;
-}
-float smoothstep(float e0, float e1, float v)
-{
-    const float k = saturate((v - e0) / (e1 - e0));
-    return k * k * (3 - 2 * k);
-}
 
-float rounded(V2 p, V2 e, float r)
-{
-    const V2 d{std::abs(p.x) - e.x + r, std::abs(p.y) - e.y + r};
-    return length(V2{std::max(d.x, 0.0f), std::max(d.y, 0.0f)}) + std::min(std::max(d.x, d.y), 0.0f) - r;
-}
+// One pixel at a time, in plain C++: the reference for every other row loop.
+struct OneLane {
+    using F = float;
+    using M = bool;
+    static constexpr int width = 1;
 
-// Bilinear, normalised coordinates, clamped to the edge; RGB of a premultiplied BGRA picture.
-V3 linearEdge(const QImage& image, V2 uv)
-{
-    const int width = image.width(), height = image.height();
-    const float u = uv.x * float(width) - 0.5f, v = uv.y * float(height) - 0.5f;
-    const float fu = std::floor(u), fv = std::floor(v);
-    const float a = u - fu, b = v - fv;
-    const auto clampIndex = [](float at, int size) { return int(std::clamp(at, 0.0f, float(size - 1))); };
-    const int x0 = clampIndex(fu, width), x1 = clampIndex(fu + 1, width);
-    const int y0 = clampIndex(fv, height), y1 = clampIndex(fv + 1, height);
-    const auto texel = [&image](int x, int y) {
-        const uchar* bytes = image.constScanLine(y) + 4 * x;
-        return V3{bytes[2] / 255.0f, bytes[1] / 255.0f, bytes[0] / 255.0f};
-    };
-    const V3 top = mix(texel(x0, y0), texel(x1, y0), a);
-    const V3 bottom = mix(texel(x0, y1), texel(x1, y1), a);
-    return mix(top, bottom, b);
-}
+    static F lanes(int px) { return float(px); }
+    static bool any(M m) { return m; }
+    static F select(M m, F a, F b) { return m ? a : b; }
+    static F min(F a, F b) { return std::min(a, b); }
+    static F max(F a, F b) { return std::max(a, b); }
+    static F abs(F v) { return std::abs(v); }
+    static F sqrt(F v) { return std::sqrt(v); }
+    static F exp(F v) { return std::exp(v); }
+    static F cos(F v) { return std::cos(v); }
 
-V3 readPanel(const QImage& image, V2 uv, V2 spread)
-{
-    const V3 c = linearEdge(image, uv);
-    if (spread.x * float(image.width()) < 0.37f)
-        return c;
-    const V2 a = spread * V2{0.82f, 0.38f};
-    const V2 b = spread * V2{-0.38f, 0.82f};
-    return (c * 2 + linearEdge(image, uv + a) + linearEdge(image, uv - a) + linearEdge(image, uv + b)
-               + linearEdge(image, uv - b))
-        / 6;
-}
+    static film::Rgb<F> texel(const film::Texture& t, int x, int y)
+    {
+        const std::uint32_t bgra = t.pixels[std::ptrdiff_t(y) * t.stride + x];
+        return {float((bgra >> 16) & 255) / 255.0f, float((bgra >> 8) & 255) / 255.0f, float(bgra & 255) / 255.0f};
+    }
 
-struct Entry {
-    float x, y, z, w;
-    V2 xy() const { return {x, y}; }
-    V2 zw() const { return {z, w}; }
-    V3 xyz() const { return {x, y, z}; }
+    // Bilinear, normalised coordinates, clamped to the edge.
+    static film::Rgb<F> sample(const film::Texture& t, F uvX, F uvY)
+    {
+        const float u = uvX * float(t.width) - 0.5f, v = uvY * float(t.height) - 0.5f;
+        const float fu = std::floor(u), fv = std::floor(v);
+        const float a = u - fu, b = v - fv;
+        const auto clampIndex = [](float at, int size) { return int(std::clamp(at, 0.0f, float(size - 1))); };
+        const int x0 = clampIndex(fu, t.width), x1 = clampIndex(fu + 1, t.width);
+        const int y0 = clampIndex(fv, t.height), y1 = clampIndex(fv + 1, t.height);
+        const auto mix = [](const film::Rgb<F>& p, const film::Rgb<F>& q, float k) {
+            return film::Rgb<F>{p.x + (q.x - p.x) * k, p.y + (q.y - p.y) * k, p.z + (q.z - p.z) * k};
+        };
+        return mix(mix(texel(t, x0, y0), texel(t, x1, y0), a), mix(texel(t, x0, y1), texel(t, x1, y1), a), b);
+    }
+
+    static void store(std::uint8_t* row, int px, int, F r, F g, F b)
+    {
+        std::uint8_t* out = row + 4 * px;
+        out[0] = std::uint8_t(std::lround(saturate(b) * 255.0f));
+        out[1] = std::uint8_t(std::lround(saturate(g) * 255.0f));
+        out[2] = std::uint8_t(std::lround(saturate(r) * 255.0f));
+        out[3] = 255;
+    }
 };
 
-uchar byteOf(float v)
+film::Texture textureOf(const QImage& image)
 {
-    return uchar(std::lround(saturate(v) * 255.0f));
+    return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(), image.height(),
+        int(image.bytesPerLine() / 4)};
 }
+
+// The frame's constants, read from its block once (entries past its end read as zeros, as on the GPU).
+struct Prepared {
+    film::Frame frame{};
+    std::vector<film::Surface> surfaces;
+    film::Texture plates[3];
+
+    Prepared(std::span<const float> block, const FilmKernelInputs& in, const QImage& result)
+    {
+        const std::size_t entries = block.size() / 4;
+        const auto g = [&](std::size_t i, int c) { return i < entries ? block[4 * i + std::size_t(c)] : 0.0f; };
+        film::Frame& f = frame;
+        f.screenW = g(0, 0), f.screenH = g(0, 1), f.focal = g(0, 2), f.unit = g(0, 3);
+        f.paneW = g(1, 0), f.paneH = g(1, 1), f.bar = g(1, 2);
+        f.subjectX = g(2, 0), f.subjectY = g(2, 1), f.shade = g(2, 2), f.focusBlur = g(2, 3);
+        f.sweep = g(3, 0), f.intensity = g(3, 3);
+        f.liveX = g(4, 0), f.liveY = g(4, 1), f.liveW = g(4, 2), f.liveH = g(4, 3);
+        f.live = textureOf(*in.live);
+        f.stage = textureOf(*in.stage);
+        f.chrome = textureOf(*in.chrome);
+        f.stageAtCanvas = in.stage->width() == result.width() && in.stage->height() == result.height()
+            && float(result.width()) == f.screenW && float(result.height()) == f.screenH;
+        plates[0] = textureOf(*in.hero);
+        plates[1] = textureOf(*in.left);
+        plates[2] = textureOf(*in.right);
+
+        const float unit = f.unit;
+        const int count = std::max(0, int(g(3, 1)));
+        for (int i = 0; i < count; ++i) {
+            const std::size_t at = 8 + 5 * std::size_t(i);
+            // A surface whose axes are past the block's end faces nowhere and draws nothing.
+            if (at + 2 >= entries)
+                break;
+            film::Surface s{};
+            for (int c = 0; c < 3; ++c) {
+                s.o[c] = g(at, c);
+                s.x[c] = g(at + 1, c);
+                s.y[c] = g(at + 2, c);
+            }
+            s.n[0] = s.x[1] * s.y[2] - s.x[2] * s.y[1];
+            s.n[1] = s.x[2] * s.y[0] - s.x[0] * s.y[2];
+            s.n[2] = s.x[0] * s.y[1] - s.x[1] * s.y[0];
+            s.originDepth = s.o[0] * s.n[0] + s.o[1] * s.n[1] + s.o[2] * s.n[2];
+            s.alpha = g(at, 3);
+            s.exposure = g(at + 1, 3);
+            s.weight = g(at + 2, 3);
+            s.cx = g(at + 3, 0), s.cy = g(at + 3, 1);
+            s.ex = g(at + 3, 2) * 0.5f, s.ey = g(at + 3, 3) * 0.5f;
+            const int plate = int(g(at + 4, 0));
+            s.inset = g(at + 4, 1) > 0.0f;
+            s.radius = std::min(s.inset ? 12.0f * unit : g(1, 3), std::min(s.ex, s.ey));
+            s.thickness = (s.inset ? 4.5f : 7.5f) * unit * f.intensity;
+            s.reach = 152.0f * unit;
+            s.lift = (s.inset ? 14.0f : 21.0f) * unit;
+            s.softScale = 1.0f / ((s.inset ? 27.0f : 49.0f) * unit);
+            s.contactScale = 1.0f / ((s.inset ? 7.0f : 10.0f) * unit);
+            s.strength = s.inset ? 0.40f : 0.46f + (0.22f - 0.46f) * g(3, 2);
+            s.rimWidth = 1.24f * unit;
+            const int crop = plate == 1 ? 5 : (plate == 2 ? 6 : 7);
+            s.still = &plates[plate == 1 ? 0 : (plate == 2 ? 1 : 2)];
+            s.stillX = g(std::size_t(crop), 0), s.stillY = g(std::size_t(crop), 1);
+            s.stillW = g(std::size_t(crop), 2), s.stillH = g(std::size_t(crop), 3);
+            surfaces.push_back(s);
+        }
+        f.surfaces = surfaces.data();
+        f.count = int(surfaces.size());
+    }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+};
 
 } // namespace
 
-void filmCameraOnCpu(std::span<const float> block, const FilmKernelInputs& in, QImage& result, int firstRow, int endRow)
+FilmKernelLoops fastestFilmKernelLoops()
 {
-    const auto entries = std::span(reinterpret_cast<const Entry*>(block.data()), block.size() / 4);
-    const auto g = [&entries](std::size_t i) { return i < entries.size() ? entries[i] : Entry{0, 0, 0, 0}; };
-    const V2 screen = g(0).xy();
-    const float f = g(0).z, unit = g(0).w;
-    const V2 pane = g(1).xy();
-    const float bar = g(1).z;
-    const V2 subject = g(2).xy();
-    const float sweep = g(3).x, intensity = g(3).w;
-    const int count = int(g(3).y);
-    const V3 tint{0.87f, 0.92f, 1.0f};
+#if defined(__x86_64__) || defined(__i386__)
+    static const FilmKernelLoops chosen = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")
+        ? FilmKernelLoops::avx2
+        : FilmKernelLoops::portable;
+    return chosen;
+#else
+    return FilmKernelLoops::portable;
+#endif
+}
 
-    for (int py = std::max(firstRow, 0); py < std::min(endRow, result.height()); ++py) {
-        uchar* row = result.scanLine(py);
-        for (int px = 0; px < result.width(); ++px) {
-            const V2 p{float(px) + 0.5f, float(py) + 0.5f};
-            const V2 uv = p / screen;
-            const V2 centred = (p - screen * 0.5f) / f;
-            const V3 ray{centred.x, centred.y, 1.0f};
-            V3 color = linearEdge(*in.stage, uv);
-
-            for (int i = 0; i < count; ++i) {
-                const std::size_t at = 8 + 5 * std::size_t(i);
-                const V3 o = g(at).xyz();
-                const float alpha = g(at).w;
-                const V3 X = g(at + 1).xyz();
-                const float exposure = g(at + 1).w;
-                const V3 Y = g(at + 2).xyz();
-                const float weight = g(at + 2).w;
-                const V2 c = g(at + 3).xy();
-                const V2 e = g(at + 3).zw() * 0.5f;
-                const int plate = int(g(at + 4).x);
-                const bool inset = g(at + 4).y > 0.0f;
-
-                const V3 n = cross(X, Y);
-                const float facing = dot(n, ray);
-                if (facing < 0.045f)
-                    continue;
-                const float z = dot(o, n) / facing;
-                if (z <= 0.0f)
-                    continue;
-                const V3 h = ray * z - o;
-                const V2 local{dot(h, X), dot(h, Y)};
-                const V2 coord = local + c;
-                const float r = std::min(inset ? 12.0f * unit : g(1).w, std::min(e.x, e.y));
-                const float front = rounded(local, e, r);
-                const float aa = std::max(0.15f, z / f) * std::clamp(1.0f / std::sqrt(facing), 0.74f, 1.8f);
-                const float thickness = (inset ? 4.5f : 7.5f) * unit * intensity;
-                const V2 side = V2{dot(ray, X), dot(ray, Y)} * (thickness / facing);
-                const float back = rounded(local + side, e, r);
-                const float shell = std::min(front, back);
-                if (shell > 152.0f * unit + aa)
-                    continue;
-
-                const float shadowD = rounded(local + side - V2{0.0f, (inset ? 14.0f : 21.0f) * unit}, e, r);
-                const float soft = std::max(shadowD / ((inset ? 27.0f : 49.0f) * unit), 0.0f);
-                const float contact = std::max(shell / ((inset ? 7.0f : 10.0f) * unit), 0.0f);
-                const float strength = inset ? 0.40f : mix(0.46f, 0.22f, g(3).z);
-                color = color * (1.0f - (strength * std::exp(-soft * soft) + 0.22f * std::exp(-contact)) * alpha);
-                if (shell > aa)
-                    continue;
-
-                const V2 q = local / e;
-                const float key = saturate(0.48f - 0.28f * q.x - 0.42f * q.y + 0.12f * n.x);
-                V3 edge = mix(V3{0.075f, 0.077f, 0.09f}, V3{0.72f, 0.75f, 0.8f}, key);
-                const float line = saturate(front / std::max(length(side), aa));
-                edge = edge * (0.58f + 0.42f * std::cos(5.0f * line));
-                color = mix(color, edge, alpha * (1.0f - smoothstep(-aa, aa, back)));
-                if (front > aa)
-                    continue;
-
-                const V2 area{pane.x, pane.y - bar};
-                const V2 point = (coord - V2{0.0f, bar}) / area;
-                const float dist = length(((coord - subject) / pane) * V2{1.02f, 0.86f});
-                const float blur = inset ? 0.0f : g(2).w * smoothstep(0.12f, 0.74f, dist);
-                const V2 aperture = (0.39f * aa + 4.3f * unit * blur * blur) / area;
-
-                V3 texel;
-                if (coord.y < bar) {
-                    texel = linearEdge(*in.chrome, (coord + (screen - pane) * 0.5f) / screen);
-                } else {
-                    Entry k = g(4);
-                    V2 pos = k.xy() + point * k.zw();
-                    texel = weight < 1.0f ? readPanel(*in.live, pos, aperture * k.zw()) : V3{};
-                    if (weight > 0.0f) {
-                        k = g(plate == 1 ? 5 : (plate == 2 ? 6 : 7));
-                        pos = k.xy() + point * k.zw();
-                        const QImage& still = plate == 1 ? *in.hero : (plate == 2 ? *in.left : *in.right);
-                        texel = mix(texel, readPanel(still, pos, aperture * k.zw()), weight);
-                    }
-                }
-
-                const float grazing = saturate(1.0f - facing / length(ray));
-                const float fresnel = grazing * grazing;
-                const float falloff = inset ? 0.0f : g(2).z * smoothstep(0.115f, 0.615f, dist);
-                float glint = 0.0f;
-                if (sweep > -0.75f) {
-                    const float s = coord.x / pane.x + (coord.y / pane.y - 0.5f) * 0.24f - sweep;
-                    glint = 0.086f * std::exp(-76.0f * s * s) * intensity;
-                }
-                const float rim = 1.0f - smoothstep(0.0f, std::max(1.24f * unit, 1.2f * aa), -front);
-                texel = texel * (exposure * (1.0f - falloff));
-                texel = texel + tint * (glint + 0.10f * fresnel * key) * (V3{1, 1, 1} - texel);
-                texel = mix(texel, tint, rim * saturate(0.10f + 0.52f * key + 5.0f * glint + 0.38f * fresnel));
-                color = mix(color, texel, alpha * (1.0f - smoothstep(-0.62f * aa, 0.62f * aa, front)));
-            }
-            uchar* out = row + 4 * px;
-            out[0] = byteOf(color.z);
-            out[1] = byteOf(color.y);
-            out[2] = byteOf(color.x);
-            out[3] = 255;
-        }
+void filmCameraOnCpu(std::span<const float> block, const FilmKernelInputs& in, QImage& result, int firstRow, int endRow,
+    FilmKernelLoops loops)
+{
+    const Prepared prepared(block, in, result);
+    const film::Target out{result.bits(), result.bytesPerLine(), result.width(), result.height()};
+#if defined(__x86_64__) || defined(__i386__)
+    if (loops == FilmKernelLoops::avx2) {
+        film::avx2Rows(prepared.frame, out, firstRow, endRow);
+        return;
     }
+#endif
+    film::Kernel<OneLane>::rows(prepared.frame, out, firstRow, endRow);
 }
 
 } // namespace kestrava

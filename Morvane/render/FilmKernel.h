@@ -21,9 +21,15 @@ struct FilmKernelInputs {
 // GLSL 4.3 compute source of the kernel, compiled when the GPU is first used.
 extern const char* const filmCameraSource;
 
+// The CPU's row loops: plain C++, the reference; or eight pixels at once with AVX2 and FMA, for processors that
+// have both, within one level of the reference.
+enum class FilmKernelLoops { portable, avx2 };
+// The fastest loops this processor runs.
+FilmKernelLoops fastestFilmKernelLoops();
+
 // The same per-pixel maths on the CPU, for rows [firstRow, endRow) of `result` (premultiplied
 // ARGB32 of the canvas size). Inputs are premultiplied ARGB32 images; only their RGB is read.
-void filmCameraOnCpu(
-    std::span<const float> block, const FilmKernelInputs& inputs, QImage& result, int firstRow, int endRow);
+void filmCameraOnCpu(std::span<const float> block, const FilmKernelInputs& inputs, QImage& result, int firstRow,
+    int endRow, FilmKernelLoops loops = fastestFilmKernelLoops());
 
 } // namespace kestrava

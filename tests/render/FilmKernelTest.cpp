@@ -241,6 +241,38 @@ TEST(FilmKernelTest, TheGpuAndTheCpuDrawTheSameFrames)
     }
 }
 
+// The AVX2 loops against the portable ones, on the cases above, on a result whose width is no multiple of eight
+// (its last pixels lie past the block's screen) and on rows cut in bands.
+TEST(FilmKernelTest, TheAvx2LoopsDrawTheFramesOfThePortableOnesWithinOneLevel)
+{
+    if (fastestFilmKernelLoops() != FilmKernelLoops::avx2)
+        GTEST_SKIP() << "the processor runs the portable loops only";
+    const Pictures pictures;
+    std::vector<Block> blocks{tilted(), Block{}};
+    blocks.back().blur = 2.5;
+    blocks.back().sweep = -0.2;
+    blocks.back().panels = {{.yaw = -50, .pitch = -30, .zoom = 1.4, .still = 0.5},
+        {.yaw = 10,
+            .pitch = 5,
+            .y = -0.05,
+            .zoom = 1.5,
+            .alpha = 0.9,
+            .raised = true,
+            .region = QRectF(40, 40, 60, 20)}};
+    for (const int width : {W, W + 5}) {
+        for (const Block& block : blocks) {
+            const std::vector<float> values = block.values();
+            QImage portable = canvasImage(width, H);
+            filmCameraOnCpu(values, pictures.inputs(), portable, 0, H, FilmKernelLoops::portable);
+            QImage vector = canvasImage(width, H, Qt::red);
+            for (int row = 0; row < H; row += 7)
+                filmCameraOnCpu(values, pictures.inputs(), vector, row, row + 7, FilmKernelLoops::avx2);
+            EXPECT_LE(kestrava::testing::maxDifference(portable, vector), 1) << width;
+            EXPECT_NE(portable, pictures.stage);
+        }
+    }
+}
+
 TEST(FilmGpuTest, AFailedCreationIsStoredAndNeverRetried)
 {
     int opened = 0;
