@@ -30,6 +30,9 @@ namespace {
 constexpr int maxSide = 16384;
 // The most frames drawn together: the frames of a 15 fps take in a 60 fps film.
 constexpr std::int64_t longestRun = 4;
+// Frames drawn or waiting for the encoder at once. Each holds a canvas and its converted picture; more than this
+// were no faster, as the encoder is what the frames wait for.
+constexpr int framesInFlight = 8;
 
 // The first frame's overlay drawn aside once, so that the drawing threads find its outlines, shadows and glyphs
 // prepared rather than all preparing them at once.
@@ -153,7 +156,7 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
 
     QThreadPool threads;
     threads.setMaxThreadCount(drawingThreads());
-    const int inFlight = threads.maxThreadCount() + 2;
+    const int inFlight = std::min(framesInFlight, threads.maxThreadCount() + 2);
     const auto recordedAt = [&](std::int64_t i) {
         std::optional<QImage> frame = source->frame(plan.time(i));
         if (!frame)
