@@ -5,6 +5,7 @@
 #include "model/ExportError.h"
 #include "model/Scratch.h"
 #include "platform/media/FrameEncoder.h"
+#include "platform/media/FreedMemory.h"
 #include "platform/media/MediaError.h"
 
 #include <QFile>
@@ -208,7 +209,12 @@ QCoro::Task<QUrl> FrameRecorder::finish(double duration)
     append(*lastImage_, std::max(duration - 1.0 / 60, lastTime_ + 1.0 / timeScale), FrameEncoder::Repeat::encode);
     const std::int64_t end = std::llround(duration * timeScale);
     std::shared_ptr<FrameEncoder> encoder(std::move(encoder_));
-    auto close = [encoder, end](std::stop_token) { encoder->finish(end); };
+    // What the encoder held goes back to the system with it, not to the export after the take.
+    auto close = [encoder = std::move(encoder), end](std::stop_token) mutable {
+        encoder->finish(end);
+        encoder.reset();
+        returnFreedMemory();
+    };
     try {
         co_await onWorker({}, std::move(close));
     } catch (const MediaError& error) {
