@@ -1,6 +1,7 @@
 #include "export/ExportDestination.h"
 
 #include "model/ExportError.h"
+#include "model/PathOccupant.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,10 +28,8 @@ int ExportDestination::refusal(const QString& destination)
         return ENOTDIR;
     if (::access(folder.constData(), W_OK | X_OK) != 0)
         return errno == EROFS ? EROFS : EACCES;
-    // A link is replaced by the finished file; a folder cannot be.
-    if (::lstat(QFile::encodeName(file).constData(), &status) == 0 && S_ISDIR(status.st_mode))
-        return EISDIR;
-    return 0;
+    const PathOccupant occupant = occupantOf(file);
+    return occupant == PathOccupant::readOnlyFile || occupant == PathOccupant::other ? EEXIST : 0;
 }
 
 void ExportDestination::check(const QString& destination)
@@ -41,8 +40,8 @@ void ExportDestination::check(const QString& destination)
     case ENOENT:
     case ENOTDIR:
         throw ExportError::cannotStart(QStringLiteral("the destination folder does not exist"));
-    case EISDIR:
-        throw ExportError::cannotStart(QStringLiteral("a folder stands at the destination"));
+    case EEXIST:
+        throw ExportError::cannotStart(QStringLiteral("the destination is not a file that can be replaced"));
     default:
         throw ExportError::cannotStart(QStringLiteral("the destination folder cannot be written"));
     }

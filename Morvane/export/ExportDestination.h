@@ -10,8 +10,9 @@ namespace kestrava {
 class ExportDestination {
 public:
     // Why no movie can be written at `destination`, as the C library's error number: ENOENT or ENOTDIR when
-    // its folder is missing, EACCES or EROFS when that folder cannot be written, EISDIR when a folder (not a
-    // link) stands at the destination; 0 when it can take one.
+    // its folder is missing, EACCES or EROFS when that folder cannot be written, EEXIST when something other
+    // than a regular file this user may write stands at the destination (a folder, a device, a pipe, a socket,
+    // a read-only file; a link is replaced itself); 0 when it can take one.
     static int refusal(const QString& destination);
 
     // Throws ExportError (cannotStart) with the sentence of the refusal, if any.

@@ -57,7 +57,7 @@ ExportFolder::ExportFolder(const QString& destination, ExportSettings::Format fo
     : destination_(QFileInfo(destination).absoluteFilePath())
 {
     if (const int refusal = ExportDestination::refusal(destination_))
-        throw refusal == EISDIR ? FileError(FileError::Kind::writeFailed) : FileError::fromErrno(refusal, true);
+        throw FileError::fromErrno(refusal, true);
     path_ = QDir(QFileInfo(destination_).absolutePath())
                 .filePath(QStringLiteral(".kestrava-export-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (::mkdir(native(path_).constData(), 0700) != 0)
@@ -102,6 +102,8 @@ void ExportFolder::copy(const QString& file, const std::stop_token& token) const
 
 void ExportFolder::place()
 {
+    if (const int refusal = ExportDestination::refusal(destination_))
+        throw FileError::fromErrno(refusal, true);
     if (std::rename(native(movie_).constData(), native(destination_).constData()) != 0)
         throw FileError::fromErrno(errno, true);
     flushFolder(QFileInfo(destination_).absolutePath());

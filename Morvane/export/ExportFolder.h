@@ -26,8 +26,8 @@ public:
     // and flushes it to disk. Throws FileError, Cancelled.
     void copy(const QString& file, const std::stop_token& token) const;
 
-    // Moves movie() over the destination (replacing a file there) and flushes the destination's folder.
-    // Throws FileError.
+    // Moves movie() over the destination (replacing a file there, unless ExportDestination now refuses it)
+    // and flushes the destination's folder. Throws FileError.
     void place();
 
     // Removes a folder that an export left when the process ended in the middle of it.

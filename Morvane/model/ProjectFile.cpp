@@ -6,6 +6,7 @@
 #include "model/ExportError.h"
 #include "model/FileError.h"
 #include "model/MusicIssue.h"
+#include "model/PathOccupant.h"
 #include "model/ProjectTimeline.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/MediaInfo.h"
@@ -405,17 +406,18 @@ void ProjectFile::writeBlocking(const QString& path, const std::stop_token& toke
     if (json.size() > jsonLimit)
         throw Issue(Issue::Case::invalidData);
 
-    // A link is followed, so that the document it points at is the one replaced.
+    // A link is followed, so that the document it points at is the one replaced. A regular file is
+    // replaced even when it is read-only, and the new document keeps its permissions.
     QString destination = path;
-    struct stat existing { };
-    const bool exists = ::lstat(native(path).constData(), &existing) == 0;
-    if (exists && S_ISLNK(existing.st_mode)) {
+    PathOccupant occupant = occupantOf(path);
+    if (occupant == PathOccupant::link) {
         destination = QFileInfo(path).canonicalFilePath();
-        if (destination.isEmpty() || ::stat(native(destination).constData(), &existing) != 0)
-            throw Issue(Issue::Case::invalidData);
+        occupant = destination.isEmpty() ? PathOccupant::other : occupantOf(destination);
     }
-    if (exists && !S_ISREG(existing.st_mode))
+    if (occupant == PathOccupant::other)
         throw Issue(Issue::Case::invalidData);
+    struct stat existing { };
+    const bool exists = occupant != PathOccupant::nothing && ::stat(native(destination).constData(), &existing) == 0;
 
     // The new document is written beside the destination and renamed over it only when complete.
     const QFileInfo target(destination);

@@ -1,6 +1,7 @@
 #include "export/ExportFolder.h"
 
 #include "MediaFixtures.h"
+#include "Unreplaceable.h"
 #include "base/Cancelled.h"
 #include "model/FileError.h"
 #include "platform/media/MediaInfo.h"
@@ -27,6 +28,13 @@ protected:
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         return file.readAll();
+    }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 
     // Everything in the destination's folder, hidden entries too.
@@ -86,17 +94,19 @@ TEST_F(ExportFolderTest, ACancelledOrFailedCopyLeavesTheDestinationAsItWas)
 TEST_F(ExportFolderTest, RefusesDestinationsThatCannotBeWritten)
 {
     const QString file = out_.write(QStringLiteral("notes.txt"), "text");
-    QDir(out_.path()).mkdir(QStringLiteral("Taken.mp4"));
     struct Case {
         const char* name;
         QString destination;
         std::optional<FileError::Kind> kind;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"missing folder", out_.file(QStringLiteral("missing/Demo.mp4")), FileError::Kind::notFound},
         {"a file as the folder", file + QStringLiteral("/Demo.mp4"), FileError::Kind::notFound},
-        {"a folder at the destination", out_.file(QStringLiteral("Taken.mp4")), FileError::Kind::writeFailed},
     };
+    // Whatever stands at the destination but a regular file this user may write, one sentence for all.
+    const std::vector<test::Unreplaceable> taken = test::unreplaceables(out_);
+    for (const test::Unreplaceable& item : taken)
+        cases.push_back({item.what, item.path, FileError::Kind::writeFailed});
     for (const Case& c : cases) {
         try {
             const ExportFolder folder(c.destination, Format::mp4);
@@ -104,6 +114,18 @@ TEST_F(ExportFolderTest, RefusesDestinationsThatCannotBeWritten)
         } catch (const FileError& error) {
             EXPECT_EQ(error.kind(), c.kind) << c.name;
         }
+    }
+    for (const test::Unreplaceable& item : taken)
+        EXPECT_TRUE(test::stillThere(item)) << item.what;
+
+    // Something that comes to stand there during the export is not replaced either.
+    {
+        const QString later = out_.file(QStringLiteral("Later.mp4"));
+        ExportFolder folder(later, Format::mp4);
+        writeFile(folder.movie(), "movie");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(later).constData(), 0644), 0);
+        EXPECT_THROW(folder.place(), FileError);
+        EXPECT_TRUE(test::stillThere({"a pipe", later, S_IFIFO}));
     }
     if (::geteuid() == 0)
         GTEST_SKIP() << "folder permissions do not bind the super-user";

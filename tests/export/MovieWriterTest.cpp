@@ -1,5 +1,6 @@
 #include "export/MovieWriter.h"
 
+#include "Unreplaceable.h"
 #include "base/Cancelled.h"
 #include "export/Exporter.h"
 #include "export/FrameSource.h"
@@ -364,17 +365,24 @@ TEST_F(MovieWriterTest, FailsWithASentenceForBadDestinationsAndRecordings)
     } catch (const ExportError& error) {
         EXPECT_EQ(error.sentence(), "Could not start the export: the destination folder does not exist");
     }
-    // A folder at the destination is found before the encode, not at the final rename.
-    ASSERT_TRUE(QDir().mkdir(dir.file("folder.mp4")));
-    std::vector<double> progress;
-    try {
-        Exporter::write(job, dir.file("folder.mp4"), [&](double done) { progress.push_back(done); }, {});
-        ADD_FAILURE() << "wrote over a folder";
-    } catch (const ExportError& error) {
-        EXPECT_EQ(error.sentence(), "Could not start the export: a folder stands at the destination");
+    // Whatever stands at the destination but a regular file this user may write is found before the encode,
+    // not at the final rename, and left as it is.
+    {
+        const test::TempDir taken;
+        for (const test::Unreplaceable& item : test::unreplaceables(taken)) {
+            std::vector<double> progress;
+            try {
+                Exporter::write(job, item.path, [&](double done) { progress.push_back(done); }, {});
+                ADD_FAILURE() << "wrote over " << item.what;
+            } catch (const ExportError& error) {
+                EXPECT_EQ(
+                    error.sentence(), "Could not start the export: the destination is not a file that can be replaced")
+                    << item.what;
+            }
+            EXPECT_TRUE(progress.empty()) << item.what;
+            EXPECT_TRUE(test::stillThere(item)) << item.what;
+        }
     }
-    EXPECT_TRUE(progress.empty());
-    QDir().rmdir(dir.file("folder.mp4"));
     if (::geteuid() != 0) {
         const QString locked = dir.file("locked");
         ASSERT_TRUE(QDir().mkdir(locked));
