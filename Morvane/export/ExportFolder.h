@@ -1,16 +1,19 @@
 #pragma once
 
 #include "model/ExportSettings.h"
+#include "model/PartLock.h"
 
 #include <QString>
 
+#include <optional>
 #include <stop_token>
 
 namespace kestrava {
 
 // A private folder beside an export's destination, on the same file system, that holds the movie
 // ("Kestrava.mp4" or "Kestrava.gif") until it is moved over the destination in one step. Dropped, it
-// goes with everything in it, so a failed or cancelled export leaves the destination as it was.
+// goes with everything in it, so a failed or cancelled export leaves the destination as it was. It is
+// locked while it lives: the folders of exports whose process ended are removed by the next export there.
 class ExportFolder {
 public:
     // Throws FileError when ExportDestination refuses the destination, or the folder cannot be made.
@@ -37,6 +40,7 @@ private:
     QString destination_;
     QString path_;
     QString movie_;
+    std::optional<PartLock> lock_;
 };
 
 } // namespace kestrava

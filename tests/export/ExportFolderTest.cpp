@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <optional>
@@ -139,6 +141,37 @@ TEST_F(ExportFolderTest, RefusesDestinationsThatCannotBeWritten)
         EXPECT_EQ(error.kind(), FileError::Kind::noPermission);
         EXPECT_EQ(error.sentence(), QStringLiteral("You don’t have permission to use this file or folder."));
     }
+}
+
+// An export holds its folder locked: one that no lock holds was left by an export whose process ended (killed
+// in the middle of writing the movie, say) and goes when the next export starts there. Others stay.
+TEST_F(ExportFolderTest, RemovesTheFoldersOfEndedExportsBesideTheDestination)
+{
+    const auto exportFolder = [&](const char* id) {
+        const QString path = out_.file(QStringLiteral(".kestrava-export-") + QString::fromLatin1(id));
+        EXPECT_TRUE(QDir().mkpath(path));
+        return path;
+    };
+    const QString ended = exportFolder("0b6f7c52-6a0e-4c55-9d43-2f5b8b1e7a10");
+    writeFile(ended + QStringLiteral("/.Kestrava.mp4.9e3d9f8a-1c2b-4d5e-8f70-112233445566.partial"), "half a movie");
+    const QString running = exportFolder("5c1d2e3f-4a5b-4c6d-8e7f-8091a2b3c4d5");
+    const QStringList kept = {QStringLiteral(".kestrava-export-notes"), QStringLiteral("Other.mp4")};
+    exportFolder("notes");
+    out_.write(QStringLiteral("Other.mp4"), "someone else's");
+    // An export still running holds its folder locked.
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    {
+        const ExportFolder folder(out_.file(QStringLiteral("Demo.mp4")), Format::mp4);
+        EXPECT_FALSE(QFileInfo::exists(ended));
+        EXPECT_TRUE(QFileInfo(running).isDir());
+    }
+    ::close(held);
+    QStringList expected = kept;
+    expected << QFileInfo(running).fileName();
+    expected.sort();
+    EXPECT_EQ(entries(), expected);
 }
 
 TEST_F(ExportFolderTest, RemovesAFolderLeftBehind)

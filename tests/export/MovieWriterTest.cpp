@@ -140,7 +140,7 @@ protected:
     QStringList strayFiles(const QString& keep = {}) const
     {
         QStringList stray;
-        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+        for (const QString& name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             if (name != QStringLiteral("source.mp4") && name != keep)
                 stray << name;
         return stray;
@@ -354,6 +354,20 @@ TEST_F(MovieWriterTest, ReplacesAnEarlierFileOnlyWhenComplete)
     Exporter::write(job, out, {}, {});
     EXPECT_EQ(probeMedia(out).video->size, QSize(480, 360));
     EXPECT_EQ(strayFiles(QStringLiteral("movie.mp4")), QStringList{});
+}
+
+// A process killed while it writes a movie leaves its private folder beside the destination (with the movie's
+// part file in it); no lock holds it any more, and the next export there removes it.
+TEST_F(MovieWriterTest, AnExportRemovesWhatAKilledOneLeftBesideTheDestination)
+{
+    const QString left = dir.file(QStringLiteral(".kestrava-export-0b6f7c52-6a0e-4c55-9d43-2f5b8b1e7a10"));
+    ASSERT_TRUE(QDir().mkdir(left));
+    QFile part(left + QStringLiteral("/.Kestrava.mp4.9e3d9f8a-1c2b-4d5e-8f70-112233445566.partial"));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(QByteArray(1 << 20, 'x'));
+    part.close();
+    Exporter::write(jobFor(source, 0.5, 30, ExportSettings::Format::mp4), dir.file("movie.mp4"), {}, {});
+    EXPECT_EQ(strayFiles(), QStringList{QStringLiteral("movie.mp4")});
 }
 
 TEST_F(MovieWriterTest, FailsWithASentenceForBadDestinationsAndRecordings)
