@@ -1,7 +1,6 @@
 #include "ai/LicenseManager.h"
 
 #include "ai/HostedService.h"
-#include "ai/ScenarioPlanner.h"
 #include "base/AppInfo.h"
 #include "base/Cancelled.h"
 #include "base/Json.h"
@@ -20,11 +19,13 @@ namespace {
 
 const QUrl realAccountPage(QStringLiteral("https://kestrava.app/account"));
 
-// The sentence the account sheet shows for a failed call or reply.
+// The sentence the account sheet shows for a failed sign-in call or reply.
 QString failureText(const std::exception& failure)
 {
-    if (const auto* json = dynamic_cast<const JsonError*>(&failure))
-        return ScenarioPlanner::describe(*json);
+    if (dynamic_cast<const JsonError*>(&failure)) {
+        qWarning("A sign-in reply was not read: %s", failure.what());
+        return QStringLiteral("Could not read the sign-in reply. Start again.");
+    }
     return QString::fromUtf8(failure.what());
 }
 
@@ -106,7 +107,8 @@ QCoro::Task<void> LicenseManager::refresh()
                 setDetails(decodeReply<SceneAccount>(reply));
                 setError(std::nullopt);
             } catch (const JsonError& error) {
-                failure = ScenarioPlanner::describe(error);
+                qWarning("The account reply was not read: %s", error.what());
+                failure = QStringLiteral("Could not read your account details. Try again later.");
             }
         }
     } catch (const PlannerError& error) {

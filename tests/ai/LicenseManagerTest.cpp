@@ -176,8 +176,10 @@ TEST_F(LicenseManagerTest, FailedCallsEndTheSignInWithTheirSentence)
     };
     const std::vector<Case> cases = {
         {"device", Fake::error(400, "Device sign-in is paused."), "Device sign-in is paused."},
-        {"device", test::FakeResponse::json(R"({"code":"X"})"), nullptr},
+        {"device", test::FakeResponse::json(R"({"code":"X"})"), "Could not read the sign-in reply. Start again."},
         {"device/exchange", Fake::error(400, "Unknown device code."), "Unknown device code."},
+        {"device/exchange", test::FakeResponse::bytes("<html>Bad gateway</html>", "text/html"),
+            "Could not read the sign-in reply. Start again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -189,10 +191,7 @@ TEST_F(LicenseManagerTest, FailedCallsEndTheSignInWithTheirSentence)
             ASSERT_TRUE(poll(license));
         }
         ASSERT_TRUE(until([&] { return !license.busy(); }));
-        ASSERT_TRUE(license.error());
-        if (c.error) {
-            EXPECT_EQ(*license.error(), QString::fromUtf8(c.error));
-        }
+        EXPECT_EQ(license.error(), QString::fromUtf8(c.error));
         EXPECT_FALSE(license.code());
         EXPECT_FALSE(license.token());
         fake.answer(c.path, c.path == std::string("device")
@@ -220,7 +219,7 @@ TEST_F(LicenseManagerTest, RefreshesTheAccountAndSignsOutOnA401)
 
     fake.answer("me", test::FakeResponse::json(R"({"account":"ada"})"));
     test::awaitResult(license.refresh());
-    ASSERT_TRUE(license.error());
+    EXPECT_EQ(license.error(), u"Could not read your account details. Try again later."_s);
     EXPECT_TRUE(license.details()); // a reply that does not decode keeps the account
     EXPECT_TRUE(license.token());
 

@@ -131,9 +131,12 @@ TEST(ProviderChat, ReadsTheAnswerInItsOrder)
     EXPECT_EQ(awaitResult(chat(PlannerSource::openAI, OpenAICompatibleFake::key)), QStringLiteral("from content"));
 
     const std::string unreadable = "Could not read the generated plan. Choose another text model or shorten your instructions.";
+    // A 200 whose body is empty, not JSON or cut short reads the same: the parser's findings go to the log.
     for (auto response : {OpenAICompatibleFake::refusal("I can't help with that."),
              FakeResponse::json(R"({"choices": []})"), FakeResponse::json(R"([1])"),
-             FakeResponse::json(R"({"choices": [{"message": {"content": 42}}]})")}) {
+             FakeResponse::json(R"({"choices": [{"message": {"content": 42}}]})"), FakeResponse::json(""),
+             FakeResponse::bytes("<html><body>Bad gateway</body></html>", "text/html"),
+             FakeResponse::json(R"({"choices": [{"message": {"content": "{\"steps)")}) {
         openAI.reply(response);
         EXPECT_EQ(failureOf(chat(PlannerSource::openAI, OpenAICompatibleFake::key)), unreadable) << response.body;
     }
@@ -177,8 +180,6 @@ TEST(ProviderChat, PassesServiceAndTransportFailuresOn)
     }
 
     EXPECT_EQ(failureOf(chat(PlannerSource::openAI, "sk-wrong")), "Check the API key and its model permissions.");
-    openAI.reply(FakeResponse::json("{\"choices\": [", 200));
-    EXPECT_THROW(awaitResult(chat(PlannerSource::openAI, OpenAICompatibleFake::key)), JsonError);
 }
 
 TEST(ProviderChat, AStalledBodyEndsWithTheIdleTimeOut)
