@@ -70,6 +70,9 @@ QCoro::Task<QString> ScenarioPlanner::generate(QString system, QString text, std
         qWarning("The provider's reply was not JSON: %s", error.what());
         throw unreadable;
     }
+    if (cutAtTokenLimit(answer))
+        throw PlannerError::invalidPlan(
+            u"The model stopped before finishing its answer. Choose another model or try again."_s);
     if (auto value = chatAnswer(answer, anthropic && !images.empty()))
         co_return *value;
     throw unreadable;

@@ -149,6 +149,28 @@ TEST(ProviderChat, ReadsTheAnswerInItsOrder)
     EXPECT_EQ(awaitResult(chat(PlannerSource::api, AnthropicFake::key, twoPictures)), QStringLiteral("Here is the shot list."));
 }
 
+TEST(ProviderChat, AnAnswerCutAtTheTokenLimitSaysTheModelStopped)
+{
+    const ClosesConnections closes;
+    const std::string stopped = "Could not read the generated plan. The model stopped before finishing its answer. "
+                                "Choose another model or try again.";
+    const std::string cut = R"({"steps": [{"action": "click", "target": "Pricing"}, {"act)";
+    for (const auto& [flavour, source, tokenKey] : flavours) {
+        SCOPED_TRACE(tokenKey);
+        OpenAICompatibleFake fake(flavour);
+        fake.reply(OpenAICompatibleFake::cutShort(cut));
+        EXPECT_EQ(failureOf(chat(source, OpenAICompatibleFake::key)), stopped);
+        fake.reply(OpenAICompatibleFake::cutShort(""));
+        EXPECT_EQ(failureOf(chat(source, OpenAICompatibleFake::key, twoPictures)), stopped);
+    }
+    AnthropicFake anthropic;
+    anthropic.reply(AnthropicFake::cutShort(cut));
+    EXPECT_EQ(failureOf(chat(PlannerSource::api, AnthropicFake::key)), stopped);
+    EXPECT_EQ(failureOf(chat(PlannerSource::api, AnthropicFake::key, twoPictures)), stopped);
+    anthropic.reply(AnthropicFake::text(cut)); // an answer that ended by itself is the model's
+    EXPECT_EQ(awaitResult(chat(PlannerSource::api, AnthropicFake::key)).toStdString(), cut);
+}
+
 TEST(ProviderChat, PassesServiceAndTransportFailuresOn)
 {
     const ClosesConnections closes;

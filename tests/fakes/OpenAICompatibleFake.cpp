@@ -151,6 +151,13 @@ FakeResponse OpenAICompatibleFake::completion(const std::string& content)
     return FakeResponse::json(reply.dump());
 }
 
+FakeResponse OpenAICompatibleFake::cutShort(const std::string& content)
+{
+    json reply = json::parse(completion(content).body);
+    reply["choices"][0]["finish_reason"] = "length";
+    return FakeResponse::json(reply.dump());
+}
+
 FakeResponse OpenAICompatibleFake::refusal(const std::string& refusal)
 {
     json reply = json::parse(completion("").body);

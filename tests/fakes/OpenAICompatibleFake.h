@@ -47,6 +47,8 @@ public:
 
     // A chat.completion whose first choice's message holds `content`.
     static FakeResponse completion(const std::string& content);
+    // A completion whose answer the token limit cut: "finish_reason": "length".
+    static FakeResponse cutShort(const std::string& content);
     // A completion whose message has "content": null and the `refusal` text.
     static FakeResponse refusal(const std::string& refusal);
     // An error in OpenAI's shape.
