@@ -181,27 +181,52 @@ TEST(ProviderChat, PassesServiceAndTransportFailuresOn)
         FakeResponse response;
         std::string sentence;
     };
+    OpenAICompatibleFake openRouter(Flavour::openRouter);
+    const std::string unavailable = ". The service is unavailable right now. Try again later.";
+    // The error code the service names is read before the status.
     const std::vector<FailureCase> cases{
-        {PlannerSource::openAI, OpenAICompatibleFake::error(401, "invalid_request_error", "Incorrect API key provided."),
+        {PlannerSource::openAI,
+            OpenAICompatibleFake::error(401, "invalid_request_error", "Incorrect API key provided.", "invalid_api_key"),
             "Check the API key and its model permissions."},
-        {PlannerSource::openAI, OpenAICompatibleFake::error(429, "rate_limit_exceeded", "Rate limit reached."),
+        {PlannerSource::openAI,
+            OpenAICompatibleFake::error(429, "requests", "Rate limit reached for gpt-5.4-mini.", "rate_limit_exceeded"),
             "The provider rate limit was reached. Try later."},
+        {PlannerSource::openAI,
+            OpenAICompatibleFake::error(429, "insufficient_quota",
+                "You exceeded your current quota, please check your plan and billing details.", "insufficient_quota"),
+            "HTTP 429. Check the model and your available credit."},
         {PlannerSource::openAI, OpenAICompatibleFake::error(500, "server_error", "The server had an error."),
-            "HTTP 500. Check the model and your available credit."},
+            "HTTP 500" + unavailable},
+        {PlannerSource::openAI,
+            OpenAICompatibleFake::error(503, "server_error", "The engine is currently overloaded, please try again later"),
+            "HTTP 503" + unavailable},
         {PlannerSource::openAI, FakeResponse::redirect("https://elsewhere.example.com/"),
             "HTTP 302. Check the model and your available credit."},
         {PlannerSource::api, AnthropicFake::error(403, "permission_error", "Your key may not use this model."),
             "Check the API key and its model permissions."},
-        {PlannerSource::api, AnthropicFake::error(529, "overloaded_error", "Overloaded"),
-            "HTTP 529. Check the model and your available credit."},
+        {PlannerSource::api, AnthropicFake::error(529, "overloaded_error", "Overloaded"), "HTTP 529" + unavailable},
+        {PlannerSource::api, AnthropicFake::error(500, "api_error", "Internal server error"), "HTTP 500" + unavailable},
+        {PlannerSource::api, AnthropicFake::error(429, "rate_limit_error", "Number of request tokens has exceeded your rate limit."),
+            "The provider rate limit was reached. Try later."},
+        {PlannerSource::openRouter,
+            FakeResponse::json(R"({"error": {"code": 402, "message": "Insufficient credits. Add more using https://openrouter.ai/credits"}})", 402),
+            "HTTP 402. Check the model and your available credit."},
+        {PlannerSource::openRouter,
+            FakeResponse::json(R"({"error": {"code": 503, "message": "No available model provider that meets your routing requirements"}})", 503),
+            "HTTP 503" + unavailable},
     };
     for (const auto& [source, response, sentence] : cases) {
-        (source == PlannerSource::api ? anthropic.reply(response) : openAI.reply(response));
+        if (source == PlannerSource::api)
+            anthropic.reply(response);
+        else
+            (source == PlannerSource::openRouter ? openRouter : openAI).reply(response);
         const char* key = source == PlannerSource::api ? AnthropicFake::key : OpenAICompatibleFake::key;
         EXPECT_EQ(failureOf(chat(source, key)), sentence) << response.body;
     }
 
-    EXPECT_EQ(failureOf(chat(PlannerSource::openAI, "sk-wrong")), "Check the API key and its model permissions.");
+    OpenAICompatibleFake gemini(Flavour::gemini);
+    for (const PlannerSource source : {PlannerSource::openAI, PlannerSource::gemini, PlannerSource::openRouter, PlannerSource::api})
+        EXPECT_EQ(failureOf(chat(source, "sk-wrong")), "Check the API key and its model permissions.") << int(source);
 }
 
 TEST(ProviderChat, AStalledBodyEndsWithTheIdleTimeOut)
