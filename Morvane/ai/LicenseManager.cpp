@@ -69,6 +69,15 @@ LicenseManager::LicenseManager(Setup setup)
         if (found.status == SecretLookup::Status::found)
             token_ = found.text;
     }
+    // A 401 on any hosted call ends the session here too, so that signing in works again.
+    QObject::connect(&SessionRefusals::instance(), &SessionRefusals::refused, this, [this](const QString& refused) {
+        if (token_ != refused)
+            return;
+        generation_ = QUuid::createUuid();
+        setBusy(false);
+        clearLocally();
+        setError(PlannerError::signedOut().sentence());
+    });
 }
 
 LicenseManager::~LicenseManager() = default;
@@ -97,7 +106,6 @@ QCoro::Task<void> LicenseManager::refresh()
     setBusy(true);
     const QUuid started = generation_;
     std::optional<QString> failure;
-    bool signedOut = false;
     try {
         const QByteArray reply = co_await HostedService::me(*token_, {});
         if (!self)
@@ -111,16 +119,12 @@ QCoro::Task<void> LicenseManager::refresh()
                 failure = QStringLiteral("Could not read your account details. Try again later.");
             }
         }
-    } catch (const PlannerError& error) {
-        signedOut = error.kind() == PlannerError::Case::signedOut;
-        failure = error.sentence();
     } catch (const std::exception& error) {
-        failure = failureText(error);
+        // A 401 has ended the session already, under a new generation.
+        failure = QString::fromUtf8(error.what());
     }
     if (!self || generation_ != started)
         co_return;
-    if (signedOut)
-        clearLocally();
     if (failure)
         setError(failure);
     setBusy(false);

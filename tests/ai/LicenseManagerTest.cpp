@@ -1,4 +1,5 @@
 #include "AITesting.h"
+#include "ai/HostedService.h"
 #include "ai/LicenseManager.h"
 #include "fakes/HostedServiceFake.h"
 #include "fakes/WireText.h"
@@ -234,6 +235,45 @@ TEST_F(LicenseManagerTest, RefreshesTheAccountAndSignsOutOnA401)
 
     test::awaitResult(license.refresh()); // signed out: no call
     EXPECT_EQ(requests("me"), 3u);
+}
+
+TEST_F(LicenseManagerTest, A401OnAnyHostedCallEndsTheSessionSoThatSigningInWorksAgain)
+{
+    using Call = std::function<QCoro::Task<QByteArray>(QString)>;
+    const std::pair<const char*, Call> calls[] = {
+        {"plan", [](QString token) { return HostedService::plan(R"({"scenario":"x"})", std::move(token), {}); }},
+        {"video", [](QString token) { return HostedService::video(R"({"page":{}})", std::move(token), {}); }},
+        {"direct-shots",
+            [](QString token) {
+                return HostedService::directShots(u"m"_s, std::nullopt, nlohmann::json::object(), std::move(token), {});
+            }},
+    };
+    const std::string signedOut = "Sign in to Kestrava to use a hosted model.";
+    for (const auto& [path, call] : calls) {
+        SCOPED_TRACE(path);
+        fake.allow(Fake::token);
+        store->store(LicenseManager::sessionItem, QString::fromUtf8(Fake::token));
+        LicenseManager license(setup());
+        ASSERT_TRUE(license.token());
+
+        // Refusals of other credentials leave the session alone.
+        EXPECT_EQ(test::failureOf(call(u"kst_someone_else"_s)), signedOut);
+        EXPECT_EQ(test::failureOf(HostedService::directShots(
+                      u"m"_s, u"vt_expired"_s, nlohmann::json::object(), *license.token(), {})),
+            signedOut);
+        EXPECT_TRUE(license.token());
+
+        fake.revoke(Fake::token);
+        EXPECT_EQ(test::failureOf(call(*license.token())), signedOut);
+        EXPECT_FALSE(license.token());
+        EXPECT_FALSE(stored());
+        EXPECT_EQ(license.error(), QString::fromStdString(signedOut));
+        EXPECT_FALSE(license.busy());
+
+        license.connect();
+        ASSERT_TRUE(until([&] { return license.code().has_value(); }));
+        license.cancel();
+    }
 }
 
 TEST_F(LicenseManagerTest, SignOutForgetsAtOnceAndTellsTheService)
