@@ -227,8 +227,9 @@ void LicenseManager::signOut()
     }
     generation_ = QUuid::createUuid();
     setBusy(false);
-    clearLocally();
-    setError(std::nullopt);
+    // The token stays in the keyring when it could not be deleted: the user is told.
+    setError(clearLocally() ? std::nullopt
+                            : std::optional(QStringLiteral("Could not remove your session from the keyring.")));
     if (!given)
         return;
     std::erase_if(logouts_, [](const auto& task) { return !task->isRunning(); });
@@ -247,12 +248,11 @@ void LicenseManager::signOut()
     });
 }
 
-void LicenseManager::clearLocally()
+bool LicenseManager::clearLocally()
 {
     setToken(std::nullopt);
     setDetails(std::nullopt);
-    if (!setup_.isolated && setup_.secrets)
-        setup_.secrets->remove(sessionItem);
+    return setup_.isolated || !setup_.secrets || setup_.secrets->remove(sessionItem);
 }
 
 void LicenseManager::setDetails(std::optional<SceneAccount> details)

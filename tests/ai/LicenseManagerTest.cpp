@@ -305,6 +305,21 @@ TEST_F(LicenseManagerTest, SignOutForgetsAtOnceAndTellsTheService)
     EXPECT_FALSE(other.token());
 }
 
+TEST_F(LicenseManagerTest, SignOutTellsWhenTheKeyringKeptTheToken)
+{
+    store->store(LicenseManager::sessionItem, QString::fromUtf8(Fake::token));
+    LicenseManager license(setup());
+    store->setAvailable(false);
+    license.signOut();
+    EXPECT_FALSE(license.token());
+    EXPECT_EQ(license.error(), u"Could not remove your session from the keyring."_s);
+    ASSERT_TRUE(until([&] { return requests("logout") == 1; })); // the service still ends the session
+    QTest::qWait(50);
+    EXPECT_EQ(license.error(), u"Could not remove your session from the keyring."_s);
+    store->setAvailable(true);
+    EXPECT_EQ(stored(), QString::fromUtf8(Fake::token));
+}
+
 TEST_F(LicenseManagerTest, IsolatedRunsNeverTouchTheKeyring)
 {
     store->store(LicenseManager::sessionItem, u"kept"_s);
