@@ -17,8 +17,8 @@ class SingleInstance : public QObject, protected QDBusContext {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 
 public:
-    static inline const QString serviceName = QStringLiteral("org.kestrava.Kestrava");
-    static inline const QString objectPath = QStringLiteral("/org/kestrava/Kestrava");
+    static inline const QString serviceName = QStringLiteral("app.kestrava.Kestrava");
+    static inline const QString objectPath = QStringLiteral("/app/kestrava/Kestrava");
 
     enum class Start {
         // This start owns the name: it runs the windows and hears later starts.
