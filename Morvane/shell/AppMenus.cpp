@@ -11,6 +11,50 @@
 
 namespace kestrava {
 
+namespace {
+
+QKeySequence keysOf(AppMenus::Item item)
+{
+    using Item = AppMenus::Item;
+    switch (item) {
+    case Item::record:
+        return Qt::CTRL | Qt::SHIFT | Qt::Key_R;
+    case Item::newVideo:
+        return Qt::CTRL | Qt::Key_N;
+    case Item::openProject:
+        return Qt::CTRL | Qt::Key_O;
+    case Item::saveProject:
+        return Qt::CTRL | Qt::Key_S;
+    case Item::saveProjectAs:
+        return Qt::CTRL | Qt::SHIFT | Qt::Key_S;
+    case Item::quickExport:
+        return Qt::CTRL | Qt::SHIFT | Qt::Key_E;
+    case Item::quit:
+        return QKeySequence::Quit;
+    case Item::undo:
+        return Qt::CTRL | Qt::Key_Z;
+    case Item::redo:
+        return Qt::CTRL | Qt::SHIFT | Qt::Key_Z;
+    case Item::split:
+        return Qt::CTRL | Qt::Key_B;
+    case Item::duplicateScene:
+        return Qt::CTRL | Qt::Key_D;
+    case Item::addZoom:
+        return Qt::CTRL | Qt::SHIFT | Qt::Key_K;
+    case Item::previousFrame:
+        return Qt::ALT | Qt::Key_Left;
+    case Item::nextFrame:
+        return Qt::ALT | Qt::Key_Right;
+    case Item::exportVideo:
+        return Qt::CTRL | Qt::Key_E;
+    case Item::showChooser:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
 AppMenus::AppMenus(VudovaModel& model, QMenuBar& bar, UserDefaults defaults, std::function<void()> quit)
     : QObject(&bar)
     , model_(&model)
@@ -66,6 +110,7 @@ QAction& AppMenus::add(QMenu& menu, Item item, const QString& title, std::functi
     QAction* action = menu.addAction(title);
     // Shortcuts fire wherever the focus is in the window, menus closed.
     action->setShortcutContext(Qt::WindowShortcut);
+    action->setShortcut(keysOf(item));
     if (run)
         connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
             if (model_)
