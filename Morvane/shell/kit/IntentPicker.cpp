@@ -2,12 +2,15 @@
 
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Motion.h"
+#include "shell/kit/Paint.h"
 #include "shell/kit/Symbols.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <utility>
@@ -30,6 +33,11 @@ public:
         setAccessibleName(text());
         setAccessibleDescription(QString::fromUtf8(tile.description));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        selected_.setStartValue(0.0);
+        selected_.setEndValue(0.0);
+        connect(&selected_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(this, &QAbstractButton::toggled, this,
+            [this](bool on) { Motion::animate(selected_, on ? 1 : 0, Theme::quick, isVisible()); });
     }
 
     QSize sizeHint() const override
@@ -45,13 +53,13 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const bool selected = isChecked();
+        const double selected = selected_.currentValue().toDouble();
         const QRectF box = QRectF(rect());
-        const double border = selected ? 1.5 : 1;
+        const double border = 1 + 0.5 * selected;
         p.setPen(Qt::NoPen);
-        p.setBrush(selected ? Theme::selection() : Theme::card());
+        p.setBrush(mix(Theme::card(), Theme::selection(), selected));
         p.drawRoundedRect(box, 11, 11);
-        p.setPen(QPen(selected ? Theme::accent() : Theme::hairline(), border));
+        p.setPen(QPen(mix(Theme::hairline(), Theme::accent(), selected), border));
         p.setBrush(Qt::NoBrush);
         const double inset = border / 2;
         p.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), 11 - inset, 11 - inset);
@@ -60,7 +68,7 @@ protected:
         const double rowHeight = titleRowHeight();
         const double side = symbolSide();
         Symbols::paint(p, QRectF(padding, padding + (rowHeight - side) / 2, side, side),
-            QString::fromUtf8(tile_.symbol), selected ? Theme::accent() : Theme::muted());
+            QString::fromUtf8(tile_.symbol), mix(Theme::muted(), Theme::accent(), selected));
         const double titleLeft = padding + side + 5;
         p.setFont(titleFont());
         p.setPen(Theme::text());
@@ -85,6 +93,7 @@ private:
     double height() const { return 2 * padding + titleRowHeight() + 4 + QFontMetricsF(descriptionFont()).height(); }
 
     IntentPicker::Tile tile_;
+    QVariantAnimation selected_;
 };
 
 } // namespace

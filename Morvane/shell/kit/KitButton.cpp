@@ -2,6 +2,7 @@
 
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Motion.h"
+#include "shell/kit/Paint.h"
 #include "shell/kit/Shadows.h"
 #include "shell/kit/Symbols.h"
 
@@ -26,19 +27,6 @@ constexpr QMarginsF primaryShadow{2, 1, 2, 3};
 template <class... F> struct Overloaded : F... {
     using F::operator()...;
 };
-
-QColor withAlpha(QColor colour, double alpha)
-{
-    colour.setAlphaF(static_cast<float>(colour.alphaF() * alpha));
-    return colour;
-}
-
-QColor mix(const QColor& from, const QColor& to, double t)
-{
-    const auto channel = [t](float a, float b) { return a + (b - a) * static_cast<float>(t); };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-        channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
-}
 
 QColor brighter(const QColor& colour, double amount)
 {
@@ -213,7 +201,7 @@ void KitButton::paintFace(QPainter& p, const QRectF& f) const
     std::visit(Overloaded{
                    [&](const PrimaryButtonStyle& s) {
                        const QColor tint = s.tint.now();
-                       Shadows::paint(p, f, 9, 2, withAlpha(tint, 0.18 * (1 - press)), QPointF(0, 1.25));
+                       Shadows::paint(p, f, 9, 2, withOpacity(tint, 0.18 * (1 - press)), QPointF(0, 1.25));
                        const QColor base = brighter(tint, 0.07 * hover);
                        QLinearGradient gradient(f.topLeft(), f.bottomLeft());
                        gradient.setColorAt(0, brighter(base, 0.06));
@@ -221,7 +209,7 @@ void KitButton::paintFace(QPainter& p, const QRectF& f) const
                        p.setPen(Qt::NoPen);
                        p.setBrush(gradient);
                        p.drawRoundedRect(f, 9, 9);
-                       p.setPen(QPen(withAlpha(Qt::white, 0.18), 1));
+                       p.setPen(QPen(withOpacity(Qt::white, 0.18), 1));
                        p.setBrush(Qt::NoBrush);
                        p.drawRoundedRect(f.adjusted(0.5, 0.5, -0.5, -0.5), 8.5, 8.5);
                    },
@@ -237,7 +225,7 @@ void KitButton::paintFace(QPainter& p, const QRectF& f) const
                        if (opacity <= 0)
                            return;
                        p.setPen(Qt::NoPen);
-                       p.setBrush(withAlpha(Theme::text(), opacity));
+                       p.setBrush(withOpacity(Theme::text(), opacity));
                        p.drawRoundedRect(f, 6, 6);
                    },
                    [&](const PlainButtonStyle&) {},
@@ -296,7 +284,7 @@ void KitButton::paintEvent(QPaintEvent*)
     paintLabel(p, f);
     if (hasFocus() && keyboardFocus_) {
         p.setOpacity(1);
-        p.setPen(QPen(withAlpha(Theme::accent(), 0.6), 2));
+        p.setPen(QPen(withOpacity(Theme::accent(), 0.6), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(f.adjusted(1, 1, -1, -1), 6, 6);
     }

@@ -20,14 +20,14 @@ void Motion::setReduced(bool reduced)
     reducedMotion = reduced;
 }
 
-void Motion::animate(QVariantAnimation& animation, double target, const ThemeMotion& motion)
+void Motion::animate(QVariantAnimation& animation, double target, const ThemeMotion& motion, bool animated)
 {
     const double from = animation.currentValue().toDouble();
     animation.stop();
     animation.setStartValue(from);
     animation.setEndValue(target);
     animation.setEasingCurve(motion.curve());
-    animation.setDuration(reducedMotion || from == target ? 0 : motion.milliseconds);
+    animation.setDuration(reducedMotion || !animated || from == target ? 0 : motion.milliseconds);
     animation.start();
 }
 

@@ -10,9 +10,9 @@ namespace kestrava {
 struct Motion {
     static bool reduced();
     static void setReduced(bool reduced);
-    // Moves `animation` from where it stands to `target` along one of the theme's curves, or at once while
-    // motion is reduced.
-    static void animate(QVariantAnimation& animation, double target, const ThemeMotion& motion);
+    // Moves `animation` from where it stands to `target` along one of the theme's curves; at once while motion
+    // is reduced or when not `animated`.
+    static void animate(QVariantAnimation& animation, double target, const ThemeMotion& motion, bool animated = true);
 };
 
 } // namespace kestrava

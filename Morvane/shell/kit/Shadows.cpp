@@ -1,5 +1,7 @@
 #include "shell/kit/Shadows.h"
 
+#include "shell/kit/Paint.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -81,15 +83,7 @@ QPixmap Shadows::picture(QSizeF size, double radius, double blur, const QColor& 
         boxBlur(image, box, true);
         boxBlur(image, box, false);
     }
-    {
-        QPainter p(&image);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(image.rect(), colour);
-    }
-    QPixmap result = QPixmap::fromImage(std::move(image));
-    result.setDevicePixelRatio(devicePixelRatio);
-    QPixmapCache::insert(key, result);
-    return result;
+    return keepTinted(std::move(image), colour, devicePixelRatio, key);
 }
 
 void Shadows::paint(

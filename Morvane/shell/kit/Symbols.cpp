@@ -1,5 +1,6 @@
 #include "shell/kit/Symbols.h"
 
+#include "shell/kit/Paint.h"
 #include "shell/kit/SymbolPaths.h"
 
 #include <QImage>
@@ -198,15 +199,7 @@ QPixmap Symbols::pixmap(QStringView name, int side, const QColor& tint, qreal de
     if (QPixmapCache::find(key, &cached))
         return cached;
     QImage picture = render(*entry, std::max(1, static_cast<int>(std::ceil(side * devicePixelRatio))));
-    {
-        QPainter p(&picture);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(picture.rect(), tint);
-    }
-    QPixmap result = QPixmap::fromImage(std::move(picture));
-    result.setDevicePixelRatio(devicePixelRatio);
-    QPixmapCache::insert(key, result);
-    return result;
+    return keepTinted(std::move(picture), tint, devicePixelRatio, key);
 }
 
 void Symbols::paint(QPainter& painter, const QRectF& box, QStringView name, const QColor& tint)
