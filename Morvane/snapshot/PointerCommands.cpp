@@ -54,7 +54,7 @@ Task panelPointer(Command& c)
     }
     if (!positions(c.numbers()))
         co_return;
-    const QPointF point = QPointF(target->frameGeometry().topLeft() - main->frameGeometry().topLeft())
+    const QPointF point = QPointF(target->geometry().topLeft() - main->geometry().topLeft())
         + QPointF(c.numbers()[0], c.numbers()[1]);
     if (c.word() == QLatin1String("popHover")) {
         WindowSnapshot::mouse(Pointer::moved, point, false);

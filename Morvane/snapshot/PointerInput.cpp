@@ -12,7 +12,7 @@ QWidget* targetAt(QWidget& main, QPointF onScreen)
 {
     for (const ListedWindow& listed : windowList())
         if (listed.widget && listed.widget->isVisible() && isPopover(*listed.widget)
-            && QRectF(listed.widget->frameGeometry()).contains(onScreen))
+            && QRectF(listed.widget->geometry()).contains(onScreen))
             return listed.widget;
     if (QWidget* attached = sheet(main))
         return attached;
@@ -26,7 +26,7 @@ void mouse(Pointer kind, QPointF point, bool enqueue)
     QWidget* main = vudovaWindow();
     if (!main)
         return;
-    const QPointF onScreen = QPointF(main->frameGeometry().topLeft()) + point;
+    const QPointF onScreen = QPointF(main->geometry().topLeft()) + point;
     QWindow* window = targetAt(*main, onScreen)->windowHandle();
     if (!window)
         return;
