@@ -114,8 +114,9 @@ void expectProject(const CaseRun& run, const QJsonObject& probe)
     } catch (const std::exception& error) {
         FAIL() << "the saved project does not reopen: " << error.what();
     }
-    if (probe.contains(QStringLiteral("scenes")))
+    if (probe.contains(QStringLiteral("scenes"))) {
         EXPECT_EQ(int(project.script.steps.size()), probe.value(QStringLiteral("scenes")).toInt());
+    }
     if (probe.contains(QStringLiteral("captions"))) {
         QStringList captions;
         for (const DemoStep& step : project.script.steps)
