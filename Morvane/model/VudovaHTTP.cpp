@@ -74,7 +74,12 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
 // The "error" text of a JSON object whose values are all texts.
 std::optional<QString> serviceMessage(const QByteArray& body)
 {
-    const Json object = Json::parse(body.begin(), body.end(), nullptr, false);
+    Json object;
+    try {
+        object = parseJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
     if (!object.is_object())
         return std::nullopt;
     for (const auto& [key, value] : object.items())
