@@ -18,6 +18,9 @@ namespace kestrava {
 
 class AppMenus;
 class KeyFilter;
+class SceneInspector;
+class ToolRail;
+class VudovaBar;
 
 // The editor window: the top bar, the work row (left column, stage, side panel, tool rail) and the timeline,
 // with the walkthrough desk laid over everything while a walkthrough session exists. It keeps no project state:
@@ -45,6 +48,11 @@ public:
     void setWalkthroughDesk(QWidget* desk);
 
     AppMenus& menus() const { return *menus_; }
+    // The top bar; its edit-history slot takes the undo and redo buttons.
+    VudovaBar& bar() const { return *bar_; }
+    ToolRail& rail() const { return *rail_; }
+    // The Scene tool's panel; its step-editor factory makes the inline scene editor.
+    SceneInspector& sceneInspector() const { return *inspector_; }
     VudovaModel& model() const { return *model_; }
 
     void refresh();
@@ -57,7 +65,8 @@ protected:
 private:
     // A slot of the work row: a fixed-width column holding at most one view.
     QWidget* column(int width);
-    void place(QWidget* slot, QWidget* view);
+    // Puts `view` in `slot`, in panel chrome when `framed`.
+    void place(QWidget* slot, QWidget* view, bool framed = true);
     void showFileError();
     void scheduleRefresh();
 
@@ -69,7 +78,11 @@ private:
     QWidget* left_[3] = {};
     QWidget* stage_ = nullptr;
     std::map<WorkRow::Panel, QWidget*> panels_;
-    QWidget* rail_ = nullptr;
+    VudovaBar* bar_ = nullptr;
+    ToolRail* rail_ = nullptr;
+    QWidget* railColumn_ = nullptr;
+    SceneInspector* inspector_ = nullptr;
+    std::optional<bool> graphite_;
     QWidget* timeline_ = nullptr;
     QPointer<QWidget> desk_;
     QPointer<QMessageBox> fileAlert_;
