@@ -9,11 +9,34 @@
 #include "shell/AppDelegate.h"
 #include "shell/MorvaneApp.h"
 #include "shell/SingleInstance.h"
+#include "shell/VudovaView.h"
+#include "shell/kit/FileChooser.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
 namespace kestrava {
+
+namespace {
+
+// The desktop's file dialogs over the editor window, which is made after the model that asks through them.
+class EditorDialogs final : public FileDialogs {
+public:
+    QCoro::Task<std::optional<QString>> chooseFile(QString title, QStringList filters) override
+    {
+        co_return co_await FileChooser(window).chooseFile(std::move(title), std::move(filters));
+    }
+    QCoro::Task<std::optional<QString>> chooseDestination(
+        QString title, QString suggestedName, QStringList filters) override
+    {
+        co_return co_await FileChooser(window).chooseDestination(
+            std::move(title), std::move(suggestedName), std::move(filters));
+    }
+
+    QPointer<QWidget> window;
+};
+
+} // namespace
 
 int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&)>& started)
 {
@@ -33,8 +56,13 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
 
     int status = 0;
     {
-        MorvaneApp app(std::make_unique<VudovaModel>(SpeechClient::elevenLabs(), MusicClient::elevenLabs()),
+        const auto dialogs = std::make_shared<EditorDialogs>();
+        Collaborators collaborators = Collaborators::live();
+        collaborators.dialogs = dialogs;
+        MorvaneApp app(std::make_unique<VudovaModel>(
+                           SpeechClient::elevenLabs(), MusicClient::elevenLabs(), std::move(collaborators)),
             FirstLaunch(UserDefaults::standard(), QApplication::arguments()), UserDefaults::standard());
+        dialogs->window = &app.editor();
         QObject::connect(&instance, &SingleInstance::activated, &app, [&app] {
             app.delegate().revealEditor();
             app.activate();

@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QTimer>
 
 namespace kestrava {
 
@@ -75,7 +74,16 @@ VudovaView::VudovaView(VudovaModel& model, UserDefaults defaults, std::function<
             EscapeChain::press(*model_);
     });
 
-    connect(&model, &VudovaModel::changed, this, &VudovaView::scheduleRefresh);
+    using P = EditorProperty;
+    using D = EditorDerived;
+    hub_.follow(model);
+    hub_.watch(this,
+        {{P::focusMode, P::showsWalkthroughNotes, P::walkthroughNotes, P::showMotion, P::showMusic, P::showEffects,
+             P::inspectorOpen, P::showSceneInspector, P::showVoiceSettings, P::showPlannerSettings, P::walkthrough,
+             P::graphite, P::fileError, P::fileStatus, P::selectedStepID, P::showExport, P::exportState, P::mode,
+             P::recording, P::runState, P::progressLabel, P::script},
+            {D::scriptLocked, D::canExport, D::canSplit, D::canRecordCommand, D::hasChanges, D::firstCutURL, D::title}},
+        [this] { refresh(); });
     setMinimumSize(minimumContent);
     resize(defaultSize);
     refresh();
@@ -143,17 +151,6 @@ void VudovaView::setWalkthroughDesk(QWidget* desk)
     if (desk)
         desk->setParent(this);
     refresh();
-}
-
-void VudovaView::scheduleRefresh()
-{
-    if (refreshQueued_)
-        return;
-    refreshQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refreshQueued_ = false;
-        refresh();
-    });
 }
 
 void VudovaView::refresh()

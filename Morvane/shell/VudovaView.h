@@ -3,6 +3,7 @@
 #include "editor/VudovaModel.h"
 #include "shell/UserDefaults.h"
 #include "shell/WorkRow.h"
+#include "shell/kit/RefreshHub.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -48,6 +49,8 @@ public:
     void setWalkthroughDesk(QWidget* desk);
 
     AppMenus& menus() const { return *menus_; }
+    // Keeps the window's views current with the model's notices; the views placed in the slots watch it too.
+    RefreshHub& hub() { return hub_; }
     // The top bar; its edit-history slot takes the undo and redo buttons.
     VudovaBar& bar() const { return *bar_; }
     ToolRail& rail() const { return *rail_; }
@@ -68,7 +71,6 @@ private:
     // Puts `view` in `slot`, in panel chrome when `framed`.
     void place(QWidget* slot, QWidget* view, bool framed = true);
     void showFileError();
-    void scheduleRefresh();
 
     QPointer<VudovaModel> model_;
     AppMenus* menus_ = nullptr;
@@ -86,7 +88,7 @@ private:
     QWidget* timeline_ = nullptr;
     QPointer<QWidget> desk_;
     QPointer<QMessageBox> fileAlert_;
-    bool refreshQueued_ = false;
+    RefreshHub hub_;
 };
 
 } // namespace kestrava
