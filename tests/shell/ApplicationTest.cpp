@@ -1,5 +1,7 @@
 #include "editor/ModelFixture.h"
+#include "model/ProjectFile.h"
 #include "model/ProjectSetup.h"
+#include "model/SampleProject.h"
 #include "shell/AppDelegate.h"
 #include "shell/MorvaneApp.h"
 #include "shell/VudovaView.h"
@@ -186,8 +188,14 @@ TEST_F(ApplicationTest, AProjectFileOpenedOverTheWelcomeWindowReplacesItWithTheE
     EXPECT_TRUE(shown(WindowID::welcome)) << "other files are ignored";
     EXPECT_TRUE(app->launch().showsChooser);
 
-    app->open(QUrl::fromLocalFile(dir.file(QStringLiteral("Launch.KESTRAVA"))));
-    EXPECT_EQ(model().fileStatus(), QStringLiteral("Opening project…")) << "the extension is compared lower-cased";
+    // The extension is compared lower-cased.
+    const QString project = dir.file(QStringLiteral("Launch.KESTRAVA"));
+    ProjectFile file;
+    file.script = SampleProject::script();
+    file.writeBlocking(project);
+    app->open(QUrl::fromLocalFile(project));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model().fileURL() == QUrl::fromLocalFile(project); }, 20000))
+        << "the project did not open";
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown(WindowID::editor));
     EXPECT_FALSE(shown(WindowID::welcome));
