@@ -10,7 +10,7 @@ endfunction()
 # Qt 6 modules and the Debian package of each.
 set(_kestrava_qt_modules
   Core:qt6-base-dev Gui:qt6-base-dev Widgets:qt6-base-dev Network:qt6-base-dev
-  Concurrent:qt6-base-dev Test:qt6-base-dev OpenGL:qt6-base-dev Svg:qt6-svg-dev
+  Concurrent:qt6-base-dev Test:qt6-base-dev OpenGL:qt6-base-dev DBus:qt6-base-dev Svg:qt6-svg-dev
   Qml:qt6-declarative-dev Quick:qt6-declarative-dev QuickWidgets:qt6-declarative-dev
   WebEngineQuick:qt6-webengine-dev WebChannel:qt6-webchannel-dev Multimedia:qt6-multimedia-dev)
 foreach(entry IN LISTS _kestrava_qt_modules)
@@ -80,4 +80,11 @@ if(KESTRAVA_BENCH)
   if(NOT benchmark_FOUND)
     kestrava_missing("Google Benchmark" libbenchmark-dev)
   endif()
+endif()
+
+# Synthetic pointer input hands its events to the window system's queue through Qt's private headers.
+get_target_property(_kestrava_gui_private Qt6::GuiPrivate INTERFACE_INCLUDE_DIRECTORIES)
+find_path(KESTRAVA_QPA_HEADERS qpa/qwindowsysteminterface.h PATHS ${_kestrava_gui_private} NO_DEFAULT_PATH)
+if(NOT KESTRAVA_QPA_HEADERS)
+  kestrava_missing("Qt 6 private GUI headers" qt6-base-private-dev)
 endif()

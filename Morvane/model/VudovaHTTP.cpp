@@ -4,6 +4,7 @@
 #include "base/Json.h"
 #include "model/PlannerError.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QNetworkRequest>
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace kestrava {
 
@@ -70,10 +73,20 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
         == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
+// The body as JSON; null when it does not read as JSON (or nests too deeply to read).
+Json bodyJson(const QByteArray& body)
+{
+    try {
+        return parseJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    } catch (const JsonError&) {
+        return nullptr;
+    }
+}
+
 // The "error" text of a JSON object whose values are all texts.
 std::optional<QString> serviceMessage(const QByteArray& body)
 {
-    const Json object = Json::parse(body.begin(), body.end(), nullptr, false);
+    const Json object = bodyJson(body);
     if (!object.is_object())
         return std::nullopt;
     for (const auto& [key, value] : object.items())
@@ -83,6 +96,71 @@ std::optional<QString> serviceMessage(const QByteArray& body)
     if (error == object.end())
         return std::nullopt;
     return QString::fromStdString(error->get<std::string>());
+}
+
+// What an unsuccessful answer asks of the user.
+enum class Advice { checkKey, waitForLimit, checkCredit, tryLater };
+
+// The advice of the error code a provider names in its body, when it names a known one: the
+// "code" and "type" of OpenAI's {"error": {...}}, the error "type" of Anthropic's, Google's
+// "status" and the "reason" of its details (an object, or a one-element list of one on Gemini's
+// OpenAI-compatible interface). The most specific name comes first.
+std::optional<Advice> adviceOfCode(const QByteArray& body)
+{
+    static const std::pair<std::string_view, Advice> codes[] = {
+        {"invalid_api_key", Advice::checkKey}, {"authentication_error", Advice::checkKey},
+        {"permission_error", Advice::checkKey}, {"API_KEY_INVALID", Advice::checkKey},
+        {"UNAUTHENTICATED", Advice::checkKey}, {"PERMISSION_DENIED", Advice::checkKey},
+        {"insufficient_quota", Advice::checkCredit}, {"billing_error", Advice::checkCredit},
+        {"rate_limit_exceeded", Advice::waitForLimit}, {"rate_limit_error", Advice::waitForLimit},
+        {"RESOURCE_EXHAUSTED", Advice::waitForLimit}, {"server_error", Advice::tryLater},
+        {"api_error", Advice::tryLater}, {"overloaded_error", Advice::tryLater}, {"INTERNAL", Advice::tryLater},
+        {"UNAVAILABLE", Advice::tryLater},
+    };
+    Json root = bodyJson(body);
+    if (root.is_array() && root.size() == 1)
+        root = Json(root[0]);
+    const auto error = root.is_object() ? root.find("error") : root.end();
+    if (!root.is_object() || error == root.end() || !error->is_object())
+        return std::nullopt;
+    std::vector<std::string> names;
+    if (const auto details = error->find("details"); details != error->end() && details->is_array())
+        for (const Json& detail : *details)
+            if (detail.is_object() && detail.contains("reason") && detail["reason"].is_string())
+                names.push_back(detail["reason"].get<std::string>());
+    for (const char* key : {"code", "type", "status"})
+        if (const auto name = error->find(key); name != error->end() && name->is_string())
+            names.push_back(name->get<std::string>());
+    for (const std::string& name : names)
+        for (const auto& [code, advice] : codes)
+            if (name == code)
+                return advice;
+    return std::nullopt;
+}
+
+Advice adviceOfStatus(int status)
+{
+    if (status == 401 || status == 403)
+        return Advice::checkKey;
+    if (status == 429)
+        return Advice::waitForLimit;
+    return status >= 500 && status <= 599 ? Advice::tryLater : Advice::checkCredit;
+}
+
+PlannerError adviceError(Advice advice, int status)
+{
+    const QString code = QStringLiteral("HTTP ") + QString::number(status) + QStringLiteral(". ");
+    switch (advice) {
+    case Advice::checkKey:
+        return PlannerError::api(QStringLiteral("Check the API key and its model permissions."));
+    case Advice::waitForLimit:
+        return PlannerError::api(QStringLiteral("The provider rate limit was reached. Try later."));
+    case Advice::tryLater:
+        return PlannerError::api(code + QStringLiteral("The service is unavailable right now. Try again later."));
+    case Advice::checkCredit:
+        break;
+    }
+    return PlannerError::api(code + QStringLiteral("Check the model and your available credit."));
 }
 
 TransportError transportFailure(QNetworkReply::NetworkError error)
@@ -153,6 +231,57 @@ struct LaterDelete {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
+// A request body that can be read only once. Qt's HTTP layer sends a request again when its
+// connection drops before the answer, but only when it can read the body a second time; with this
+// body nothing is sent twice and the drop reaches the caller. A body not read yet (a request that
+// waited for a connection) still starts over.
+class OneShotBody final : public QIODevice {
+public:
+    explicit OneShotBody(QIODevice* source)
+        : source_(source)
+    {
+        source_->setParent(this);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return !read_; }
+    qint64 bytesAvailable() const override { return source_->bytesAvailable(); }
+    qint64 size() const override { return source_->size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        read_ = true;
+        const qint64 count = source_->read(data, maxSize);
+        return count == 0 && source_->atEnd() ? -1 : count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice* source_;
+    bool read_ = false;
+};
+
+// The body of `request` opened for reading, or none for a GET or HEAD without one.
+std::unique_ptr<QIODevice, LaterDelete> bodyOf(const HttpRequest& request)
+{
+    if (!request.bodyFile.isEmpty()) {
+        auto* file = new QFile(request.bodyFile);
+        if (!file->open(QIODevice::ReadOnly)) {
+            delete file;
+            throw TransportError(TransportError::Kind::unreadableBody);
+        }
+        return std::unique_ptr<QIODevice, LaterDelete>(new OneShotBody(file));
+    }
+    if (request.body.isEmpty() && (request.method == "GET" || request.method == "HEAD"))
+        return nullptr;
+    auto* bytes = new QBuffer;
+    bytes->setData(request.body);
+    bytes->open(QIODevice::ReadOnly);
+    return std::unique_ptr<QIODevice, LaterDelete>(new OneShotBody(bytes));
+}
+
 } // namespace
 
 QCoro::Task<HttpReply> VudovaHTTP::perform(HttpRequest request, std::stop_token token)
@@ -170,19 +299,19 @@ QCoro::Task<HttpReply> VudovaHTTP::perform(HttpRequest request, std::stop_token 
     wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     wire.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     wire.setTransferTimeout(static_cast<int>(request.timeout.count()));
+    // Every request has a connection of its own: one kept open from an earlier answer may have
+    // been closed by the server meanwhile, and a request it swallows is not sent again.
+    wire.setRawHeader("Connection", "close");
 
     // The coroutine resumes inside the reply's own signals (abort() among them): both objects
     // are deleted from the event loop, never while one of their methods runs.
-    std::unique_ptr<QFile, LaterDelete> upload;
-    std::unique_ptr<QNetworkReply, LaterDelete> reply;
-    if (!request.bodyFile.isEmpty()) {
-        upload.reset(new QFile(request.bodyFile));
-        if (!upload->open(QIODevice::ReadOnly))
-            throw TransportError(TransportError::Kind::unreadableBody);
-        reply.reset(session().sendCustomRequest(wire, request.method, upload.get()));
-    } else {
-        reply.reset(session().sendCustomRequest(wire, request.method, request.body));
+    const std::unique_ptr<QIODevice, LaterDelete> body = bodyOf(request);
+    if (body) {
+        wire.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        wire.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
     }
+    const std::unique_ptr<QNetworkReply, LaterDelete> reply(
+        session().sendCustomRequest(wire, request.method, body.get()));
     {
         QNetworkReply* raw = reply.get();
         const std::stop_callback abortOnStop(
@@ -211,16 +340,8 @@ QCoro::Task<QByteArray> VudovaHTTP::send(HttpRequest request, std::stop_token to
         if (const auto message = serviceMessage(reply.body))
             throw PlannerError::api(*message);
     }
-    switch (reply.status) {
-    case 401:
-    case 403:
-        throw PlannerError::api(QStringLiteral("Check the API key and its model permissions."));
-    case 429:
-        throw PlannerError::api(QStringLiteral("The provider rate limit was reached. Try later."));
-    default:
-        throw PlannerError::api(QStringLiteral("HTTP ") + QString::number(reply.status)
-            + QStringLiteral(". Check the model and your available credit."));
-    }
+    // The code the service names wins over the status: a 429 may mean an exhausted quota, a 400 a wrong key.
+    throw adviceError(adviceOfCode(reply.body).value_or(adviceOfStatus(reply.status)), reply.status);
 }
 
 HttpRequest VudovaHTTP::hostedRequest(const QString& path, const QByteArray& data, const std::optional<QString>& token)

@@ -1,5 +1,6 @@
+#include "app/CommandLine.h"
+#include "app/WindowsRoad.h"
 #include "capture/AutomationEngine.h"
-#include "export/CommandLine.h"
 #include "export/ConsoleMessages.h"
 #include "export/HeadlessExport.h"
 #include "export/VoiceKeyCommand.h"
@@ -21,26 +22,22 @@ QStringList argumentsOf(int argc, char** argv)
     return arguments;
 }
 
+bool hasDisplay()
+{
+    return !(qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+}
+
 int exportSample(int argc, char** argv, const QString& output)
 {
     // Without a display the page is drawn off screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (!hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ConsoleMessages::install();
     AutomationEngine::prepareProcess();
     QGuiApplication application(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     return HeadlessExport::run(output);
-}
-
-int startApplication()
-{
-    std::fputs("Kestrava's windowed application is not part of this version. Use one of its command-line roads:\n"
-               "  kestrava --export PATH          export the sample project to PATH (MP4, or GIF for a .gif path)\n"
-               "  kestrava --store-voice-key      store the ElevenLabs key read from standard input\n",
-        stderr);
-    return 2;
 }
 
 } // namespace
@@ -53,8 +50,24 @@ int main(int argc, char** argv)
         return VoiceKeyCommand::store(VoiceKeyCommand::readStandardInput());
     case CommandLine::Road::exportSample:
         return exportSample(argc, argv, line.exportPath);
-    case CommandLine::Road::application:
+    case CommandLine::Road::snapshot:
+        std::fputs("Scripted window snapshots (--snapshot) are not part of this version.\n", stderr);
+        return 2;
+    case CommandLine::Road::help:
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    case CommandLine::Road::missingExportPath:
+        std::fputs("kestrava: --export needs the path of the movie to write.\n", stderr);
+        std::fputs(CommandLine::usage(), stderr);
+        return 2;
+    case CommandLine::Road::windows:
         break;
     }
-    return startApplication();
+    if (!hasDisplay()) {
+        std::fputs(
+            "Kestrava's windows need a display (X11 or Wayland). To export without one: kestrava --export PATH\n",
+            stderr);
+        return 1;
+    }
+    return WindowsRoad::run(argc, argv);
 }
