@@ -193,8 +193,44 @@ Json JsonCodec<QRectF>::encode(const QRectF& value)
     return Json::array({Json::array({value.x(), value.y()}), Json::array({value.width(), value.height()})});
 }
 
+namespace {
+
+// Far deeper than any record the program reads. The parsed tree is copied, compared and written out by
+// recursion, so outside text nested without bound would overflow the stack.
+constexpr int nestingLimit = 512;
+
+// Whether arrays and objects in `text` nest deeper than the limit, counting brackets outside strings. Up to
+// where the text stops being JSON this is the parser's own depth, so refusing here keeps the parser (and the
+// memory it takes) within the limit, whatever the text holds.
+bool nestsTooDeep(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > nestingLimit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 Json parseJson(std::string_view text)
 {
+    if (nestsTooDeep(text))
+        json_detail::corrupted({}, "The given data was not valid JSON. It nests more than 512 levels deep.");
     try {
         return Json::parse(text);
     } catch (const Json::exception& error) {

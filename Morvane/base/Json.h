@@ -336,7 +336,7 @@ Json encodeJson(const T& value)
     return JsonCodec<T>::encode(value);
 }
 
-// Parses JSON text; malformed text throws dataCorrupted with the parser's message.
+// Parses JSON text; malformed text, or text nesting over 512 arrays and objects deep, throws dataCorrupted.
 Json parseJson(std::string_view text);
 
 } // namespace kestrava

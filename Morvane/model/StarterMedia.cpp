@@ -21,10 +21,11 @@ std::optional<Json> readJsonFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
-    Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (json.is_discarded())
+    try {
+        return parseJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const JsonError&) {
         return std::nullopt;
-    return json;
+    }
 }
 
 bool isSample(const DemoScript& script)

@@ -5,6 +5,7 @@
 #include "model/PlannerError.h"
 
 #include <QCoreApplication>
+#include <QBuffer>
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
 #include <QHostAddress>
@@ -73,7 +74,12 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
 // The "error" text of a JSON object whose values are all texts.
 std::optional<QString> serviceMessage(const QByteArray& body)
 {
-    const Json object = Json::parse(body.begin(), body.end(), nullptr, false);
+    Json object;
+    try {
+        object = parseJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
     if (!object.is_object())
         return std::nullopt;
     for (const auto& [key, value] : object.items())
@@ -153,6 +159,57 @@ struct LaterDelete {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
+// A request body that can be read only once. Qt's HTTP layer sends a request again when its
+// connection drops before the answer, but only when it can read the body a second time; with this
+// body nothing is sent twice and the drop reaches the caller. A body not read yet (a request that
+// waited for a connection) still starts over.
+class OneShotBody final : public QIODevice {
+public:
+    explicit OneShotBody(QIODevice* source)
+        : source_(source)
+    {
+        source_->setParent(this);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return !read_; }
+    qint64 bytesAvailable() const override { return source_->bytesAvailable(); }
+    qint64 size() const override { return source_->size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        read_ = true;
+        const qint64 count = source_->read(data, maxSize);
+        return count == 0 && source_->atEnd() ? -1 : count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice* source_;
+    bool read_ = false;
+};
+
+// The body of `request` opened for reading, or none for a GET or HEAD without one.
+std::unique_ptr<QIODevice, LaterDelete> bodyOf(const HttpRequest& request)
+{
+    if (!request.bodyFile.isEmpty()) {
+        auto* file = new QFile(request.bodyFile);
+        if (!file->open(QIODevice::ReadOnly)) {
+            delete file;
+            throw TransportError(TransportError::Kind::unreadableBody);
+        }
+        return std::unique_ptr<QIODevice, LaterDelete>(new OneShotBody(file));
+    }
+    if (request.body.isEmpty() && (request.method == "GET" || request.method == "HEAD"))
+        return nullptr;
+    auto* bytes = new QBuffer;
+    bytes->setData(request.body);
+    bytes->open(QIODevice::ReadOnly);
+    return std::unique_ptr<QIODevice, LaterDelete>(new OneShotBody(bytes));
+}
+
 } // namespace
 
 QCoro::Task<HttpReply> VudovaHTTP::perform(HttpRequest request, std::stop_token token)
@@ -170,19 +227,19 @@ QCoro::Task<HttpReply> VudovaHTTP::perform(HttpRequest request, std::stop_token 
     wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     wire.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     wire.setTransferTimeout(static_cast<int>(request.timeout.count()));
+    // Every request has a connection of its own: one kept open from an earlier answer may have
+    // been closed by the server meanwhile, and a request it swallows is not sent again.
+    wire.setRawHeader("Connection", "close");
 
     // The coroutine resumes inside the reply's own signals (abort() among them): both objects
     // are deleted from the event loop, never while one of their methods runs.
-    std::unique_ptr<QFile, LaterDelete> upload;
-    std::unique_ptr<QNetworkReply, LaterDelete> reply;
-    if (!request.bodyFile.isEmpty()) {
-        upload.reset(new QFile(request.bodyFile));
-        if (!upload->open(QIODevice::ReadOnly))
-            throw TransportError(TransportError::Kind::unreadableBody);
-        reply.reset(session().sendCustomRequest(wire, request.method, upload.get()));
-    } else {
-        reply.reset(session().sendCustomRequest(wire, request.method, request.body));
+    const std::unique_ptr<QIODevice, LaterDelete> body = bodyOf(request);
+    if (body) {
+        wire.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        wire.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
     }
+    const std::unique_ptr<QNetworkReply, LaterDelete> reply(
+        session().sendCustomRequest(wire, request.method, body.get()));
     {
         QNetworkReply* raw = reply.get();
         const std::stop_callback abortOnStop(

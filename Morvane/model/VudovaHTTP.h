@@ -60,7 +60,8 @@ public:
     // Made on first use, lives as long as the application. Main thread only, like every call below.
     static QNetworkAccessManager& session();
 
-    // Sends the request and awaits the whole answer, whatever its status. Throws
+    // Sends the request once, on a connection of its own (nothing is sent again when the
+    // connection drops), and awaits the whole answer, whatever its status. Throws
     // TransportError when no answer arrives (a header with control characters included) and
     // Cancelled when the token stops.
     static QCoro::Task<HttpReply> perform(HttpRequest request, std::stop_token token);

@@ -128,6 +128,47 @@ TEST(Json, NumbersAndMalformedText)
     }
 }
 
+// Outside text nested without bound would overflow the stack when the tree is copied or written out, and
+// unclosed brackets would take gigabytes: it is refused before it is parsed.
+TEST(Json, TextNestedMoreThan512DeepIsRefusedBeforeItIsParsed)
+{
+    const auto nested = [](std::size_t depth, const std::string& inner = {}) {
+        return std::string(depth, '[') + inner + std::string(depth, ']');
+    };
+    EXPECT_EQ(parseJson(nested(512)).dump(), nested(512));
+    // Brackets inside strings, escaped quotes included, are text.
+    const std::string brackets = R"("\"[{)" + std::string(600, '[') + R"(\\")";
+    EXPECT_EQ(parseJson(nested(512, brackets)).dump(), nested(512, brackets));
+    EXPECT_EQ(parseJson(R"({"a":")" + std::string(600, '{') + R"("})")["a"], std::string(600, '{'));
+
+    const struct {
+        const char* name;
+        std::string text;
+    } refused[] = {
+        {"513 arrays", nested(513)},
+        {"513 objects",
+            [] {
+                std::string text;
+                for (int i = 0; i < 513; ++i)
+                    text += R"({"a":)";
+                return text + "1" + std::string(513, '}');
+            }()},
+        {"after a string holding a closing bracket", R"(["]",)" + nested(512) + "]"},
+        {"70,000 deep in 140 KB", nested(70'000)},
+        {"36 MiB of unclosed brackets", std::string(37'748'736, '[')},
+    };
+    for (const auto& item : refused) {
+        try {
+            parseJson(item.text);
+            ADD_FAILURE() << item.name;
+        } catch (const JsonError& error) {
+            EXPECT_EQ(error.kind(), JsonError::Kind::dataCorrupted) << item.name;
+            EXPECT_EQ(error.description(), "The given data was not valid JSON. It nests more than 512 levels deep.")
+                << item.name;
+        }
+    }
+}
+
 TEST(Json, UuidMapsAreAlternatingArrays)
 {
     const QUuid other = QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-000000000001"));

@@ -139,6 +139,26 @@ TEST_F(PageOverviewTest, FramesTheSectionsOfTheLastRead)
     EXPECT_FALSE(test::awaitResult(engine.frameSection("Pricing", {})).has_value());
 }
 
+// Texts are cut at their limits between graphemes: never inside an emoji's surrogate pair, which made every
+// read unreadable, nor between a letter and its accent or an emoji and its skin tone.
+TEST_F(PageOverviewTest, CutsTextsBetweenGraphemes)
+{
+    // `units` UTF-16 units of short words, which the cleaning keeps.
+    const auto words = [](qsizetype units) { return QStringLiteral("ab ").repeated(units / 3 + 1).left(units); };
+    const QString page = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>") + words(118)
+        + QString::fromUtf8("👍🏽</title><meta name=\"description\" content=\"") + words(339)
+        + QString::fromUtf8("😀\"></head><body><main><h1>") + words(99) + QString::fromUtf8("😀</h1><h2>") + words(98)
+        + QString::fromUtf8("ne\u0301</h2></main></body></html>");
+    server.on("GET", "/cut", test::FakeResponse::bytes(page.toStdString(), "text/html"));
+    load(at("/cut"));
+    const PageOverview overview = test::awaitResult(engine.overview({}));
+    EXPECT_EQ(overview.title, words(118));
+    EXPECT_EQ(overview.summary, words(339));
+    ASSERT_EQ(overview.sections.size(), 2u);
+    EXPECT_EQ(overview.sections[0].label, words(99));
+    EXPECT_EQ(overview.sections[1].label, words(98) + QLatin1Char('n'));
+}
+
 TEST_F(PageOverviewTest, ReadsAnInstalledDebianDocumentationPage)
 {
     const QString path = QStringLiteral("/usr/share/doc/debian/FAQ/basic-defs.en.html");

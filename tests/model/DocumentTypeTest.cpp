@@ -14,13 +14,15 @@ namespace {
 // The desktop registration installed into a private data folder, asked about through the desktop's own tools.
 class DocumentTypeTest : public ::testing::Test {
 protected:
-    // Runs `program` with the private data folder and a GNOME desktop (whose file manager xdg-mime asks).
+    // Runs `program` with the private data folder, a GNOME desktop (whose file manager xdg-mime asks) and
+    // this build folder, whose program the launcher names.
     QString run(const QString& program, const QStringList& arguments) const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());
         environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+        environment.insert(QStringLiteral("KESTRAVA_BUILD_DIR"), QStringLiteral(KESTRAVA_BUILD_DIR));
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
         EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();

@@ -9,6 +9,7 @@
 #include "model/ProjectTimeline.h"
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/AudioReader.h"
+#include "support/AwaitResult.h"
 #include "support/StepOf.h"
 #include "support/TempDir.h"
 
@@ -362,6 +363,36 @@ TEST(ProjectFile, DamagedDocumentsFailAndLeaveNoScratchFile)
     const QString pipe = dir.file(QStringLiteral("Pipe.kestrava"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     EXPECT_EQ(issueOf(readFailure(pipe)), Case::invalidData);
+}
+
+// JSON nested so deep that reading it overflowed the stack, or so long unclosed that it took gigabytes, is
+// refused as invalid data. The documents are read as the program reads them, on a worker thread.
+TEST(ProjectFile, DeeplyNestedJsonIsInvalidData)
+{
+    const test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("Nested.kestrava"));
+    // Keys after the nested value make the parser copy it as its object grows.
+    const auto nested = [](qsizetype depth) {
+        return QByteArrayLiteral("{\"notes\":") + QByteArray(depth, '[') + QByteArray(depth, ']')
+            + QByteArrayLiteral(",\"script\":{},\"scenario\":\"\"}");
+    };
+    const struct {
+        const char* name;
+        QByteArray json;
+    } cases[] = {
+        {"24 KB nested 12,000 deep", nested(12'000)},
+        {"140 KB nested 70,000 deep", nested(70'000)},
+        {"unclosed brackets up to the length limit", QByteArray(static_cast<qsizetype>(ProjectFile::jsonLimit), '[')},
+    };
+    for (const auto& item : cases) {
+        replaceContents(path, document(item.json));
+        try {
+            test::awaitResult(ProjectFile::read(path, {}));
+            ADD_FAILURE() << item.name;
+        } catch (const Issue& issue) {
+            EXPECT_EQ(issue.kind(), Case::invalidData) << item.name;
+        }
+    }
 }
 
 TEST(ProjectFile, AJsonLengthAtTheLimitIsAccepted)

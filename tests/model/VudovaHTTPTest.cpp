@@ -1,6 +1,7 @@
 #include "model/VudovaHTTP.h"
 
 #include "base/Cancelled.h"
+#include "fakes/DroppingHttpServer.h"
 #include "fakes/FakeHttpServer.h"
 #include "model/PlannerError.h"
 #include "support/TempDir.h"
@@ -9,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
 #include <variant>
 
 using namespace kestrava;
+using test::DroppingHttpServer;
 using test::FakeHttpServer;
 using test::FakeResponse;
 
@@ -23,14 +26,18 @@ namespace {
 // Points the hosted service at `server` for one test.
 class HostedService {
 public:
-    explicit HostedService(const FakeHttpServer& server)
+    explicit HostedService(const std::string& baseUrl)
     {
-        qputenv("KESTRAVA_SERVICE_URL", QByteArray::fromStdString(server.baseUrl()));
+        qputenv("KESTRAVA_SERVICE_URL", QByteArray::fromStdString(baseUrl));
+    }
+    explicit HostedService(const FakeHttpServer& server)
+        : HostedService(server.baseUrl())
+    {
     }
     ~HostedService() { qunsetenv("KESTRAVA_SERVICE_URL"); }
 };
 
-QUrl address(const FakeHttpServer& server, const char* path)
+QUrl address(const auto& server, const char* path)
 {
     return QUrl(QString::fromStdString(server.baseUrl() + path));
 }
@@ -285,6 +292,52 @@ TEST(VudovaHTTP, ABodyFileIsUploadedAsItIs)
     const Outcome missing = outcome(bodyOf(request));
     ASSERT_TRUE(std::holds_alternative<TransportError>(missing));
     EXPECT_EQ(std::get<TransportError>(missing).kind(), TransportError::Kind::unreadableBody);
+}
+
+TEST(VudovaHTTP, ARequestWhoseConnectionDropsIsSentOnceAndReadsAsUnreachable)
+{
+    const DroppingHttpServer server(DroppingHttpServer::Mode::dropsEveryRequest);
+    const HostedService hosted(server.baseUrl());
+    const test::TempDir dir;
+    HttpRequest chat = get(address(server, "/v1/chat/completions"));
+    chat.method = "POST";
+    chat.setHeader("Content-Type", "application/json");
+    chat.body = R"({"model":"gpt-5.4-mini"})";
+    HttpRequest upload = get(address(server, "/v1/speech-to-text"));
+    upload.method = "POST";
+    upload.bodyFile = dir.write(QStringLiteral("spoken-notes.multipart"), QByteArray("--b\r\ncontent\r\n--b--\r\n"));
+
+    const std::pair<const char*, std::function<QCoro::Task<QByteArray>()>> calls[] = {
+        {"hosted plan",
+            [] { return VudovaHTTP::kestrava(QStringLiteral("plan"), R"({"scenario":"x"})", QStringLiteral("t"), {}); }},
+        {"provider chat", [&] { return VudovaHTTP::send(chat, {}); }},
+        {"body file", [&] { return bodyOf(upload); }},
+    };
+    int expected = 0;
+    for (const auto& [label, call] : calls) {
+        const Outcome result = outcome(call());
+        ASSERT_TRUE(std::holds_alternative<TransportError>(result)) << label;
+        EXPECT_EQ(std::get<TransportError>(result).kind(), TransportError::Kind::unreachable) << label;
+        EXPECT_STREQ(std::get<TransportError>(result).what(),
+            "The server could not be reached. Check your internet connection.");
+        EXPECT_EQ(server.requests(), ++expected) << label << ": sent once, never again";
+    }
+}
+
+TEST(VudovaHTTP, EveryRequestGoesOutOnAConnectionOfItsOwn)
+{
+    // The server answers and keeps the connection, then gives up on it: a later request sent on it
+    // would be lost.
+    const DroppingHttpServer server(DroppingHttpServer::Mode::dropsKeptConnections);
+    for (int i = 1; i <= 3; ++i) {
+        HttpRequest request = get(address(server, "/v1/messages"));
+        request.method = "POST";
+        request.body = "{}";
+        const Outcome result = outcome(VudovaHTTP::send(request, {}));
+        ASSERT_TRUE(std::holds_alternative<QByteArray>(result)) << "request " << i;
+        EXPECT_EQ(std::get<QByteArray>(result), R"({"ok":true})");
+        EXPECT_EQ(server.requests(), i);
+    }
 }
 
 TEST(VudovaHTTP, BaseAddressesAllowPlainHttpOnlyOnThisComputer)

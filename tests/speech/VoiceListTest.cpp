@@ -88,6 +88,9 @@ TEST(VoiceList, BrokenPagingAndUnreadablePagesFail)
         {R"({"voices":[{"name":"no id"}]})", unreadable},
         {R"({"voices":{}})", unreadable},
         {R"({"voices":[)", unreadable},
+        // 140 KB nested 70,000 deep, which overflowed the stack while it was read.
+        {R"({"voices":[{"labels":)" + std::string(70'000, '[') + std::string(70'000, ']') + R"(,"voice_id":"a"}]})",
+            unreadable},
     };
     for (const auto& [body, expected] : cases) {
         ElevenLabsFake fake;

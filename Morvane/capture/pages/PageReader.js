@@ -2,12 +2,28 @@
 // registers each section's element in `globalThis.sceneNodes` under its label and answers the
 // outline as JSON text.
 
+const graphemes = new Intl.Segmenter("en", { granularity: "grapheme" });
+
+// The first `limit` UTF-16 units, less the grapheme they would cut through (an emoji's surrogate pair
+// cut in half would make the answer unreadable JSON).
+const cut = (text, limit) => {
+    if (text.length <= limit)
+        return text;
+    let end = 0;
+    for (const { index, segment } of graphemes.segment(text)) {
+        if (index + segment.length > limit)
+            break;
+        end = index + segment.length;
+    }
+    return text.slice(0, end);
+};
+
 const clean = (text, limit) =>
-    String(text ?? "")
-        .replace(/\s+/g, " ")
-        .trim()
-        .replace(/(?:https?:\/\/|www\.)\S+|\S+@\S+|[A-Za-z0-9_=-]{32,}/gi, "…")
-        .slice(0, limit);
+    cut(String(text ?? "")
+            .replace(/\s+/g, " ")
+            .trim()
+            .replace(/(?:https?:\/\/|www\.)\S+|\S+@\S+|[A-Za-z0-9_=-]{32,}/gi, "…"),
+        limit);
 
 const ROLES = [
     ["heading", "h1,h2,h3,h4,[role=heading]", 12],

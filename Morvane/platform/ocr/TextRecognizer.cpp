@@ -3,6 +3,7 @@
 #include "platform/ocr/MaskDots.h"
 #include "platform/ocr/TextContrast.h"
 
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
@@ -29,6 +30,26 @@ double overlapRatio(const QRectF& a, const QRectF& b)
     const double shared = common.width() * common.height();
     return shared / (a.width() * a.height() + b.width() * b.height() - shared);
 }
+
+// Keeps the recogniser's OpenMP regions on the calling thread while it lives. Their workers spin against
+// everything else the program runs, so a recognition took several times as long as on one thread. The
+// regions ask for their thread counts outright, past omp_set_num_threads, and the runtime reads
+// OMP_THREAD_LIMIT only when it loads, before main: no active parallel level is what holds them. The
+// setting belongs to the calling thread and is put back.
+class OnThisThread {
+public:
+    OnThisThread()
+        : levels_(omp_get_max_active_levels())
+    {
+        omp_set_max_active_levels(0);
+    }
+    ~OnThisThread() { omp_set_max_active_levels(levels_); }
+    OnThisThread(const OnThisThread&) = delete;
+    OnThisThread& operator=(const OnThisThread&) = delete;
+
+private:
+    int levels_;
+};
 
 // Adds `line` unless a line of another plane covers the same place; the surer one stays.
 void merge(std::vector<TextLine>& lines, TextLine line)
@@ -91,6 +112,7 @@ std::optional<std::vector<TextLine>> TextRecognizer::recognize(const QImage& ima
             = part.scaled(part.width() * scale, part.height() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const TextContrast planes = TextContrast::of(part);
 
+    const OnThisThread alone;
     std::vector<TextLine> lines;
     for (const QImage* plane : {&planes.darker, &planes.lighter}) {
         engine_->SetImage(

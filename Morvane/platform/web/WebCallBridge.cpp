@@ -92,7 +92,12 @@ void WebCallBridge::complete(int id, const QString& reply, WebWorld from)
     // The page world may answer only its own calls.
     if (found == calls_.end() || found->second->world != from || found->second->takenBy.isEmpty())
         return;
-    const Json parsed = Json::parse(reply.toStdString(), nullptr, false);
+    Json parsed;
+    try {
+        parsed = parseJson(reply.toStdString());
+    } catch (const JsonError&) {
+        // Read below as an unreadable answer, as is text nested too deeply.
+    }
     auto& call = *found->second;
     if (parsed.is_object() && parsed.contains("error"))
         call.error = QStringLiteral("A JavaScript exception occurred: ")

@@ -1,5 +1,7 @@
 #include "platform/ocr/TextRecognizer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -51,7 +53,33 @@ const TextLine* find(const std::vector<TextLine>& lines, const QString& text)
     return nullptr;
 }
 
+// Threads of this process that carry the calling thread's name: OpenMP's workers inherit it, named threads
+// of the toolkit do not.
+int threadsNamedLikeThisOne()
+{
+    const auto nameOf = [](const QString& task) {
+        QFile comm(task + QStringLiteral("/comm"));
+        return comm.open(QIODevice::ReadOnly) ? comm.readAll() : QByteArray();
+    };
+    const QByteArray own = nameOf(QStringLiteral("/proc/thread-self"));
+    int count = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        count += nameOf(QStringLiteral("/proc/self/task/") + task) == own ? 1 : 0;
+    return count;
+}
+
 } // namespace
+
+// The test runs without the tests' OMP_THREAD_LIMIT: the program itself keeps recognition on the calling
+// thread, where the library's OpenMP workers spun against other work and made it several times slower.
+TEST(TextRecognizer, RecognisesOnTheCallingThreadAlone)
+{
+    ASSERT_EQ(qgetenv("OMP_THREAD_LIMIT"), QByteArray());
+    TextRecognizer recognizer;
+    const int before = threadsNamedLikeThisOne();
+    ASSERT_TRUE(recognizer.recognize(pageFrame()).has_value());
+    EXPECT_EQ(threadsNamedLikeThisOne(), before);
+}
 
 TEST(TextRecognizer, ReadsLinesOfEitherPolarityWithNormalisedBoxes)
 {

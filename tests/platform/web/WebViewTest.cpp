@@ -156,6 +156,41 @@ TEST_F(WebViewTest, APageFiringTheArgumentRequestNeitherSeesNorBreaksCalls)
     }
 }
 
+// A page can answer the program's calls into it with any text. One nested too deeply to read safely is an
+// unreadable answer, at 24 KB as at the 140 KB that overflowed the stack, and later calls are answered as usual.
+TEST_F(WebViewTest, AnAnswerNestedTooDeeplyIsUnreadable)
+{
+    open(setupServing(fixturePage));
+    loadAndWait(QUrl("vudova://sample"));
+    // The page hears the arguments of each call and answers first, nesting `window.depth` arrays; the calls
+    // that set the depth are left alone.
+    call(WebWorld::page, R"(document.addEventListener("kestrava-call-arguments", (event) => {
+    const call = JSON.parse(event.detail);
+    const n = window.depth;
+    if (!n || "depth" in call.arguments) return;
+    const detail = '{"id":' + call.id + ',"value":' + "[".repeat(n) + "]".repeat(n) + "}";
+    document.dispatchEvent(new CustomEvent("kestrava-call-result", { detail: detail }));
+});
+return true;)");
+    const auto answerNesting = [this](int depth) {
+        call(WebWorld::page, "window.depth = depth; return true;", Json{{"depth", depth}});
+    };
+    for (const int depth : {12'000, 70'000}) {
+        answerNesting(depth);
+        try {
+            call(WebWorld::page, "return 1;");
+            ADD_FAILURE() << depth << " deep read";
+        } catch (const WebScriptError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("The page gave an unreadable answer.")) << depth;
+        }
+    }
+    // Inside the answer's own object, as deep as JSON is read.
+    answerNesting(511);
+    EXPECT_EQ(call(WebWorld::page, "return 1;").dump(), std::string(511, '[') + std::string(511, ']'));
+    answerNesting(0);
+    EXPECT_EQ(call(WebWorld::page, "return 2;"), 2);
+}
+
 TEST_F(WebViewTest, PageDialogsNeverBlockThePage)
 {
     open(setupServing(fixturePage));
