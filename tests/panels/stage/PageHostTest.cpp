@@ -208,14 +208,15 @@ std::vector<QImage> takeFrames(PageEngine& engine, const QUrl& page, QQuickWindo
 {
     DemoScript script;
     script.url = page;
-    script.steps = {test::stepOf(StepAction::Wait{1.2}, 1.2)};
+    script.steps = {test::stepOf(StepAction::Wait{2.0}, 2.0)};
     RecordingClock clock;
     StepStatusHandler onStatus
         = [&](const QUuid&, const StepStatus&) { shownIn = engine.automation()->webView().item()->window(); };
     const RecordingRun::Take take = test::awaitResult(engine.record(script, clock, true, onStatus, {}));
     FrameReader reader(MediaFile{take.recording.rawURL.toLocalFile()});
     std::vector<QImage> frames;
-    for (const double time : {0.4, 1.0})
+    // Late in the take, once the page has rendered at the take's scale wherever it shows.
+    for (const double time : {1.4, 1.9})
         if (const auto frame = reader.frame(time))
             frames.push_back(*frame);
     QFile::remove(take.recording.rawURL.toLocalFile());
