@@ -10,7 +10,7 @@ endfunction()
 # Qt 6 modules and the Debian package of each.
 set(_kestrava_qt_modules
   Core:qt6-base-dev Gui:qt6-base-dev Widgets:qt6-base-dev Network:qt6-base-dev
-  Concurrent:qt6-base-dev Test:qt6-base-dev OpenGL:qt6-base-dev Svg:qt6-svg-dev
+  Concurrent:qt6-base-dev Test:qt6-base-dev OpenGL:qt6-base-dev DBus:qt6-base-dev Svg:qt6-svg-dev
   Qml:qt6-declarative-dev Quick:qt6-declarative-dev QuickWidgets:qt6-declarative-dev
   WebEngineQuick:qt6-webengine-dev WebChannel:qt6-webchannel-dev Multimedia:qt6-multimedia-dev)
 foreach(entry IN LISTS _kestrava_qt_modules)

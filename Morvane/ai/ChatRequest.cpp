@@ -98,4 +98,15 @@ std::optional<QString> chatAnswer(const Json& reply, bool readsTool)
     return std::nullopt;
 }
 
+bool cutAtTokenLimit(const Json& reply)
+{
+    if (const Json* reason = member(reply, "stop_reason"); reason && *reason == "max_tokens")
+        return true;
+    const Json* choices = member(reply, "choices");
+    if (!choices || !choices->is_array() || choices->empty())
+        return false;
+    const Json* reason = member((*choices)[0], "finish_reason");
+    return reason && *reason == "length";
+}
+
 } // namespace kestrava

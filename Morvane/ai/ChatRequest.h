@@ -22,4 +22,8 @@ Json chatBody(const PlannerConfig& config, const QString& system, const QString&
 // when the value found is not a string or nothing is found.
 std::optional<QString> chatAnswer(const Json& reply, bool readsTool);
 
+// True when the reply says the answer ended at the token limit, unfinished: "finish_reason"
+// "length" in the first choice (chat completions) or "stop_reason" "max_tokens" (messages).
+bool cutAtTokenLimit(const Json& reply);
+
 } // namespace kestrava

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -11,10 +12,26 @@
 
 namespace kestrava {
 
+// Announces every hosted answer 401 to a call that carried a session token: the service no
+// longer knows that session. Main thread only.
+class SessionRefusals final : public QObject {
+    Q_OBJECT
+
+public:
+    static SessionRefusals& instance();
+
+Q_SIGNALS:
+    void refused(const QString& token);
+
+private:
+    SessionRefusals() = default;
+};
+
 // The calls of the maker's hosted service, each a POST of a JSON body through
-// VudovaHTTP::kestrava: the reply body of a 2xx answer; a 401 throws PlannerError::signedOut,
-// a refusal with an "error" text PlannerError::api of that text, transport failures pass as
-// they are. Main thread only.
+// VudovaHTTP::kestrava: the reply body of a 2xx answer; a 401 throws PlannerError::signedOut
+// (and, when the call carried a session token, is announced by SessionRefusals), a refusal with
+// an "error" text PlannerError::api of that text, transport failures pass as they are. Main
+// thread only.
 class HostedService {
 public:
     HostedService() = delete;

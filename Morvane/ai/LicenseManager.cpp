@@ -1,7 +1,6 @@
 #include "ai/LicenseManager.h"
 
 #include "ai/HostedService.h"
-#include "ai/ScenarioPlanner.h"
 #include "base/AppInfo.h"
 #include "base/Cancelled.h"
 #include "base/Json.h"
@@ -20,11 +19,13 @@ namespace {
 
 const QUrl realAccountPage(QStringLiteral("https://kestrava.app/account"));
 
-// The sentence the account sheet shows for a failed call or reply.
+// The sentence the account sheet shows for a failed sign-in call or reply.
 QString failureText(const std::exception& failure)
 {
-    if (const auto* json = dynamic_cast<const JsonError*>(&failure))
-        return ScenarioPlanner::describe(*json);
+    if (dynamic_cast<const JsonError*>(&failure)) {
+        qWarning("A sign-in reply was not read: %s", failure.what());
+        return QStringLiteral("Could not read the sign-in reply. Start again.");
+    }
     return QString::fromUtf8(failure.what());
 }
 
@@ -68,6 +69,15 @@ LicenseManager::LicenseManager(Setup setup)
         if (found.status == SecretLookup::Status::found)
             token_ = found.text;
     }
+    // A 401 on any hosted call ends the session here too, so that signing in works again.
+    QObject::connect(&SessionRefusals::instance(), &SessionRefusals::refused, this, [this](const QString& refused) {
+        if (token_ != refused)
+            return;
+        generation_ = QUuid::createUuid();
+        setBusy(false);
+        clearLocally();
+        setError(PlannerError::signedOut().sentence());
+    });
 }
 
 LicenseManager::~LicenseManager() = default;
@@ -96,7 +106,6 @@ QCoro::Task<void> LicenseManager::refresh()
     setBusy(true);
     const QUuid started = generation_;
     std::optional<QString> failure;
-    bool signedOut = false;
     try {
         const QByteArray reply = co_await HostedService::me(*token_, {});
         if (!self)
@@ -106,19 +115,16 @@ QCoro::Task<void> LicenseManager::refresh()
                 setDetails(decodeReply<SceneAccount>(reply));
                 setError(std::nullopt);
             } catch (const JsonError& error) {
-                failure = ScenarioPlanner::describe(error);
+                qWarning("The account reply was not read: %s", error.what());
+                failure = QStringLiteral("Could not read your account details. Try again later.");
             }
         }
-    } catch (const PlannerError& error) {
-        signedOut = error.kind() == PlannerError::Case::signedOut;
-        failure = error.sentence();
     } catch (const std::exception& error) {
-        failure = failureText(error);
+        // A 401 has ended the session already, under a new generation.
+        failure = QString::fromUtf8(error.what());
     }
     if (!self || generation_ != started)
         co_return;
-    if (signedOut)
-        clearLocally();
     if (failure)
         setError(failure);
     setBusy(false);
@@ -221,8 +227,9 @@ void LicenseManager::signOut()
     }
     generation_ = QUuid::createUuid();
     setBusy(false);
-    clearLocally();
-    setError(std::nullopt);
+    // The token stays in the keyring when it could not be deleted: the user is told.
+    setError(clearLocally() ? std::nullopt
+                            : std::optional(QStringLiteral("Could not remove your session from the keyring.")));
     if (!given)
         return;
     std::erase_if(logouts_, [](const auto& task) { return !task->isRunning(); });
@@ -241,12 +248,11 @@ void LicenseManager::signOut()
     });
 }
 
-void LicenseManager::clearLocally()
+bool LicenseManager::clearLocally()
 {
     setToken(std::nullopt);
     setDetails(std::nullopt);
-    if (!setup_.isolated && setup_.secrets)
-        setup_.secrets->remove(sessionItem);
+    return setup_.isolated || !setup_.secrets || setup_.secrets->remove(sessionItem);
 }
 
 void LicenseManager::setDetails(std::optional<SceneAccount> details)

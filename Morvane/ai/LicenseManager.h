@@ -19,8 +19,9 @@
 namespace kestrava {
 
 // The sign-in to the hosted service: keeps the session token, fetches the account, signs this
-// computer in by a device code the user confirms on the account page, and signs out. Each
-// property notifies only when its value changes. Main thread only.
+// computer in by a device code the user confirms on the account page, and signs out; a 401 on
+// any hosted call made with the token signs out here too. Each property notifies only when its
+// value changes. Main thread only.
 class LicenseManager final : public QObject {
     Q_OBJECT
 
@@ -59,7 +60,8 @@ public:
     void connect();
     // Stops a running device sign-in.
     void cancel();
-    // Forgets the token at once and asks the service to end the session.
+    // Forgets the token at once and asks the service to end the session; `error` tells when
+    // the keyring could not delete the token.
     void signOut();
 
     // The account page with the query item "pair" carrying the current code.
@@ -77,7 +79,8 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> pair(QUuid started, std::stop_token stop);
     QCoro::Task<void> confirm(QUuid started, std::stop_token stop);
-    void clearLocally();
+    // Forgets the token and the account; false when the keyring kept the token.
+    bool clearLocally();
     void setDetails(std::optional<SceneAccount> details);
     void setBusy(bool busy);
     void setCode(std::optional<QString> code);

@@ -66,7 +66,12 @@ QString displayName(const Json& entry, const QString& id)
 
 std::vector<AIModel> catalogModels(PlannerSource source, const QByteArray& body)
 {
-    const Json root = parseJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    Json root;
+    try {
+        root = parseJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    } catch (const JsonError& error) {
+        qWarning("The model list was not JSON: %s", error.what());
+    }
     std::vector<AIModel> models;
     const Json* data = nullptr;
     if (root.is_object())

@@ -13,8 +13,8 @@
 namespace kestrava {
 
 // The text models in a provider's model list `body`, filtered for `source` and sorted by
-// display name (numbers by value, letters without regard to case). Throws JsonError for a
-// body that is not JSON and PlannerError::api when no model is left.
+// display name (numbers by value, letters without regard to case). Throws PlannerError::api
+// when no model is left, a body that is not JSON included.
 std::vector<AIModel> catalogModels(PlannerSource source, const QByteArray& body);
 
 // Fetches the provider's model list ("/models", for Anthropic "/models?limit=1000") and reads

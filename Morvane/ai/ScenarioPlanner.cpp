@@ -62,10 +62,20 @@ QCoro::Task<QString> ScenarioPlanner::generate(QString system, QString text, std
     request.body = QByteArray::fromStdString(chatBody(config, system, text, images, maxTokens, schema).dump());
 
     const QByteArray reply = co_await VudovaHTTP::send(std::move(request), stop);
-    const Json answer = parseJson(std::string_view(reply.constData(), static_cast<std::size_t>(reply.size())));
+    const PlannerError unreadable = PlannerError::invalidPlan(u"Choose another text model or shorten your instructions."_s);
+    Json answer;
+    try {
+        answer = parseJson(std::string_view(reply.constData(), static_cast<std::size_t>(reply.size())));
+    } catch (const JsonError& error) {
+        qWarning("The provider's reply was not JSON: %s", error.what());
+        throw unreadable;
+    }
+    if (cutAtTokenLimit(answer))
+        throw PlannerError::invalidPlan(
+            u"The model stopped before finishing its answer. Choose another model or try again."_s);
     if (auto value = chatAnswer(answer, anthropic && !images.empty()))
         co_return *value;
-    throw PlannerError::invalidPlan(u"Choose another text model or shorten your instructions."_s);
+    throw unreadable;
 }
 
 QString ScenarioPlanner::context(const QUrl& url, const QString& dom)
@@ -124,10 +134,8 @@ DemoScript ScenarioPlanner::decode(const QString& answer, const QUrl& url)
 
 QString ScenarioPlanner::describe(const JsonError& error)
 {
-    const QString sentence = QString::fromStdString(error.description());
-    if (error.path().empty())
-        return sentence;
-    return sentence + u" ("_s + QString::fromStdString(error.path()) + u')';
+    qWarning("A reply was not in the expected form: %s", error.what());
+    return u"the reply is not in the expected form"_s;
 }
 
 } // namespace kestrava

@@ -48,7 +48,8 @@ public:
     // front when the plan does not start with one. Throws PlannerError.
     static DemoScript decode(const QString& answer, const QUrl& url);
 
-    // A sentence for a JSON reading failure.
+    // The one detail shown for a reply that does not read as the JSON expected; the error's own
+    // text, which names the parser's findings, goes to the log only.
     static QString describe(const JsonError& error);
 
     // For every step, the effects the model proposes for `prompt` (at most four each).

@@ -108,7 +108,11 @@ ScriptRevision ScriptRevision::parse(const QString& answer)
     const auto span = bracedSpan(answer);
     if (!span)
         throw refused(u"Ask for a specific caption or narration change.");
-    return decodeJson<ScriptRevision>(parseJson(span->toStdString()));
+    try {
+        return decodeJson<ScriptRevision>(parseJson(span->toStdString()));
+    } catch (const JsonError& error) {
+        throw PlannerError::invalidPlan(ScenarioPlanner::describe(error));
+    }
 }
 
 std::vector<DemoStep> ScriptRevision::applying(const std::vector<DemoStep>& original) const

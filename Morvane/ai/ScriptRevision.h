@@ -46,7 +46,7 @@ struct ScriptRevision {
         const std::map<QUuid, VoiceClip>& clips, const std::vector<ZoomRegion>& regions, double defaultScale);
 
     // Reads the answer from its first "{" to its last "}". Throws PlannerError::invalidPlan
-    // without such a span and JsonError when it does not decode.
+    // without such a span and when it does not decode.
     static ScriptRevision parse(const QString& answer);
 
     // The steps after the revision; checks every line first, so a failing revision changes

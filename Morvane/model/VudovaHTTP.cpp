@@ -4,8 +4,8 @@
 #include "base/Json.h"
 #include "model/PlannerError.h"
 
-#include <QCoreApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
 #include <QHostAddress>
@@ -15,6 +15,8 @@
 #include <QNetworkRequest>
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace kestrava {
 
@@ -89,6 +91,71 @@ std::optional<QString> serviceMessage(const QByteArray& body)
     if (error == object.end())
         return std::nullopt;
     return QString::fromStdString(error->get<std::string>());
+}
+
+// What an unsuccessful answer asks of the user.
+enum class Advice { checkKey, waitForLimit, checkCredit, tryLater };
+
+// The advice of the error code a provider names in its body, when it names a known one: the
+// "code" and "type" of OpenAI's {"error": {...}}, the error "type" of Anthropic's, Google's
+// "status" and the "reason" of its details (an object, or a one-element list of one on Gemini's
+// OpenAI-compatible interface). The most specific name comes first.
+std::optional<Advice> adviceOfCode(const QByteArray& body)
+{
+    static const std::pair<std::string_view, Advice> codes[] = {
+        {"invalid_api_key", Advice::checkKey}, {"authentication_error", Advice::checkKey},
+        {"permission_error", Advice::checkKey}, {"API_KEY_INVALID", Advice::checkKey},
+        {"UNAUTHENTICATED", Advice::checkKey}, {"PERMISSION_DENIED", Advice::checkKey},
+        {"insufficient_quota", Advice::checkCredit}, {"billing_error", Advice::checkCredit},
+        {"rate_limit_exceeded", Advice::waitForLimit}, {"rate_limit_error", Advice::waitForLimit},
+        {"RESOURCE_EXHAUSTED", Advice::waitForLimit}, {"server_error", Advice::tryLater},
+        {"api_error", Advice::tryLater}, {"overloaded_error", Advice::tryLater}, {"INTERNAL", Advice::tryLater},
+        {"UNAVAILABLE", Advice::tryLater},
+    };
+    Json root = Json::parse(body.begin(), body.end(), nullptr, false);
+    if (root.is_array() && root.size() == 1)
+        root = Json(root[0]);
+    const auto error = root.is_object() ? root.find("error") : root.end();
+    if (!root.is_object() || error == root.end() || !error->is_object())
+        return std::nullopt;
+    std::vector<std::string> names;
+    if (const auto details = error->find("details"); details != error->end() && details->is_array())
+        for (const Json& detail : *details)
+            if (detail.is_object() && detail.contains("reason") && detail["reason"].is_string())
+                names.push_back(detail["reason"].get<std::string>());
+    for (const char* key : {"code", "type", "status"})
+        if (const auto name = error->find(key); name != error->end() && name->is_string())
+            names.push_back(name->get<std::string>());
+    for (const std::string& name : names)
+        for (const auto& [code, advice] : codes)
+            if (name == code)
+                return advice;
+    return std::nullopt;
+}
+
+Advice adviceOfStatus(int status)
+{
+    if (status == 401 || status == 403)
+        return Advice::checkKey;
+    if (status == 429)
+        return Advice::waitForLimit;
+    return status >= 500 && status <= 599 ? Advice::tryLater : Advice::checkCredit;
+}
+
+PlannerError adviceError(Advice advice, int status)
+{
+    const QString code = QStringLiteral("HTTP ") + QString::number(status) + QStringLiteral(". ");
+    switch (advice) {
+    case Advice::checkKey:
+        return PlannerError::api(QStringLiteral("Check the API key and its model permissions."));
+    case Advice::waitForLimit:
+        return PlannerError::api(QStringLiteral("The provider rate limit was reached. Try later."));
+    case Advice::tryLater:
+        return PlannerError::api(code + QStringLiteral("The service is unavailable right now. Try again later."));
+    case Advice::checkCredit:
+        break;
+    }
+    return PlannerError::api(code + QStringLiteral("Check the model and your available credit."));
 }
 
 TransportError transportFailure(QNetworkReply::NetworkError error)
@@ -268,16 +335,8 @@ QCoro::Task<QByteArray> VudovaHTTP::send(HttpRequest request, std::stop_token to
         if (const auto message = serviceMessage(reply.body))
             throw PlannerError::api(*message);
     }
-    switch (reply.status) {
-    case 401:
-    case 403:
-        throw PlannerError::api(QStringLiteral("Check the API key and its model permissions."));
-    case 429:
-        throw PlannerError::api(QStringLiteral("The provider rate limit was reached. Try later."));
-    default:
-        throw PlannerError::api(QStringLiteral("HTTP ") + QString::number(reply.status)
-            + QStringLiteral(". Check the model and your available credit."));
-    }
+    // The code the service names wins over the status: a 429 may mean an exhausted quota, a 400 a wrong key.
+    throw adviceError(adviceOfCode(reply.body).value_or(adviceOfStatus(reply.status)), reply.status);
 }
 
 HttpRequest VudovaHTTP::hostedRequest(const QString& path, const QByteArray& data, const std::optional<QString>& token)

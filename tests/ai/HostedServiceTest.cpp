@@ -100,8 +100,10 @@ TEST(HostedService, RefusalsArriveAsTheirSentences)
         {HostedServiceFake::error(402, "<b>Your monthly allowance is used up.</b>"),
             "<b>Your monthly allowance is used up.</b>"},
         {HostedServiceFake::error(429, "Slow down."), "Slow down."},
-        {FakeResponse::json(R"({"error": {"message": "nested"}})", 500), "HTTP 500. Check the model and your available credit."},
-        {FakeResponse::bytes("Bad gateway", "text/html", 502), "HTTP 502. Check the model and your available credit."},
+        {FakeResponse::json(R"({"error": {"message": "nested"}})", 500),
+            "HTTP 500. The service is unavailable right now. Try again later."},
+        {FakeResponse::bytes("Bad gateway", "text/html", 502),
+            "HTTP 502. The service is unavailable right now. Try again later."},
         {FakeResponse::redirect("https://elsewhere.example.com/plan", 307), "HTTP 307. Check the model and your available credit."},
     };
     const QByteArray payload = ScenarioPlanner::payload({}, {}, QStringLiteral("plan"), QStringLiteral("m"));

@@ -1,4 +1,5 @@
 #include "AITesting.h"
+#include "ai/HostedService.h"
 #include "ai/LicenseManager.h"
 #include "fakes/HostedServiceFake.h"
 #include "fakes/WireText.h"
@@ -176,8 +177,10 @@ TEST_F(LicenseManagerTest, FailedCallsEndTheSignInWithTheirSentence)
     };
     const std::vector<Case> cases = {
         {"device", Fake::error(400, "Device sign-in is paused."), "Device sign-in is paused."},
-        {"device", test::FakeResponse::json(R"({"code":"X"})"), nullptr},
+        {"device", test::FakeResponse::json(R"({"code":"X"})"), "Could not read the sign-in reply. Start again."},
         {"device/exchange", Fake::error(400, "Unknown device code."), "Unknown device code."},
+        {"device/exchange", test::FakeResponse::bytes("<html>Bad gateway</html>", "text/html"),
+            "Could not read the sign-in reply. Start again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -189,10 +192,7 @@ TEST_F(LicenseManagerTest, FailedCallsEndTheSignInWithTheirSentence)
             ASSERT_TRUE(poll(license));
         }
         ASSERT_TRUE(until([&] { return !license.busy(); }));
-        ASSERT_TRUE(license.error());
-        if (c.error) {
-            EXPECT_EQ(*license.error(), QString::fromUtf8(c.error));
-        }
+        EXPECT_EQ(license.error(), QString::fromUtf8(c.error));
         EXPECT_FALSE(license.code());
         EXPECT_FALSE(license.token());
         fake.answer(c.path, c.path == std::string("device")
@@ -220,7 +220,7 @@ TEST_F(LicenseManagerTest, RefreshesTheAccountAndSignsOutOnA401)
 
     fake.answer("me", test::FakeResponse::json(R"({"account":"ada"})"));
     test::awaitResult(license.refresh());
-    ASSERT_TRUE(license.error());
+    EXPECT_EQ(license.error(), u"Could not read your account details. Try again later."_s);
     EXPECT_TRUE(license.details()); // a reply that does not decode keeps the account
     EXPECT_TRUE(license.token());
 
@@ -235,6 +235,45 @@ TEST_F(LicenseManagerTest, RefreshesTheAccountAndSignsOutOnA401)
 
     test::awaitResult(license.refresh()); // signed out: no call
     EXPECT_EQ(requests("me"), 3u);
+}
+
+TEST_F(LicenseManagerTest, A401OnAnyHostedCallEndsTheSessionSoThatSigningInWorksAgain)
+{
+    using Call = std::function<QCoro::Task<QByteArray>(QString)>;
+    const std::pair<const char*, Call> calls[] = {
+        {"plan", [](QString token) { return HostedService::plan(R"({"scenario":"x"})", std::move(token), {}); }},
+        {"video", [](QString token) { return HostedService::video(R"({"page":{}})", std::move(token), {}); }},
+        {"direct-shots",
+            [](QString token) {
+                return HostedService::directShots(u"m"_s, std::nullopt, nlohmann::json::object(), std::move(token), {});
+            }},
+    };
+    const std::string signedOut = "Sign in to Kestrava to use a hosted model.";
+    for (const auto& [path, call] : calls) {
+        SCOPED_TRACE(path);
+        fake.allow(Fake::token);
+        store->store(LicenseManager::sessionItem, QString::fromUtf8(Fake::token));
+        LicenseManager license(setup());
+        ASSERT_TRUE(license.token());
+
+        // Refusals of other credentials leave the session alone.
+        EXPECT_EQ(test::failureOf(call(u"kst_someone_else"_s)), signedOut);
+        EXPECT_EQ(test::failureOf(HostedService::directShots(
+                      u"m"_s, u"vt_expired"_s, nlohmann::json::object(), *license.token(), {})),
+            signedOut);
+        EXPECT_TRUE(license.token());
+
+        fake.revoke(Fake::token);
+        EXPECT_EQ(test::failureOf(call(*license.token())), signedOut);
+        EXPECT_FALSE(license.token());
+        EXPECT_FALSE(stored());
+        EXPECT_EQ(license.error(), QString::fromStdString(signedOut));
+        EXPECT_FALSE(license.busy());
+
+        license.connect();
+        ASSERT_TRUE(until([&] { return license.code().has_value(); }));
+        license.cancel();
+    }
 }
 
 TEST_F(LicenseManagerTest, SignOutForgetsAtOnceAndTellsTheService)
@@ -264,6 +303,21 @@ TEST_F(LicenseManagerTest, SignOutForgetsAtOnceAndTellsTheService)
     ASSERT_TRUE(until([&] { return other.error().has_value(); }));
     EXPECT_EQ(other.error(), u"Signed out locally. Disconnect all computers on the web to revoke the session."_s);
     EXPECT_FALSE(other.token());
+}
+
+TEST_F(LicenseManagerTest, SignOutTellsWhenTheKeyringKeptTheToken)
+{
+    store->store(LicenseManager::sessionItem, QString::fromUtf8(Fake::token));
+    LicenseManager license(setup());
+    store->setAvailable(false);
+    license.signOut();
+    EXPECT_FALSE(license.token());
+    EXPECT_EQ(license.error(), u"Could not remove your session from the keyring."_s);
+    ASSERT_TRUE(until([&] { return requests("logout") == 1; })); // the service still ends the session
+    QTest::qWait(50);
+    EXPECT_EQ(license.error(), u"Could not remove your session from the keyring."_s);
+    store->setAvailable(true);
+    EXPECT_EQ(stored(), QString::fromUtf8(Fake::token));
 }
 
 TEST_F(LicenseManagerTest, IsolatedRunsNeverTouchTheKeyring)

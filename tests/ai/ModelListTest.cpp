@@ -65,7 +65,7 @@ TEST(ModelList, KeepsTheTextModelsOfEachProvider)
 TEST(ModelList, RefusesAListWithoutTextModels)
 {
     for (const std::string body : {R"({"data": [{"id": "dall-e-3"}]})", R"({"data": {}})", R"({"models": []})",
-             R"([1, 2])", R"({"data": [{"id": "gpt-5"}, 4]})"}) {
+             R"([1, 2])", R"({"data": [{"id": "gpt-5"}, 4]})", "<html>Bad gateway</html>", "", R"({"data": [{"id")"}) {
         try {
             catalogModels(PlannerSource::openAI, QByteArray::fromStdString(body));
             ADD_FAILURE() << body;
@@ -73,7 +73,6 @@ TEST(ModelList, RefusesAListWithoutTextModels)
             EXPECT_STREQ(error.what(), "No text models found. Enter the model ID manually.") << body;
         }
     }
-    EXPECT_THROW(catalogModels(PlannerSource::openAI, "<html>Bad gateway</html>"), JsonError);
 }
 
 TEST(ModelList, SourcesAreFoundByTheirStoredValueOnly)

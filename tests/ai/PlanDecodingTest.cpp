@@ -65,10 +65,12 @@ TEST(PlanDecoding, RefusesUnusablePlans)
         {stepsOf(61), "too many steps"},
         {stepsOf(60), ""},
         {R"({"steps": []})", "the script has no steps"},
-        {R"({"plan": []})", "No value associated with key \"steps\". (steps)"},
-        {R"({"steps": [{"action": "jump"}]})", "Unknown action \u201cjump\u201d (steps[0].action)"},
-        {R"({"steps": [{"action": "click"}]})", "click needs a target (steps[0].target)"},
-        {R"({"steps": "click"})", "Expected to decode Array but found a string instead. (steps)"},
+        // The parser's findings go to the log; the user reads one sentence.
+        {R"({"plan": []})", "the reply is not in the expected form"},
+        {R"({"steps": [{"action": "jump"}]})", "the reply is not in the expected form"},
+        {R"({"steps": [{"action": "click"}]})", "the reply is not in the expected form"},
+        {R"({"steps": "click"})", "the reply is not in the expected form"},
+        {R"({"steps": [{"action": "click", "target": "#a"}, {"action": "ty)", "the reply is not in the expected form"},
     };
     for (const auto& [answer, detail] : cases)
         EXPECT_EQ(refusal(answer), detail) << answer;

@@ -131,9 +131,12 @@ TEST(ProviderChat, ReadsTheAnswerInItsOrder)
     EXPECT_EQ(awaitResult(chat(PlannerSource::openAI, OpenAICompatibleFake::key)), QStringLiteral("from content"));
 
     const std::string unreadable = "Could not read the generated plan. Choose another text model or shorten your instructions.";
+    // A 200 whose body is empty, not JSON or cut short reads the same: the parser's findings go to the log.
     for (auto response : {OpenAICompatibleFake::refusal("I can't help with that."),
              FakeResponse::json(R"({"choices": []})"), FakeResponse::json(R"([1])"),
-             FakeResponse::json(R"({"choices": [{"message": {"content": 42}}]})")}) {
+             FakeResponse::json(R"({"choices": [{"message": {"content": 42}}]})"), FakeResponse::json(""),
+             FakeResponse::bytes("<html><body>Bad gateway</body></html>", "text/html"),
+             FakeResponse::json(R"({"choices": [{"message": {"content": "{\"steps)")}) {
         openAI.reply(response);
         EXPECT_EQ(failureOf(chat(PlannerSource::openAI, OpenAICompatibleFake::key)), unreadable) << response.body;
     }
@@ -146,6 +149,28 @@ TEST(ProviderChat, ReadsTheAnswerInItsOrder)
     EXPECT_EQ(awaitResult(chat(PlannerSource::api, AnthropicFake::key, twoPictures)), QStringLiteral("Here is the shot list."));
 }
 
+TEST(ProviderChat, AnAnswerCutAtTheTokenLimitSaysTheModelStopped)
+{
+    const ClosesConnections closes;
+    const std::string stopped = "Could not read the generated plan. The model stopped before finishing its answer. "
+                                "Choose another model or try again.";
+    const std::string cut = R"({"steps": [{"action": "click", "target": "Pricing"}, {"act)";
+    for (const auto& [flavour, source, tokenKey] : flavours) {
+        SCOPED_TRACE(tokenKey);
+        OpenAICompatibleFake fake(flavour);
+        fake.reply(OpenAICompatibleFake::cutShort(cut));
+        EXPECT_EQ(failureOf(chat(source, OpenAICompatibleFake::key)), stopped);
+        fake.reply(OpenAICompatibleFake::cutShort(""));
+        EXPECT_EQ(failureOf(chat(source, OpenAICompatibleFake::key, twoPictures)), stopped);
+    }
+    AnthropicFake anthropic;
+    anthropic.reply(AnthropicFake::cutShort(cut));
+    EXPECT_EQ(failureOf(chat(PlannerSource::api, AnthropicFake::key)), stopped);
+    EXPECT_EQ(failureOf(chat(PlannerSource::api, AnthropicFake::key, twoPictures)), stopped);
+    anthropic.reply(AnthropicFake::text(cut)); // an answer that ended by itself is the model's
+    EXPECT_EQ(awaitResult(chat(PlannerSource::api, AnthropicFake::key)).toStdString(), cut);
+}
+
 TEST(ProviderChat, PassesServiceAndTransportFailuresOn)
 {
     const ClosesConnections closes;
@@ -156,29 +181,52 @@ TEST(ProviderChat, PassesServiceAndTransportFailuresOn)
         FakeResponse response;
         std::string sentence;
     };
+    OpenAICompatibleFake openRouter(Flavour::openRouter);
+    const std::string unavailable = ". The service is unavailable right now. Try again later.";
+    // The error code the service names is read before the status.
     const std::vector<FailureCase> cases{
-        {PlannerSource::openAI, OpenAICompatibleFake::error(401, "invalid_request_error", "Incorrect API key provided."),
+        {PlannerSource::openAI,
+            OpenAICompatibleFake::error(401, "invalid_request_error", "Incorrect API key provided.", "invalid_api_key"),
             "Check the API key and its model permissions."},
-        {PlannerSource::openAI, OpenAICompatibleFake::error(429, "rate_limit_exceeded", "Rate limit reached."),
+        {PlannerSource::openAI,
+            OpenAICompatibleFake::error(429, "requests", "Rate limit reached for gpt-5.4-mini.", "rate_limit_exceeded"),
             "The provider rate limit was reached. Try later."},
+        {PlannerSource::openAI,
+            OpenAICompatibleFake::error(429, "insufficient_quota",
+                "You exceeded your current quota, please check your plan and billing details.", "insufficient_quota"),
+            "HTTP 429. Check the model and your available credit."},
         {PlannerSource::openAI, OpenAICompatibleFake::error(500, "server_error", "The server had an error."),
-            "HTTP 500. Check the model and your available credit."},
+            "HTTP 500" + unavailable},
+        {PlannerSource::openAI,
+            OpenAICompatibleFake::error(503, "server_error", "The engine is currently overloaded, please try again later"),
+            "HTTP 503" + unavailable},
         {PlannerSource::openAI, FakeResponse::redirect("https://elsewhere.example.com/"),
             "HTTP 302. Check the model and your available credit."},
         {PlannerSource::api, AnthropicFake::error(403, "permission_error", "Your key may not use this model."),
             "Check the API key and its model permissions."},
-        {PlannerSource::api, AnthropicFake::error(529, "overloaded_error", "Overloaded"),
-            "HTTP 529. Check the model and your available credit."},
+        {PlannerSource::api, AnthropicFake::error(529, "overloaded_error", "Overloaded"), "HTTP 529" + unavailable},
+        {PlannerSource::api, AnthropicFake::error(500, "api_error", "Internal server error"), "HTTP 500" + unavailable},
+        {PlannerSource::api, AnthropicFake::error(429, "rate_limit_error", "Number of request tokens has exceeded your rate limit."),
+            "The provider rate limit was reached. Try later."},
+        {PlannerSource::openRouter,
+            FakeResponse::json(R"({"error": {"code": 402, "message": "Insufficient credits. Add more using https://openrouter.ai/credits"}})", 402),
+            "HTTP 402. Check the model and your available credit."},
+        {PlannerSource::openRouter,
+            FakeResponse::json(R"({"error": {"code": 503, "message": "No available model provider that meets your routing requirements"}})", 503),
+            "HTTP 503" + unavailable},
     };
     for (const auto& [source, response, sentence] : cases) {
-        (source == PlannerSource::api ? anthropic.reply(response) : openAI.reply(response));
+        if (source == PlannerSource::api)
+            anthropic.reply(response);
+        else
+            (source == PlannerSource::openRouter ? openRouter : openAI).reply(response);
         const char* key = source == PlannerSource::api ? AnthropicFake::key : OpenAICompatibleFake::key;
         EXPECT_EQ(failureOf(chat(source, key)), sentence) << response.body;
     }
 
-    EXPECT_EQ(failureOf(chat(PlannerSource::openAI, "sk-wrong")), "Check the API key and its model permissions.");
-    openAI.reply(FakeResponse::json("{\"choices\": [", 200));
-    EXPECT_THROW(awaitResult(chat(PlannerSource::openAI, OpenAICompatibleFake::key)), JsonError);
+    OpenAICompatibleFake gemini(Flavour::gemini);
+    for (const PlannerSource source : {PlannerSource::openAI, PlannerSource::gemini, PlannerSource::openRouter, PlannerSource::api})
+        EXPECT_EQ(failureOf(chat(source, "sk-wrong")), "Check the API key and its model permissions.") << int(source);
 }
 
 TEST(ProviderChat, AStalledBodyEndsWithTheIdleTimeOut)

@@ -92,8 +92,10 @@ TEST(ProviderFakes, GeminiRefusesAWrongKeyAsAnInvalidArgument)
     request.body = body;
     const HttpReply reply = awaitResult(VudovaHTTP::perform(request, {}));
     EXPECT_EQ(reply.status, 400);
-    EXPECT_EQ(json::parse(reply.body.toStdString())[0]["error"]["status"], "INVALID_ARGUMENT");
-    EXPECT_EQ(failureOf(VudovaHTTP::send(request, {})), "HTTP 400. Check the model and your available credit.");
+    const json error = json::parse(reply.body.toStdString())[0]["error"];
+    EXPECT_EQ(error["status"], "INVALID_ARGUMENT");
+    EXPECT_EQ(error["details"][0]["reason"], "API_KEY_INVALID");
+    EXPECT_EQ(failureOf(VudovaHTTP::send(request, {})), "Check the API key and its model permissions.");
 }
 
 TEST(ProviderFakes, AnthropicChecks)

@@ -112,8 +112,17 @@ TEST(ScriptRevision, ParsesTheBracedSpan)
     } catch (const PlannerError& error) {
         EXPECT_STREQ(error.what(), "Could not read the generated plan. Ask for a specific caption or narration change.");
     }
-    EXPECT_THROW(revision(R"({"lines": []})"), JsonError);
-    EXPECT_THROW(revision(R"({"steps": [{"caption": "x"}]})"), JsonError);
+    // The parser's findings go to the log; the user reads one sentence.
+    for (const char* answer : {R"({"lines": []})", R"({"steps": [{"caption": "x"}]})",
+             R"({"steps": [{"index": 1, "caption": "cut sh})", R"({"steps": [{"index": 1, "duration": 1e999}]})"}) {
+        try {
+            revision(answer);
+            ADD_FAILURE() << answer;
+        } catch (const PlannerError& error) {
+            EXPECT_STREQ(error.what(), "Could not read the generated plan. the reply is not in the expected form")
+                << answer;
+        }
+    }
 }
 
 TEST(ScriptRevision, AppliesCaptionsNarrationsAndDurations)
@@ -159,8 +168,6 @@ TEST(ScriptRevision, RefusesWhatCannotApply)
     };
     for (const auto& [answer, detail] : cases)
         EXPECT_EQ(refusal(answer), detail) << answer;
-    // Numbers beyond the finite range never get past the reader.
-    EXPECT_THROW(revision(R"({"steps": [{"index": 1, "duration": 1e999}]})"), JsonError);
 }
 
 TEST(ScriptRevision, AddsEffectsUpToFourPerScene)

@@ -88,13 +88,24 @@ TEST(VoiceKeyCommand, UnreachableKeyringRefusesTheKey)
     EXPECT_TRUE(run.err.endsWith(refused)) << run.err.toStdString();
 }
 
-TEST(ApplicationRoad, NamesTheCommandLineRoadsAndExitsWithTwo)
+TEST(OtherRoads, ExplainThemselvesOnTheirStreams)
 {
-    for (const QStringList& arguments : {QStringList{}, QStringList{"--export"}, QStringList{"--other"}}) {
-        const ProgramRun run = ProgramRun::of(arguments);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.contains("--export PATH")) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains("--store-voice-key")) << run.err.toStdString();
-    }
+    const ProgramRun help = ProgramRun::of({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("--export PATH")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--store-voice-key")) << help.out.toStdString();
+    EXPECT_FALSE(help.out.contains("--snapshot")) << "no road the program does not have";
+
+    const ProgramRun missing = ProgramRun::of({"--export"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_TRUE(missing.err.startsWith("kestrava: --export needs the path of the movie to write.\n"))
+        << missing.err.toStdString();
+
+    QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        headless.remove(name);
+    const ProgramRun windows = ProgramRun::of({}, {}, headless);
+    EXPECT_EQ(windows.status, 1);
+    EXPECT_TRUE(windows.err.contains("need a display")) << windows.err.toStdString();
 }

@@ -138,6 +138,11 @@ FakeResponse AnthropicFake::text(const std::string& text)
     return FakeResponse::json(message(json::array({{{"type", "text"}, {"text", text}}}), "end_turn").dump());
 }
 
+FakeResponse AnthropicFake::cutShort(const std::string& text)
+{
+    return FakeResponse::json(message(json::array({{{"type", "text"}, {"text", text}}}), "max_tokens").dump());
+}
+
 FakeResponse AnthropicFake::toolUse(const json& input, const std::string& name)
 {
     const json content = json::array({{{"type", "text"}, {"text", "Here is the shot list."}},

@@ -37,6 +37,8 @@ public:
 
     // A message whose content is one text block.
     static FakeResponse text(const std::string& text);
+    // A message whose text the token limit cut: "stop_reason": "max_tokens".
+    static FakeResponse cutShort(const std::string& text);
     // A message with a short text block, then a tool_use block calling `name` with `input`.
     static FakeResponse toolUse(const nlohmann::json& input, const std::string& name = "direct_scenes");
     // An error in the service's shape ("overloaded_error" comes with 529).

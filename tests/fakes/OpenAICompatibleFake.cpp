@@ -151,6 +151,13 @@ FakeResponse OpenAICompatibleFake::completion(const std::string& content)
     return FakeResponse::json(reply.dump());
 }
 
+FakeResponse OpenAICompatibleFake::cutShort(const std::string& content)
+{
+    json reply = json::parse(completion(content).body);
+    reply["choices"][0]["finish_reason"] = "length";
+    return FakeResponse::json(reply.dump());
+}
+
 FakeResponse OpenAICompatibleFake::refusal(const std::string& refusal)
 {
     json reply = json::parse(completion("").body);
@@ -198,9 +205,18 @@ std::optional<FakeResponse> OpenAICompatibleFake::refuseKey(const RecordedReques
     if (authorization == std::string("Bearer ") + key)
         return std::nullopt;
     switch (flavour_) {
-    case Flavour::gemini:
-        // Gemini answers a wrong or missing key as an invalid argument.
-        return refusal(400, "API key not valid. Please pass a valid API key.", std::nullopt);
+    case Flavour::gemini: {
+        // Gemini answers a wrong or missing key as an invalid argument whose details name the reason.
+        const std::string message = "API key not valid. Please pass a valid API key.";
+        const json details = json::array({{{"@type", "type.googleapis.com/google.rpc.ErrorInfo"},
+                                              {"reason", "API_KEY_INVALID"}, {"domain", "googleapis.com"},
+                                              {"metadata", {{"service", "generativelanguage.googleapis.com"}}}},
+            {{"@type", "type.googleapis.com/google.rpc.LocalizedMessage"}, {"locale", "en-US"}, {"message", message}}});
+        return FakeResponse::json(json::array({{{"error", {{"code", 400}, {"message", message},
+                                                              {"status", "INVALID_ARGUMENT"}, {"details", details}}}}})
+                                      .dump(),
+            400);
+    }
     case Flavour::openRouter:
         return refusal(401, authorization.empty() ? "No auth credentials found" : "User not found.", std::nullopt);
     case Flavour::openAI:

@@ -22,8 +22,8 @@ namespace kestrava::test {
 // picture parts as JPEG data addresses in Base64, a "response_format" schema that passes the
 // strict rules when "strict" is true, and "provider" only on OpenRouter. A refused request gets
 // the flavour's error shape: OpenAI's {"error": {"message", "type", "param", "code"}}, Gemini's
-// [{"error": {"code", "message", "status"}}] (a wrong key is a 400 there), OpenRouter's
-// {"error": {"code", "message"}}.
+// [{"error": {"code", "message", "status"}}] (a wrong key is a 400 there, with "details" naming
+// the reason "API_KEY_INVALID"), OpenRouter's {"error": {"code", "message"}}.
 //
 // Answers are scripted: `reply` queues one; with the queue empty the last one repeats (at
 // first a plain "{}" completion). Recorded requests are read with `chatRequests`.
@@ -47,6 +47,8 @@ public:
 
     // A chat.completion whose first choice's message holds `content`.
     static FakeResponse completion(const std::string& content);
+    // A completion whose answer the token limit cut: "finish_reason": "length".
+    static FakeResponse cutShort(const std::string& content);
     // A completion whose message has "content": null and the `refusal` text.
     static FakeResponse refusal(const std::string& refusal);
     // An error in OpenAI's shape.

@@ -146,12 +146,15 @@ TEST(VudovaHTTP, UnsuccessfulAnswersBecomeOnePlannerError)
             QStringLiteral("Check the API key and its model permissions.")},
         {false, 401, "", QStringLiteral("Check the API key and its model permissions.")},
         {true, 401, R"({"error":"expired"})", std::nullopt},
-        {true, 500, "", QStringLiteral("HTTP 500. Check the model and your available credit.")},
+        {true, 500, "", QStringLiteral("HTTP 500. The service is unavailable right now. Try again later.")},
+        {true, 503, R"({"error":{"code":503}})", QStringLiteral("HTTP 503. The service is unavailable right now. Try again later.")},
         {true, 429, "", QStringLiteral("The provider rate limit was reached. Try later.")},
         {true, 400, R"({"error":5})", QStringLiteral("HTTP 400. Check the model and your available credit.")},
         {true, 400, R"({"error":"bad","code":7})",
             QStringLiteral("HTTP 400. Check the model and your available credit.")},
-        {true, 502, R"({"detail":"down"})", QStringLiteral("HTTP 502. Check the model and your available credit.")},
+        {true, 502, R"({"detail":"down"})", QStringLiteral("HTTP 502. The service is unavailable right now. Try again later.")},
+        {false, 404, R"({"error":{"message":"The model does not exist.","type":"invalid_request_error","code":"model_not_found"}})",
+            QStringLiteral("HTTP 404. Check the model and your available credit.")},
         {true, 200, R"({"error":"ignored on success"})", std::nullopt},
     };
     for (const auto& item : cases) {

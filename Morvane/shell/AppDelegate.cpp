@@ -1,0 +1,135 @@
+#include "shell/AppDelegate.h"
+
+#include "base/AppInfo.h"
+#include "editor/VudovaModel.h"
+#include "model/Scratch.h"
+#include "shell/MorvaneApp.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kestrava {
+
+AppDelegate::AppDelegate(MorvaneApp& app)
+    : QObject(&app)
+    , app_(app)
+{
+}
+
+void AppDelegate::finishLaunching()
+{
+    if (!didLaunch_)
+        didLaunch_ = true;
+    launchCheck();
+    app_.activate();
+}
+
+void AppDelegate::launchCheck()
+{
+    if (didLaunch_ && !app_.hasShownWindow())
+        app_.openWindow(app_.launch().showsChooser ? WindowID::welcome : WindowID::editor);
+}
+
+void AppDelegate::revealEditor()
+{
+    if (!app_.hasShownWindow())
+        app_.openWindow(WindowID::editor);
+}
+
+QuitPrompt::Facts AppDelegate::facts() const
+{
+    QuitPrompt::Facts facts;
+    facts.isolated = AppInfo::isolatedSession();
+    VudovaModel* model = VudovaModel::current();
+    facts.hasModel = model != nullptr;
+    if (!model)
+        return facts;
+    facts.didStartEditing = model->didStartEditing();
+    facts.hasChanges = model->hasChanges();
+    facts.scriptLocked = model->scriptLocked();
+    facts.fileBusy = model->fileStatus().has_value();
+    facts.title = model->title();
+    return facts;
+}
+
+void AppDelegate::requestTermination()
+{
+    if (alert_ || saving_ || terminated_)
+        return;
+    const std::optional<QuitPrompt> prompt = QuitPrompt::decide(facts());
+    if (!prompt) {
+        terminate();
+        return;
+    }
+    VudovaModel::current()->pause();
+    QWidget* parent = app_.window(WindowID::editor);
+    auto* alert = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("Kestrava"), prompt->message, QMessageBox::NoButton, parent);
+    alert->setInformativeText(prompt->informative);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    for (const QuitPrompt::Button& button : prompt->buttons) {
+        QPushButton* pushed = alert->addButton(
+            button.title, button.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+        if (button.escape)
+            alert->setEscapeButton(pushed);
+        connect(pushed, &QPushButton::clicked, this, [this, choice = button.choice] { answer(choice); });
+    }
+    // Escape, or closing the alert, without a button of its own answers like "Back to editor".
+    connect(alert, &QMessageBox::rejected, this, [this] {
+        if (alert_)
+            answer(QuitPrompt::Choice::cancel);
+    });
+    alert_ = alert;
+    alert->open();
+}
+
+void AppDelegate::answer(QuitPrompt::Choice choice)
+{
+    if (QMessageBox* alert = alert_) {
+        alert_ = nullptr;
+        alert->close();
+    }
+    switch (QuitPrompt::answer(choice)) {
+    case QuitPrompt::Answer::now:
+        terminate();
+        return;
+    case QuitPrompt::Answer::cancel:
+        revealEditor();
+        return;
+    case QuitPrompt::Answer::later:
+        break;
+    }
+    VudovaModel* model = VudovaModel::current();
+    if (!model) {
+        terminate();
+        return;
+    }
+    saving_ = true;
+    model->saveProject(false, [delegate = QPointer(this)](bool saved) {
+        if (!delegate)
+            return;
+        delegate->saving_ = false;
+        if (saved)
+            delegate->terminate();
+        else
+            delegate->revealEditor();
+    });
+}
+
+void AppDelegate::terminate()
+{
+    if (terminated_)
+        return;
+    terminated_ = true;
+    if (VudovaModel* model = VudovaModel::current()) {
+        if (const auto& session = model->walkthrough())
+            session->cancel();
+    }
+    Scratch::remove();
+    // Leaves the event loop without closing the windows first, which would ask again.
+    QCoreApplication::exit(0);
+}
+
+} // namespace kestrava

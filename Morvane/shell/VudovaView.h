@@ -1,0 +1,79 @@
+#pragma once
+
+#include "editor/VudovaModel.h"
+#include "shell/UserDefaults.h"
+#include "shell/WorkRow.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QBoxLayout;
+#include <QMessageBox>
+
+namespace kestrava {
+
+class AppMenus;
+class KeyFilter;
+
+// The editor window: the top bar, the work row (left column, stage, side panel, tool rail) and the timeline,
+// with the walkthrough desk laid over everything while a walkthrough session exists. It keeps no project state:
+// which columns show follows the model's flags. The views of the work row are placed into its slots; a slot
+// left empty shows nothing.
+class VudovaView : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr QSize defaultSize{1440, 900};
+    static constexpr QSize minimumContent{1120, 720};
+
+    // `quit` asks the application to quit (the File menu's Quit); the menus' chooser toggle writes `defaults`.
+    VudovaView(VudovaModel& model, UserDefaults defaults, std::function<void()> quit);
+    ~VudovaView() override;
+
+    // Slots of the work row and the timeline; the window takes ownership.
+    void setScriptPane(QWidget* pane);
+    void setReviewSidebar(QWidget* sidebar);
+    void setStage(QWidget* stage);
+    void setTimeline(QWidget* timeline);
+    // The motion, music, effects and style panels (the scene inspector is the window's own).
+    void setSidePanel(WorkRow::Panel panel, QWidget* view);
+    // Laid over the whole window while a walkthrough session exists.
+    void setWalkthroughDesk(QWidget* desk);
+
+    AppMenus& menus() const { return *menus_; }
+    VudovaModel& model() const { return *model_; }
+
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // A slot of the work row: a fixed-width column holding at most one view.
+    QWidget* column(int width);
+    void place(QWidget* slot, QWidget* view);
+    void showFileError();
+    void scheduleRefresh();
+
+    QPointer<VudovaModel> model_;
+    AppMenus* menus_ = nullptr;
+    std::unique_ptr<KeyFilter> keys_;
+    QWidget* layout_ = nullptr;
+    QBoxLayout* row_ = nullptr;
+    QWidget* left_[3] = {};
+    QWidget* stage_ = nullptr;
+    std::map<WorkRow::Panel, QWidget*> panels_;
+    QWidget* rail_ = nullptr;
+    QWidget* timeline_ = nullptr;
+    QPointer<QWidget> desk_;
+    QPointer<QMessageBox> fileAlert_;
+    bool refreshQueued_ = false;
+};
+
+} // namespace kestrava

@@ -1,0 +1,179 @@
+#include "model/ProjectFile.h"
+#include "model/SampleProject.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QThread>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace kestrava;
+
+namespace {
+
+// A top-level window on the display, as the X server knows it.
+struct ShownWindow {
+    uint32_t pid = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The mapped top-level windows titled `title`, on a connection of the test's own.
+std::vector<ShownWindow> windowsTitled(const QByteArray& title)
+{
+    std::vector<ShownWindow> found;
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(c.get()))
+        return found;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data->root;
+    const auto atom = [&](const char* name) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+            xcb_intern_atom_reply(c.get(), xcb_intern_atom(c.get(), 0, uint16_t(strlen(name)), name), nullptr), &free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const xcb_atom_t netName = atom("_NET_WM_NAME");
+    const xcb_atom_t netPid = atom("_NET_WM_PID");
+    const auto property = [&](xcb_window_t window, xcb_atom_t name) {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+            xcb_get_property_reply(
+                c.get(), xcb_get_property(c.get(), 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr),
+            &free);
+        return reply ? QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                   xcb_get_property_value_length(reply.get()))
+                     : QByteArray();
+    };
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+        xcb_query_tree_reply(c.get(), xcb_query_tree(c.get(), root), nullptr), &free);
+    if (!tree)
+        return found;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
+            xcb_get_window_attributes_reply(c.get(), xcb_get_window_attributes(c.get(), children[i]), nullptr), &free);
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || property(children[i], netName) != title)
+            continue;
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+            xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), children[i]), nullptr), &free);
+        const QByteArray pid = property(children[i], netPid);
+        ShownWindow shown;
+        if (pid.size() == 4)
+            memcpy(&shown.pid, pid.constData(), 4);
+        if (geometry) {
+            shown.width = geometry->width;
+            shown.height = geometry->height;
+        }
+        found.push_back(shown);
+    }
+    return found;
+}
+
+bool eventually(const std::function<bool()>& condition, int seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > seconds * 1000)
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+// The program on the test's display and session bus, with settings, cache and temporary folders of its own and
+// stored choices in use, as a user runs it.
+class WindowsE2ETest : public ::testing::Test {
+protected:
+    WindowsE2ETest()
+    {
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("KESTRAVA_ISOLATED"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        for (const char* folder : {"config", "cache", "tmp"})
+            QDir(dir.path()).mkpath(QString::fromUtf8(folder));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir.file(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp")));
+    }
+
+    ~WindowsE2ETest() override
+    {
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            first.waitForFinished();
+        }
+    }
+
+    void start(QProcess& process, const QStringList& arguments)
+    {
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(qEnvironmentVariable("KESTRAVA_PROGRAM"), arguments);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    std::optional<ShownWindow> editorOf(qint64 pid) const
+    {
+        for (const ShownWindow& window : windowsTitled("Kestrava"))
+            if (window.pid == pid)
+                return window;
+        return std::nullopt;
+    }
+
+    QStringList recentDocuments() const
+    {
+        QSettings settings(dir.file(QStringLiteral("config/Kestrava/Kestrava.conf")), QSettings::IniFormat);
+        return settings.value(QStringLiteral("documents.recent")).toStringList();
+    }
+
+    test::TempDir dir;
+    QProcessEnvironment environment;
+    QProcess first;
+};
+
+} // namespace
+
+TEST_F(WindowsE2ETest, OpensTheEditorTakesASecondStartsFileAndEndsCleanlyOnSigterm)
+{
+    start(first, {});
+    ASSERT_TRUE(eventually([&] { return editorOf(first.processId()).has_value(); }, 120)) << "no editor window";
+    const ShownWindow editor = *editorOf(first.processId());
+    EXPECT_EQ(editor.width, 1440);
+    EXPECT_EQ(editor.height, 900);
+
+    const QString project = dir.file(QStringLiteral("Handed Over.kestrava"));
+    ProjectFile file;
+    file.script = SampleProject::script();
+    file.writeBlocking(project);
+    QProcess second;
+    start(second, {project});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(eventually([&] { return recentDocuments().join(QLatin1Char('\n')).contains(project); }, 60))
+        << "the running program did not open the file";
+    EXPECT_EQ(windowsTitled("Kestrava").size(), 1u) << "the second start left a window";
+
+    // The running program's scratch folder, with a file in it.
+    const QString scratch = dir.file(QStringLiteral("cache/kestrava/morvane-%1").arg(first.processId()));
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    QFile::setPermissions(scratch, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile media(scratch + QStringLiteral("/take.mov"));
+    ASSERT_TRUE(media.open(QIODevice::WriteOnly));
+    media.close();
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+}
