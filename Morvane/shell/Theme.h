@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QEasingCurve>
+#include <QPalette>
+#include <QPointF>
 #include <QRgb>
 
 namespace kestrava {
@@ -19,11 +22,22 @@ struct ThemeColour {
     QColor operator()() const { return now(); }
 };
 
+// An animation: a cubic Bézier timing curve from (0, 0) to (1, 1) through two control points.
+struct ThemeMotion {
+    QPointF control1;
+    QPointF control2;
+    int milliseconds = 0;
+
+    QEasingCurve curve() const;
+};
+
 // The application's palette. `Theme::voice()` is the colour for the appearance in effect;
 // `Theme::voice.resolve(...)` picks one.
 struct Theme {
     // Dark when the application palette's window colour is dark; light without an application.
     static Appearance appearance();
+    // The widget palette of one appearance: windows, fields, buttons, text and selection.
+    static QPalette palette(Appearance appearance);
 
     static constexpr ThemeColour shell{0xE9EBF0, 0x141519};
     static constexpr ThemeColour canvas{0xDBDEE6, 0x101115};
@@ -45,6 +59,9 @@ struct Theme {
     static constexpr ThemeColour zoom{0x086087, 0x8EDBFF};
     static constexpr ThemeColour captions{0x583DA2, 0xCEBAFF};
     static constexpr ThemeColour voice{0x006350, 0x8AE0C7};
+
+    static constexpr ThemeMotion quick{{0.22, 0.9}, {0.31, 1}, 135};
+    static constexpr ThemeMotion panelMove{{0.18, 0.9}, {0.27, 1}, 260};
 };
 
 } // namespace kestrava

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/Theme.h"
+
+namespace kestrava {
+
+// Gives the application the Fusion style, the theme's palette for `appearance` and the interface font, so no
+// picture depends on the desktop's theme. Every widget repaints in the new colours.
+void applyAppearance(Appearance appearance);
+
+} // namespace kestrava

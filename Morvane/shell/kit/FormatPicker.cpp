@@ -1,0 +1,121 @@
+#include "shell/kit/FormatPicker.h"
+
+#include "shell/Theme.h"
+#include "shell/kit/Fonts.h"
+#include "shell/kit/Shadows.h"
+#include "shell/kit/Symbols.h"
+
+#include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include <cmath>
+#include <utility>
+
+namespace kestrava {
+
+namespace {
+
+constexpr double symbolFrame = 13;
+constexpr double spacing = 5;
+
+class FormatSegment : public QAbstractButton {
+public:
+    FormatSegment(const FormatPicker::Segment& segment, QWidget* parent)
+        : QAbstractButton(parent)
+        , segment_(segment)
+    {
+        setCheckable(true);
+        setFocusPolicy(Qt::TabFocus);
+        setText(QString::fromUtf8(segment.label));
+        setToolTip(QString::fromUtf8(segment.help));
+        setAccessibleName(toolTip());
+        setFont(Fonts::mono(12, QFont::Medium));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const double width = 9 + symbolFrame + spacing + QFontMetricsF(font()).horizontalAdvance(text()) + 9;
+        return QSize(static_cast<int>(std::ceil(width)), 25);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect());
+        if (isChecked()) {
+            Shadows::paint(p, box, 7, 1, QColor(0, 0, 0, 33), QPointF(0, 1));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Theme::card());
+            p.drawRoundedRect(box, 7, 7);
+        }
+        const QColor colour = isChecked() ? Theme::text() : Theme::muted();
+        const double side = Symbols::side(11);
+        Symbols::paint(p, QRectF(9 + (symbolFrame - side) / 2, (box.height() - side) / 2, side, side),
+            QString::fromUtf8(segment_.symbol), colour);
+        p.setPen(colour);
+        p.setFont(font());
+        p.drawText(QRectF(9 + symbolFrame + spacing, 0, box.width() - 9 - symbolFrame - spacing, box.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    FormatPicker::Segment segment_;
+};
+
+} // namespace
+
+const std::vector<FormatPicker::Segment>& FormatPicker::segments()
+{
+    static const std::vector<Segment> all{
+        {AspectRatio::landscape, "16:9", "rectangle", "16:9 X / PH"},
+        {AspectRatio::portrait, "9:16", "rectangle.portrait", "9:16 Reels"},
+        {AspectRatio::square, "1:1", "square", "1:1"},
+    };
+    return all;
+}
+
+FormatPicker::FormatPicker(AspectRatio selected, std::function<void(AspectRatio)> select, QWidget* parent)
+    : QWidget(parent)
+    , selected_(selected)
+    , select_(std::move(select))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(3, 3, 3, 3);
+    row->setSpacing(2);
+    row->setSizeConstraint(QLayout::SetFixedSize);
+    for (const Segment& segment : segments()) {
+        auto* button = new FormatSegment(segment, this);
+        row->addWidget(button);
+        connect(button, &QAbstractButton::clicked, this, [this, ratio = segment.ratio] {
+            // The segment's own check follows `selected`, not the click.
+            setSelected(selected_);
+            select_(ratio);
+        });
+        buttons_.push_back(button);
+    }
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSelected(selected);
+}
+
+void FormatPicker::setSelected(AspectRatio selected)
+{
+    selected_ = selected;
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setChecked(segments()[i].ratio == selected);
+}
+
+void FormatPicker::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::trough());
+    p.drawRoundedRect(QRectF(rect()), 9, 9);
+}
+
+} // namespace kestrava

@@ -1,0 +1,27 @@
+#include "shell/kit/Hairline.h"
+
+#include "shell/Theme.h"
+
+#include <QPainter>
+
+namespace kestrava {
+
+Hairline::Hairline(bool vertical, QWidget* parent)
+    : QWidget(parent)
+{
+    if (vertical) {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    } else {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Hairline::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::hairline());
+}
+
+} // namespace kestrava

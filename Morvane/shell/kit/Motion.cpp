@@ -1,0 +1,34 @@
+#include "shell/kit/Motion.h"
+
+#include <QVariantAnimation>
+
+namespace kestrava {
+
+namespace {
+
+bool reducedMotion = false;
+
+} // namespace
+
+bool Motion::reduced()
+{
+    return reducedMotion;
+}
+
+void Motion::setReduced(bool reduced)
+{
+    reducedMotion = reduced;
+}
+
+void Motion::animate(QVariantAnimation& animation, double target, const ThemeMotion& motion, bool animated)
+{
+    const double from = animation.currentValue().toDouble();
+    animation.stop();
+    animation.setStartValue(from);
+    animation.setEndValue(target);
+    animation.setEasingCurve(motion.curve());
+    animation.setDuration(reducedMotion || !animated || from == target ? 0 : motion.milliseconds);
+    animation.start();
+}
+
+} // namespace kestrava

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/Theme.h"
+
+class QVariantAnimation;
+
+namespace kestrava {
+
+// Whether the interface animates: off while the desktop asks for reduced motion.
+struct Motion {
+    static bool reduced();
+    static void setReduced(bool reduced);
+    // Moves `animation` from where it stands to `target` along one of the theme's curves; at once while motion
+    // is reduced or when not `animated`.
+    static void animate(QVariantAnimation& animation, double target, const ThemeMotion& motion, bool animated = true);
+};
+
+} // namespace kestrava

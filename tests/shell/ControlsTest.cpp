@@ -1,0 +1,145 @@
+#include "shell/Theme.h"
+#include "shell/kit/Appearance.h"
+#include "shell/kit/KitButton.h"
+#include "shell/kit/Motion.h"
+#include "shell/kit/Slider.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace kestrava;
+
+namespace {
+
+class ControlsTest : public ::testing::Test {
+protected:
+    ControlsTest()
+    {
+        Motion::setReduced(true);
+        applyAppearance(Appearance::light);
+    }
+    ~ControlsTest() override
+    {
+        Motion::setReduced(false);
+        applyAppearance(Appearance::light);
+    }
+
+    // `colour` painted at `opacity` over the window colour.
+    static QColor over(QColor colour, double opacity)
+    {
+        const QColor window = Theme::shell();
+        const double a = colour.alphaF() * opacity;
+        const auto channel
+            = [a](int top, int bottom) { return static_cast<int>(std::lround(top * a + bottom * (1 - a))); };
+        return QColor(channel(colour.red(), window.red()), channel(colour.green(), window.green()),
+            channel(colour.blue(), window.blue()));
+    }
+
+    static bool near(QColor seen, QColor expected)
+    {
+        return std::abs(seen.red() - expected.red()) <= 3 && std::abs(seen.green() - expected.green()) <= 3
+            && std::abs(seen.blue() - expected.blue()) <= 3;
+    }
+
+    // The button's fill beside its label, hovered or not.
+    static QColor fill(KitButton& button, bool hovered)
+    {
+        button.resize(button.sizeHint());
+        if (hovered) {
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+            QApplication::sendEvent(&button, &enter);
+        }
+        return button.grab().toImage().pixelColor(4, button.height() / 2);
+    }
+};
+
+} // namespace
+
+TEST_F(ControlsTest, ButtonsFillByStateAndAppearance)
+{
+    struct Case {
+        const char* name;
+        ButtonStyle style;
+        bool enabled;
+        bool hovered;
+        std::function<QColor()> expected;
+    };
+    const std::vector<Case> cases{
+        {"quiet at rest", QuietButtonStyle{}, true, false, [] { return Theme::card(); }},
+        {"quiet under the pointer", QuietButtonStyle{}, true, true, [] { return Theme::cardHover(); }},
+        {"disabled quiet under the pointer", QuietButtonStyle{}, false, true, [] { return over(Theme::card(), 0.4); }},
+        {"active icon", IconButtonStyle{26, true}, true, false, [] { return over(Theme::text(), 0.055); }},
+        {"active icon under the pointer", IconButtonStyle{26, true}, true, true,
+            [] { return over(Theme::text(), 0.075); }},
+    };
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        applyAppearance(appearance);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            KitButton button(c.style, QStringLiteral("Go"));
+            button.setEnabled(c.enabled);
+            const QColor seen = fill(button, c.hovered);
+            EXPECT_TRUE(near(seen, c.expected()))
+                << seen.name().toStdString() << " " << c.expected().name().toStdString();
+        }
+    }
+}
+
+TEST_F(ControlsTest, PaintedButtonsRepaintWhenTheAppearanceSwitches)
+{
+    QWidget window;
+    auto* button = new KitButton(QuietButtonStyle{}, QStringLiteral("Record"), &window);
+    // Away from the pointer, which rests at the screen's corner.
+    button->setGeometry(QRect(QPoint(100, 100), button->sizeHint()));
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto shown = [&] { return window.grab().toImage().pixelColor(104, 110); };
+    EXPECT_TRUE(near(shown(), Theme::card.resolve(Appearance::light))) << shown().name().toStdString();
+    applyAppearance(Appearance::dark);
+    EXPECT_TRUE(near(shown(), Theme::card.resolve(Appearance::dark))) << shown().name().toStdString();
+}
+
+TEST_F(ControlsTest, AClickedButtonLeavesTheKeyboardFocusWhereItWas)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* stage = new QWidget;
+    stage->setFocusPolicy(Qt::StrongFocus);
+    auto* button = new KitButton(IconButtonStyle{}, &window);
+    button->setSymbol(QStringLiteral("scissors"));
+    layout->addWidget(stage);
+    layout->addWidget(button);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    stage->setFocus();
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), stage);
+    EXPECT_EQ(button->focusPolicy(), Qt::TabFocus);
+}
+
+TEST_F(ControlsTest, ASliderTakesTheModelsRangeWithoutReportingAChange)
+{
+    Slider slider(0, 10, 0.1);
+    slider.resize(200, 20);
+    QSignalSpy edited(&slider, &Slider::edited);
+    QSignalSpy moved(&slider, &QSlider::valueChanged);
+    slider.sync(8);
+    slider.sync(5, 0, 5);
+    slider.sync(2.5, 0, 2.5);
+    EXPECT_EQ(edited.count(), 0);
+    EXPECT_EQ(moved.count(), 0);
+    EXPECT_DOUBLE_EQ(slider.number(), 2.5);
+
+    QTest::keyClick(&slider, Qt::Key_Left);
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_NEAR(edited.front().front().toDouble(), 2.4, 1e-9);
+}
