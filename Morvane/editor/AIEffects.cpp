@@ -86,9 +86,11 @@ QCoro::Task<void> VudovaModel::effectsEdit(QString instruction, PlannerConfig co
         setEffectNotice(addedNotice(total));
     } catch (const Cancelled&) {
     } catch (const std::exception& failure) {
-        setEffectNotice(QString::fromUtf8(failure.what()));
+        if (!token.stop_requested())
+            setEffectNotice(QString::fromUtf8(failure.what()));
     }
-    if (ai_.planState.kind == PlanState::Kind::editingEffects)
+    // A stopped request's state was reset by whoever stopped it, and may belong to a newer request by now.
+    if (!token.stop_requested() && ai_.planState.kind == PlanState::Kind::editingEffects)
         setPlanState(PlanState::idle());
 }
 

@@ -20,6 +20,14 @@ class AudioPlayer;
 using AIModels = std::vector<AIModel>;
 using Voices = std::vector<Voice>;
 
+// The end of one piece of work in voiceTask.
+struct VoiceRun {
+    // Woken when the work has ended.
+    Wakeup ended;
+    // Set by then when the work was stopped rather than run to its end.
+    std::shared_ptr<bool> stopped = std::make_shared<bool>(false);
+};
+
 // Voice-over choices and generation.
 struct EditorVoice {
     bool autoVoice = true;
@@ -37,8 +45,8 @@ struct EditorVoice {
     TaskHandle voiceTask;
     // A voice list load started by the model itself.
     TaskHandle voiceListTask;
-    // Woken when the work in voiceTask has ended.
-    Wakeup voiceEnded;
+    // The work in voiceTask.
+    VoiceRun voiceRun;
     // Plays the voice track during playback.
     std::shared_ptr<AudioPlayer> voicePlayer;
 };

@@ -60,12 +60,15 @@ QCoro::Task<void> VudovaModel::planning(PlannerConfig config, std::stop_token to
         scriptChanged();
         if (config.source != PlannerSource::builtIn)
             co_await narrateIfReady(token);
+        throwIfCancelled(token);
         setPlanState(PlanState::idle());
     } catch (const Cancelled&) {
-        if (ai_.planState.kind == PlanState::Kind::planning)
+        // A stopped run's state was reset by whoever stopped it, and may belong to a newer run by now.
+        if (!token.stop_requested() && ai_.planState.kind == PlanState::Kind::planning)
             setPlanState(PlanState::idle());
     } catch (const std::exception& failure) {
-        setPlanState(PlanState::failed(QString::fromUtf8(failure.what())));
+        if (!token.stop_requested())
+            setPlanState(PlanState::failed(QString::fromUtf8(failure.what())));
     }
 }
 

@@ -105,6 +105,7 @@ QCoro::Task<void> VudovaModel::setUpPlayer(
     Recording take, DemoScript copied, bool refreshImages, std::stop_token token)
 {
     std::shared_ptr<MoviePlayer> made;
+    std::optional<QString> failure;
     try {
         const MediaAsset asset = co_await recordingAsset(take);
         throwIfCancelled(token);
@@ -118,12 +119,15 @@ QCoro::Task<void> VudovaModel::setUpPlayer(
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception& error) {
-        if (!token.stop_requested())
-            setRunState(RunState::failed(QString::fromUtf8(error.what())));
+        failure = QString::fromUtf8(error.what());
+    }
+    // Only the set-up of the current take reports, however it ended.
+    if (token.stop_requested() || !recording() || !recording()->usesMedia(take))
+        co_return;
+    if (failure) {
+        setRunState(RunState::failed(*failure));
         co_return;
     }
-    if (!recording() || !recording()->usesMedia(take))
-        co_return;
     made->setMuted(AppInfo::isolatedSession() || !usingMic() || !settings().voiceEnabled);
     setPlayer(made);
     seek(playhead());

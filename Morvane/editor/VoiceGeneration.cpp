@@ -97,16 +97,20 @@ void VudovaModel::voiceAction()
 
 void VudovaModel::startVoiceTask(TaskHandle::Work work)
 {
-    const Wakeup ended;
-    voice_.voiceEnded = ended;
-    voice_.voiceTask.start([work = std::move(work), ended](std::stop_token token) -> QCoro::Task<void> {
+    const VoiceRun run;
+    voice_.voiceRun = run;
+    voice_.voiceTask.start([work = std::move(work), run](std::stop_token token) -> QCoro::Task<void> {
+        const auto end = [run, token] {
+            *run.stopped = token.stop_requested();
+            run.ended.wake();
+        };
         try {
-            co_await work(std::move(token));
+            co_await work(token);
         } catch (...) {
-            ended.wake();
+            end();
             throw;
         }
-        ended.wake();
+        end();
     });
 }
 
@@ -168,8 +172,8 @@ QCoro::Task<void> VudovaModel::narrateIfReady(std::stop_token token)
         setProgressLabel(QStringLiteral("Recording voiceover…"));
     generateVoice(std::nullopt, true, std::nullopt, false);
     if (voice_.voiceTask.isRunning()) {
-        const Wakeup ended = voice_.voiceEnded;
-        co_await ended;
+        const VoiceRun run = voice_.voiceRun;
+        co_await run.ended;
     }
     if (token.stop_requested())
         co_return;

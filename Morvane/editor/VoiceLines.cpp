@@ -30,6 +30,8 @@ void VudovaModel::stopTranscription()
     walkthrough_.transcriptionTask.cancel();
     if (const auto& review = walkthrough_.walkthroughNotes)
         review->setTranscribing(std::nullopt);
+    // The review alone reports this end, which may open the gate.
+    gateMayOpen();
 }
 
 } // namespace kestrava

@@ -608,7 +608,8 @@ private:
     QCoro::Task<void> writing(WalkthroughWrite write, std::stop_token token);
     void applyWalkthrough(const WalkthroughWrite& write, const DemoScript& written, const std::optional<FilmStyle>& style,
         const QString& description);
-    QCoro::Task<void> voiceWalkthrough(const WalkthroughWrite& write);
+    // Whether the voice was stopped before it was made.
+    QCoro::Task<bool> voiceWalkthrough(const WalkthroughWrite& write);
     void finishWalkthrough(bool cancelled, bool framesAllowed);
 
 

@@ -46,11 +46,6 @@ void VudovaModel::writeWalkthrough()
         setShowVoiceSettings(true);
         return;
     }
-    // The consent to send frames holds for one video: this one (the captured choice keeps it).
-    FilmChoice spent = review->film();
-    spent.frameProvider.reset();
-    review->setFilm(spent);
-
     setDirectorIssue(std::nullopt);
     review->setIssue(std::nullopt);
     setPlanState(PlanState::planning());
@@ -94,8 +89,14 @@ QCoro::Task<void> VudovaModel::writing(WalkthroughWrite write, std::stop_token t
         co_return;
     }
 
+    // The consent to send frames holds for one video: this one (the captured choice keeps it).
+    FilmChoice spent = review->film();
+    spent.frameProvider.reset();
+    review->setFilm(spent);
     applyWalkthrough(write, written, style, description);
-    co_await voiceWalkthrough(write);
+    // A stopped voice stops the write: what is done stays, nothing more is added.
+    const bool voiceStopped = co_await voiceWalkthrough(write);
+    const auto stopped = [&] { return voiceStopped || token.stop_requested(); };
 
     if (!usingMic()) {
         const DemoScript before = document_.script;
@@ -106,19 +107,19 @@ QCoro::Task<void> VudovaModel::writing(WalkthroughWrite write, std::stop_token t
         }
     }
     try {
-        if (!token.stop_requested() && !document_.music && review->music()) {
+        if (!stopped() && !document_.music && review->music()) {
             const MusicBrief brief = *review->music();
             review->setMusic(std::nullopt);
             co_await scoreVideo(brief, token);
         }
         const bool frames = write.film.allowsFrames(write.config.source);
-        if (!token.stop_requested() && frames)
+        if (!stopped() && frames)
             co_await finishShots(
                 VisualDirector{write.config, visualTicket, write.film.filmTemplate.has_value(), {}}, false, token);
     } catch (const Cancelled&) {
         // The write ends below with what it has.
     }
-    finishWalkthrough(token.stop_requested(), write.film.allowsFrames(write.config.source));
+    finishWalkthrough(stopped(), write.film.allowsFrames(write.config.source));
 }
 
 void VudovaModel::applyWalkthrough(const WalkthroughWrite& write, const DemoScript& written,
@@ -173,16 +174,18 @@ void VudovaModel::applyWalkthrough(const WalkthroughWrite& write, const DemoScri
         });
 }
 
-QCoro::Task<void> VudovaModel::voiceWalkthrough(const WalkthroughWrite& write)
+QCoro::Task<bool> VudovaModel::voiceWalkthrough(const WalkthroughWrite& write)
 {
     if (!write.voice)
-        co_return;
+        co_return false;
     editSettings([](VudovaSettings& settings) { settings.voiceEnabled = true; });
+    bool stopped = false;
     if (!pendingVoiceSteps().empty()) {
         generateVoice(std::nullopt, true, std::nullopt, false);
         if (voice_.voiceTask.isRunning()) {
-            const Wakeup ended = voice_.voiceEnded;
-            co_await ended;
+            const VoiceRun run = voice_.voiceRun;
+            co_await run.ended;
+            stopped = *run.stopped;
         }
     } else {
         editSettings([](VudovaSettings& settings) { settings.useMicrophone = false; });
@@ -191,6 +194,7 @@ QCoro::Task<void> VudovaModel::voiceWalkthrough(const WalkthroughWrite& write)
     // The microphone stays the narration when no new voice replaced it.
     if (usingMic())
         editSettings([](VudovaSettings& settings) { settings.voiceEnabled = false; });
+    co_return stopped;
 }
 
 void VudovaModel::finishWalkthrough(bool cancelled, bool framesAllowed)

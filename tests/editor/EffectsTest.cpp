@@ -179,3 +179,27 @@ TEST_F(Effects, AStalledProviderIsStoppedAndTheGateOpensAtOnce)
     EXPECT_EQ(model->script(), before);
     EXPECT_FALSE(model->history().canUndo());
 }
+
+TEST_F(Effects, AStoppedRequestLeavesTheGateToTheRequestStartedAfterIt)
+{
+    FakeResponse stalled = OpenAICompatibleFake::completion(effectsAnswer({1, 0, 0, 0}));
+    stalled.delay = std::chrono::milliseconds(1500);
+    fake.reply(stalled);
+    fake.reply(stalled);
+    model->setEffectPrompt(u"Badge it"_s);
+    model->applyEffectPrompt();
+    ASSERT_TRUE(eventually([&] { return fake.server().requests().size() == 1; }));
+
+    model->cancelCreation();
+    model->applyEffectPrompt();
+    // The first request's stop arrives while the second is out: it must not open the gate under it.
+    QElapsedTimer waited;
+    waited.start();
+    while (model->planState().kind == PlanState::Kind::editingEffects && waited.elapsed() < 30'000) {
+        ASSERT_TRUE(model->scriptLocked());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(model->planState(), PlanState::idle());
+    EXPECT_EQ(counts(), (std::vector<std::size_t>{4, 4, 0, 0}));
+    EXPECT_EQ(model->effectNotice(), u"Added one effect."_s);
+}

@@ -118,3 +118,25 @@ TEST_F(PlanGeneration, AStalledPlannerIsStoppedAndTheGateOpensAtOnce)
     eventually([] { return false; }, 3000);
     EXPECT_EQ(live->script(), before);
 }
+
+TEST_F(PlanGeneration, AStoppedPlanLeavesTheGateToThePlanStartedAfterIt)
+{
+    hosted.answer("plan", FakeResponse{200, R"({"steps": [{"action": "wait", "seconds": 1}]})", "text/plain", {},
+                              std::chrono::milliseconds(1500)});
+    live->setPrompt(u"Wait a second"_s);
+    live->generatePlan();
+    ASSERT_TRUE(eventually([&] { return hosted.requests("plan").size() == 1; }, 30'000));
+
+    live->cancelCreation();
+    live->generatePlan();
+    // The first request's stop arrives while the second is out: it must not open the gate under it.
+    QElapsedTimer waited;
+    waited.start();
+    while (live->planState().kind == PlanState::Kind::planning && waited.elapsed() < 30'000) {
+        ASSERT_TRUE(live->scriptLocked());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(live->planState(), PlanState::idle());
+    EXPECT_NE(live->script().steps, before.steps);
+    EXPECT_EQ(live->history().undoName(), u"Generate Plan"_s);
+}

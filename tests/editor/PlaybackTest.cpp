@@ -294,10 +294,11 @@ TEST_F(PlaybackTest, SetUpMakesThePicturesOfTheTake)
     ASSERT_TRUE(test::eventually([&] { return model->strips().size() == 3; }));
     EXPECT_EQ(model->thumbnails().begin()->second.cacheKey(), pictures.begin()->second.cacheKey());
 
-    // A take whose movie cannot be opened reports it and leaves the player in place.
+    // The current take, when its movie cannot be opened, reports it and leaves the player in place.
     const std::shared_ptr<MoviePlayer> before = model->player();
     Recording missing = take;
     missing.rawURL = QUrl::fromLocalFile(dir_->file(QStringLiteral("missing.mp4")));
+    model->setRecording(missing);
     model->setUpPlayback(missing, true);
     ASSERT_TRUE(test::eventually([&] { return model->runState().kind == RunState::Kind::failed; }));
     EXPECT_FALSE(model->runState().message.isEmpty());

@@ -248,6 +248,20 @@ TEST(RecordingRunOrder, APlayerSetUpFailsTheRunOnlyWhileItsTakeIsCurrent)
     }
 }
 
+TEST(RecordingRunOrder, ASetUpForATakeThatIsNotTheRecordingFailsNothing)
+{
+    ModelFixture f;
+    Recording take;
+    take.rawURL = QUrl::fromLocalFile(QStringLiteral("/nowhere/take.mp4"));
+    take.duration = f->script().totalDuration();
+    ASSERT_FALSE(f->recording());
+    f->setUpPlayback(take, true);
+    // Long enough for the set-up to have failed on its missing movie.
+    eventually([] { return false; }, 500);
+    EXPECT_EQ(f->runState(), RunState::idle()) << f->runState().message.toStdString();
+    EXPECT_FALSE(f->player());
+}
+
 TEST(RecordingRunOrder, TheModelGoesOnlyAfterEverySetUpOfItsPlayerHasEnded)
 {
     const TempDir folder;

@@ -156,3 +156,21 @@ TEST_F(Transcription, AStoppedTranscriptionWritesNothing)
     EXPECT_TRUE(model->recording()->microphone->words.empty());
     EXPECT_FALSE(review()->speechIssue());
 }
+
+TEST_F(Transcription, ATakeWaitingOnTheTranscriptionGoesInOnceItIsStopped)
+{
+    // The first take's player set-up has ended (its made-up microphone sound fails it), so nothing else of the
+    // model changes meanwhile.
+    ASSERT_TRUE(eventually([&] { return model->runState().kind == RunState::Kind::failed; }));
+    model->transcribeMic(scribe);
+    ASSERT_TRUE(model->scriptLocked());
+    const QString movie = writeTakeMovie(dir.file(QStringLiteral("second.mp4")), 3, viewport);
+    model->installWalkthrough(
+        takeOf(movie, 3, CaptureSource::Kind::web, AspectRatio::landscape, viewport), {}, std::nullopt);
+    EXPECT_EQ(model->waitingTakes(), 1u);
+
+    model->stopTranscription();
+    ASSERT_TRUE(eventually([&] { return model->waitingTakes() == 0; }, 2000));
+    ASSERT_TRUE(model->recording());
+    EXPECT_EQ(model->recording()->rawURL, QUrl::fromLocalFile(movie));
+}

@@ -206,14 +206,43 @@ TEST_F(WalkthroughWriting, AWriterFailureKeepsTheReviewOpenAndTheProjectAsItWas)
 {
     install();
     hosted.answer("video", HostedServiceFake::error(400, "The writer is unavailable."));
+    FilmChoice film = review->film();
+    film.frameProvider = PlannerSource::kestrava;
+    review->setFilm(film);
     const DemoScript before = model->script();
     const std::size_t steps = model->history().undoCount();
     model->writeWalkthrough();
     ASSERT_TRUE(eventually([&] { return !model->revisionActive(); }));
     EXPECT_EQ(review->issue(), QStringLiteral("The writer is unavailable."));
+    // The leave to send frames is used up only by a write that succeeds.
+    EXPECT_EQ(review->film().frameProvider, PlannerSource::kestrava);
     EXPECT_EQ(model->walkthroughNotes(), review);
     EXPECT_TRUE(model->showsWalkthroughNotes());
     EXPECT_EQ(model->script(), before);
     EXPECT_EQ(model->history().undoCount(), steps);
     EXPECT_EQ(model->planState(), PlanState::idle());
+}
+
+TEST_F(WalkthroughWriting, AWriteStoppedInItsVoiceStepEndsAsStopped)
+{
+    install();
+    FilmChoice film = review->film();
+    film.frameProvider = PlannerSource::kestrava;
+    review->setFilm(film);
+    review->setMusic(MusicBrief{});
+    FakeResponse stalled = FakeResponse::json("{}");
+    stalled.delay = std::chrono::milliseconds(3000);
+    eleven.server().on("POST", speechPath, stalled);
+    model->writeWalkthrough();
+    ASSERT_TRUE(eventually([&] { return !eleven.requests("POST", speechPath).empty(); }));
+
+    model->cancelCreation();
+    ASSERT_TRUE(finished());
+    // Neither music nor shots nor a first cut follow a stopped voice.
+    EXPECT_EQ(model->revisionNotice(), QStringLiteral("Voice stopped. Your script is ready."));
+    EXPECT_TRUE(eleven.requests("POST", "/v1/music").empty());
+    EXPECT_TRUE(hosted.requests("direct-shots").empty());
+    EXPECT_FALSE(model->firstCutURL());
+    EXPECT_EQ(model->script().steps[0].caption, QStringLiteral("Plan it"));
+    EXPECT_FALSE(model->walkthroughNotes());
 }

@@ -3,6 +3,7 @@
 #include "shell/kit/KitButton.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Slider.h"
+#include "shell/kit/Switch.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -142,4 +143,36 @@ TEST_F(ControlsTest, ASliderTakesTheModelsRangeWithoutReportingAChange)
     QTest::keyClick(&slider, Qt::Key_Left);
     ASSERT_EQ(edited.count(), 1);
     EXPECT_NEAR(edited.front().front().toDouble(), 2.4, 1e-9);
+}
+
+TEST_F(ControlsTest, ASwitchReportsFlipsButNotTheModelsValue)
+{
+    Switch flip;
+    flip.resize(flip.sizeHint());
+    QSignalSpy toggled(&flip, &QAbstractButton::toggled);
+    flip.sync(true);
+    flip.sync(true);
+    EXPECT_TRUE(flip.isChecked());
+    EXPECT_EQ(toggled.count(), 0);
+    QTest::mouseClick(&flip, Qt::LeftButton);
+    EXPECT_FALSE(flip.isChecked());
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_FALSE(toggled.front().front().toBool());
+}
+
+TEST_F(ControlsTest, APullDownButtonOpensItsMenuBelowIt)
+{
+    QWidget window;
+    auto* button = new KitButton(PlainButtonStyle{Theme::accent}, QStringLiteral("Follow focus"), &window);
+    button->setGeometry(QRect(QPoint(40, 40), button->sizeHint()));
+    auto* menu = new QMenu;
+    menu->addAction(QStringLiteral("Fit to frame"));
+    button->setMenu(menu);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->parent(), button);
+    EXPECT_GE(menu->geometry().top(), button->mapToGlobal(QPoint(0, button->height())).y());
+    menu->hide();
 }

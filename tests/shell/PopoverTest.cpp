@@ -146,6 +146,7 @@ TEST(SheetTest, ABoundSheetIsBuiltAnewForEachShowingAndClearsItsFlag)
     QPointer<Sheet> first = binding.sheet();
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->parentWidget(), &window);
+    EXPECT_EQ(first->windowModality(), Qt::WindowModal);
 
     first->reject();
     EXPECT_FALSE(shown);

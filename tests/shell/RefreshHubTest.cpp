@@ -1,5 +1,7 @@
 #include "shell/kit/RefreshHub.h"
 
+#include "editor/ModelFixture.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -89,4 +91,22 @@ TEST(RefreshHubTest, PlayheadWatchersHearEveryMoveAtOnce)
     }
     hub.playheadMoved(1.7);
     EXPECT_EQ(heard, (std::vector<double>{1.5, 1.6}));
+}
+
+TEST(RefreshHubTest, FollowsTheModelsChanges)
+{
+    test::ModelFixture fixture;
+    RefreshHub hub;
+    hub.follow(*fixture.model);
+    QWidget view;
+    view.show();
+    int prompts = 0;
+    int tracks = 0;
+    hub.watch(&view, {{EditorProperty::prompt}}, [&prompts] { ++prompts; });
+    hub.watch(&view, {{EditorProperty::music}}, [&tracks] { ++tracks; });
+    fixture.model->setPrompt(QStringLiteral("A launch video"));
+    fixture.model->setPrompt(QStringLiteral("A launch video for the new plan"));
+    QApplication::processEvents();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(tracks, 0);
 }

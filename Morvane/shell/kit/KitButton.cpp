@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -49,6 +50,10 @@ KitButton::KitButton(ButtonStyle style, QWidget* parent)
     }
     connect(this, &QAbstractButton::pressed, this, [this] { Motion::animate(press_, 1, Theme::quick); });
     connect(this, &QAbstractButton::released, this, [this] { Motion::animate(press_, 0, Theme::quick); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (menu_)
+            menu_->popup(mapToGlobal(QPoint(0, height())));
+    });
     restyle();
 }
 
@@ -97,6 +102,13 @@ void KitButton::setSpacing(double spacing)
     spacing_ = spacing;
     updateGeometry();
     update();
+}
+
+void KitButton::setMenu(QMenu* menu)
+{
+    menu_ = menu;
+    if (menu)
+        menu->setParent(this, menu->windowFlags());
 }
 
 void KitButton::restyle()

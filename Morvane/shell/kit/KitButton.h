@@ -3,6 +3,8 @@
 #include "shell/kit/ButtonStyles.h"
 
 #include <QAbstractButton>
+#include <QMenu>
+#include <QPointer>
 #include <QString>
 #include <QVariantAnimation>
 
@@ -29,6 +31,9 @@ public:
     QString symbol() const { return leading_.name; }
     void setLabelColour(std::optional<ThemeColour> colour);
     void setSpacing(double spacing);
+    // Makes the button a pull-down: a click opens `menu` below it. The button takes the menu.
+    void setMenu(QMenu* menu);
+    QMenu* menu() const { return menu_; }
 
     bool hovered() const { return hovered_; }
 
@@ -63,6 +68,7 @@ private:
     Mark leading_;
     Mark trailing_;
     std::optional<ThemeColour> labelColour_;
+    QPointer<QMenu> menu_;
     double spacing_ = 5;
     bool hovered_ = false;
     // Focus that came by the keyboard shows a ring.

@@ -1,5 +1,7 @@
 #include "shell/kit/RefreshHub.h"
 
+#include "editor/VudovaModel.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -23,6 +25,24 @@ int depth(const QWidget* widget)
 RefreshHub::RefreshHub(QObject* parent)
     : QObject(parent)
 {
+}
+
+void RefreshHub::follow(VudovaModel& model)
+{
+    connect(&model, &VudovaModel::changed, this, [this, &model](EditorProperty property) {
+        static const EditorChanges everyDerived = [] {
+            EditorChanges all;
+#define KESTRAVA_INSERT_DERIVED(name) all.insert(EditorDerived::name);
+            KESTRAVA_EDITOR_DERIVED(KESTRAVA_INSERT_DERIVED)
+#undef KESTRAVA_INSERT_DERIVED
+            return all;
+        }();
+        EditorChanges changes = everyDerived;
+        changes.insert(property);
+        notify(changes);
+        if (property == EditorProperty::playhead)
+            playheadMoved(model.playhead());
+    });
 }
 
 RefreshHub::~RefreshHub()

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace kestrava {
 
+class VudovaModel;
+
 // Brings views up to date with the model's notices. A view says which properties and derived values it reads;
 // a notice marks the views that read something it names; once per turn of the event loop the dirty views that
 // are visible refresh, parents before their children. A hidden view stays dirty and refreshes when it is shown.
@@ -22,6 +24,10 @@ class RefreshHub : public QObject {
 public:
     explicit RefreshHub(QObject* parent = nullptr);
     ~RefreshHub() override;
+
+    // Takes the notices of `model`. Until the model tells which derived values a change moved, every property
+    // change counts as a change of all of them.
+    void follow(VudovaModel& model);
 
     // Calls `refresh` whenever a notice names one of `reads`, while `view` is visible; a view may have several.
     // Ends when the view is destroyed.

@@ -1,7 +1,5 @@
 #include "shell/kit/Sheet.h"
 
-#include "shell/Theme.h"
-
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -15,9 +13,6 @@ Sheet::Sheet(QWidget* window)
 {
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    setModal(true);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Base);
 }
 
 void Sheet::setDefaultButton(QAbstractButton* button)
