@@ -81,3 +81,10 @@ if(KESTRAVA_BENCH)
     kestrava_missing("Google Benchmark" libbenchmark-dev)
   endif()
 endif()
+
+# Synthetic pointer input hands its events to the window system's queue through Qt's private headers.
+get_target_property(_kestrava_gui_private Qt6::GuiPrivate INTERFACE_INCLUDE_DIRECTORIES)
+find_path(KESTRAVA_QPA_HEADERS qpa/qwindowsysteminterface.h PATHS ${_kestrava_gui_private} NO_DEFAULT_PATH)
+if(NOT KESTRAVA_QPA_HEADERS)
+  kestrava_missing("Qt 6 private GUI headers" qt6-base-private-dev)
+endif()

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "snapshot/Command.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <cstddef>
+#include <vector>
+
+namespace kestrava {
+
+// The interpreter's dispatch table: one row per command, tried in the order of their numbers. A family of
+// commands adds its rows in its own file (add...Commands) and is listed once in CommandTable::standard().
+class CommandTable {
+public:
+    using Handler = QCoro::Task<void> (*)(Command&);
+
+    // A condition on the count of the argument's numbers; a row whose guard fails does not match.
+    struct Guard {
+        enum class Kind { none, atLeast, exactly };
+        Kind kind = Kind::none;
+        std::size_t count = 0;
+
+        static Guard atLeast(std::size_t count) { return {Kind::atLeast, count}; }
+        static Guard exactly(std::size_t count) { return {Kind::exactly, count}; }
+        bool holds(std::size_t numbers) const;
+    };
+
+    struct Row {
+        int order = 0;
+        QStringList words;
+        Handler run = nullptr;
+        Guard guard;
+    };
+
+    // Adds a row at `order` (rows with lower numbers are tried first).
+    void add(int order, QStringList words, Handler run);
+    void add(int order, QStringList words, Handler run, Guard guard);
+    // The first row whose word equals the command word and whose guard holds, or none.
+    const Row* match(const CommandText& text) const;
+    const std::vector<Row>& rows() const { return rows_; }
+
+    // The rows of every family that has landed.
+    static const CommandTable& standard();
+
+private:
+    std::vector<Row> rows_;
+};
+
+// The families of the standard table, each in its own file.
+void addProjectCommands(CommandTable& table);
+void addReportCommands(CommandTable& table);
+void addHistoryCommands(CommandTable& table);
+void addPointerCommands(CommandTable& table);
+
+} // namespace kestrava

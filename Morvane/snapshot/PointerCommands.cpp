@@ -1,0 +1,123 @@
+// Commands that bring the window to the front, click, drag and hover with synthetic pointer events, wait and
+// write intermediate pictures.
+
+#include "editor/VudovaModel.h"
+#include "snapshot/CommandTable.h"
+#include "snapshot/ReportText.h"
+#include "snapshot/VoiceListing.h"
+#include "snapshot/WindowSnapshot.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+using Task = QCoro::Task<void>;
+using WindowSnapshot::Pointer;
+
+// Points are positions: a non-finite or negative coordinate makes the command do nothing.
+bool positions(const std::vector<double>& numbers)
+{
+    return std::all_of(numbers.begin(), numbers.end(), [](double v) { return std::isfinite(v) && v >= 0; });
+}
+
+Task front(Command& c)
+{
+    if (QWidget* main = WindowSnapshot::vudovaWindow()) {
+        main->raise();
+        main->activateWindow();
+    }
+    co_await c.pause(0.5);
+    const QWidget* main = WindowSnapshot::vudovaWindow();
+    c.print(QStringLiteral("front: active ") + report::truth(QGuiApplication::applicationState() == Qt::ApplicationActive)
+        + QStringLiteral(", key ") + report::truth(main && main->isActiveWindow()));
+}
+
+Task panelPointer(Command& c)
+{
+    const QString failure = QStringLiteral("No panel for ") + c.word();
+    QWidget* main = WindowSnapshot::vudovaWindow();
+    if (c.numbers().size() != 2 || !main) {
+        c.print(failure);
+        co_return;
+    }
+    const bool onSheet = c.word() == QLatin1String("sheetClick");
+    QWidget* target = onSheet ? WindowSnapshot::sheet(*main) : WindowSnapshot::popover();
+    if (!target) {
+        c.print(failure);
+        co_return;
+    }
+    if (!positions(c.numbers()))
+        co_return;
+    const QPointF point = QPointF(target->geometry().topLeft() - main->geometry().topLeft())
+        + QPointF(c.numbers()[0], c.numbers()[1]);
+    if (c.word() == QLatin1String("popHover")) {
+        WindowSnapshot::mouse(Pointer::moved, point, false);
+    } else {
+        // A control that follows the pointer inside its press finds the release already waiting.
+        WindowSnapshot::mouse(Pointer::leftUp, point, true);
+        WindowSnapshot::mouse(Pointer::leftDown, point, false);
+    }
+    co_await c.pause(0.48);
+}
+
+Task click(Command& c)
+{
+    if (!positions(c.numbers()))
+        co_return;
+    const QPointF point(c.numbers()[0], c.numbers()[1]);
+    WindowSnapshot::mouse(Pointer::leftDown, point, false);
+    co_await c.pause(0.06);
+    WindowSnapshot::mouse(Pointer::leftUp, point, false);
+    co_await c.pause(0.6);
+    c.print(QStringLiteral("click: playhead ") + report::clock(c.model().playhead()));
+}
+
+Task drag(Command& c)
+{
+    if (!positions(c.numbers()))
+        co_return;
+    const QPointF from(c.numbers()[0], c.numbers()[1]);
+    const QPointF to(c.numbers()[2], c.numbers()[3]);
+    WindowSnapshot::mouse(Pointer::leftDown, from, false);
+    co_await c.pause(0.06);
+    for (int i = 1; i <= 10; ++i) {
+        WindowSnapshot::mouse(Pointer::leftDragged, from + (to - from) * i / 10, false);
+        co_await c.pause(0.02);
+    }
+    WindowSnapshot::mouse(Pointer::leftUp, to, false);
+    co_await c.pause(0.3);
+    c.print(QStringLiteral("drag: playhead ") + report::clock(c.model().playhead()));
+    printVoice(c);
+}
+
+Task wait(Command& c)
+{
+    co_await c.pause(c.numbers().empty() ? 1.0 : c.numbers().front());
+}
+
+Task shot(Command& c)
+{
+    co_await c.shot(c.argument());
+}
+
+} // namespace
+
+void addPointerCommands(CommandTable& table)
+{
+    using Guard = CommandTable::Guard;
+    table.add(102, {QStringLiteral("front")}, front);
+    table.add(103, {QStringLiteral("popClick")}, panelPointer);
+    table.add(104, {QStringLiteral("popHover"), QStringLiteral("sheetClick")}, panelPointer);
+    table.add(105, {QStringLiteral("click")}, click, Guard::exactly(2));
+    table.add(106, {QStringLiteral("drag")}, drag, Guard::exactly(4));
+    table.add(107, {QStringLiteral("wait")}, wait);
+    table.add(108, {QStringLiteral("shot")}, shot);
+}
+
+} // namespace kestrava

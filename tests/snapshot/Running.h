@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "snapshot/WindowSnapshot.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <vector>
+
+namespace kestrava::test {
+
+// Runs snapshot lines against a model, collecting what they print; virtual time moves in small steps while a
+// line waits, so its pauses cost no real time.
+class LineRunner {
+public:
+    LineRunner(VudovaModel& model, VirtualClock& clock, QUrl output = {})
+        : model_(model)
+        , clock_(clock)
+        , setting_{std::move(output), [this](const QString& line) { printed_.push_back(line); }, &clock}
+    {
+    }
+
+    std::vector<QString> run(const QString& line)
+    {
+        printed_.clear();
+        bool done = false;
+        const QCoro::Task<void> task = performed(line, &model_, &setting_, &done);
+        QElapsedTimer real;
+        real.start();
+        while (!done && real.elapsed() < 30000) {
+            clock_.advance(0.01);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        }
+        return printed_;
+    }
+
+    // Virtual seconds that one line took.
+    double timed(const QString& line)
+    {
+        const double start = clock_.now();
+        run(line);
+        return clock_.now() - start;
+    }
+
+private:
+    static QCoro::Task<void> performed(
+        QString line, VudovaModel* model, const CommandSetting* setting, bool* done)
+    {
+        co_await WindowSnapshot::perform(line, *model, *setting);
+        *done = true;
+    }
+
+    VudovaModel& model_;
+    VirtualClock& clock_;
+    CommandSetting setting_;
+    std::vector<QString> printed_;
+};
+
+} // namespace kestrava::test
