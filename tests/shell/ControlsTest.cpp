@@ -4,9 +4,12 @@
 #include "shell/kit/Motion.h"
 #include "shell/kit/Slider.h"
 #include "shell/kit/Switch.h"
+#include "shell/kit/VudovaMark.h"
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QImage>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -175,4 +178,22 @@ TEST_F(ControlsTest, APullDownButtonOpensItsMenuBelowIt)
     EXPECT_EQ(menu->parent(), button);
     EXPECT_GE(menu->geometry().top(), button->mapToGlobal(QPoint(0, button->height())).y());
     menu->hide();
+}
+
+TEST_F(ControlsTest, TheLogoMarkTakesTheColourAroundIt)
+{
+    VudovaMark mark;
+    QPalette palette = mark.palette();
+    palette.setColor(QPalette::WindowText, Theme::accent());
+    mark.setPalette(palette);
+    mark.resize(100, 60);
+    QImage picture(mark.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    mark.render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+    // The square is centred: x from 20 to 80.
+    const auto at = [&](double x, double y) { return picture.pixelColor(int(20 + x * 60), int(y * 60)); };
+    EXPECT_TRUE(near(at(0.5, 0.24), Theme::accent()));
+    EXPECT_TRUE(near(at(0.78, 0.5), Theme::accent()));
+    EXPECT_EQ(at(0.3, 0.5).alpha(), 0);
+    EXPECT_EQ(at(0.9, 0.9).alpha(), 0);
 }

@@ -104,9 +104,23 @@ TEST(RefreshHubTest, FollowsTheModelsChanges)
     int tracks = 0;
     hub.watch(&view, {{EditorProperty::prompt}}, [&prompts] { ++prompts; });
     hub.watch(&view, {{EditorProperty::music}}, [&tracks] { ++tracks; });
+    std::vector<double> heard;
+    hub.watchPlayhead(&view, [&heard](double t) { heard.push_back(t); });
+
     fixture.model->setPrompt(QStringLiteral("A launch video"));
     fixture.model->setPrompt(QStringLiteral("A launch video for the new plan"));
     QApplication::processEvents();
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(tracks, 0);
+
+    DemoStep wait;
+    wait.action = StepAction::Wait{4};
+    wait.duration = 4;
+    DemoScript script;
+    script.steps = {wait};
+    fixture.model->setScript(script);
+    fixture.model->setPlayhead(1.5);
+    EXPECT_EQ(heard, std::vector<double>{1.5});
+    QApplication::processEvents();
+    EXPECT_EQ(prompts, 1);
 }

@@ -37,11 +37,15 @@ void RefreshHub::follow(VudovaModel& model)
 #undef KESTRAVA_INSERT_DERIVED
             return all;
         }();
+        if (property == EditorProperty::playhead) {
+            // Of the derived values only the split's availability reads the playhead.
+            notify({{EditorProperty::playhead}, {EditorDerived::canSplit}});
+            playheadMoved(model.playhead());
+            return;
+        }
         EditorChanges changes = everyDerived;
         changes.insert(property);
         notify(changes);
-        if (property == EditorProperty::playhead)
-            playheadMoved(model.playhead());
     });
 }
 

@@ -26,7 +26,7 @@ public:
     ~RefreshHub() override;
 
     // Takes the notices of `model`. Until the model tells which derived values a change moved, every property
-    // change counts as a change of all of them.
+    // change but the playhead's counts as a change of all of them.
     void follow(VudovaModel& model);
 
     // Calls `refresh` whenever a notice names one of `reads`, while `view` is visible; a view may have several.
