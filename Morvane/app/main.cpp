@@ -1,17 +1,10 @@
 #include "app/CommandLine.h"
-#include "base/StopSignals.h"
+#include "app/WindowsRoad.h"
 #include "capture/AutomationEngine.h"
-#include "editor/VudovaModel.h"
 #include "export/ConsoleMessages.h"
 #include "export/HeadlessExport.h"
 #include "export/VoiceKeyCommand.h"
-#include "model/Scratch.h"
-#include "shell/AppDelegate.h"
-#include "shell/MorvaneApp.h"
-#include "shell/SingleInstance.h"
 
-#include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -47,55 +40,6 @@ int exportSample(int argc, char** argv, const QString& output)
     return HeadlessExport::run(output);
 }
 
-int runWindows(int argc, char** argv)
-{
-    if (!hasDisplay()) {
-        std::fputs(
-            "Kestrava's windows need a display (X11 or Wayland). To export without one: kestrava --export PATH\n",
-            stderr);
-        return 1;
-    }
-    ConsoleMessages::install();
-    AutomationEngine::prepareProcess();
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kestrava"));
-    QApplication::setDesktopFileName(QStringLiteral("kestrava"));
-
-    // The toolkit has taken its own options out of the arguments by now.
-    QList<QUrl> files;
-    if (const QString document = CommandLine::choose(QApplication::arguments().mid(1)).document; !document.isEmpty())
-        files.append(QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()));
-    SingleInstance instance;
-    if (instance.claim(files) == SingleInstance::Start::handedOver)
-        return 0;
-
-    int status = 0;
-    {
-        MorvaneApp app(std::make_unique<VudovaModel>(SpeechClient::elevenLabs(), MusicClient::elevenLabs()),
-            FirstLaunch(UserDefaults::standard(), QApplication::arguments()), UserDefaults::standard());
-        QObject::connect(&instance, &SingleInstance::activated, &app, [&app] {
-            app.delegate().revealEditor();
-            app.activate();
-        });
-        QObject::connect(&instance, &SingleInstance::opened, &app, [&app](const QList<QUrl>& opened) {
-            for (const QUrl& url : opened)
-                app.open(url);
-            app.delegate().revealEditor();
-            app.activate();
-        });
-        std::stop_source stop;
-        const StopSignals signals(stop);
-        const std::stop_callback terminate(stop.get_token(), [&app] { app.delegate().terminate(); });
-        app.launchWindows();
-        for (const QUrl& url : files)
-            app.open(url);
-        status = QApplication::exec();
-    }
-    // Work that ended with the model may have left media behind.
-    Scratch::remove();
-    return status;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,5 +63,11 @@ int main(int argc, char** argv)
     case CommandLine::Road::windows:
         break;
     }
-    return runWindows(argc, argv);
+    if (!hasDisplay()) {
+        std::fputs(
+            "Kestrava's windows need a display (X11 or Wayland). To export without one: kestrava --export PATH\n",
+            stderr);
+        return 1;
+    }
+    return WindowsRoad::run(argc, argv);
 }

@@ -1,18 +1,16 @@
 #include "export/ExportDestination.h"
 
 #include "model/ExportError.h"
+#include "model/FileError.h"
+#include "model/PathOccupant.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace kestrava {
 
@@ -27,10 +25,8 @@ int ExportDestination::refusal(const QString& destination)
         return ENOTDIR;
     if (::access(folder.constData(), W_OK | X_OK) != 0)
         return errno == EROFS ? EROFS : EACCES;
-    // A link is replaced by the finished file; a folder cannot be.
-    if (::lstat(QFile::encodeName(file).constData(), &status) == 0 && S_ISDIR(status.st_mode))
-        return EISDIR;
-    return 0;
+    const PathOccupant occupant = occupantOf(file);
+    return occupant == PathOccupant::readOnlyFile || occupant == PathOccupant::other ? EEXIST : 0;
 }
 
 void ExportDestination::check(const QString& destination)
@@ -41,39 +37,29 @@ void ExportDestination::check(const QString& destination)
     case ENOENT:
     case ENOTDIR:
         throw ExportError::cannotStart(QStringLiteral("the destination folder does not exist"));
-    case EISDIR:
-        throw ExportError::cannotStart(QStringLiteral("a folder stands at the destination"));
+    case EEXIST:
+        throw ExportError::cannotStart(QStringLiteral("the destination is not a file that can be replaced"));
     default:
         throw ExportError::cannotStart(QStringLiteral("the destination folder cannot be written"));
     }
 }
 
-ExportDestination::ExportDestination(const QString& destination, const QString& extension)
-    : destination_(QFileInfo(destination).absoluteFilePath())
+ExportDestination::ExportDestination(const QString& destination, ExportSettings::Format format)
 {
-    check(destination_);
-    const QFileInfo folder(QFileInfo(destination_).absolutePath());
-    temporary_ = QDir(folder.absoluteFilePath())
-                     .filePath(QStringLiteral(".kestrava-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                         + QLatin1Char('.') + extension);
-}
-
-ExportDestination::~ExportDestination()
-{
-    if (!placed_)
-        QFile::remove(temporary_);
+    check(destination);
+    try {
+        folder_.emplace(destination, format);
+    } catch (const FileError&) {
+        throw ExportError::cannotStart(QStringLiteral("the destination folder cannot be written"));
+    }
 }
 
 void ExportDestination::place()
 {
-    if (std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(destination_).constData()) != 0)
+    try {
+        folder_->place();
+    } catch (const FileError&) {
         throw ExportError::encoder(QStringLiteral("the finished file could not be moved into place"));
-    placed_ = true;
-    const int folder = ::open(
-        QFile::encodeName(QFileInfo(destination_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
     }
 }
 

@@ -44,6 +44,14 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
+const QString folderPrefix = QStringLiteral(".kestrava-export-");
+
+bool isExportFolder(const QString& name)
+{
+    const QString id = name.mid(folderPrefix.size());
+    return name.startsWith(folderPrefix) && id.size() == 36 && !QUuid::fromString(id).isNull();
+}
+
 void flushFolder(const QString& folder)
 {
     const Descriptor directory(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -57,11 +65,18 @@ ExportFolder::ExportFolder(const QString& destination, ExportSettings::Format fo
     : destination_(QFileInfo(destination).absoluteFilePath())
 {
     if (const int refusal = ExportDestination::refusal(destination_))
-        throw refusal == EISDIR ? FileError(FileError::Kind::writeFailed) : FileError::fromErrno(refusal, true);
-    path_ = QDir(QFileInfo(destination_).absolutePath())
-                .filePath(QStringLiteral(".kestrava-export-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        throw FileError::fromErrno(refusal, true);
+    const QString folder = QFileInfo(destination_).absolutePath();
+    PartLock::removeLeftovers(folder, isExportFolder);
+    path_ = QDir(folder).filePath(folderPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (::mkdir(native(path_).constData(), 0700) != 0)
         throw FileError::fromErrno(errno, true);
+    try {
+        lock_.emplace(path_);
+    } catch (const FileError&) {
+        remove(path_);
+        throw;
+    }
     movie_ = QDir(path_).filePath(
         format == ExportSettings::Format::gif ? QStringLiteral("Kestrava.gif") : QStringLiteral("Kestrava.mp4"));
 }
@@ -102,6 +117,8 @@ void ExportFolder::copy(const QString& file, const std::stop_token& token) const
 
 void ExportFolder::place()
 {
+    if (const int refusal = ExportDestination::refusal(destination_))
+        throw FileError::fromErrno(refusal, true);
     if (std::rename(native(movie_).constData(), native(destination_).constData()) != 0)
         throw FileError::fromErrno(errno, true);
     flushFolder(QFileInfo(destination_).absolutePath());

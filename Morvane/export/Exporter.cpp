@@ -8,11 +8,6 @@ namespace kestrava {
 
 namespace {
 
-QString extensionOf(const ExportSettings& settings)
-{
-    return settings.format == ExportSettings::Format::gif ? QStringLiteral("gif") : QStringLiteral("mp4");
-}
-
 AudioProgram programOf(const ExportRequest& request)
 {
     const VudovaSettings& look = request.scene->settings();
@@ -38,7 +33,7 @@ void Exporter::exportMovie(
     job.scene = request.scene;
     job.settings = request.settings;
     FramePlan::of(job);
-    ExportDestination destination(to, extensionOf(request.settings));
+    ExportDestination destination(to, request.settings.format);
 
     // The sound track is mixed and encoded while the picture is drawn.
     const AudioProgram program = programOf(request);
@@ -63,7 +58,7 @@ void Exporter::write(const MovieJob& job, const QString& to, const Progress& pro
 {
     throwIfCancelled(token);
     FramePlan::of(job);
-    ExportDestination destination(to, extensionOf(job.settings));
+    ExportDestination destination(to, job.settings.format);
     MovieWriter::encode(job, destination.temporary(), progress, token);
     throwIfCancelled(token);
     destination.place();

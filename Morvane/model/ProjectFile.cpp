@@ -6,17 +6,17 @@
 #include "model/ExportError.h"
 #include "model/FileError.h"
 #include "model/MusicIssue.h"
+#include "model/PartLock.h"
+#include "model/PathOccupant.h"
 #include "model/ProjectTimeline.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/MediaInfo.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace kestrava {
 
@@ -100,6 +101,7 @@ QString partFile(const QFileInfo& target)
         + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part");
 }
 
+// Whether `name` is that of a part file of a save of the document named `documentName`.
 bool isPartOf(const QString& name, const QString& documentName)
 {
     const QString prefix = QLatin1Char('.') + documentName + QLatin1Char('.');
@@ -110,33 +112,6 @@ bool isPartOf(const QString& name, const QString& documentName)
         if (!isxdigit(c.unicode()))
             return false;
     return true;
-}
-
-// Same file behind the descriptor and the name (links are not followed).
-bool sameFile(int fd, const QByteArray& path)
-{
-    struct stat opened { }, named { };
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
-        && opened.st_ino == named.st_ino;
-}
-
-// Removes the part files interrupted saves of `target` left behind. A save holds a lock on its part
-// file until it is renamed, so a file whose lock can be taken belongs to no running save.
-void removeLeftoverParts(const QFileInfo& target)
-{
-    const QDir folder(target.absolutePath());
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!isPartOf(name, target.fileName()))
-            continue;
-        const QByteArray path = native(folder.filePath(name));
-        Descriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat info { };
-        if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
-            continue;
-        if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && sameFile(file.get(), path))
-            ::unlink(path.constData());
-    }
 }
 
 // Reads up to `size` bytes; fewer only at the end of the file.
@@ -405,30 +380,32 @@ void ProjectFile::writeBlocking(const QString& path, const std::stop_token& toke
     if (json.size() > jsonLimit)
         throw Issue(Issue::Case::invalidData);
 
-    // A link is followed, so that the document it points at is the one replaced.
+    // A link is followed, so that the document it points at is the one replaced. A regular file is
+    // replaced even when it is read-only, and the new document keeps its permissions.
     QString destination = path;
-    struct stat existing { };
-    const bool exists = ::lstat(native(path).constData(), &existing) == 0;
-    if (exists && S_ISLNK(existing.st_mode)) {
+    PathOccupant occupant = occupantOf(path);
+    if (occupant == PathOccupant::link) {
         destination = QFileInfo(path).canonicalFilePath();
-        if (destination.isEmpty() || ::stat(native(destination).constData(), &existing) != 0)
-            throw Issue(Issue::Case::invalidData);
+        occupant = destination.isEmpty() ? PathOccupant::other : occupantOf(destination);
     }
-    if (exists && !S_ISREG(existing.st_mode))
+    if (occupant == PathOccupant::other)
         throw Issue(Issue::Case::invalidData);
+    struct stat existing { };
+    const bool exists = occupant != PathOccupant::nothing && ::stat(native(destination).constData(), &existing) == 0;
 
     // The new document is written beside the destination and renamed over it only when complete.
     const QFileInfo target(destination);
-    removeLeftoverParts(target);
-    const QByteArray temporaryName = native(partFile(target));
+    PartLock::removeLeftovers(
+        target.absolutePath(), [&](const QString& name) { return isPartOf(name, target.fileName()); });
+    const QString temporary = partFile(target);
+    const QByteArray temporaryName = native(temporary);
     Descriptor out(::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!out.valid())
         throw FileError::fromErrno(errno, true);
-    // Held on a descriptor of its own until the rename, so that other saves leave the file alone.
-    Descriptor hold(::open(temporaryName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // Held until the rename, so that other saves leave the file alone.
+    std::optional<PartLock> hold;
     try {
-        if (!hold.valid() || ::flock(hold.get(), LOCK_EX | LOCK_NB) != 0 || !sameFile(hold.get(), temporaryName))
-            throw FileError::fromErrno(hold.valid() ? EBUSY : errno, true);
+        hold.emplace(temporary);
         if (exists)
             ::fchmod(out.get(), existing.st_mode & 07777);
         const auto magic = magicLine(level());

@@ -73,15 +73,20 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
         == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
+// The body as JSON; null when it does not read as JSON (or nests too deeply to read).
+Json bodyJson(const QByteArray& body)
+{
+    try {
+        return parseJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    } catch (const JsonError&) {
+        return nullptr;
+    }
+}
+
 // The "error" text of a JSON object whose values are all texts.
 std::optional<QString> serviceMessage(const QByteArray& body)
 {
-    Json object;
-    try {
-        object = parseJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
-    } catch (const JsonError&) {
-        return std::nullopt;
-    }
+    const Json object = bodyJson(body);
     if (!object.is_object())
         return std::nullopt;
     for (const auto& [key, value] : object.items())
@@ -112,7 +117,7 @@ std::optional<Advice> adviceOfCode(const QByteArray& body)
         {"api_error", Advice::tryLater}, {"overloaded_error", Advice::tryLater}, {"INTERNAL", Advice::tryLater},
         {"UNAVAILABLE", Advice::tryLater},
     };
-    Json root = Json::parse(body.begin(), body.end(), nullptr, false);
+    Json root = bodyJson(body);
     if (root.is_array() && root.size() == 1)
         root = Json(root[0]);
     const auto error = root.is_object() ? root.find("error") : root.end();

@@ -4,10 +4,9 @@
 #include "editor/VudovaModel.h"
 #include "model/Scratch.h"
 #include "shell/MorvaneApp.h"
+#include "shell/kit/Alert.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace kestrava {
 
@@ -63,34 +62,19 @@ void AppDelegate::requestTermination()
         return;
     }
     VudovaModel::current()->pause();
-    QWidget* parent = app_.window(WindowID::editor);
-    auto* alert = new QMessageBox(
-        QMessageBox::Warning, QStringLiteral("Kestrava"), prompt->message, QMessageBox::NoButton, parent);
-    alert->setInformativeText(prompt->informative);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    for (const QuitPrompt::Button& button : prompt->buttons) {
-        QPushButton* pushed = alert->addButton(
-            button.title, button.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
-        if (button.escape)
-            alert->setEscapeButton(pushed);
-        connect(pushed, &QPushButton::clicked, this, [this, choice = button.choice] { answer(choice); });
-    }
-    // Escape, or closing the alert, without a button of its own answers like "Back to editor".
-    connect(alert, &QMessageBox::rejected, this, [this] {
-        if (alert_)
-            answer(QuitPrompt::Choice::cancel);
-    });
-    alert_ = alert;
-    alert->open();
+    std::vector<Alert::Button> buttons;
+    for (const QuitPrompt::Button& button : prompt->buttons)
+        buttons.push_back({button.title,
+            button.escape            ? QMessageBox::RejectRole
+                : button.destructive ? QMessageBox::DestructiveRole
+                                     : QMessageBox::AcceptRole,
+            [this, choice = button.choice] { answer(choice); }, &button == &prompt->buttons.front()});
+    alert_ = Alert::open(app_.window(WindowID::editor), prompt->message, prompt->informative, std::move(buttons));
 }
 
 void AppDelegate::answer(QuitPrompt::Choice choice)
 {
-    if (QMessageBox* alert = alert_) {
-        alert_ = nullptr;
-        alert->close();
-    }
+    alert_ = nullptr;
     switch (QuitPrompt::answer(choice)) {
     case QuitPrompt::Answer::now:
         terminate();

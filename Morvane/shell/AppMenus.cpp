@@ -3,6 +3,7 @@
 #include "editor/VudovaModel.h"
 #include "shell/EditorCommands.h"
 #include "shell/FirstLaunch.h"
+#include "shell/kit/Shortcuts.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -13,44 +14,44 @@ namespace kestrava {
 
 namespace {
 
-QKeySequence keysOf(AppMenus::Item item)
+// The shortcut table's entry of a menu item.
+std::optional<Shortcut> shortcutOf(AppMenus::Item item)
 {
     using Item = AppMenus::Item;
     switch (item) {
     case Item::record:
-        return Qt::CTRL | Qt::SHIFT | Qt::Key_R;
+        return Shortcut::record;
     case Item::newVideo:
-        return Qt::CTRL | Qt::Key_N;
+        return Shortcut::newVideo;
     case Item::openProject:
-        return Qt::CTRL | Qt::Key_O;
+        return Shortcut::openProject;
     case Item::saveProject:
-        return Qt::CTRL | Qt::Key_S;
+        return Shortcut::saveProject;
     case Item::saveProjectAs:
-        return Qt::CTRL | Qt::SHIFT | Qt::Key_S;
+        return Shortcut::saveProjectAs;
     case Item::quickExport:
-        return Qt::CTRL | Qt::SHIFT | Qt::Key_E;
-    case Item::quit:
-        return QKeySequence::Quit;
+        return Shortcut::quickExport;
     case Item::undo:
-        return Qt::CTRL | Qt::Key_Z;
+        return Shortcut::undo;
     case Item::redo:
-        return Qt::CTRL | Qt::SHIFT | Qt::Key_Z;
+        return Shortcut::redo;
     case Item::split:
-        return Qt::CTRL | Qt::Key_B;
+        return Shortcut::split;
     case Item::duplicateScene:
-        return Qt::CTRL | Qt::Key_D;
+        return Shortcut::duplicateScene;
     case Item::addZoom:
-        return Qt::CTRL | Qt::SHIFT | Qt::Key_K;
+        return Shortcut::addZoom;
     case Item::previousFrame:
-        return Qt::ALT | Qt::Key_Left;
+        return Shortcut::previousFrame;
     case Item::nextFrame:
-        return Qt::ALT | Qt::Key_Right;
+        return Shortcut::nextFrame;
     case Item::exportVideo:
-        return Qt::CTRL | Qt::Key_E;
+        return Shortcut::exportVideo;
+    case Item::quit:
     case Item::showChooser:
         break;
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -110,7 +111,10 @@ QAction& AppMenus::add(QMenu& menu, Item item, const QString& title, std::functi
     QAction* action = menu.addAction(title);
     // Shortcuts fire wherever the focus is in the window, menus closed.
     action->setShortcutContext(Qt::WindowShortcut);
-    action->setShortcut(keysOf(item));
+    if (const std::optional<Shortcut> shortcut = shortcutOf(item))
+        Shortcuts::attach(*action, *shortcut);
+    else if (item == Item::quit)
+        action->setShortcut(QKeySequence::Quit);
     if (run)
         connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
             if (model_)

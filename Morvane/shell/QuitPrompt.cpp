@@ -9,7 +9,7 @@ std::optional<QuitPrompt> QuitPrompt::decide(const Facts& facts)
     if (facts.scriptLocked) {
         QuitPrompt prompt{QStringLiteral("Work is still in progress"),
             QStringLiteral("Wait for it to finish or stop it in the editor before closing Kestrava."),
-            {{QStringLiteral("Back to editor"), Choice::backToEditor}}};
+            {{QStringLiteral("Back to editor"), Choice::backToEditor, false, true}}};
         if (!facts.fileBusy)
             prompt.buttons.push_back({QStringLiteral("Quit and Discard"), Choice::quitAndDiscard, true});
         return prompt;

@@ -4,6 +4,12 @@
 #include "shell/AppMenus.h"
 #include "shell/EscapeChain.h"
 #include "shell/KeyFilter.h"
+#include "shell/SceneInspector.h"
+#include "shell/ToolRail.h"
+#include "shell/VudovaBar.h"
+#include "shell/kit/Alert.h"
+#include "shell/kit/Appearance.h"
+#include "shell/kit/Panel.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -11,16 +17,13 @@
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QTimer>
 
 namespace kestrava {
 
 namespace {
 
-constexpr int barHeight = 58;
 constexpr int columnGap = 8;
 constexpr int rowPadding = 10;
-constexpr int railWidth = 59;
 
 } // namespace
 
@@ -30,16 +33,15 @@ VudovaView::VudovaView(VudovaModel& model, UserDefaults defaults, std::function<
     setObjectName(QStringLiteral("editor"));
     setWindowTitle(QStringLiteral("Kestrava"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    menus_ = new AppMenus(model, *menuBar(), std::move(defaults), std::move(quit));
+    menus_ = new AppMenus(model, *menuBar(), defaults, std::move(quit));
     keys_ = std::make_unique<KeyFilter>(model, menus_->keyActions());
 
     layout_ = new QWidget;
     auto* column = new QVBoxLayout(layout_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new QWidget;
-    bar->setFixedHeight(barHeight);
-    column->addWidget(bar);
+    bar_ = new VudovaBar(model, std::move(defaults));
+    column->addWidget(bar_);
     auto* row = new QWidget;
     row_ = new QHBoxLayout(row);
     row_->setSpacing(columnGap);
@@ -52,7 +54,11 @@ VudovaView::VudovaView(VudovaModel& model, UserDefaults defaults, std::function<
     for (WorkRow::Panel panel : {WorkRow::Panel::motion, WorkRow::Panel::music, WorkRow::Panel::effects,
              WorkRow::Panel::style, WorkRow::Panel::scene})
         panels_[panel] = this->column(WorkRow::width(panel));
-    rail_ = this->column(railWidth);
+    railColumn_ = this->column(ToolRail::railWidth);
+    rail_ = new ToolRail(model);
+    railColumn_->layout()->addWidget(rail_);
+    inspector_ = new SceneInspector(model);
+    panels_[WorkRow::Panel::scene]->layout()->addWidget(vudovaPanel(inspector_));
     column->addWidget(row, 1);
     timeline_ = new QWidget;
     timeline_->setLayout(new QVBoxLayout);
@@ -68,7 +74,16 @@ VudovaView::VudovaView(VudovaModel& model, UserDefaults defaults, std::function<
             EscapeChain::press(*model_);
     });
 
-    connect(&model, &VudovaModel::changed, this, &VudovaView::scheduleRefresh);
+    using P = EditorProperty;
+    using D = EditorDerived;
+    hub_.follow(model);
+    hub_.watch(this,
+        {{P::focusMode, P::showsWalkthroughNotes, P::walkthroughNotes, P::showMotion, P::showMusic, P::showEffects,
+             P::inspectorOpen, P::showSceneInspector, P::showVoiceSettings, P::showPlannerSettings, P::walkthrough,
+             P::graphite, P::fileError, P::fileStatus, P::selectedStepID, P::showExport, P::exportState, P::mode,
+             P::recording, P::runState, P::progressLabel, P::script},
+            {D::scriptLocked, D::canExport, D::canSplit, D::canRecordCommand, D::hasChanges, D::firstCutURL, D::title}},
+        [this] { refresh(); });
     setMinimumSize(minimumContent);
     resize(defaultSize);
     refresh();
@@ -91,7 +106,7 @@ QWidget* VudovaView::column(int width)
     return slot;
 }
 
-void VudovaView::place(QWidget* slot, QWidget* view)
+void VudovaView::place(QWidget* slot, QWidget* view, bool framed)
 {
     QLayout* layout = slot->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -99,7 +114,7 @@ void VudovaView::place(QWidget* slot, QWidget* view)
         delete item;
     }
     if (view)
-        layout->addWidget(view);
+        layout->addWidget(framed ? vudovaPanel(view) : view);
     refresh();
 }
 
@@ -115,7 +130,7 @@ void VudovaView::setReviewSidebar(QWidget* sidebar)
 
 void VudovaView::setStage(QWidget* stage)
 {
-    place(stage_, stage);
+    place(stage_, stage, false);
 }
 
 void VudovaView::setTimeline(QWidget* timeline)
@@ -138,17 +153,6 @@ void VudovaView::setWalkthroughDesk(QWidget* desk)
     refresh();
 }
 
-void VudovaView::scheduleRefresh()
-{
-    if (refreshQueued_)
-        return;
-    refreshQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refreshQueued_ = false;
-        refresh();
-    });
-}
-
 void VudovaView::refresh()
 {
     if (!model_)
@@ -160,7 +164,7 @@ void VudovaView::refresh()
         left_[int(left)]->setVisible(row.left == left && filled(left_[int(left)]));
     for (const auto& [panel, slot] : panels_)
         slot->setVisible(row.panel == panel && filled(slot));
-    rail_->setVisible(row.rail && filled(rail_));
+    railColumn_->setVisible(row.rail);
     row_->setContentsMargins(rowPadding, 0, row.trailingPadding, 0);
     timeline_->setVisible(filled(timeline_));
 
@@ -171,6 +175,13 @@ void VudovaView::refresh()
         desk_->setGeometry(rect());
         desk_->raise();
     }
+    if (graphite_ != model.graphite()) {
+        graphite_ = model.graphite();
+        applyAppearance(model.graphite() ? Appearance::dark : Appearance::light);
+    }
+    bar_->refresh();
+    rail_->refresh();
+    inspector_->refresh();
     menus_->refresh();
     showFileError();
 }
@@ -180,16 +191,13 @@ void VudovaView::showFileError()
     const std::optional<QString>& error = model_->fileError();
     if (!error || fileAlert_ || !isVisible())
         return;
-    auto* alert
-        = new QMessageBox(QMessageBox::Warning, QStringLiteral("Project unavailable"), *error, QMessageBox::Ok, this);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    connect(alert, &QMessageBox::finished, this, [this] {
+    fileAlert_ = Alert::open(this, QStringLiteral("Project unavailable"), *error,
+        {{QStringLiteral("OK"), QMessageBox::AcceptRole, {}, true}});
+    // "OK", Escape or any other way of closing it clears the error.
+    connect(fileAlert_, &QMessageBox::finished, this, [this] {
         if (model_)
             model_->setFileError(std::nullopt);
     });
-    fileAlert_ = alert;
-    alert->open();
 }
 
 void VudovaView::showEvent(QShowEvent* event)

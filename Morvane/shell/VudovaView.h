@@ -3,6 +3,7 @@
 #include "editor/VudovaModel.h"
 #include "shell/UserDefaults.h"
 #include "shell/WorkRow.h"
+#include "shell/kit/RefreshHub.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -18,6 +19,9 @@ namespace kestrava {
 
 class AppMenus;
 class KeyFilter;
+class SceneInspector;
+class ToolRail;
+class VudovaBar;
 
 // The editor window: the top bar, the work row (left column, stage, side panel, tool rail) and the timeline,
 // with the walkthrough desk laid over everything while a walkthrough session exists. It keeps no project state:
@@ -45,6 +49,13 @@ public:
     void setWalkthroughDesk(QWidget* desk);
 
     AppMenus& menus() const { return *menus_; }
+    // Keeps the window's views current with the model's notices; the views placed in the slots watch it too.
+    RefreshHub& hub() { return hub_; }
+    // The top bar; its edit-history slot takes the undo and redo buttons.
+    VudovaBar& bar() const { return *bar_; }
+    ToolRail& rail() const { return *rail_; }
+    // The Scene tool's panel; its step-editor factory makes the inline scene editor.
+    SceneInspector& sceneInspector() const { return *inspector_; }
     VudovaModel& model() const { return *model_; }
 
     void refresh();
@@ -57,9 +68,9 @@ protected:
 private:
     // A slot of the work row: a fixed-width column holding at most one view.
     QWidget* column(int width);
-    void place(QWidget* slot, QWidget* view);
+    // Puts `view` in `slot`, in panel chrome when `framed`.
+    void place(QWidget* slot, QWidget* view, bool framed = true);
     void showFileError();
-    void scheduleRefresh();
 
     QPointer<VudovaModel> model_;
     AppMenus* menus_ = nullptr;
@@ -69,11 +80,15 @@ private:
     QWidget* left_[3] = {};
     QWidget* stage_ = nullptr;
     std::map<WorkRow::Panel, QWidget*> panels_;
-    QWidget* rail_ = nullptr;
+    VudovaBar* bar_ = nullptr;
+    ToolRail* rail_ = nullptr;
+    QWidget* railColumn_ = nullptr;
+    SceneInspector* inspector_ = nullptr;
+    std::optional<bool> graphite_;
     QWidget* timeline_ = nullptr;
     QPointer<QWidget> desk_;
     QPointer<QMessageBox> fileAlert_;
-    bool refreshQueued_ = false;
+    RefreshHub hub_;
 };
 
 } // namespace kestrava

@@ -1,6 +1,7 @@
 #include "export/ExportFolder.h"
 
 #include "MediaFixtures.h"
+#include "Unreplaceable.h"
 #include "base/Cancelled.h"
 #include "model/FileError.h"
 #include "platform/media/MediaInfo.h"
@@ -9,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <optional>
@@ -27,6 +30,13 @@ protected:
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         return file.readAll();
+    }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 
     // Everything in the destination's folder, hidden entries too.
@@ -86,17 +96,19 @@ TEST_F(ExportFolderTest, ACancelledOrFailedCopyLeavesTheDestinationAsItWas)
 TEST_F(ExportFolderTest, RefusesDestinationsThatCannotBeWritten)
 {
     const QString file = out_.write(QStringLiteral("notes.txt"), "text");
-    QDir(out_.path()).mkdir(QStringLiteral("Taken.mp4"));
     struct Case {
         const char* name;
         QString destination;
         std::optional<FileError::Kind> kind;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"missing folder", out_.file(QStringLiteral("missing/Demo.mp4")), FileError::Kind::notFound},
         {"a file as the folder", file + QStringLiteral("/Demo.mp4"), FileError::Kind::notFound},
-        {"a folder at the destination", out_.file(QStringLiteral("Taken.mp4")), FileError::Kind::writeFailed},
     };
+    // Whatever stands at the destination but a regular file this user may write, one sentence for all.
+    const std::vector<test::Unreplaceable> taken = test::unreplaceables(out_);
+    for (const test::Unreplaceable& item : taken)
+        cases.push_back({item.what, item.path, FileError::Kind::writeFailed});
     for (const Case& c : cases) {
         try {
             const ExportFolder folder(c.destination, Format::mp4);
@@ -104,6 +116,18 @@ TEST_F(ExportFolderTest, RefusesDestinationsThatCannotBeWritten)
         } catch (const FileError& error) {
             EXPECT_EQ(error.kind(), c.kind) << c.name;
         }
+    }
+    for (const test::Unreplaceable& item : taken)
+        EXPECT_TRUE(test::stillThere(item)) << item.what;
+
+    // Something that comes to stand there during the export is not replaced either.
+    {
+        const QString later = out_.file(QStringLiteral("Later.mp4"));
+        ExportFolder folder(later, Format::mp4);
+        writeFile(folder.movie(), "movie");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(later).constData(), 0644), 0);
+        EXPECT_THROW(folder.place(), FileError);
+        EXPECT_TRUE(test::stillThere({"a pipe", later, S_IFIFO}));
     }
     if (::geteuid() == 0)
         GTEST_SKIP() << "folder permissions do not bind the super-user";
@@ -117,6 +141,37 @@ TEST_F(ExportFolderTest, RefusesDestinationsThatCannotBeWritten)
         EXPECT_EQ(error.kind(), FileError::Kind::noPermission);
         EXPECT_EQ(error.sentence(), QStringLiteral("You don’t have permission to use this file or folder."));
     }
+}
+
+// An export holds its folder locked: one that no lock holds was left by an export whose process ended (killed
+// in the middle of writing the movie, say) and goes when the next export starts there. Others stay.
+TEST_F(ExportFolderTest, RemovesTheFoldersOfEndedExportsBesideTheDestination)
+{
+    const auto exportFolder = [&](const char* id) {
+        const QString path = out_.file(QStringLiteral(".kestrava-export-") + QString::fromLatin1(id));
+        EXPECT_TRUE(QDir().mkpath(path));
+        return path;
+    };
+    const QString ended = exportFolder("0b6f7c52-6a0e-4c55-9d43-2f5b8b1e7a10");
+    writeFile(ended + QStringLiteral("/.Kestrava.mp4.9e3d9f8a-1c2b-4d5e-8f70-112233445566.partial"), "half a movie");
+    const QString running = exportFolder("5c1d2e3f-4a5b-4c6d-8e7f-8091a2b3c4d5");
+    const QStringList kept = {QStringLiteral(".kestrava-export-notes"), QStringLiteral("Other.mp4")};
+    exportFolder("notes");
+    out_.write(QStringLiteral("Other.mp4"), "someone else's");
+    // An export still running holds its folder locked.
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    {
+        const ExportFolder folder(out_.file(QStringLiteral("Demo.mp4")), Format::mp4);
+        EXPECT_FALSE(QFileInfo::exists(ended));
+        EXPECT_TRUE(QFileInfo(running).isDir());
+    }
+    ::close(held);
+    QStringList expected = kept;
+    expected << QFileInfo(running).fileName();
+    expected.sort();
+    EXPECT_EQ(entries(), expected);
 }
 
 TEST_F(ExportFolderTest, RemovesAFolderLeftBehind)

@@ -1,5 +1,6 @@
 #include "export/HeadlessExport.h"
 
+#include "Unreplaceable.h"
 #include "model/UserError.h"
 #include "support/AwaitResult.h"
 #include "support/StepOf.h"
@@ -55,21 +56,17 @@ TEST(HeadlessExport, APageThatDoesNotLoadFailsTheExport)
 TEST(HeadlessExport, ADestinationThatCannotTakeTheMovieIsRefusedBeforeThePageIsRecorded)
 {
     const test::TempDir folder;
-    ASSERT_TRUE(QDir().mkdir(folder.file("movie.mp4")));
     // The page would not load: reaching the recording would fail with that sentence instead.
     DemoScript script;
     script.url = QUrl(QStringLiteral("http://127.0.0.1:9/"));
     script.steps = {test::stepOf(StepAction::Navigate{}, 0.5)};
-    const struct {
-        QString output;
-        const char* sentence;
-    } cases[] = {
-        {folder.file("missing/movie.mp4"), "Could not start the export: the destination folder does not exist"},
-        {folder.file("movie.mp4"), "Could not start the export: a folder stands at the destination"},
-    };
-    std::vector<std::pair<QString, const char*>> refused;
-    for (const auto& c : cases)
-        refused.emplace_back(c.output, c.sentence);
+    std::vector<std::pair<QString, const char*>> refused{
+        {folder.file("missing/movie.mp4"), "Could not start the export: the destination folder does not exist"}};
+    // Whatever stands at the destination but a regular file this user may write, as --export /dev/null would.
+    const std::vector<test::Unreplaceable> taken = test::unreplaceables(folder);
+    for (const test::Unreplaceable& item : taken)
+        refused.emplace_back(
+            item.path, "Could not start the export: the destination is not a file that can be replaced");
     if (::geteuid() != 0) { // the super-user writes into any folder
         ASSERT_TRUE(QDir().mkdir(folder.file("locked")));
         QFile::setPermissions(folder.file("locked"), QFile::ReadOwner | QFile::ExeOwner);
@@ -81,8 +78,9 @@ TEST(HeadlessExport, ADestinationThatCannotTakeTheMovieIsRefusedBeforeThePageIsR
             test::awaitResult(HeadlessExport::exportScript(script, output, {}));
             ADD_FAILURE() << "exported to " << output.toStdString();
         } catch (const UserError& error) {
-            EXPECT_EQ(error.sentence(), QString::fromUtf8(sentence));
+            EXPECT_EQ(error.sentence(), QString::fromUtf8(sentence)) << output.toStdString();
         }
     }
-    EXPECT_TRUE(QFileInfo(folder.file("movie.mp4")).isDir());
+    for (const test::Unreplaceable& item : taken)
+        EXPECT_TRUE(test::stillThere(item)) << item.what;
 }

@@ -1,5 +1,6 @@
 #include "export/MovieWriter.h"
 
+#include "Unreplaceable.h"
 #include "base/Cancelled.h"
 #include "export/Exporter.h"
 #include "export/FrameSource.h"
@@ -139,7 +140,7 @@ protected:
     QStringList strayFiles(const QString& keep = {}) const
     {
         QStringList stray;
-        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+        for (const QString& name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             if (name != QStringLiteral("source.mp4") && name != keep)
                 stray << name;
         return stray;
@@ -355,6 +356,20 @@ TEST_F(MovieWriterTest, ReplacesAnEarlierFileOnlyWhenComplete)
     EXPECT_EQ(strayFiles(QStringLiteral("movie.mp4")), QStringList{});
 }
 
+// A process killed while it writes a movie leaves its private folder beside the destination (with the movie's
+// part file in it); no lock holds it any more, and the next export there removes it.
+TEST_F(MovieWriterTest, AnExportRemovesWhatAKilledOneLeftBesideTheDestination)
+{
+    const QString left = dir.file(QStringLiteral(".kestrava-export-0b6f7c52-6a0e-4c55-9d43-2f5b8b1e7a10"));
+    ASSERT_TRUE(QDir().mkdir(left));
+    QFile part(left + QStringLiteral("/.Kestrava.mp4.9e3d9f8a-1c2b-4d5e-8f70-112233445566.partial"));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(QByteArray(1 << 20, 'x'));
+    part.close();
+    Exporter::write(jobFor(source, 0.5, 30, ExportSettings::Format::mp4), dir.file("movie.mp4"), {}, {});
+    EXPECT_EQ(strayFiles(), QStringList{QStringLiteral("movie.mp4")});
+}
+
 TEST_F(MovieWriterTest, FailsWithASentenceForBadDestinationsAndRecordings)
 {
     const MovieJob job = jobFor(source, 1.0, 30, ExportSettings::Format::mp4);
@@ -364,17 +379,24 @@ TEST_F(MovieWriterTest, FailsWithASentenceForBadDestinationsAndRecordings)
     } catch (const ExportError& error) {
         EXPECT_EQ(error.sentence(), "Could not start the export: the destination folder does not exist");
     }
-    // A folder at the destination is found before the encode, not at the final rename.
-    ASSERT_TRUE(QDir().mkdir(dir.file("folder.mp4")));
-    std::vector<double> progress;
-    try {
-        Exporter::write(job, dir.file("folder.mp4"), [&](double done) { progress.push_back(done); }, {});
-        ADD_FAILURE() << "wrote over a folder";
-    } catch (const ExportError& error) {
-        EXPECT_EQ(error.sentence(), "Could not start the export: a folder stands at the destination");
+    // Whatever stands at the destination but a regular file this user may write is found before the encode,
+    // not at the final rename, and left as it is.
+    {
+        const test::TempDir taken;
+        for (const test::Unreplaceable& item : test::unreplaceables(taken)) {
+            std::vector<double> progress;
+            try {
+                Exporter::write(job, item.path, [&](double done) { progress.push_back(done); }, {});
+                ADD_FAILURE() << "wrote over " << item.what;
+            } catch (const ExportError& error) {
+                EXPECT_EQ(
+                    error.sentence(), "Could not start the export: the destination is not a file that can be replaced")
+                    << item.what;
+            }
+            EXPECT_TRUE(progress.empty()) << item.what;
+            EXPECT_TRUE(test::stillThere(item)) << item.what;
+        }
     }
-    EXPECT_TRUE(progress.empty());
-    QDir().rmdir(dir.file("folder.mp4"));
     if (::geteuid() != 0) {
         const QString locked = dir.file("locked");
         ASSERT_TRUE(QDir().mkdir(locked));

@@ -156,6 +156,11 @@ TEST(VudovaHTTP, UnsuccessfulAnswersBecomeOnePlannerError)
         {false, 404, R"({"error":{"message":"The model does not exist.","type":"invalid_request_error","code":"model_not_found"}})",
             QStringLiteral("HTTP 404. Check the model and your available credit.")},
         {true, 200, R"({"error":"ignored on success"})", std::nullopt},
+        // Error bodies nested 70,000 deep in 140 KB, which overflowed the stack while they were read.
+        {true, 429, R"({"error":)" + std::string(70'000, '[') + std::string(70'000, ']') + R"(,"code":"x"})",
+            QStringLiteral("The provider rate limit was reached. Try later.")},
+        {false, 429, R"({"error":)" + std::string(70'000, '[') + std::string(70'000, ']') + R"(,"code":"x"})",
+            QStringLiteral("The provider rate limit was reached. Try later.")},
     };
     for (const auto& item : cases) {
         FakeHttpServer& server = item.fromService ? service : provider;

@@ -1,10 +1,19 @@
 #include "editor/ModelFixture.h"
 #include "shell/AppMenus.h"
+#include "shell/ModeSwitch.h"
+#include "shell/ProjectMenuButton.h"
+#include "shell/RailButton.h"
+#include "shell/SceneInspector.h"
+#include "shell/ToolRail.h"
+#include "shell/VudovaBar.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/Format.h"
+#include "shell/kit/KitButton.h"
 #include "support/TempDir.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -181,4 +190,100 @@ TEST_F(EditorWindowTest, TheChooserToggleIsStored)
     chooser.trigger();
     const UserDefaults stored(dir.file(QStringLiteral("settings.ini")), UserDefaults::Access::readOnly);
     EXPECT_EQ(stored.boolean(QStringLiteral("projects.showChooserOnLaunch")), false);
+}
+
+TEST_F(EditorWindowTest, TheRailOpensOneToolAtATimeAndFollowsTheGate)
+{
+    using Button = ToolRail::Button;
+    ToolRail& rail = view.rail();
+    rail.button(Button::motion).click();
+    settle();
+    EXPECT_TRUE(model().showMotion());
+    EXPECT_TRUE(rail.button(Button::motion).isActive());
+    rail.button(Button::style).click();
+    settle();
+    EXPECT_FALSE(model().showMotion()) << "opening one tool closes the others";
+    EXPECT_TRUE(model().inspectorOpen());
+    rail.button(Button::style).click();
+    settle();
+    EXPECT_FALSE(model().inspectorOpen()) << "clicking the open tool closes it";
+
+    press(Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(model().showMotion()) << "the keys act like clicks";
+    press(Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(model().showMotion());
+    EXPECT_TRUE(model().inspectorOpen());
+
+    rail.button(Button::voice).click();
+    rail.button(Button::models).click();
+    settle();
+    EXPECT_TRUE(model().showVoiceSettings());
+    EXPECT_TRUE(model().showPlannerSettings());
+    EXPECT_TRUE(model().inspectorOpen()) << "the settings buttons leave the tools alone";
+
+    EXPECT_EQ(rail.button(Button::appearance).text(), QStringLiteral("Graphite"));
+    rail.button(Button::appearance).click();
+    settle();
+    EXPECT_TRUE(model().graphite());
+    EXPECT_EQ(rail.button(Button::appearance).text(), QStringLiteral("Silver"));
+    EXPECT_FALSE(rail.button(Button::appearance).isActive());
+
+    model().setProgressLabel(QStringLiteral("Reading website…"));
+    settle();
+    EXPECT_FALSE(rail.isEnabled()) << "every rail button is disabled while locked";
+    press(Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(model().showMotion());
+}
+
+TEST_F(EditorWindowTest, TheSceneToolAndInspectorFollowTheSelection)
+{
+    using Button = ToolRail::Button;
+    const QUuid first = model().script().steps.front().id;
+    model().selectStep(first);
+    settle();
+    view.rail().button(Button::scene).click();
+    settle();
+    EXPECT_TRUE(model().showSceneInspector());
+    SceneInspector& inspector = view.sceneInspector();
+    EXPECT_TRUE(inspector.isVisible());
+    EXPECT_EQ(inspector.shownStep(), first);
+
+    const QUuid second = model().script().steps.at(1).id;
+    model().selectStep(second);
+    settle();
+    EXPECT_EQ(inspector.shownStep(), second);
+
+    model().setSelectedStepID(std::nullopt);
+    settle();
+    EXPECT_EQ(inspector.shownStep(), std::nullopt);
+    ASSERT_NE(inspector.findChild<QLabel*>(QStringLiteral("emptyTitle")), nullptr);
+    EXPECT_EQ(inspector.findChild<QLabel*>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("Select a scene"));
+    EXPECT_FALSE(view.rail().button(Button::scene).isEnabled()) << "no scene to inspect";
+}
+
+TEST_F(EditorWindowTest, TheTopBarShowsTheProjectAndFollowsTheGate)
+{
+    VudovaBar& bar = view.bar();
+    EXPECT_EQ(bar.projectButton().text(), model().title());
+    EXPECT_EQ(bar.projectButton().changed(), model().hasChanges());
+    duplicateFirstScene();
+    EXPECT_TRUE(bar.projectButton().changed()) << "the unsaved-changes dot";
+    model().setFileStatus(QStringLiteral("Saving project…"));
+    settle();
+    EXPECT_EQ(bar.projectButton().text(), QStringLiteral("Saving project…"));
+    EXPECT_FALSE(bar.recordButton().isEnabled());
+    EXPECT_FALSE(bar.newVideoButton().isEnabled());
+    EXPECT_FALSE(bar.exportButton().isEnabled());
+    model().setFileStatus(std::nullopt);
+    model().setExportState(ExportState::exporting(0.42));
+    settle();
+    EXPECT_TRUE(bar.exportButton().isEnabled()) << "an export can be looked at while it runs";
+    EXPECT_EQ(bar.exportButton().text(), Format::percent(42));
+    bar.exportButton().click();
+    EXPECT_TRUE(model().showExport());
+    EXPECT_EQ(model().exportState(), ExportState::exporting(0.42)) << "a running export keeps its progress";
+
+    const ModeSwitch& modes = bar.modeSwitch();
+    EXPECT_TRUE(modes.isVisible());
+    EXPECT_EQ(modes.segment(EditorMode::review).isAvailable(), model().recording().has_value());
 }

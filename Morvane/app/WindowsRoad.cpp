@@ -1,0 +1,91 @@
+#include "app/WindowsRoad.h"
+
+#include "app/CommandLine.h"
+#include "base/StopSignals.h"
+#include "capture/AutomationEngine.h"
+#include "editor/VudovaModel.h"
+#include "export/ConsoleMessages.h"
+#include "model/Scratch.h"
+#include "shell/AppDelegate.h"
+#include "shell/MorvaneApp.h"
+#include "shell/SingleInstance.h"
+#include "shell/VudovaView.h"
+#include "shell/kit/FileChooser.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace kestrava {
+
+namespace {
+
+// The desktop's file dialogs over the editor window, which is made after the model that asks through them.
+class EditorDialogs final : public FileDialogs {
+public:
+    QCoro::Task<std::optional<QString>> chooseFile(QString title, QStringList filters) override
+    {
+        co_return co_await FileChooser(window).chooseFile(std::move(title), std::move(filters));
+    }
+    QCoro::Task<std::optional<QString>> chooseDestination(
+        QString title, QString suggestedName, QStringList filters) override
+    {
+        co_return co_await FileChooser(window).chooseDestination(
+            std::move(title), std::move(suggestedName), std::move(filters));
+    }
+
+    QPointer<QWidget> window;
+};
+
+} // namespace
+
+int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&)>& started)
+{
+    ConsoleMessages::install();
+    AutomationEngine::prepareProcess();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrava"));
+    QApplication::setDesktopFileName(QStringLiteral("kestrava"));
+
+    // The toolkit has taken its own options out of the arguments by now.
+    QList<QUrl> files;
+    if (const QString document = CommandLine::choose(QApplication::arguments().mid(1)).document; !document.isEmpty())
+        files.append(QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()));
+    SingleInstance instance;
+    if (instance.claim(files) == SingleInstance::Start::handedOver)
+        return 0;
+
+    int status = 0;
+    {
+        const auto dialogs = std::make_shared<EditorDialogs>();
+        Collaborators collaborators = Collaborators::live();
+        collaborators.dialogs = dialogs;
+        MorvaneApp app(std::make_unique<VudovaModel>(
+                           SpeechClient::elevenLabs(), MusicClient::elevenLabs(), std::move(collaborators)),
+            FirstLaunch(UserDefaults::standard(), QApplication::arguments()), UserDefaults::standard());
+        dialogs->window = &app.editor();
+        QObject::connect(&instance, &SingleInstance::activated, &app, [&app] {
+            app.delegate().revealEditor();
+            app.activate();
+        });
+        QObject::connect(&instance, &SingleInstance::opened, &app, [&app](const QList<QUrl>& opened) {
+            for (const QUrl& url : opened)
+                app.open(url);
+            app.delegate().revealEditor();
+            app.activate();
+        });
+        std::stop_source stop;
+        const StopSignals signals(stop);
+        const std::stop_callback terminate(stop.get_token(), [&app] { app.delegate().terminate(); });
+        app.launchWindows();
+        for (const QUrl& url : files)
+            app.open(url);
+        if (started)
+            started(app);
+        status = QApplication::exec();
+    }
+    // Work that ended with the model may have left media behind.
+    Scratch::remove();
+    return status;
+}
+
+} // namespace kestrava

@@ -1,0 +1,25 @@
+#include "model/PathOccupant.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kestrava {
+
+PathOccupant occupantOf(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status { };
+    if (::lstat(name.constData(), &status) != 0)
+        return errno == ENOENT ? PathOccupant::nothing : PathOccupant::other;
+    if (S_ISLNK(status.st_mode))
+        return PathOccupant::link;
+    if (!S_ISREG(status.st_mode))
+        return PathOccupant::other;
+    return ::access(name.constData(), W_OK) == 0 ? PathOccupant::writableFile : PathOccupant::readOnlyFile;
+}
+
+} // namespace kestrava
