@@ -1,8 +1,7 @@
-#include "editor/PageEngine.h"
-
 #include "capture/AutomationEngine.h"
 #include "capture/EngineError.h"
-#include "platform/web/WebWindow.h"
+#include "editor/PageEngine.h"
+#include "platform/web/WebViewPlace.h"
 
 namespace kestrava {
 
@@ -26,15 +25,17 @@ public:
     QCoro::Task<RecordingRun::Take> record(DemoScript script, RecordingClock& clock, bool usingLoadedPage,
         StepStatusHandler onStatus, std::stop_token token) override
     {
-        const WebWindow window(engine_.webView(), RecordingRun::viewport(script.aspectRatio).toSize());
+        const WebViewPlace::Hold hold(place_, RecordingRun::viewport(script.aspectRatio));
         co_return co_await RecordingRun::record(
             engine_, std::move(script), clock, usingLoadedPage, std::move(onStatus), std::move(token));
     }
     const std::vector<InteractionEvent>& events() const override { return engine_.events(); }
     const std::map<QUuid, QPointF>& focus() const override { return engine_.focus(); }
+    WebViewPlace* place() override { return &place_; }
 
 private:
     AutomationEngine engine_;
+    WebViewPlace place_{engine_.webView()};
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 namespace kestrava {
 
 class AutomationEngine;
+class WebViewPlace;
 
 // What the editor model needs of the engine that shows and drives the live page. Main thread only.
 class PageEngine {
@@ -35,9 +36,13 @@ public:
     // Stops a running load; the page stays as far as it came.
     virtual void stopLoading() = 0;
 
-    // Plays `script` on the page, shown at its shape's viewport, and records the take (RecordingRun).
+    // Where the live page shows, for a window that hosts it; none where no browser runs.
+    virtual WebViewPlace* place() { return nullptr; }
+
+    // Plays `script` on the page, held at its shape's viewport wherever it shows, and records the take (RecordingRun).
     virtual QCoro::Task<RecordingRun::Take> record(DemoScript script, RecordingClock& clock, bool usingLoadedPage,
-        StepStatusHandler onStatus, std::stop_token token) = 0;
+        StepStatusHandler onStatus, std::stop_token token)
+        = 0;
     // The pointer samples and focus points of the current or last recording.
     virtual const std::vector<InteractionEvent>& events() const = 0;
     virtual const std::map<QUuid, QPointF>& focus() const = 0;
