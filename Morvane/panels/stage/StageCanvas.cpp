@@ -112,7 +112,7 @@ StageCanvas::StageCanvas(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     using D = EditorDerived;
     hub.watch(this,
         {{P::script, P::settings, P::recording, P::regions, P::mode, P::liveEvents, P::isPlaying, P::runState, P::music,
-             P::player, P::framingRegionID, P::graphite},
+             P::player, P::framingRegionID, P::graphite, P::didStartEditing},
             {D::editingFrame}},
         [this] { rebuild(); });
     hub.watchPlayhead(this, [this](double playhead) { moved(playhead); });
@@ -159,7 +159,10 @@ void StageCanvas::rebuild()
     contentPath_ = roundedArea(
         QRectF(contentArea_), StageFit::topCornerRadius(settings.frame, settings.cornerRadius, canvas), radius);
 
-    if (!review)
+    // Until the editor has started it does not know which content it shows: the page is left where it is.
+    if (!model.didStartEditing())
+        content_ = Content::waiting;
+    else if (!review)
         content_ = Content::live;
     else
         content_ = model.player() ? Content::movie : Content::waiting;
