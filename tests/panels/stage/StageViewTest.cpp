@@ -157,9 +157,20 @@ TEST_F(StageViewTest, TheAddressFieldWritesTheModelAndEscapeGivesTheEditUp)
     settle();
     EXPECT_TRUE(field.hasFocus());
 
-    model().setProgressLabel(QStringLiteral("Reading website"));
+    // Return on a changed address makes a new video from it.
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("https://example.org"));
+    QTest::keyClick(&field, Qt::Key_Return);
     settle();
-    EXPECT_FALSE(header().address().isVisible()) << "locked";
+    // The creation reads that page first (and, with no browser here, fails and rolls back).
+    EXPECT_TRUE(test::eventually(
+        [&] {
+            const auto& loads = fixture.engine->loads;
+            return std::find(loads.begin(), loads.end(), QUrl(QStringLiteral("https://example.org"))) != loads.end();
+        },
+        3000));
+    EXPECT_FALSE(field.hasFocus());
+    model().cancelCreation();
 }
 
 TEST_F(StageViewTest, AMismatchedRecordingOffersTheFramingPickerWhichWritesOneUndoStep)
