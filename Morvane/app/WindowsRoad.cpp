@@ -1,6 +1,7 @@
 #include "app/WindowsRoad.h"
 
 #include "app/CommandLine.h"
+#include "base/AppInfo.h"
 #include "base/StopSignals.h"
 #include "capture/AutomationEngine.h"
 #include "editor/VudovaModel.h"
@@ -8,10 +9,12 @@
 #include "model/Scratch.h"
 #include "panels/newvideo/NewVideoSheet.h"
 #include "panels/newvideo/OnboardingView.h"
+#include "panels/export/ExportSheet.h"
 #include "shell/AppDelegate.h"
 #include "shell/MorvaneApp.h"
 #include "shell/SingleInstance.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/DesktopServices.h"
 #include "shell/kit/FileChooser.h"
 #include "snapshot/WindowSnapshot.h"
 
@@ -74,6 +77,7 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
             return std::make_unique<OnboardingView>(shown, firstLaunch, parts);
         });
         NewVideoSheet::install(app.editor(), parts);
+        ExportSheet::install(app.editor(), DesktopServices::live(), AppInfo::isolatedSession());
         QObject::connect(&instance, &SingleInstance::activated, &app, [&app] {
             app.delegate().revealEditor();
             app.activate();
