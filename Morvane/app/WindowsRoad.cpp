@@ -1,6 +1,7 @@
 #include "app/WindowsRoad.h"
 
 #include "app/CommandLine.h"
+#include "app/EditorViews.h"
 #include "base/StopSignals.h"
 #include "capture/AutomationEngine.h"
 #include "editor/VudovaModel.h"
@@ -63,6 +64,7 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
                            SpeechClient::elevenLabs(), MusicClient::elevenLabs(), std::move(collaborators)),
             FirstLaunch(UserDefaults::standard(), QApplication::arguments()), UserDefaults::standard());
         dialogs->window = &app.editor();
+        placeEditorViews(app.editor());
         QObject::connect(&instance, &SingleInstance::activated, &app, [&app] {
             app.delegate().revealEditor();
             app.activate();

@@ -157,4 +157,9 @@ void VudovaModel::dismissMusicIssue()
     setMusicIssue(std::nullopt);
 }
 
+void VudovaModel::stopMusic()
+{
+    music_.musicTask.cancel();
+}
+
 } // namespace kestrava
