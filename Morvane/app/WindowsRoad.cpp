@@ -2,15 +2,18 @@
 
 #include "app/CommandLine.h"
 #include "app/EditorViews.h"
+#include "base/AppInfo.h"
 #include "base/StopSignals.h"
 #include "capture/AutomationEngine.h"
 #include "editor/VudovaModel.h"
 #include "export/ConsoleMessages.h"
 #include "model/Scratch.h"
+#include "panels/export/ExportSheet.h"
 #include "shell/AppDelegate.h"
 #include "shell/MorvaneApp.h"
 #include "shell/SingleInstance.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/DesktopServices.h"
 #include "shell/kit/FileChooser.h"
 #include "snapshot/WindowSnapshot.h"
 
@@ -69,6 +72,7 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
             FirstLaunch(UserDefaults::standard(), QApplication::arguments()), UserDefaults::standard());
         dialogs->window = &app.editor();
         placeEditorViews(app.editor());
+        ExportSheet::install(app.editor(), DesktopServices::live(), AppInfo::isolatedSession());
         QObject::connect(&instance, &SingleInstance::activated, &app, [&app] {
             app.delegate().revealEditor();
             app.activate();
