@@ -1,6 +1,7 @@
 #include "app/WindowsRoad.h"
 
 #include "app/CommandLine.h"
+#include "app/EditorViews.h"
 #include "base/AppInfo.h"
 #include "base/StopSignals.h"
 #include "capture/AutomationEngine.h"
@@ -77,6 +78,7 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
             return std::make_unique<OnboardingView>(shown, firstLaunch, parts);
         });
         NewVideoSheet::install(app.editor(), parts);
+        placeEditorViews(app.editor());
         ExportSheet::install(app.editor(), DesktopServices::live(), AppInfo::isolatedSession());
         QObject::connect(&instance, &SingleInstance::activated, &app, [&app] {
             app.delegate().revealEditor();
