@@ -55,6 +55,7 @@ void addProjectCommands(CommandTable& table);
 void addReportCommands(CommandTable& table);
 void addHistoryCommands(CommandTable& table);
 void addPointerCommands(CommandTable& table);
+void addPanelCommands(CommandTable& table);
 void addTimelineCommands(CommandTable& table);
 
 } // namespace kestrava
