@@ -26,7 +26,9 @@ const char* CommandLine::usage()
            "  kestrava                       open the editor\n"
            "  kestrava FILE.kestrava         open a project in the editor (in the running program, if there is one)\n"
            "  kestrava --export PATH         export the sample project to PATH (MP4, or GIF for a .gif path)\n"
-           "  kestrava --store-voice-key     store the ElevenLabs key read from standard input\n";
+           "  kestrava --store-voice-key     store the ElevenLabs key read from standard input\n"
+           "  kestrava --snapshot OUT.png [--script=FILE] [--onboarding]\n"
+           "                                 play a command file against the windows, then picture them\n";
 }
 
 } // namespace kestrava

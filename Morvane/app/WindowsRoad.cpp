@@ -12,6 +12,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/VudovaView.h"
 #include "shell/kit/FileChooser.h"
+#include "snapshot/WindowSnapshot.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -48,11 +49,14 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
     QApplication::setDesktopFileName(QStringLiteral("kestrava"));
 
     // The toolkit has taken its own options out of the arguments by now.
+    const CommandLine line = CommandLine::choose(QApplication::arguments().mid(1));
+    const bool snapshot = line.road == CommandLine::Road::snapshot;
     QList<QUrl> files;
-    if (const QString document = CommandLine::choose(QApplication::arguments().mid(1)).document; !document.isEmpty())
-        files.append(QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()));
+    if (!line.document.isEmpty())
+        files.append(QUrl::fromLocalFile(QFileInfo(line.document).absoluteFilePath()));
+    // A snapshot run drives windows of its own, never those of a program already running.
     SingleInstance instance;
-    if (instance.claim(files) == SingleInstance::Start::handedOver)
+    if (!snapshot && instance.claim(files) == SingleInstance::Start::handedOver)
         return 0;
 
     int status = 0;
@@ -78,6 +82,8 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
         std::stop_source stop;
         const StopSignals signals(stop);
         const std::stop_callback terminate(stop.get_token(), [&app] { app.delegate().terminate(); });
+        if (snapshot)
+            app.setLaunchHook(&WindowSnapshot::runIfRequested);
         app.launchWindows();
         for (const QUrl& url : files)
             app.open(url);

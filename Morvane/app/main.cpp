@@ -50,9 +50,6 @@ int main(int argc, char** argv)
         return VoiceKeyCommand::store(VoiceKeyCommand::readStandardInput());
     case CommandLine::Road::exportSample:
         return exportSample(argc, argv, line.exportPath);
-    case CommandLine::Road::snapshot:
-        std::fputs("Scripted window snapshots (--snapshot) are not part of this version.\n", stderr);
-        return 2;
     case CommandLine::Road::help:
         std::fputs(CommandLine::usage(), stdout);
         return 0;
@@ -60,6 +57,7 @@ int main(int argc, char** argv)
         std::fputs("kestrava: --export needs the path of the movie to write.\n", stderr);
         std::fputs(CommandLine::usage(), stderr);
         return 2;
+    case CommandLine::Road::snapshot:
     case CommandLine::Road::windows:
         break;
     }

@@ -13,6 +13,8 @@ constexpr const char* harmlessStarts[] = {
     "WebEngineContext used before QtWebEngineCore::initialize() or OpenGL context creation failed.",
     "No suitable graphics backend found",
     "This plugin does not support ",
+    // Without a sound server playback keeps time on a null output.
+    "PulseAudioService: pa_context_connect() failed",
 };
 constexpr const char* harmlessEnds[] = {
     "is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type.",

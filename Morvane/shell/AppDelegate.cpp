@@ -18,9 +18,11 @@ AppDelegate::AppDelegate(MorvaneApp& app)
 
 void AppDelegate::finishLaunching()
 {
-    if (!didLaunch_)
-        didLaunch_ = true;
+    const bool first = !didLaunch_;
+    didLaunch_ = true;
     launchCheck();
+    if (first && app_.launchHook() && app_.launchHook()())
+        return;
     app_.activate();
 }
 

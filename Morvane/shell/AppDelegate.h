@@ -18,7 +18,8 @@ public:
     explicit AppDelegate(MorvaneApp& app);
 
     bool didLaunch() const { return didLaunch_; }
-    // Launching has finished: the launch check runs and the front window comes forward.
+    // Launching has finished: the launch check runs and the front window comes forward, unless the application's
+    // launch hook took the run over.
     void finishLaunching();
     // Opens the welcome window while the chooser is pending, else the editor, unless a window is shown.
     void launchCheck();

@@ -57,6 +57,9 @@ public:
 
     // Presents the first window of this launch and finishes launching.
     void launchWindows();
+    // Runs once when launching has finished, in place of bringing the front window forward when it returns true.
+    void setLaunchHook(std::function<bool()> hook) { launchHook_ = std::move(hook); }
+    const std::function<bool()>& launchHook() const { return launchHook_; }
     // A file handed to the application (command line, a second start): the welcome window opens it while it
     // shows, else the editor window.
     void open(const QUrl& url);
@@ -75,6 +78,7 @@ private:
     AppDelegate* delegate_ = nullptr;
     std::unique_ptr<VudovaView> editor_;
     WelcomeContent welcomeContent_;
+    std::function<bool()> launchHook_;
     QPointer<QWidget> welcome_;
 };
 

@@ -58,7 +58,8 @@ void CaseRun::run(const LoopbackFakes&)
     const QDir root(dir);
     for (const char* folder : {"config", "cache", "data", "runtime"})
         root.mkpath(QString::fromLatin1(folder));
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        root.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QDir source(folder);
     for (const QString& name : source.entryList(QDir::Files))
         copyFile(source.filePath(name), root.filePath(name));
@@ -82,8 +83,8 @@ void CaseRun::run(const LoopbackFakes&)
             + quoted(key.key()));
     lines.append(QStringLiteral("exec ")
         + shellLine(QStringList{QStringLiteral("xvfb-run"), QStringLiteral("-a"), QStringLiteral("-s"),
-              QStringLiteral("-screen 0 1920x1080x24 -nolisten tcp"), QStringLiteral("timeout"), QStringLiteral("300"),
-              qEnvironmentVariable("KESTRAVA_PROGRAM")}
+                        QStringLiteral("-screen 0 1920x1080x24 -nolisten tcp"), QStringLiteral("timeout"),
+                        QStringLiteral("300"), qEnvironmentVariable("KESTRAVA_PROGRAM")}
             + arguments));
     const QString script = root.filePath(QStringLiteral(".run.sh"));
     QFile file(script);
@@ -99,6 +100,8 @@ void CaseRun::run(const LoopbackFakes&)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+    if (environment.value(QStringLiteral("LC_ALL")).isEmpty())
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     const QJsonObject extra = probes.value(QStringLiteral("environment")).toObject();
     for (auto entry = extra.begin(); entry != extra.end(); ++entry)
         environment.insert(entry.key(), entry.value().toString().replace(QStringLiteral("$DIR"), dir));

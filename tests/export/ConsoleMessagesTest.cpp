@@ -33,6 +33,7 @@ TEST(ConsoleMessages, KeepsTheProgramsOwnMessagesAndRealErrors)
             "as a QML type.",
             false},
         {QtWarningMsg, "default", "This plugin does not support propagateSizeHints()", false},
+        {QtWarningMsg, "default", "PulseAudioService: pa_context_connect() failed", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConsoleMessages::keeps(c.type, c.category, QString::fromUtf8(c.message)), c.kept) << c.message;

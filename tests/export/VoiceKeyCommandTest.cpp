@@ -94,7 +94,7 @@ TEST(OtherRoads, ExplainThemselvesOnTheirStreams)
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("--export PATH")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("--store-voice-key")) << help.out.toStdString();
-    EXPECT_FALSE(help.out.contains("--snapshot")) << "no road the program does not have";
+    EXPECT_TRUE(help.out.contains("--snapshot OUT.png [--script=FILE] [--onboarding]")) << help.out.toStdString();
 
     const ProgramRun missing = ProgramRun::of({"--export"});
     EXPECT_EQ(missing.status, 2);
