@@ -2,10 +2,9 @@
 
 #include "snapshot/Command.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
-
-#include <QCoro/QCoroTask>
 
 #include <cstddef>
 #include <vector>
@@ -55,5 +54,6 @@ void addProjectCommands(CommandTable& table);
 void addReportCommands(CommandTable& table);
 void addHistoryCommands(CommandTable& table);
 void addPointerCommands(CommandTable& table);
+void addScriptPaneCommands(CommandTable& table);
 
 } // namespace kestrava

@@ -1,6 +1,7 @@
 #include "snapshot/WindowSnapshot.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <QWindow>
 
@@ -53,6 +54,18 @@ QWidget* sheet(const QWidget& main)
             && listed.widget->windowModality() == Qt::WindowModal && listed.widget->parentWidget()
             && listed.widget->parentWidget()->window() == &main)
             return listed.widget;
+    return nullptr;
+}
+
+QPlainTextEdit* lineEditor()
+{
+    for (const ListedWindow& listed : windowList()) {
+        if (!listed.widget || !listed.widget->isVisible() || !isPopover(*listed.widget))
+            continue;
+        for (QPlainTextEdit* editor : listed.widget->findChildren<QPlainTextEdit*>())
+            if (editor->isVisible() && !editor->isReadOnly())
+                return editor;
+    }
     return nullptr;
 }
 

@@ -59,6 +59,7 @@ PageReading::PageReading(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     count_ = new TextLabel(Fonts::text(12, QFont::DemiBold), Theme::text);
     column_->addWidget(count_);
     setWidget(content);
+    viewport()->setAutoFillBackground(false);
 
     hub.watch(this, {{EditorProperty::script, EditorProperty::overview}}, [this] { refresh(); });
     refresh();

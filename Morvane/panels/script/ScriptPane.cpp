@@ -93,6 +93,9 @@ ScriptPane::ScriptPane(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     listColumn_->setSpacing(3);
     listColumn_->addStretch(1);
     list_->setWidget(listContent_);
+    // The panel's own fill shows through.
+    list_->viewport()->setAutoFillBackground(false);
+    listContent_->setAutoFillBackground(false);
     reading_ = new PageReading(model, hub);
     empty_ = emptyState();
     middle_->addWidget(list_);

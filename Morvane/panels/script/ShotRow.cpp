@@ -81,7 +81,8 @@ protected:
         if (isDown()
             && (event->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
             setDown(false);
-            row_.startDrag();
+            // The drag's own event loop starts from the queue, so the pointer event that began it returns first.
+            QMetaObject::invokeMethod(&row_, &ShotRow::startDrag, Qt::QueuedConnection);
             return;
         }
         QAbstractButton::mouseMoveEvent(event);
@@ -158,6 +159,7 @@ ShotRow::ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidge
     column->setSpacing(5);
     title_ = new TextLabel(Fonts::text(13, QFont::DemiBold), Theme::text);
     title_->setWordWrap(true);
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title_->setMaximumHeight(2 * title_->fontMetrics().lineSpacing());
     column->addWidget(title_);
     meta_ = new QWidget;

@@ -1,4 +1,7 @@
+#include "panels/script/CreationDetails.h"
+#include "panels/script/PageReading.h"
 #include "panels/script/PaneState.h"
+#include "panels/script/RecordingPath.h"
 #include "panels/script/SceneLine.h"
 #include "panels/script/SceneMenu.h"
 #include "panels/script/ScrollDistance.h"
@@ -7,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace kestrava;
 
@@ -252,4 +256,57 @@ TEST(ScrollDistanceTest, TheFieldShowsTheWholeDistanceButKeepsWhatIsBeingTyped)
     for (const Case& c : cases)
         EXPECT_EQ(ScrollDistance::shown(QString::fromUtf8(c.typed), c.focused, c.stored), QString::fromUtf8(c.shown))
             << c.typed;
+}
+
+TEST(RecordingPathTest, TheNarrateStageShowsOnlyWhenNarrationIsSetUp)
+{
+    const RecordingPath::Setup ready{true, true, "voice", "model", PlannerSource::openAI, false};
+    EXPECT_TRUE(RecordingPath::narrated(ready));
+    struct Case {
+        const char* name;
+        std::function<void(RecordingPath::Setup&)> change;
+    };
+    const Case missing[] = {
+        {"automatic voice off", [](auto& s) { s.autoVoice = false; }},
+        {"no key", [](auto& s) { s.hasVoiceKey = false; }},
+        {"no voice", [](auto& s) { s.voiceID.clear(); }},
+        {"no voice model", [](auto& s) { s.voiceModel.clear(); }},
+        {"built-in planner", [](auto& s) { s.plannerSource = PlannerSource::builtIn; }},
+        {"hosted without a session", [](auto& s) { s.needsSignIn = true; }},
+    };
+    for (const Case& c : missing) {
+        RecordingPath::Setup setup = ready;
+        c.change(setup);
+        EXPECT_FALSE(RecordingPath::narrated(setup)) << c.name;
+    }
+}
+
+TEST(RecordingPathTest, StagesFollowTheReadingOfThePage)
+{
+    using S = RecordingPath::State;
+    using Stages = std::vector<RecordingPath::Stage>;
+    EXPECT_EQ(RecordingPath::stages(false, false),
+        (Stages{
+            {"Read website", S::inProgress}, {"Write scenes", S::next}, {"Record", S::next}, {"Preview", S::next}}));
+    EXPECT_EQ(RecordingPath::stages(true, true),
+        (Stages{{"Read website", S::complete}, {"Write scenes", S::inProgress}, {"Narrate", S::next},
+            {"Record", S::next}, {"Preview", S::next}}));
+    EXPECT_EQ(RecordingPath::stateText(S::complete), QStringLiteral("Complete"));
+    EXPECT_EQ(RecordingPath::stateText(S::inProgress), QStringLiteral("In progress"));
+    EXPECT_EQ(RecordingPath::stateText(S::next), QStringLiteral("Next"));
+}
+
+TEST(CreationDetailsTest, IntentsAndAspects)
+{
+    EXPECT_EQ(CreationDetails::intentName(VideoIntent::launch), QStringLiteral("Product launch"));
+    EXPECT_EQ(CreationDetails::intentName(VideoIntent::shortVideo), QStringLiteral("Quick teaser"));
+    EXPECT_EQ(CreationDetails::intentName(VideoIntent::tour), QStringLiteral("Walkthrough"));
+    EXPECT_EQ(CreationDetails::intentSymbol(VideoIntent::shortVideo), QStringLiteral("bolt"));
+    EXPECT_EQ(CreationDetails::intentSymbol(VideoIntent::tour),
+        QStringLiteral("point.topleft.down.to.point.bottomright.curvepath"));
+    EXPECT_EQ(CreationDetails::aspectText(AspectRatio::landscape), QStringLiteral("16:9"));
+    EXPECT_EQ(CreationDetails::aspectText(AspectRatio::portrait), QStringLiteral("9:16"));
+    EXPECT_EQ(CreationDetails::aspectText(AspectRatio::square), QStringLiteral("1:1"));
+    EXPECT_EQ(PageReading::countLine(0), QStringLiteral("0 page elements"));
+    EXPECT_EQ(PageReading::roleSymbol(QStringLiteral("Heading")), QStringLiteral("text.alignleft"));
 }
