@@ -1,16 +1,19 @@
 #include "app/WindowsRoad.h"
 
 #include "app/CommandLine.h"
+#include "base/AppInfo.h"
 #include "base/StopSignals.h"
 #include "capture/AutomationEngine.h"
 #include "editor/VudovaModel.h"
 #include "export/ConsoleMessages.h"
 #include "model/Scratch.h"
+#include "panels/export/ExportSheet.h"
 #include "panels/script/ScriptPanels.h"
 #include "shell/AppDelegate.h"
 #include "shell/MorvaneApp.h"
 #include "shell/SingleInstance.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/DesktopServices.h"
 #include "shell/kit/FileChooser.h"
 #include "snapshot/WindowSnapshot.h"
 
@@ -68,6 +71,7 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
                            SpeechClient::elevenLabs(), MusicClient::elevenLabs(), std::move(collaborators)),
             FirstLaunch(UserDefaults::standard(), QApplication::arguments()), UserDefaults::standard());
         dialogs->window = &app.editor();
+        ExportSheet::install(app.editor(), DesktopServices::live(), AppInfo::isolatedSession());
         ScriptPanels::install(app.editor());
         QObject::connect(&instance, &SingleInstance::activated, &app, [&app] {
             app.delegate().revealEditor();

@@ -1,6 +1,5 @@
-#include "editor/VudovaModel.h"
-
 #include "base/Cancelled.h"
+#include "editor/VudovaModel.h"
 
 namespace kestrava {
 
@@ -48,6 +47,15 @@ void VudovaModel::applyPreset(ExportSettings::Preset preset)
     setExportSettings(settings);
     if (shape && document_.script.aspectRatio != *shape)
         editScript([&](DemoScript& script) { script.aspectRatio = *shape; });
+}
+
+void VudovaModel::customizeExport(const std::function<void(ExportSettings&)>& change)
+{
+    remember(QStringLiteral("Change Export Settings"));
+    ExportSettings settings = document_.exportSettings;
+    change(settings);
+    settings.preset = Preset::custom;
+    setExportSettings(settings);
 }
 
 void VudovaModel::saveFirstCut()

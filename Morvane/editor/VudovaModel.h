@@ -394,6 +394,9 @@ public:
     void setAspectRatio(AspectRatio aspect);
     // One undo step even when the preset is the current one.
     void applyPreset(ExportSettings::Preset preset);
+    // A hand change of one export setting: one undo step "Change Export Settings" even when nothing changes and
+    // while the document is locked, and the preset becomes custom.
+    void customizeExport(const std::function<void(ExportSettings&)>& change);
     // Asks where to save the current first cut, then exports it quickly and opens the export popover.
     void saveFirstCut();
 

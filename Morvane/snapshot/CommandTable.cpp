@@ -51,7 +51,8 @@ const CommandTable& CommandTable::standard()
         addReportCommands(rows);
         addHistoryCommands(rows);
         addPointerCommands(rows);
-        addScriptPaneCommands(rows);
+        addPanelCommands(rows);
+        addSceneEditorCommands(rows);
         return rows;
     }();
     return table;

@@ -54,6 +54,7 @@ void addProjectCommands(CommandTable& table);
 void addReportCommands(CommandTable& table);
 void addHistoryCommands(CommandTable& table);
 void addPointerCommands(CommandTable& table);
-void addScriptPaneCommands(CommandTable& table);
+void addPanelCommands(CommandTable& table);
+void addSceneEditorCommands(CommandTable& table);
 
 } // namespace kestrava

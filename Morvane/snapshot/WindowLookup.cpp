@@ -1,7 +1,6 @@
 #include "snapshot/WindowSnapshot.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QWidget>
 #include <QWindow>
 
@@ -54,18 +53,6 @@ QWidget* sheet(const QWidget& main)
             && listed.widget->windowModality() == Qt::WindowModal && listed.widget->parentWidget()
             && listed.widget->parentWidget()->window() == &main)
             return listed.widget;
-    return nullptr;
-}
-
-QPlainTextEdit* lineEditor()
-{
-    for (const ListedWindow& listed : windowList()) {
-        if (!listed.widget || !listed.widget->isVisible() || !isPopover(*listed.widget))
-            continue;
-        for (QPlainTextEdit* editor : listed.widget->findChildren<QPlainTextEdit*>())
-            if (editor->isVisible() && !editor->isReadOnly())
-                return editor;
-    }
     return nullptr;
 }
 

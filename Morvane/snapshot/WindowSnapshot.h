@@ -3,14 +3,14 @@
 #include "platform/input/SyntheticPointer.h"
 #include "snapshot/Command.h"
 
-#include <QCoro/QCoroTask>
 #include <QPointF>
 #include <QString>
 #include <QUrl>
 
+#include <QCoro/QCoroTask>
+
 #include <vector>
 
-class QPlainTextEdit;
 class QWidget;
 class QWindow;
 
@@ -50,8 +50,6 @@ QWidget* vudovaWindow();
 QWidget* popover();
 // The visible window-modal dialog over `main`.
 QWidget* sheet(const QWidget& main);
-// The first editable multi-line text view in a visible popover, never a one-line field.
-QPlainTextEdit* lineEditor();
 
 // Pointer input (PointerInput.cpp), at a point in main-window coordinates (x to the right of the main window
 // frame's left edge, y down from its top edge). Goes to the popover under the point, else the attached sheet,
