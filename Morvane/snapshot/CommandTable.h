@@ -2,9 +2,10 @@
 
 #include "snapshot/Command.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
+
+#include <QCoro/QCoroTask>
 
 #include <cstddef>
 #include <vector>
