@@ -158,7 +158,8 @@ void ScriptPane::refresh()
     description_->setVisible(state_.showsDescription);
     if (!state_.showsDescription && brief_)
         brief_->close();
-    add_->setSymbol(state_.addSymbol);
+    if (add_->symbol() != state_.addSymbol)
+        add_->setSymbol(state_.addSymbol);
     if (add_->toolTip() != state_.addHelp) {
         add_->setToolTip(state_.addHelp);
         add_->setAccessibleName(state_.addHelp);

@@ -330,7 +330,11 @@ void ShotRow::refresh()
         shown_ = *current;
         refreshPicture();
     }
-    update();
+    // The background follows the selection and the hover.
+    if (isSelected != paintedSelected_) {
+        paintedSelected_ = isSelected;
+        update();
+    }
 }
 
 void ShotRow::refreshPicture()
@@ -400,6 +404,7 @@ void ShotRow::enterEvent(QEnterEvent* event)
     if (model_ && !model_->scriptLocked()) {
         hovered_ = true;
         refresh();
+        update();
     }
 }
 
@@ -409,6 +414,7 @@ void ShotRow::leaveEvent(QEvent* event)
     if (hovered_) {
         hovered_ = false;
         refresh();
+        update();
     }
 }
 

@@ -85,6 +85,7 @@ private:
     QUuid scene_;
     int number_ = 0;
     bool hovered_ = false;
+    bool paintedSelected_ = false;
     std::optional<DemoStep> shown_;
     Face* face_ = nullptr;
     Thumb* thumb_ = nullptr;
