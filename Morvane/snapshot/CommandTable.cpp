@@ -51,6 +51,7 @@ const CommandTable& CommandTable::standard()
         addReportCommands(rows);
         addHistoryCommands(rows);
         addPointerCommands(rows);
+        addPanelCommands(rows);
         return rows;
     }();
     return table;

@@ -55,5 +55,6 @@ void addProjectCommands(CommandTable& table);
 void addReportCommands(CommandTable& table);
 void addHistoryCommands(CommandTable& table);
 void addPointerCommands(CommandTable& table);
+void addPanelCommands(CommandTable& table);
 
 } // namespace kestrava
