@@ -166,4 +166,9 @@ void VudovaModel::dismissMusicIssue()
     setMusicIssue(std::nullopt);
 }
 
+void VudovaModel::stopMusic()
+{
+    music_.musicTask.cancel();
+}
+
 } // namespace kestrava

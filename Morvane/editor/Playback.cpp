@@ -32,6 +32,8 @@ constexpr double resyncDrift = 0.09;
 constexpr double endReach = 0.01;
 // A play from this close to the end starts from the beginning.
 constexpr double restartReach = 0.05;
+// A scene step from within this of a scene's start goes on to the neighbouring scene.
+constexpr double sceneMargin = 0.05;
 
 // Seeks `player` exactly and waits for the seek; whether it finished. Throws Cancelled.
 QCoro::Task<bool> seekExactly(std::shared_ptr<MoviePlayer> player, double seconds, std::stop_token token)
@@ -91,6 +93,35 @@ void VudovaModel::seek(double time)
     setPlayhead(clamped);
     if (player())
         player()->seek(MediaTime::fromSeconds(clamped, MediaTime::pictureScale).seconds());
+}
+
+void VudovaModel::previousScene()
+{
+    double target = 0;
+    const std::vector<double> starts = script().startTimes();
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+        if (*start < playhead() - sceneMargin) {
+            target = *start;
+            break;
+        }
+    }
+    if (isPlaying())
+        pause();
+    seek(target);
+}
+
+void VudovaModel::nextScene()
+{
+    double target = duration();
+    for (const double start : script().startTimes()) {
+        if (start > playhead() + sceneMargin) {
+            target = start;
+            break;
+        }
+    }
+    if (isPlaying())
+        pause();
+    seek(target);
 }
 
 void VudovaModel::setUpPlayback(const Recording& recording, bool refreshImages)

@@ -250,6 +250,11 @@ public:
     void play();
     void pause();
     void seek(double time);
+    // The playhead to the start of the scene before it, or of its own scene when it is more than 0.05 s in; to 0
+    // without one. Pauses first.
+    void previousScene();
+    // The playhead to the start of the next scene more than 0.05 s ahead, else to the end. Pauses first.
+    void nextScene();
     void setUpPlayback(const Recording& recording, bool refreshImages);
     void buildStrips(const Recording& take);
     const std::shared_ptr<AudioPlayer>& voicePlayer() const { return playback_.voicePlayer; }
@@ -486,6 +491,8 @@ public:
     void toggleMusic(bool ducking);
     void removeMusic();
     void dismissMusicIssue();
+    // Stops composing or importing; nothing of it is kept and no issue is left.
+    void stopMusic();
 
 Q_SIGNALS:
     // One batch: the observed properties written in it (equal writes left out) and the derived values
