@@ -52,6 +52,8 @@ const CommandTable& CommandTable::standard()
         addHistoryCommands(rows);
         addPointerCommands(rows);
         addPanelCommands(rows);
+        addTimelineCommands(rows);
+        addSceneEditorCommands(rows);
         return rows;
     }();
     return table;

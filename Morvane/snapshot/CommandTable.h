@@ -56,5 +56,7 @@ void addReportCommands(CommandTable& table);
 void addHistoryCommands(CommandTable& table);
 void addPointerCommands(CommandTable& table);
 void addPanelCommands(CommandTable& table);
+void addTimelineCommands(CommandTable& table);
+void addSceneEditorCommands(CommandTable& table);
 
 } // namespace kestrava
