@@ -214,3 +214,29 @@ TEST_F(ScriptPaneTest, SelectingASceneOutOfViewScrollsItIn)
     const QRect row = pane->rows().back()->geometry();
     EXPECT_EQ(bar.value(), row.bottom() + 1 - pane->list().viewport()->height());
 }
+
+TEST_F(ScriptPaneTest, TheDescriptionButtonShowsThePromptOfAVideoOffTheSamplePage)
+{
+    // The sample page has no description to show.
+    EXPECT_FALSE(pane->descriptionButton().isVisible());
+    DemoScript script = model().script();
+    script.url = QUrl(QStringLiteral("https://acme.example/pricing"));
+    model().setScript(script);
+    model().setPrompt(QStringLiteral("<b>Show</b> the pricing"));
+    settle();
+    ASSERT_TRUE(pane->descriptionButton().isVisible());
+    EXPECT_EQ(pane->descriptionButton().accessibleName(), QStringLiteral("View video description"));
+    click(pane->descriptionButton());
+    ASSERT_NE(pane->brief(), nullptr);
+    EXPECT_TRUE(pane->brief()->isVisible());
+    auto* prompt = pane->brief()->findChild<TextLabel*>(QStringLiteral("prompt"));
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text(), QStringLiteral("<b>Show</b> the pricing"));
+    EXPECT_EQ(prompt->textFormat(), Qt::PlainText);
+
+    // Long work hides the button and closes the description.
+    lock();
+    QApplication::processEvents();
+    EXPECT_FALSE(pane->descriptionButton().isVisible());
+    EXPECT_EQ(pane->brief(), nullptr);
+}
