@@ -51,6 +51,8 @@ const CommandTable& CommandTable::standard()
         addReportCommands(rows);
         addHistoryCommands(rows);
         addPointerCommands(rows);
+        addPanelCommands(rows);
+        addVoiceCommands(rows);
         return rows;
     }();
     return table;

@@ -55,5 +55,7 @@ void addProjectCommands(CommandTable& table);
 void addReportCommands(CommandTable& table);
 void addHistoryCommands(CommandTable& table);
 void addPointerCommands(CommandTable& table);
+void addPanelCommands(CommandTable& table);
+void addVoiceCommands(CommandTable& table);
 
 } // namespace kestrava
