@@ -1,15 +1,21 @@
 #include "app/WindowsRoad.h"
 
 #include "app/CommandLine.h"
+#include "app/EditorViews.h"
+#include "base/AppInfo.h"
 #include "base/StopSignals.h"
 #include "capture/AutomationEngine.h"
 #include "editor/VudovaModel.h"
 #include "export/ConsoleMessages.h"
 #include "model/Scratch.h"
+#include "panels/newvideo/NewVideoSheet.h"
+#include "panels/newvideo/OnboardingView.h"
+#include "panels/export/ExportSheet.h"
 #include "shell/AppDelegate.h"
 #include "shell/MorvaneApp.h"
 #include "shell/SingleInstance.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/DesktopServices.h"
 #include "shell/kit/FileChooser.h"
 #include "snapshot/WindowSnapshot.h"
 
@@ -67,6 +73,13 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
                            SpeechClient::elevenLabs(), MusicClient::elevenLabs(), std::move(collaborators)),
             FirstLaunch(UserDefaults::standard(), QApplication::arguments()), UserDefaults::standard());
         dialogs->window = &app.editor();
+        const CreatorParts parts;
+        app.setWelcomeContent([parts](MorvaneApp& shown, bool firstLaunch) -> std::unique_ptr<QWidget> {
+            return std::make_unique<OnboardingView>(shown, firstLaunch, parts);
+        });
+        NewVideoSheet::install(app.editor(), parts);
+        placeEditorViews(app.editor());
+        ExportSheet::install(app.editor(), DesktopServices::live(), AppInfo::isolatedSession());
         QObject::connect(&instance, &SingleInstance::activated, &app, [&app] {
             app.delegate().revealEditor();
             app.activate();

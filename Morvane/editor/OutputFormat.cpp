@@ -1,6 +1,5 @@
-#include "editor/VudovaModel.h"
-
 #include "base/Cancelled.h"
+#include "editor/VudovaModel.h"
 
 namespace kestrava {
 
@@ -12,6 +11,7 @@ using Preset = ExportSettings::Preset;
 
 void VudovaModel::setAspectRatio(AspectRatio aspect)
 {
+    const Batch batch(*this);
     if (scriptLocked() || document_.script.aspectRatio == aspect)
         return;
     remember(QStringLiteral("Change Format"));
@@ -23,6 +23,7 @@ void VudovaModel::setAspectRatio(AspectRatio aspect)
 
 void VudovaModel::applyPreset(ExportSettings::Preset preset)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     remember(QStringLiteral("Change Export Preset"));
@@ -50,17 +51,28 @@ void VudovaModel::applyPreset(ExportSettings::Preset preset)
         editScript([&](DemoScript& script) { script.aspectRatio = *shape; });
 }
 
+void VudovaModel::customizeExport(const std::function<void(ExportSettings&)>& change)
+{
+    remember(QStringLiteral("Change Export Settings"));
+    ExportSettings settings = document_.exportSettings;
+    change(settings);
+    settings.preset = Preset::custom;
+    setExportSettings(settings);
+}
+
 void VudovaModel::saveFirstCut()
 {
+    const Batch batch(*this);
     if (!firstCutURL() || !canExport() || !dialogs())
         return;
     pause();
     file_.dialogTask.start([this](std::stop_token token) -> QCoro::Task<void> {
+        Steps steps(*this);
         const std::shared_ptr<FileDialogs> panels = services_.dialogs;
         // g++ 12 cannot keep a braced list alive across co_await: the filters are named first.
         const QStringList filters{QString::fromUtf8("MPEG-4 movie (*.mp4)")};
-        const std::optional<QString> chosen = co_await panels->chooseDestination(
-            QString::fromUtf8("Quick Export MP4"), title() + QString::fromUtf8(".mp4"), filters);
+        const std::optional<QString> chosen = co_await steps(panels->chooseDestination(
+            QString::fromUtf8("Quick Export MP4"), title() + QString::fromUtf8(".mp4"), filters));
         throwIfCancelled(token);
         if (!chosen)
             co_return;

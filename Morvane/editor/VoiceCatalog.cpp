@@ -84,6 +84,7 @@ void VudovaModel::reloadVoices()
 
 bool VudovaModel::saveVoiceKey(const QString& key)
 {
+    const Batch batch(*this);
     const QString trimmed = text::trimmed(key);
     const bool unchanged = trimmed == VoiceSynthesizer::apiKey().value_or(QString());
     if (AppInfo::isolatedSession() || !Keychain::set(trimmed, keyAccount))

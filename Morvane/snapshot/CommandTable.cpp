@@ -52,6 +52,7 @@ const CommandTable& CommandTable::standard()
         addHistoryCommands(rows);
         addPointerCommands(rows);
         addPanelCommands(rows);
+        addEditorCommands(rows);
         addVoiceCommands(rows);
         return rows;
     }();

@@ -56,6 +56,7 @@ void addReportCommands(CommandTable& table);
 void addHistoryCommands(CommandTable& table);
 void addPointerCommands(CommandTable& table);
 void addPanelCommands(CommandTable& table);
+void addEditorCommands(CommandTable& table);
 void addVoiceCommands(CommandTable& table);
 
 } // namespace kestrava

@@ -1,148 +1,247 @@
-// Commands that open the panels and sheets, add effects, plan a script and set the window's and the video's size.
+// Commands that open and close the editor's panels and sheets, set export and watermark settings directly, record a
+// finished export, type into the open text field and press the editor's keys; and the export of the movie.
 
+#include "ai/LicenseManager.h"
+#include "base/AppInfo.h"
+#include "capture/WalkthroughSession.h"
 #include "editor/VudovaModel.h"
-#include "model/EnumCases.h"
 #include "snapshot/CommandTable.h"
 #include "snapshot/ReportText.h"
 #include "snapshot/WindowSnapshot.h"
 
-#include <QWidget>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <cmath>
+#include <limits>
 
 namespace kestrava {
 
 namespace {
 
 using Task = QCoro::Task<void>;
+using PhaseKind = WalkthroughSession::Phase::Kind;
 
-constexpr std::size_t effectLimit = 4;
-// The largest widget side Qt takes.
-constexpr double largestSide = 16777215;
-
-Task panel(Command& c)
+// A whole number of an export setting: finite, not negative, cut toward zero; none otherwise.
+std::optional<std::int64_t> whole(double value)
 {
-    c.model().setShowEffects(!c.model().showEffects());
+    if (!std::isfinite(value) || value < 0 || value >= 9.2233720368547758e18)
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
+QString phaseName(const WalkthroughSession::Phase& phase)
+{
+    switch (phase.kind) {
+    case PhaseKind::countdown:
+        return QStringLiteral("countdown(") + QString::number(phase.count) + QLatin1Char(')');
+    case PhaseKind::setup:
+        return QStringLiteral("setup");
+    case PhaseKind::picking:
+        return QStringLiteral("picking");
+    case PhaseKind::loading:
+        return QStringLiteral("loading");
+    case PhaseKind::ready:
+        return QStringLiteral("ready");
+    case PhaseKind::recording:
+        return QStringLiteral("recording");
+    case PhaseKind::processing:
+        return QStringLiteral("processing");
+    }
+    return {};
+}
+
+Task focus(Command& c)
+{
+    c.model().setFocusMode(!c.model().focusMode());
     co_await c.pause(0.5);
 }
 
-Task effect(Command& c)
+Task tools(Command& c)
 {
-    if (c.parts().empty())
+    c.model().closeTools();
+    if (c.word() == QLatin1String("style"))
+        c.model().setInspectorOpen(true);
+    co_await c.pause(0.5);
+}
+
+Task showSaved(Command& c)
+{
+    VudovaModel& model = c.model();
+    const QUrl file = QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument()));
+    const auto format
+        = c.argument().endsWith(QLatin1String(".gif")) ? ExportSettings::Format::gif : ExportSettings::Format::mp4;
+    model.saved(file, model.script(), model.showWatermark(), format);
+    model.setShowExport(true);
+    co_await c.pause(1);
+}
+
+Task exportSheet(Command& c)
+{
+    c.model().setShowExport(!c.model().showExport());
+    co_await c.pause(0.65);
+}
+
+Task watermark(Command& c)
+{
+    const bool on = c.argument() == QLatin1String("on");
+    c.model().editSettings([on](VudovaSettings& settings) { settings.watermark = on; });
+    co_await c.pause(0.25);
+}
+
+Task quality(Command& c)
+{
+    const std::vector<double>& numbers = c.numbers();
+    const std::optional<std::int64_t> fps = numbers.empty() ? std::optional<std::int64_t>(30) : whole(numbers.back());
+    const std::optional<std::int64_t> side
+        = numbers.empty() ? std::optional<std::int64_t>(1080) : whole(numbers.front());
+    if (!fps || !side)
         co_return;
-    const auto kind = caseNamed<StepEffect::Kind>(c.parts()[0]);
-    const auto selected = c.model().selectedStepID();
-    if (!kind || !selected)
-        co_return;
-    const std::optional<QString> label = c.parts().size() > 1 ? std::optional(c.parts()[1]) : std::nullopt;
-    c.model().editEffects(*selected, [kind = *kind, label](std::vector<StepEffect>& effects) {
-        if (effects.size() >= effectLimit)
-            return;
-        StepEffect added = StepEffect::defaults(kind);
-        if (label)
-            added.text = *label;
-        effects.push_back(added);
+    c.model().editExportSettings([&](ExportSettings& settings) {
+        settings.fps = *fps;
+        settings.shortSide = *side;
     });
 }
 
-Task effects(Command& c)
+// The editable multi-line text of the open popover.
+QWidget* lineEditor()
+{
+    QWidget* popover = WindowSnapshot::popover();
+    if (!popover)
+        return nullptr;
+    for (QTextEdit* edit : popover->findChildren<QTextEdit*>())
+        if (edit->isVisible() && !edit->isReadOnly())
+            return edit;
+    for (QPlainTextEdit* edit : popover->findChildren<QPlainTextEdit*>())
+        if (edit->isVisible() && !edit->isReadOnly())
+            return edit;
+    return nullptr;
+}
+
+// Replaces the editor's whole text as typing does, so that its owner hears of every change.
+void typeInto(QWidget& editor, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(&editor)) {
+        line->selectAll();
+        line->insert(text);
+        return;
+    }
+    QTextCursor cursor = qobject_cast<QTextEdit*>(&editor) ? qobject_cast<QTextEdit*>(&editor)->textCursor()
+                                                           : qobject_cast<QPlainTextEdit*>(&editor)->textCursor();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+}
+
+Task fill(Command& c)
+{
+    const bool line = c.word() == QLatin1String("fillLine");
+    if (line && !AppInfo::isolatedSession())
+        co_return;
+    QWidget* target = nullptr;
+    if (line) {
+        target = lineEditor();
+    } else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+               field && field->isVisible() && !field->isReadOnly()) {
+        target = field;
+    }
+    if (!target) {
+        c.print(line ? QStringLiteral("No line editor") : QStringLiteral("No active address field"));
+        co_return;
+    }
+    typeInto(*target, c.argument());
+    co_await c.pause(line ? 0.3 : 0.35);
+}
+
+Task key(Command& c)
+{
+    QWidget* main = WindowSnapshot::vudovaWindow();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : main;
+    if (!target)
+        co_return;
+    const bool record = c.word() == QLatin1String("keyRecord");
+    const bool redo = c.word() == QLatin1String("keyRedo");
+    const Qt::KeyboardModifiers modifiers
+        = record || redo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::KeyboardModifiers(Qt::ControlModifier);
+    const int code = record ? Qt::Key_R : Qt::Key_Z;
+    const QString text = record ? QStringLiteral("R") : redo ? QStringLiteral("Z") : QStringLiteral("z");
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    co_await c.pause(record ? 0.7 : 0.35);
+    const VudovaModel& model = c.model();
+    if (record) {
+        const std::shared_ptr<WalkthroughSession>& session = model.walkthrough();
+        c.print(QStringLiteral("recordKey: ") + (session ? phaseName(session->phase()) : QStringLiteral("editor")));
+    } else {
+        c.print(
+            c.word() + QStringLiteral(": ") + QString::number(model.script().steps.size()) + QStringLiteral(" steps"));
+    }
+}
+
+QString exportStateText(const ExportState& state)
+{
+    switch (state.kind) {
+    case ExportState::Kind::idle:
+        return QStringLiteral("idle");
+    case ExportState::Kind::exporting:
+        return QStringLiteral("exporting(") + report::number(state.progress) + QLatin1Char(')');
+    case ExportState::Kind::done:
+        return QStringLiteral("done(") + state.url.toString() + QLatin1Char(')');
+    case ExportState::Kind::failed:
+        return QStringLiteral("failed(\"") + state.message + QStringLiteral("\")");
+    }
+    return {};
+}
+
+Task exportMovie(Command& c)
 {
     VudovaModel& model = c.model();
-    model.setEffectPrompt(c.argument());
-    model.applyEffectPrompt();
-    co_await c.waitWhile([&model] { return model.planState().kind == PlanState::Kind::editingEffects; });
-    c.print(QStringLiteral("effects: ") + model.effectNotice().value_or(QStringLiteral("none"))
-        + QStringLiteral(", recording ") + report::truth(model.recording().has_value()));
+    const bool gif = c.argument().endsWith(QLatin1String(".gif"));
+    model.editExportSettings([gif](ExportSettings& settings) {
+        settings.format = gif ? ExportSettings::Format::gif : ExportSettings::Format::mp4;
+    });
+    QElapsedTimer started;
+    started.start();
+    model.exportTo(QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument())), false);
+    co_await c.waitWhile([&model] { return model.exportState().kind == ExportState::Kind::exporting; });
+    c.print(QStringLiteral("export: ") + exportStateText(model.exportState()) + QStringLiteral(", ")
+        + report::clock(double(started.nsecsElapsed()) / 1e9) + QLatin1Char('s'));
 }
 
-Task stepEditor(Command& c)
-{
-    c.model().setEditingStepID(c.scene() ? std::optional(c.scene()->id) : std::nullopt);
-    co_await c.pause(0.5);
-}
-
-Task plan(Command& c)
+Task account(Command& c)
 {
     VudovaModel& model = c.model();
-    if (!c.parts().empty())
-        if (const auto source = caseNamed<PlannerSource>(c.parts()[0]))
-            model.setPlannerSource(*source);
-    model.setPrompt(c.parts().size() > 1 ? c.parts()[1] : QString());
-    model.generatePlan();
-    co_await c.waitWhile([&model] { return model.planState().kind == PlanState::Kind::planning; });
-    const DemoScript& script = model.script();
-    c.print(QStringLiteral("plan: ") + report::state(model.planState()) + QStringLiteral(", ")
-        + QString::number(script.steps.size()) + QStringLiteral(" steps, ") + report::number(script.totalDuration())
-        + u's');
-    for (const DemoStep& step : script.steps)
-        c.print(QStringLiteral("  ") + report::number(step.duration) + QStringLiteral("s ") + step.title()
-            + QStringLiteral(" | caption: ") + step.caption.value_or(QStringLiteral("-"))
-            + QStringLiteral(" | narration: ") + step.narration.value_or(QStringLiteral("-")));
-}
-
-// A window side: finite, not negative and within what a widget takes.
-std::optional<int> side(double value)
-{
-    if (!std::isfinite(value) || value < 0 || value > largestSide)
-        return std::nullopt;
-    return static_cast<int>(std::lround(value));
-}
-
-Task size(Command& c)
-{
-    const auto width = side(c.numbers()[0]);
-    const auto height = side(c.numbers()[1]);
-    if (!width || !height)
-        co_return;
-    if (QWidget* main = WindowSnapshot::vudovaWindow())
-        main->resize(*width, *height);
+    LicenseManager* session = model.license().session();
+    if (session)
+        co_await session->refresh();
+    const std::optional<SceneAccount>* details = session ? &session->details() : nullptr;
+    c.print(QStringLiteral("account: ")
+        + (details && *details ? QStringLiteral("signed in") : QStringLiteral("signed out")));
+    model.setShowAccount(!model.showAccount());
     co_await c.pause(0.5);
-}
-
-Task sizing(Command& c)
-{
-    if (const auto value = caseNamed<FrameSizing>(c.argument()))
-        c.model().changeStyle<StyleField::sizing>(*value);
-    co_await c.pause(0.35);
-}
-
-Task aspect(Command& c)
-{
-    if (const auto value = caseNamed<AspectRatio>(c.argument()))
-        c.model().setAspectRatio(*value);
-    co_await c.pause(1.0);
-}
-
-Task zoom(Command& c)
-{
-    if (c.numbers().empty())
-        co_return;
-    const double value = c.numbers().front();
-    if (std::isfinite(value) && value >= 0)
-        c.model().setTimelineZoom(value);
-    co_return;
-}
-
-Task newSheet(Command& c)
-{
-    c.model().setShowNewVideo(!c.model().showNewVideo());
-    co_await c.pause(0.6);
 }
 
 } // namespace
 
 void addPanelCommands(CommandTable& table)
 {
-    table.add(110, {QStringLiteral("panel")}, panel);
-    table.add(111, {QStringLiteral("effect")}, effect);
-    table.add(112, {QStringLiteral("effects")}, effects);
-    table.add(113, {QStringLiteral("stepEditor")}, stepEditor);
-    table.add(114, {QStringLiteral("plan")}, plan);
-    table.add(115, {QStringLiteral("size")}, size, CommandTable::Guard::exactly(2));
-    table.add(116, {QStringLiteral("sizing")}, sizing);
-    table.add(117, {QStringLiteral("aspect")}, aspect);
-    table.add(118, {QStringLiteral("zoom")}, zoom);
-    table.add(119, {QStringLiteral("newSheet")}, newSheet);
+    table.add(53, {QStringLiteral("focus")}, focus);
+    table.add(54, {QStringLiteral("style")}, tools);
+    table.add(55, {QStringLiteral("closeTools")}, tools);
+    table.add(56, {QStringLiteral("showSaved")}, showSaved);
+    table.add(57, {QStringLiteral("exportSheet")}, exportSheet);
+    table.add(58, {QStringLiteral("watermark")}, watermark);
+    table.add(59, {QStringLiteral("quality")}, quality);
+    table.add(60, {QStringLiteral("fillLine")}, fill);
+    table.add(61, {QStringLiteral("fillAddress")}, fill);
+    table.add(62, {QStringLiteral("keyRecord")}, key);
+    table.add(63, {QStringLiteral("keyUndo"), QStringLiteral("keyRedo")}, key);
+    table.add(72, {QStringLiteral("account")}, account);
+    table.add(101, {QStringLiteral("export")}, exportMovie);
 }
 
 } // namespace kestrava

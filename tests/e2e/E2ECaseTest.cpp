@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -51,7 +53,9 @@ bool matches(const QString& golden, const QString& line)
     QStringList pieces = golden.split(QStringLiteral("$*"));
     for (QString& piece : pieces)
         piece = QRegularExpression::escape(piece);
-    return QRegularExpression(QRegularExpression::anchoredPattern(pieces.join(QStringLiteral(".*")))).match(line).hasMatch();
+    return QRegularExpression(QRegularExpression::anchoredPattern(pieces.join(QStringLiteral(".*"))))
+        .match(line)
+        .hasMatch();
 }
 
 void expectOutput(const CaseRun& run)
@@ -131,6 +135,43 @@ void expectProject(const CaseRun& run, const QJsonObject& probe)
     }
 }
 
+// A written movie as ffprobe reads it, decoding every picture of its first video stream.
+void expectMovie(const CaseRun& run, const QJsonObject& probe)
+{
+    const QString file = probe.value(QStringLiteral("file")).toString();
+    SCOPED_TRACE(file.toStdString());
+    QProcess probing;
+    probing.start(QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+            QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+            QStringLiteral("stream=codec_name,width,height,avg_frame_rate,nb_read_frames"), QStringLiteral("-of"),
+            QStringLiteral("json"), run.path(file)});
+    ASSERT_TRUE(probing.waitForFinished(120000));
+    ASSERT_EQ(probing.exitCode(), 0) << probing.readAllStandardError().toStdString();
+    const QJsonArray streams
+        = QJsonDocument::fromJson(probing.readAllStandardOutput()).object().value(QStringLiteral("streams")).toArray();
+    ASSERT_EQ(streams.size(), 1);
+    const QJsonObject stream = streams[0].toObject();
+    if (probe.contains(QStringLiteral("codec"))) {
+        EXPECT_EQ(
+            stream.value(QStringLiteral("codec_name")).toString(), probe.value(QStringLiteral("codec")).toString());
+    }
+    if (probe.contains(QStringLiteral("size"))) {
+        const QJsonArray size = probe.value(QStringLiteral("size")).toArray();
+        EXPECT_EQ(stream.value(QStringLiteral("width")).toInt(), size[0].toInt());
+        EXPECT_EQ(stream.value(QStringLiteral("height")).toInt(), size[1].toInt());
+    }
+    if (probe.contains(QStringLiteral("fps"))) {
+        const QStringList rate = stream.value(QStringLiteral("avg_frame_rate")).toString().split(u'/');
+        ASSERT_EQ(rate.size(), 2);
+        EXPECT_NEAR(rate[0].toDouble() / rate[1].toDouble(), probe.value(QStringLiteral("fps")).toDouble(), 0.01);
+    }
+    if (probe.contains(QStringLiteral("frames"))) {
+        EXPECT_EQ(stream.value(QStringLiteral("nb_read_frames")).toString().toInt(),
+            probe.value(QStringLiteral("frames")).toInt());
+    }
+}
+
 } // namespace
 
 TEST(E2ECase, RunsAsItsFilesSay)
@@ -168,6 +209,8 @@ TEST(E2ECase, RunsAsItsFilesSay)
     }
     for (const QJsonValue& probe : run.probes.value(QStringLiteral("projects")).toArray())
         expectProject(run, probe.toObject());
+    for (const QJsonValue& probe : run.probes.value(QStringLiteral("movies")).toArray())
+        expectMovie(run, probe.toObject());
     EXPECT_TRUE(QDir(QDir(run.dir).filePath(QStringLiteral("cache/kestrava")))
                     .entryList({QStringLiteral("morvane-*")}, QDir::AllEntries)
                     .isEmpty())

@@ -100,6 +100,23 @@ TEST(OutputFormat, ApplyingTheCurrentPresetIsStillAStep)
     EXPECT_EQ(model->history().undoCount(), 1u);
 }
 
+TEST(OutputFormat, AHandChangeIsAStepThatMakesThePresetCustom)
+{
+    ModelFixture model;
+    model->applyPreset(Preset::master4K);
+    // Taken while the document is locked too, and even when nothing changes.
+    model->setFileStatus(QStringLiteral("Saving project…"));
+    model->customizeExport([](ExportSettings& settings) { settings.shortSide = 1080; });
+    EXPECT_EQ(model->exportSettings(), (ExportSettings{Preset::custom, Format::mp4, 1080, 60}));
+    model->customizeExport([](ExportSettings& settings) { settings.shortSide = 1080; });
+    EXPECT_EQ(model->history().undoCount(), 3u);
+    EXPECT_EQ(model->history().undoName(), QStringLiteral("Change Export Settings"));
+    model->setFileStatus(std::nullopt);
+    model->performHistory(false);
+    model->performHistory(false);
+    EXPECT_EQ(model->exportSettings(), (ExportSettings{Preset::master4K, Format::mp4, 2160, 60}));
+}
+
 TEST(OutputFormat, QuickExportWithoutAFirstCutAsksNothing)
 {
     ModelFixture model;

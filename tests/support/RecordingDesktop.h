@@ -16,6 +16,8 @@ public:
     std::vector<QUrl> opened;
     QStringList revealed;
     QStringList openedWith;
+    QStringList emailed;
+    QStringList copied;
 
     bool openUrl(const QUrl& url) override
     {
@@ -30,6 +32,16 @@ public:
     bool openWith(const QString& path) override
     {
         openedWith << path;
+        return answer;
+    }
+    bool email(const QString& path) override
+    {
+        emailed << path;
+        return answer;
+    }
+    bool copyFile(const QString& path) override
+    {
+        copied << path;
         return answer;
     }
 };

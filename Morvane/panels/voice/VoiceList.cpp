@@ -176,7 +176,7 @@ private:
         const QString description = VoiceRows::description(voice);
         p.setFont(Fonts::text(11));
         const QFontMetrics small(p.font());
-        const int describedWidth = std::min(small.horizontalAdvance(description), text.width() / 2);
+        const int describedWidth = std::min(small.horizontalAdvance(description) + 2, text.width() / 2);
         p.setPen(Theme::muted());
         p.drawText(QRect(text.right() - describedWidth, text.y(), describedWidth, text.height()),
             Qt::AlignRight | Qt::AlignVCenter, small.elidedText(description, Qt::ElideRight, describedWidth));

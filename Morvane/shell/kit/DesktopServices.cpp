@@ -1,5 +1,6 @@
 #include "shell/kit/DesktopServices.h"
 
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
@@ -7,6 +8,9 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
 #include <QVariantMap>
 
 #include <fcntl.h>
@@ -57,6 +61,30 @@ public:
                 return true;
         }
         return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    }
+
+    bool email(const QString& path) override
+    {
+        const QFileInfo file(path);
+        if (!file.exists())
+            return false;
+        return QProcess::startDetached(
+            QStringLiteral("xdg-email"), {QStringLiteral("--attach"), file.absoluteFilePath()});
+    }
+
+    bool copyFile(const QString& path) override
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QFileInfo file(path);
+        if (!clipboard || !file.exists())
+            return false;
+        const QByteArray address = QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded();
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/uri-list"), address + "\r\n");
+        // What the GNOME and KDE file managers paste as a copied file.
+        data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + address);
+        clipboard->setMimeData(data);
+        return clipboard->ownsClipboard();
     }
 };
 

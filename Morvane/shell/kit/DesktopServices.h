@@ -17,6 +17,10 @@ public:
     virtual bool reveal(const QString& path) = 0;
     // Lets the user pick an application to open `path` with.
     virtual bool openWith(const QString& path) = 0;
+    // A new message in the mail program with `path` attached.
+    virtual bool email(const QString& path) = 0;
+    // Puts the file `path` on the clipboard; true when the application holds the clipboard afterwards.
+    virtual bool copyFile(const QString& path) = 0;
 
     // The session's desktop: the browser and file manager it names, through the desktop portal where one runs.
     static DesktopServices& live();

@@ -56,9 +56,9 @@ QString Format::clock(double seconds)
     return QString::asprintf("%02lld:%02lld", static_cast<long long>(whole / 60), static_cast<long long>(whole % 60));
 }
 
-QString Format::size(qint64 bytes, const QLocale& locale)
+QString Format::size(qint64 bytes, const QLocale& locale, int decimals)
 {
-    return locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    return locale.formattedDataSize(bytes, decimals, QLocale::DataSizeSIFormat);
 }
 
 QString Format::percent(double percent, int decimals, const QLocale& locale)

@@ -242,11 +242,27 @@ QPainterPath bubble()
     return outline(shape, 1.4).united(outline(lines({{{4.5, 5.3}, {11.5, 5.3}}, {{4.5, 8.2}, {9.5, 8.2}}}), 1.2));
 }
 
+// X's mark as thin lines: a slanted band from the top left to the bottom right, crossed by two strokes.
+QPainterPath xLogo()
+{
+    constexpr double w = 16;
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>{
+        {0.06 * w, 0.06 * w}, {0.33 * w, 0.06 * w}, {0.94 * w, 0.94 * w}, {0.67 * w, 0.94 * w}, {0.06 * w, 0.06 * w}}));
+    path.moveTo(0.08 * w, 0.96 * w);
+    path.lineTo(0.42 * w, 0.57 * w);
+    path.moveTo(0.59 * w, 0.41 * w);
+    path.lineTo(0.91 * w, 0.04 * w);
+    return outline(path, 1.4 * w / 14);
+}
+
 } // namespace
 
 QPainterPath drawnSymbol(QStringView name)
 {
     const auto is = [name](const char* candidate) { return name == QLatin1String(candidate); };
+    if (is("x.logo"))
+        return xLogo();
     if (is("rectangle"))
         return frame({1.5, 3.5, 13, 9});
     if (is("rectangle.portrait"))

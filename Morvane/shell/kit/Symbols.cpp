@@ -87,6 +87,7 @@ constexpr std::array entries{
     Entry{"scope", "find-location"},
     Entry{"textformat", "format-text-rich"},
     Entry{"film", ""},
+    Entry{"x.logo", ""},
     Entry{"checkmark.circle.fill", ""},
     Entry{"xmark.circle.fill", ""},
     Entry{"record.circle", ""},

@@ -1,0 +1,17 @@
+#include "app/EditorViews.h"
+
+#include "panels/timeline/TimelinePane.h"
+#include "panels/timeline/TransportBar.h"
+#include "panels/voice/VoiceControls.h"
+#include "shell/VudovaView.h"
+
+namespace kestrava {
+
+void placeEditorViews(VudovaView& editor)
+{
+    auto* timeline = new TimelinePane(editor.model(), editor.hub());
+    timeline->transport().setVoiceControls(new VoiceControls(editor.model(), editor.hub()));
+    editor.setTimeline(timeline);
+}
+
+} // namespace kestrava
