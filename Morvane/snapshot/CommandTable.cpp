@@ -54,6 +54,7 @@ const CommandTable& CommandTable::standard()
         addPanelCommands(rows);
         addEditorCommands(rows);
         addVoiceCommands(rows);
+        addTimelineCommands(rows);
         return rows;
     }();
     return table;

@@ -58,5 +58,6 @@ void addPointerCommands(CommandTable& table);
 void addPanelCommands(CommandTable& table);
 void addEditorCommands(CommandTable& table);
 void addVoiceCommands(CommandTable& table);
+void addTimelineCommands(CommandTable& table);
 
 } // namespace kestrava
