@@ -55,6 +55,7 @@ const CommandTable& CommandTable::standard()
         addEditorCommands(rows);
         addVoiceCommands(rows);
         addTimelineCommands(rows);
+        addSceneEditorCommands(rows);
         return rows;
     }();
     return table;

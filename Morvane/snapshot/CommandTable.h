@@ -59,5 +59,6 @@ void addPanelCommands(CommandTable& table);
 void addEditorCommands(CommandTable& table);
 void addVoiceCommands(CommandTable& table);
 void addTimelineCommands(CommandTable& table);
+void addSceneEditorCommands(CommandTable& table);
 
 } // namespace kestrava
