@@ -1,4 +1,4 @@
-// Commands that open the effects panel, the inline scene editor and the new-video sheet, add effects by hand or with
+// Commands that open the effects panel and the new-video sheet, add effects by hand or with
 // AI, plan a script and set the window's size, the video's shape and framing and the timeline zoom.
 
 #include "editor/VudovaModel.h"
@@ -54,12 +54,6 @@ Task effects(Command& c)
     co_await c.waitWhile([&model] { return model.planState().kind == PlanState::Kind::editingEffects; });
     c.print(QStringLiteral("effects: ") + model.effectNotice().value_or(QStringLiteral("none"))
         + QStringLiteral(", recording ") + report::truth(model.recording().has_value()));
-}
-
-Task stepEditor(Command& c)
-{
-    c.model().setEditingStepID(c.scene() ? std::optional(c.scene()->id) : std::nullopt);
-    co_await c.pause(0.5);
 }
 
 Task plan(Command& c)
@@ -137,7 +131,6 @@ void addEditorCommands(CommandTable& table)
     table.add(110, {QStringLiteral("panel")}, panel);
     table.add(111, {QStringLiteral("effect")}, effect);
     table.add(112, {QStringLiteral("effects")}, effects);
-    table.add(113, {QStringLiteral("stepEditor")}, stepEditor);
     table.add(114, {QStringLiteral("plan")}, plan);
     table.add(115, {QStringLiteral("size")}, size, CommandTable::Guard::exactly(2));
     table.add(116, {QStringLiteral("sizing")}, sizing);
