@@ -1,5 +1,6 @@
 #include "app/EditorViews.h"
 
+#include "panels/stage/StageView.h"
 #include "panels/timeline/TimelinePane.h"
 #include "panels/timeline/TransportBar.h"
 #include "panels/voice/VoiceControls.h"
@@ -9,6 +10,7 @@ namespace kestrava {
 
 void placeEditorViews(VudovaView& editor)
 {
+    editor.setStage(new StageView(editor.model(), editor.hub()));
     auto* timeline = new TimelinePane(editor.model(), editor.hub());
     timeline->transport().setVoiceControls(new VoiceControls(editor.model(), editor.hub()));
     editor.setTimeline(timeline);
