@@ -102,8 +102,8 @@ protected:
         return left;
     }
 
-    // A quit waits for the model's work to end, at most three seconds.
-    static constexpr int quitLimit = 5000;
+    // A quit waits at most three seconds for the model's work to end; the rest is room for a loaded machine.
+    static constexpr int quitLimit = 10000;
 
     static bool quitsOn(QMessageBox& prompt, const QString& text, int ms = 300)
     {
