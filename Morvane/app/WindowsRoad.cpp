@@ -8,6 +8,7 @@
 #include "export/ConsoleMessages.h"
 #include "model/Scratch.h"
 #include "panels/export/ExportSheet.h"
+#include "shell/AccountSheet.h"
 #include "shell/AppDelegate.h"
 #include "shell/MorvaneApp.h"
 #include "shell/SingleInstance.h"
@@ -71,6 +72,7 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
             FirstLaunch(UserDefaults::standard(), QApplication::arguments()), UserDefaults::standard());
         dialogs->window = &app.editor();
         ExportSheet::install(app.editor(), DesktopServices::live(), AppInfo::isolatedSession());
+        AccountSheet::install(app.editor(), DesktopServices::live(), AppInfo::isolatedSession());
         QObject::connect(&instance, &SingleInstance::activated, &app, [&app] {
             app.delegate().revealEditor();
             app.activate();
