@@ -74,8 +74,8 @@ int editor(int argc, char** argv)
         if (loaded())
             step();
         else
-            QObject::connect(&model, &VudovaModel::changed, &app,
-                [loaded, step, done = std::make_shared<bool>(false)](EditorProperty) {
+            QObject::connect(
+                &model, &VudovaModel::notified, &app, [loaded, step, done = std::make_shared<bool>(false)] {
                     if (!*done && loaded()) {
                         *done = true;
                         step();

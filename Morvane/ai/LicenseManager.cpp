@@ -9,9 +9,12 @@
 #include "model/VudovaHTTP.h"
 #include "platform/secrets/SecretServiceStore.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QPointer>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace kestrava {
 
@@ -82,7 +85,19 @@ LicenseManager::LicenseManager(Setup setup)
     });
 }
 
-LicenseManager::~LicenseManager() = default;
+LicenseManager::~LicenseManager()
+{
+    // Stopped work resumes on this thread's event loop to unwind, and uses the clock and the manager until it has.
+    pairing_.cancel();
+    for (const auto& logout : logouts_)
+        logout->cancel();
+    const auto running = [this] {
+        return pairing_.isRunning()
+            || std::any_of(logouts_.begin(), logouts_.end(), [](const auto& task) { return task->isRunning(); });
+    };
+    while (running() && QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 
 QUrl LicenseManager::accountPage()
 {
@@ -94,8 +109,8 @@ QUrl LicenseManager::pairingURL() const
     QUrl url = accountPage();
     QUrlQuery query;
     // Every character but the unreserved ones is percent-encoded, so a code cannot add items.
-    query.addQueryItem(QStringLiteral("pair"),
-        code_ ? QString::fromLatin1(QUrl::toPercentEncoding(*code_)) : QString());
+    query.addQueryItem(
+        QStringLiteral("pair"), code_ ? QString::fromLatin1(QUrl::toPercentEncoding(*code_)) : QString());
     url.setQuery(query);
     return url;
 }
@@ -139,8 +154,7 @@ void LicenseManager::connect()
     setBusy(true);
     setError(std::nullopt);
     const QUuid started = generation_;
-    pairing_ = std::make_unique<TaskHandle>();
-    pairing_->start([this, started](std::stop_token stop) { return pair(started, stop); });
+    pairing_.start([this, started](std::stop_token stop) { return pair(started, stop); });
 }
 
 QCoro::Task<void> LicenseManager::pair(QUuid started, std::stop_token stop)
@@ -210,10 +224,9 @@ QCoro::Task<void> LicenseManager::confirm(QUuid started, std::stop_token stop)
 
 void LicenseManager::cancel()
 {
-    if (!pairing_)
+    if (pairing_.isEmpty())
         return;
-    pairing_->cancel();
-    pairing_.reset();
+    pairing_.cancel();
     generation_ = QUuid::createUuid();
     setCode(std::nullopt);
     setBusy(false);
@@ -222,9 +235,8 @@ void LicenseManager::cancel()
 void LicenseManager::signOut()
 {
     const std::optional<QString> given = token_;
-    if (pairing_) {
-        pairing_->cancel();
-        pairing_.reset();
+    if (!pairing_.isEmpty()) {
+        pairing_.cancel();
         setCode(std::nullopt);
     }
     generation_ = QUuid::createUuid();

@@ -93,7 +93,8 @@ private:
     std::optional<QString> code_;
     std::optional<QString> error_;
     std::optional<QString> token_;
-    std::unique_ptr<TaskHandle> pairing_;
+    // The device sign-in, tracked until it has unwound after a stop.
+    TaskHandle pairing_;
     // Sign-outs still telling the service.
     std::vector<std::unique_ptr<TaskHandle>> logouts_;
     QUuid generation_ = QUuid::createUuid();

@@ -1,12 +1,15 @@
 #include "app/WindowsRoad.h"
 
 #include "app/CommandLine.h"
+#include "app/EditorViews.h"
 #include "base/AppInfo.h"
 #include "base/StopSignals.h"
 #include "capture/AutomationEngine.h"
 #include "editor/VudovaModel.h"
 #include "export/ConsoleMessages.h"
 #include "model/Scratch.h"
+#include "panels/newvideo/NewVideoSheet.h"
+#include "panels/newvideo/OnboardingView.h"
 #include "panels/export/ExportSheet.h"
 #include "shell/AccountSheet.h"
 #include "shell/AppDelegate.h"
@@ -71,6 +74,12 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
                            SpeechClient::elevenLabs(), MusicClient::elevenLabs(), std::move(collaborators)),
             FirstLaunch(UserDefaults::standard(), QApplication::arguments()), UserDefaults::standard());
         dialogs->window = &app.editor();
+        const CreatorParts parts;
+        app.setWelcomeContent([parts](MorvaneApp& shown, bool firstLaunch) -> std::unique_ptr<QWidget> {
+            return std::make_unique<OnboardingView>(shown, firstLaunch, parts);
+        });
+        NewVideoSheet::install(app.editor(), parts);
+        placeEditorViews(app.editor());
         ExportSheet::install(app.editor(), DesktopServices::live(), AppInfo::isolatedSession());
         AccountSheet::install(app.editor(), DesktopServices::live(), AppInfo::isolatedSession());
         QObject::connect(&instance, &SingleInstance::activated, &app, [&app] {

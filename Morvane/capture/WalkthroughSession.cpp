@@ -36,7 +36,16 @@ using Kind = WalkthroughSession::Phase::Kind;
 // Reads the label of the control at (x, y), fractions of the viewport, or the page's opening heading; never a
 // typed value, a password or a field in an editable region.
 const QString labelReader = QStringLiteral(R"JS(
-const cut = (text) => (text || '').slice(0, 60);
+// The first 60 UTF-16 units, less the grapheme they would cut through.
+const cut = (text) => {
+    text = text || '';
+    let end = 0;
+    for (const { index, segment } of new Intl.Segmenter('en', { granularity: 'grapheme' }).segment(text)) {
+        if (index + segment.length > 60) break;
+        end = index + segment.length;
+    }
+    return text.slice(0, end);
+};
 const hiddenOrEditable = '[hidden], [aria-hidden="true"], [contenteditable]';
 if (opening) {
     for (const el of document.querySelectorAll('h1, h2, [role="heading"]')) {

@@ -29,6 +29,7 @@ QString addedNotice(std::size_t total)
 
 void VudovaModel::applyEffectPrompt()
 {
+    const Batch batch(*this);
     const QString instruction = text::trimmed(ai_.effectPrompt);
     if (instruction.isEmpty() || scriptLocked() || document_.script.steps.empty())
         return;
@@ -53,9 +54,10 @@ void VudovaModel::applyEffectPrompt()
 
 QCoro::Task<void> VudovaModel::effectsEdit(QString instruction, PlannerConfig config, std::stop_token token)
 {
+    Steps steps(*this);
     try {
         const std::vector<std::vector<StepEffect>> proposed
-            = co_await ScenarioPlanner::effects(instruction, document_.script.steps, config, token);
+            = co_await steps(ScenarioPlanner::effects(instruction, document_.script.steps, config, token));
         throwIfCancelled(token);
 
         std::size_t total = 0;
@@ -96,6 +98,7 @@ QCoro::Task<void> VudovaModel::effectsEdit(QString instruction, PlannerConfig co
 
 void VudovaModel::undoEffects()
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     remember(u"Remove Effects"_s);

@@ -44,6 +44,7 @@ AudioProgram VudovaModel::previewProgram() const
 
 QCoro::Task<void> VudovaModel::prepareAudio(std::stop_token token)
 {
+    Steps steps(*this);
     const AudioProgram program = previewProgram();
     if (!program.hasAudio()) {
         playback_.previewAudio.reset();
@@ -51,7 +52,7 @@ QCoro::Task<void> VudovaModel::prepareAudio(std::stop_token token)
     }
     if (!playback_.previewAudio || !(playback_.previewAudio->program == program)) {
         setPreparingAudio(true);
-        AudioPreview preview = co_await program.previewing(token);
+        AudioPreview preview = co_await steps(program.previewing(token));
         throwIfCancelled(token);
         playback_.previewAudio = std::move(preview);
         setPreparingAudio(false);
@@ -59,13 +60,15 @@ QCoro::Task<void> VudovaModel::prepareAudio(std::stop_token token)
     throwIfCancelled(token);
     const bool isolated = AppInfo::isolatedSession();
     if (playback_.previewAudio->speechURL) {
-        std::shared_ptr<AudioPlayer> voice = co_await bedPlayer(audioEngine(), *playback_.previewAudio->speechURL, token);
+        std::shared_ptr<AudioPlayer> voice
+            = co_await steps(bedPlayer(audioEngine(), *playback_.previewAudio->speechURL, token));
         if (isolated)
             voice->setVolume(0);
         playback_.voicePlayer = std::move(voice);
     }
     if (playback_.previewAudio->scoreURL) {
-        std::shared_ptr<AudioPlayer> score = co_await bedPlayer(audioEngine(), *playback_.previewAudio->scoreURL, token);
+        std::shared_ptr<AudioPlayer> score
+            = co_await steps(bedPlayer(audioEngine(), *playback_.previewAudio->scoreURL, token));
         const std::optional<MusicTrack> active = activeMusic();
         score->setVolume(isolated || !active ? 0.0f : static_cast<float>(active->info.volume));
         playback_.musicPlayer = std::move(score);

@@ -58,6 +58,7 @@ QString VudovaModel::creationHint() const
 
 void VudovaModel::installStoryboard(const Direction::Written& written, const FilmChoice& film)
 {
+    const Batch batch(*this);
     const std::vector<DemoStep>& steps = written.storyboard.steps;
     editScript([&](DemoScript& script) { script.steps = steps; });
     const std::optional<FilmStyle> style = Direction::chooseStyle(
@@ -72,6 +73,7 @@ void VudovaModel::installStoryboard(const Direction::Written& written, const Fil
 void VudovaModel::makeVideo(AspectRatio aspect, std::optional<VideoIntent> direction,
     std::optional<VideoLanguage> language, std::optional<MusicBrief> music, FilmChoice film)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     ProjectSetup setup;
@@ -138,11 +140,13 @@ void VudovaModel::makeVideo(AspectRatio aspect, std::optional<VideoIntent> direc
 
 void VudovaModel::makeVideo()
 {
+    const Batch batch(*this);
     makeVideo(document_.script.aspectRatio, std::nullopt, std::nullopt, std::nullopt, launch_.launchFilm);
 }
 
 void VudovaModel::cancelCreation()
 {
+    const Batch batch(*this);
     if (ai_.directingShots) {
         run_.runTask.cancel();
         ai_.revisionTask.cancel();
@@ -173,10 +177,11 @@ void VudovaModel::checkPage(const QUrl& readAddress) const
 
 QCoro::Task<void> VudovaModel::creation(CreationRequest request, std::stop_token token)
 {
+    Steps steps(*this);
     try {
-        co_await engine().load(request.address, token);
+        co_await steps(engine().load(request.address, token));
         AutomationEngine& browser = engine().reader();
-        PageOverview reading = co_await browser.overview(token);
+        PageOverview reading = co_await steps(browser.overview(token));
         throwIfCancelled(token);
         setOverview(reading);
         const QUrl readAddress = browser.webView().url();
@@ -185,19 +190,19 @@ QCoro::Task<void> VudovaModel::creation(CreationRequest request, std::stop_token
         setProgressLabel(local ? u"Choosing sections…"_s : u"Writing your script…"_s);
 
         Direction::Request ask{reading, request.planner, document_.intent, document_.language, false, request.film};
-        const Direction::Written written = co_await Direction::write(std::move(ask), request.needsSignIn, token);
+        const Direction::Written written = co_await steps(Direction::write(std::move(ask), request.needsSignIn, token));
         if (written.notice)
             setVideoNotice(written.notice);
         installStoryboard(written, request.film);
         // A page-heading script and the built-in writer go without a voice-over.
         if (request.planner.source != PlannerSource::builtIn && !ai_.videoNotice)
-            co_await narrateIfReady(token);
+            co_await steps(narrateIfReady(token));
         throwIfCancelled(token);
         checkPage(readAddress);
         // A music failure is the music issue's; the video goes on without it.
         if (request.music) {
             setProgressLabel(u"Composing music…"_s);
-            co_await scoreVideo(*request.music, token);
+            co_await steps(scoreVideo(*request.music, token));
             throwIfCancelled(token);
             checkPage(readAddress);
         }

@@ -178,6 +178,7 @@ QString VudovaModel::plannerModel() const
 
 void VudovaModel::setPlannerModel(const QString& id)
 {
+    const Batch batch(*this);
     const QString key = sourceKey(ai_.plannerSource);
     editChosenModels([&](ChosenModels& models) { models[key] = id.trimmed(); });
 }

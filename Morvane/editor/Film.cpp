@@ -5,6 +5,7 @@ namespace kestrava {
 void VudovaModel::applyFilm(
     const std::optional<FilmStyle>& style, const QString& action, const std::optional<QString>& group)
 {
+    const Batch batch(*this);
     pause();
     remember(action, group);
     run_.renderTask.cancel();

@@ -8,6 +8,7 @@ namespace kestrava {
 
 void VudovaModel::chooseTemplate(const std::optional<FilmTemplate>& film)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     const std::optional<FilmStyle> active = activeFilm();
@@ -35,6 +36,7 @@ void VudovaModel::chooseTemplate(const std::optional<FilmTemplate>& film)
 void VudovaModel::editFilm(
     const QString& action, const std::optional<QString>& group, const std::function<void(FilmStyle&)>& change)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     std::optional<FilmStyle> edited = activeFilm();
@@ -48,6 +50,7 @@ void VudovaModel::editFilm(
 
 void VudovaModel::useResultFrame()
 {
+    const Batch batch(*this);
     const std::vector<double> starts = document_.script.startTimes();
     const double at = playback_.playhead;
     const auto under = std::find_if(starts.rbegin(), starts.rend(), [at](double start) { return start <= at; });

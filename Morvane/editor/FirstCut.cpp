@@ -26,6 +26,7 @@ QSizeF firstCutCanvas(AspectRatio aspect)
 
 void VudovaModel::renderFirstCut()
 {
+    const Batch batch(*this);
     if (!document_.recording)
         return;
     run_.renderTask.cancel();
@@ -47,10 +48,11 @@ void VudovaModel::renderFirstCut()
     setRenderingCut(true);
     run_.renderTask.start([this, cut = std::move(cut), request = std::move(request)](
                               std::stop_token token) -> QCoro::Task<void> {
+        Steps steps(*this);
         const QString path = cut.url.toLocalFile();
         bool written = false;
         try {
-            co_await Exporter::exporting(request, path, [](double) {}, token);
+            co_await steps(Exporter::exporting(request, path, [](double) {}, token));
             written = true;
         } catch (const std::exception&) {
             // Reported below unless cancelled.

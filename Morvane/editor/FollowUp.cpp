@@ -8,6 +8,7 @@ namespace kestrava {
 
 void VudovaModel::scriptChanged()
 {
+    const Batch batch(*this);
     pause();
     setBeforeEffects({});
     setEffectNotice(std::nullopt);
@@ -32,6 +33,7 @@ void VudovaModel::scriptChanged()
 
 void VudovaModel::discardRecording()
 {
+    const Batch batch(*this);
     run_.renderTask.cancel();
     setRenderingCut(false);
     setDraft(std::nullopt);

@@ -44,6 +44,7 @@ VudovaModel::Revision VudovaModel::captureRevision() const
 
 void VudovaModel::remember(const QString& name, const std::optional<QString>& group, std::optional<Revision> undoingTo)
 {
+    const Batch batch(*this);
     setRevisionNotice(std::nullopt);
     const double now = clock().now();
     UndoHistory& history = undo_.history;
@@ -57,6 +58,7 @@ void VudovaModel::remember(const QString& name, const std::optional<QString>& gr
 
 void VudovaModel::restore(const Revision& revision)
 {
+    const Batch batch(*this);
     pause();
     clearWalkthroughReview();
     const bool sameAddress = document_.script.url == revision.script.url;
@@ -113,6 +115,7 @@ void VudovaModel::restore(const Revision& revision)
 
 void VudovaModel::rollbackCapture()
 {
+    const Batch batch(*this);
     if (!undo_.beforeCapture)
         return;
     const Revision revision = std::move(*undo_.beforeCapture);
@@ -122,6 +125,7 @@ void VudovaModel::rollbackCapture()
 
 void VudovaModel::performHistory(bool redo)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     const auto perform = [this](UndoHistory::Step& step) {

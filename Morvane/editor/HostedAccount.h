@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     // Starts fetching the account's details and returns at once; the outcome shows in the session's
     // own state. Nothing without a session.
     virtual void refresh();
+
+    // Called after the token or the offered models changed; set by the model that reads them.
+    std::function<void()> onChange;
 
     // The program's hosted-account session.
     static std::unique_ptr<HostedAccount> live();

@@ -11,6 +11,12 @@ public:
     LiveAccount()
         : manager_(LicenseManager::programSetup())
     {
+        const auto changed = [this] {
+            if (onChange)
+                onChange();
+        };
+        QObject::connect(&manager_, &LicenseManager::tokenChanged, &manager_, changed);
+        QObject::connect(&manager_, &LicenseManager::detailsChanged, &manager_, changed);
     }
 
     std::optional<QString> token() const override { return manager_.token(); }

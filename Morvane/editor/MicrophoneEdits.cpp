@@ -24,6 +24,7 @@ bool VudovaModel::hasMicrophoneTake() const
 
 void VudovaModel::chooseMicrophone(bool microphone)
 {
+    const Batch batch(*this);
     if (scriptLocked() || !hasMicrophoneTake())
         return;
     if (!microphone && currentVoice().empty())
@@ -69,6 +70,7 @@ void VudovaModel::chooseMicrophone(bool microphone)
 
 void VudovaModel::removeMicrophone()
 {
+    const Batch batch(*this);
     if (scriptLocked() || !hasMicrophoneTake())
         return;
     remember(QStringLiteral("Remove Microphone Recording"));
@@ -88,6 +90,7 @@ void VudovaModel::removeMicrophone()
 
 void VudovaModel::correctTranscript(const QUuid& scene, const QString& text)
 {
+    const Batch batch(*this);
     const QString typed = text::truncatedToGraphemes(text, transcriptLimit);
     const auto review = walkthroughReview();
     if (scriptLocked() || !hasMicrophoneTake() || !review)
@@ -102,6 +105,7 @@ void VudovaModel::correctTranscript(const QUuid& scene, const QString& text)
 
 void VudovaModel::clearTranscript()
 {
+    const Batch batch(*this);
     const auto review = walkthroughReview();
     if (scriptLocked() || !hasMicrophoneTake() || !review)
         return;

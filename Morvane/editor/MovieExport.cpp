@@ -30,6 +30,7 @@ struct CutCopy {
 
 void VudovaModel::exportTo(const QUrl& destination, bool quick)
 {
+    const Batch batch(*this);
     if (!document_.recording || !canExport() || file_.exportState.kind == ExportState::Kind::exporting)
         return;
     pause();
@@ -53,15 +54,16 @@ void VudovaModel::exportTo(const QUrl& destination, bool quick)
     file_.exportTask.start([this, path = destination.toLocalFile(), url = destination, cut = std::move(cut),
                                request = std::move(request), script = document_.script](
                                std::stop_token token) mutable -> QCoro::Task<void> {
+        Steps steps(*this);
         const bool marked = request.scene->showWatermark();
         const Format format = request.settings.format;
         try {
             auto make = [path, format](std::stop_token) { return std::make_shared<ExportFolder>(path, format); };
-            const std::shared_ptr<ExportFolder> folder = co_await onWorker(token, std::move(make));
+            const std::shared_ptr<ExportFolder> folder = co_await steps(onWorker(token, std::move(make)));
             file_.exportFolder = folder->path();
             if (cut) {
                 auto copy = [folder, from = cut->path](std::stop_token stop) { folder->copy(from, stop); };
-                co_await onWorker(token, std::move(copy));
+                co_await steps(onWorker(token, std::move(copy)));
             } else {
                 Exporter::Progress progress = [model = QPointer<VudovaModel>(this)](double fraction) {
                     postToMainThread([model, fraction] {
@@ -69,11 +71,11 @@ void VudovaModel::exportTo(const QUrl& destination, bool quick)
                             model->setExportState(ExportState::exporting(fraction));
                     });
                 };
-                co_await Exporter::exporting(std::move(request), folder->movie(), std::move(progress), token);
+                co_await steps(Exporter::exporting(std::move(request), folder->movie(), std::move(progress), token));
             }
             throwIfCancelled(token);
             auto place = [folder](std::stop_token) { folder->place(); };
-            co_await onWorker(token, std::move(place));
+            co_await steps(onWorker(token, std::move(place)));
             file_.exportFolder.reset();
         } catch (const Cancelled&) {
             file_.exportFolder.reset();
@@ -90,11 +92,13 @@ void VudovaModel::exportTo(const QUrl& destination, bool quick)
 
 void VudovaModel::cancelExport()
 {
+    const Batch batch(*this);
     file_.exportTask.cancel();
 }
 
 void VudovaModel::saved(const QUrl& file, const DemoScript&, bool marked, ExportSettings::Format format)
 {
+    const Batch batch(*this);
     setSaveID(QUuid::createUuid());
     setSavedFormat(format);
     setSavedMarked(marked);

@@ -34,6 +34,7 @@ VudovaModel::MusicAction VudovaModel::composing(const MusicBrief& brief, const Q
 
 QCoro::Task<void> VudovaModel::scoreVideo(MusicBrief brief, std::stop_token token)
 {
+    Steps steps(*this);
     if (token.stop_requested())
         co_return;
     setMusicBrief(briefWithGoal(brief));
@@ -43,11 +44,12 @@ QCoro::Task<void> VudovaModel::scoreVideo(MusicBrief brief, std::stop_token toke
         co_return;
     }
     startMusicTask(MusicOperation::composing, true, composing(music_.musicBrief, *key));
-    co_await music_.musicTask.finished();
+    co_await steps(music_.musicTask.finished());
 }
 
 void VudovaModel::composeMusic()
 {
+    const Batch batch(*this);
     if (scriptLocked() || document_.script.steps.empty())
         return;
     const std::optional<QString> key = speech_.key ? speech_.key() : std::nullopt;
@@ -65,6 +67,7 @@ void VudovaModel::composeMusic()
 
 void VudovaModel::importMusic(const QUrl& file, MusicImporter importer)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     startMusicTask(MusicOperation::importing, false,
@@ -73,14 +76,16 @@ void VudovaModel::importMusic(const QUrl& file, MusicImporter importer)
 
 void VudovaModel::startMusicTask(MusicOperation operation, bool automatic, MusicAction action)
 {
+    const Batch batch(*this);
     if (music_.musicOperation)
         return;
     pause();
     setMusicIssue(std::nullopt);
     setMusicOperation(operation);
     music_.musicTask.start([this, automatic, action = std::move(action)](std::stop_token token) -> QCoro::Task<void> {
+        Steps steps(*this);
         try {
-            MusicTrack track = co_await action(token);
+            MusicTrack track = co_await steps(action(token));
             throwIfCancelled(token);
             if (!automatic)
                 remember(document_.music ? QStringLiteral("Replace Music") : QStringLiteral("Add Music"));
@@ -111,6 +116,7 @@ float VudovaModel::musicPlayerVolume() const
 
 void VudovaModel::setMusicLevel(double level)
 {
+    const Batch batch(*this);
     if (!document_.music || !std::isfinite(level) || scriptLocked())
         return;
     level = std::clamp(level, 0.0, 1.0);
@@ -124,6 +130,7 @@ void VudovaModel::setMusicLevel(double level)
 
 void VudovaModel::toggleMusic(bool ducking)
 {
+    const Batch batch(*this);
     if (scriptLocked() || !document_.music)
         return;
     if (ducking) {
@@ -144,6 +151,7 @@ void VudovaModel::toggleMusic(bool ducking)
 
 void VudovaModel::removeMusic()
 {
+    const Batch batch(*this);
     if (scriptLocked() || !document_.music)
         return;
     pause();
@@ -154,7 +162,13 @@ void VudovaModel::removeMusic()
 
 void VudovaModel::dismissMusicIssue()
 {
+    const Batch batch(*this);
     setMusicIssue(std::nullopt);
+}
+
+void VudovaModel::stopMusic()
+{
+    music_.musicTask.cancel();
 }
 
 } // namespace kestrava

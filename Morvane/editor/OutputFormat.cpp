@@ -11,6 +11,7 @@ using Preset = ExportSettings::Preset;
 
 void VudovaModel::setAspectRatio(AspectRatio aspect)
 {
+    const Batch batch(*this);
     if (scriptLocked() || document_.script.aspectRatio == aspect)
         return;
     remember(QStringLiteral("Change Format"));
@@ -22,6 +23,7 @@ void VudovaModel::setAspectRatio(AspectRatio aspect)
 
 void VudovaModel::applyPreset(ExportSettings::Preset preset)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     remember(QStringLiteral("Change Export Preset"));
@@ -60,15 +62,17 @@ void VudovaModel::customizeExport(const std::function<void(ExportSettings&)>& ch
 
 void VudovaModel::saveFirstCut()
 {
+    const Batch batch(*this);
     if (!firstCutURL() || !canExport() || !dialogs())
         return;
     pause();
     file_.dialogTask.start([this](std::stop_token token) -> QCoro::Task<void> {
+        Steps steps(*this);
         const std::shared_ptr<FileDialogs> panels = services_.dialogs;
         // g++ 12 cannot keep a braced list alive across co_await: the filters are named first.
         const QStringList filters{QString::fromUtf8("MPEG-4 movie (*.mp4)")};
-        const std::optional<QString> chosen = co_await panels->chooseDestination(
-            QString::fromUtf8("Quick Export MP4"), title() + QString::fromUtf8(".mp4"), filters);
+        const std::optional<QString> chosen = co_await steps(panels->chooseDestination(
+            QString::fromUtf8("Quick Export MP4"), title() + QString::fromUtf8(".mp4"), filters));
         throwIfCancelled(token);
         if (!chosen)
             co_return;

@@ -24,6 +24,7 @@ void VudovaModel::loadUnkept(const QUrl& url)
 
 void VudovaModel::loadPage()
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     const QString text = page_.urlText.trimmed();

@@ -6,6 +6,7 @@ namespace kestrava {
 
 void VudovaModel::selectStep(const QUuid& id)
 {
+    const Batch batch(*this);
     if (isRunning())
         return;
     const auto& steps = document_.script.steps;
@@ -20,6 +21,7 @@ void VudovaModel::selectStep(const QUuid& id)
 
 void VudovaModel::openEditor(const QUuid& id)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     selectStep(id);
@@ -30,6 +32,7 @@ void VudovaModel::openEditor(const QUuid& id)
 
 void VudovaModel::closeTools()
 {
+    const Batch batch(*this);
     setShowEffects(false);
     setShowMusic(false);
     setInspectorOpen(false);
@@ -40,6 +43,7 @@ void VudovaModel::closeTools()
 
 void VudovaModel::startWebsite()
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     pause();
@@ -49,6 +53,7 @@ void VudovaModel::startWebsite()
 
 std::optional<PlannerConfig> VudovaModel::aiWriter()
 {
+    const Batch batch(*this);
     PlannerConfig config = plannerConfig();
     if (config.source != PlannerSource::builtIn && config.key && !config.key->isEmpty())
         return config;

@@ -25,6 +25,7 @@ double totalLength(const DemoScript& script)
 
 void VudovaModel::tightenVoice()
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     if (usingMic()) {
@@ -45,9 +46,10 @@ void VudovaModel::tightenVoice()
 
 QCoro::Task<void> VudovaModel::tightenClips(std::vector<VoiceClip> clips, std::stop_token token)
 {
+    Steps steps(*this);
     std::vector<VoiceClip> tightened;
     try {
-        tightened = co_await NarrationPass::tighten(std::move(clips), token);
+        tightened = co_await steps(NarrationPass::tighten(std::move(clips), token));
         throwIfCancelled(token);
     } catch (const std::exception& error) {
         voiceFailed(error, token);
@@ -76,9 +78,10 @@ void VudovaModel::tightenRecording()
 
 QCoro::Task<void> VudovaModel::tightenTake(ProjectFile snapshot, std::stop_token token)
 {
+    Steps steps(*this);
     std::optional<MicPacing::Edit> edit;
     try {
-        edit = co_await MicPacing::shorten(snapshot, token);
+        edit = co_await steps(MicPacing::shorten(snapshot, token));
         throwIfCancelled(token);
     } catch (const std::exception& error) {
         voiceFailed(error, token);

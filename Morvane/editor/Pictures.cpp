@@ -6,8 +6,9 @@ namespace kestrava {
 
 QCoro::Task<void> VudovaModel::refreshPictures(DemoScript copied, Recording take, bool refresh, std::stop_token token)
 {
+    Steps steps(*this);
     if (refresh) {
-        Thumbnails pictures = co_await makeThumbnails(copied, take);
+        Thumbnails pictures = co_await steps(makeThumbnails(copied, take));
         if (!recording() || !recording()->usesMedia(take) || token.stop_requested())
             co_return;
         setThumbnails(std::move(pictures));
@@ -18,6 +19,7 @@ QCoro::Task<void> VudovaModel::refreshPictures(DemoScript copied, Recording take
 
 void VudovaModel::buildStrips(const Recording& take)
 {
+    const Batch batch(*this);
     playback_.stripTask.cancel();
     playback_.stripTask.start([this, copied = script(), take](std::stop_token token) {
         return storeStrips(copied, take, std::move(token));
@@ -26,7 +28,8 @@ void VudovaModel::buildStrips(const Recording& take)
 
 QCoro::Task<void> VudovaModel::storeStrips(DemoScript copied, Recording take, std::stop_token token)
 {
-    Filmstrips read = co_await readStrips(std::move(copied), take, token);
+    Steps steps(*this);
+    Filmstrips read = co_await steps(readStrips(std::move(copied), take, token));
     if (token.stop_requested())
         co_return;
     if (recording() && recording()->usesMedia(take))

@@ -14,6 +14,7 @@ namespace kestrava {
 
 void VudovaModel::generatePlan()
 {
+    const Batch batch(*this);
     if (document_.script.capture || scriptLocked() || addressChanged())
         return;
     setVoiceState(VoiceState::idle());
@@ -29,12 +30,13 @@ void VudovaModel::generatePlan()
 
 QCoro::Task<void> VudovaModel::planning(PlannerConfig config, std::stop_token token)
 {
+    Steps steps(*this);
     try {
         if (page_.needsPageLoad || page_.loadState.kind != PageLoadState::Kind::loaded) {
-            co_await engine().load(document_.script.url, token);
+            co_await steps(engine().load(document_.script.url, token));
             setNeedsPageLoad(false);
         }
-        const QString dom = co_await engine().reader().domSnapshot(token);
+        const QString dom = co_await steps(engine().reader().domSnapshot(token));
         const QString instruction = text::trimmed(document_.prompt);
         const QUrl url = document_.script.url;
         if (instruction.isEmpty())
@@ -44,10 +46,10 @@ QCoro::Task<void> VudovaModel::planning(PlannerConfig config, std::stop_token to
         if (config.source == PlannerSource::builtIn) {
             // Named first: g++ 12 destroys a closure written inside a co_await expression twice.
             auto offline = [instruction, url](std::stop_token) { return OfflinePlanner::plan(instruction, url); };
-            plan = co_await onWorker(token, std::move(offline));
+            plan = co_await steps(onWorker(token, std::move(offline)));
         } else {
-            const QString answer = co_await ScenarioPlanner::ask(
-                instruction, ScenarioPlanner::context(url, dom), u"plan"_s, config, token);
+            const QString answer = co_await steps(
+                ScenarioPlanner::ask(instruction, ScenarioPlanner::context(url, dom), u"plan"_s, config, token));
             plan = ScenarioPlanner::decode(answer, url);
         }
         throwIfCancelled(token);
@@ -59,7 +61,7 @@ QCoro::Task<void> VudovaModel::planning(PlannerConfig config, std::stop_token to
         setPlayhead(0);
         scriptChanged();
         if (config.source != PlannerSource::builtIn)
-            co_await narrateIfReady(token);
+            co_await steps(narrateIfReady(token));
         throwIfCancelled(token);
         setPlanState(PlanState::idle());
     } catch (const Cancelled&) {

@@ -32,6 +32,8 @@ constexpr double resyncDrift = 0.09;
 constexpr double endReach = 0.01;
 // A play from this close to the end starts from the beginning.
 constexpr double restartReach = 0.05;
+// A scene step from within this of a scene's start goes on to the neighbouring scene.
+constexpr double sceneMargin = 0.05;
 
 // Seeks `player` exactly and waits for the seek; whether it finished. Throws Cancelled.
 QCoro::Task<bool> seekExactly(std::shared_ptr<MoviePlayer> player, double seconds, std::stop_token token)
@@ -59,6 +61,7 @@ std::shared_ptr<AudioEngine> VudovaModel::audioEngine()
 
 void VudovaModel::play()
 {
+    const Batch batch(*this);
     setFramingRegionID(std::nullopt);
     if (scriptLocked() || isPlaying())
         return;
@@ -70,6 +73,7 @@ void VudovaModel::play()
 
 void VudovaModel::pause()
 {
+    const Batch batch(*this);
     playback_.playTask.cancel();
     setPreparingAudio(false);
     if (player())
@@ -81,6 +85,7 @@ void VudovaModel::pause()
 
 void VudovaModel::seek(double time)
 {
+    const Batch batch(*this);
     if (isRunning())
         return;
     // A time that is not a number goes to the start rather than into the playhead.
@@ -90,8 +95,38 @@ void VudovaModel::seek(double time)
         player()->seek(MediaTime::fromSeconds(clamped, MediaTime::pictureScale).seconds());
 }
 
+void VudovaModel::previousScene()
+{
+    double target = 0;
+    const std::vector<double> starts = script().startTimes();
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+        if (*start < playhead() - sceneMargin) {
+            target = *start;
+            break;
+        }
+    }
+    if (isPlaying())
+        pause();
+    seek(target);
+}
+
+void VudovaModel::nextScene()
+{
+    double target = duration();
+    for (const double start : script().startTimes()) {
+        if (start > playhead() + sceneMargin) {
+            target = start;
+            break;
+        }
+    }
+    if (isPlaying())
+        pause();
+    seek(target);
+}
+
 void VudovaModel::setUpPlayback(const Recording& recording, bool refreshImages)
 {
+    const Batch batch(*this);
     playback_.playbackSetup.cancel();
     playback_.thumbnailTask.cancel();
     playback_.stripTask.cancel();
@@ -104,10 +139,11 @@ void VudovaModel::setUpPlayback(const Recording& recording, bool refreshImages)
 QCoro::Task<void> VudovaModel::setUpPlayer(
     Recording take, DemoScript copied, bool refreshImages, std::stop_token token)
 {
+    Steps steps(*this);
     std::shared_ptr<MoviePlayer> made;
     std::optional<QString> failure;
     try {
-        const MediaAsset asset = co_await recordingAsset(take);
+        const MediaAsset asset = co_await steps(recordingAsset(take));
         throwIfCancelled(token);
         const QSize size = take.viewport.toSize();
         // The movie's sound is decoded and its file opened off the main thread.
@@ -115,7 +151,7 @@ QCoro::Task<void> VudovaModel::setUpPlayer(
             PcmBuffer sound = assetSound(asset, {AudioEngine::sampleRate, AudioEngine::channels}, stop);
             return std::make_shared<MoviePlayer>(engine, asset, size, std::move(sound));
         };
-        made = co_await onWorker(token, std::move(open));
+        made = co_await steps(onWorker(token, std::move(open)));
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception& error) {
@@ -139,8 +175,9 @@ QCoro::Task<void> VudovaModel::setUpPlayer(
 
 QCoro::Task<void> VudovaModel::playbackLoop(std::stop_token token)
 {
+    Steps steps(*this);
     try {
-        co_await runPlayback(token);
+        co_await steps(runPlayback(token));
     } catch (const Cancelled&) {
     } catch (const std::exception& error) {
         if (token.stop_requested())
@@ -154,17 +191,18 @@ QCoro::Task<void> VudovaModel::playbackLoop(std::stop_token token)
 
 QCoro::Task<void> VudovaModel::runPlayback(std::stop_token token)
 {
-    co_await prepareAudio(token);
+    Steps steps(*this);
+    co_await steps(prepareAudio(token));
     if (mode() == EditorMode::review)
         while (playback_.playbackSetup.isRunning())
-            co_await clock().sleep(tick, token);
+            co_await steps(clock().sleep(tick, token));
     throwIfCancelled(token);
     const std::shared_ptr<MoviePlayer> movie = mode() == EditorMode::review ? player() : nullptr;
     if (movie) {
         const bool audible = !AppInfo::isolatedSession() && usingMic() && settings().voiceEnabled;
         movie->setMuted(!audible || playback_.musicPlayer != nullptr);
     }
-    co_await startPlayback(movie, token);
+    co_await steps(startPlayback(movie, token));
     throwIfCancelled(token);
 
     Clock& clock = this->clock();
@@ -174,7 +212,7 @@ QCoro::Task<void> VudovaModel::runPlayback(std::stop_token token)
     double startPosition = playhead();
     bool restarted = false;
     for (;;) {
-        co_await clock.sleep(tick, token);
+        co_await steps(clock.sleep(tick, token));
         const double now = clock.now();
         const double t = movie ? movie->currentTime() : startPosition + (now - startTime);
         const double end = movie && movie->duration() > 0 ? std::min(movie->duration(), duration()) : duration();
@@ -185,7 +223,7 @@ QCoro::Task<void> VudovaModel::runPlayback(std::stop_token token)
                 co_return;
             }
             seek(0);
-            co_await startPlayback(movie, token);
+            co_await steps(startPlayback(movie, token));
             throwIfCancelled(token);
             startTime = lastProgress = lastResync = clock.now();
             startPosition = 0;
@@ -214,6 +252,7 @@ QCoro::Task<void> VudovaModel::runPlayback(std::stop_token token)
 
 QCoro::Task<void> VudovaModel::startPlayback(std::shared_ptr<MoviePlayer> movie, std::stop_token token)
 {
+    Steps steps(*this);
     std::vector<AudioPlayer*> beds;
     for (AudioPlayer* bed : {playback_.voicePlayer.get(), playback_.musicPlayer.get()})
         if (bed)
@@ -225,7 +264,7 @@ QCoro::Task<void> VudovaModel::startPlayback(std::shared_ptr<MoviePlayer> movie,
     }
     const double start = MediaTime::fromSeconds(playhead(), MediaTime::soundScale).seconds();
     if (movie) {
-        const bool finished = co_await seekExactly(movie, start, token);
+        const bool finished = co_await steps(seekExactly(movie, start, token));
         if (!finished || movie->status() == MoviePlayer::Status::failed)
             throw VoiceError(VoiceError::Kind::noOutput);
     }
@@ -243,7 +282,7 @@ QCoro::Task<void> VudovaModel::startPlayback(std::shared_ptr<MoviePlayer> movie,
     for (AudioPlayer* bed : beds)
         if (!bed->play(deviceStart))
             throw VoiceError(VoiceError::Kind::noOutput);
-    co_await clock().sleep(startLead, token);
+    co_await steps(clock().sleep(startLead, token));
 }
 
 } // namespace kestrava

@@ -36,15 +36,17 @@ QCoro::Task<std::optional<QUrl>> VudovaModel::chooseProject()
 
 void VudovaModel::openProject(const QUrl& url)
 {
+    const Batch batch(*this);
     if (scriptLocked() || !url.isLocalFile() || QFileInfo(url.toLocalFile()).suffix().toLower() != u"kestrava")
         return;
     pause();
     setFileStatus(QStringLiteral("Opening project…"));
     setFileError(std::nullopt);
     file_.fileTask.start([this, url](std::stop_token token) -> QCoro::Task<void> {
+        Steps steps(*this);
         std::optional<ProjectFile> opened;
         try {
-            opened = co_await ProjectFile::read(url.toLocalFile(), token);
+            opened = co_await steps(ProjectFile::read(url.toLocalFile(), token));
         } catch (const Cancelled&) {
             setFileStatus(std::nullopt);
             throw;
@@ -106,6 +108,7 @@ void VudovaModel::install(const ProjectFile& file, const QUrl& url)
 
 void VudovaModel::saveProject(bool asCopy, Completion didFinish)
 {
+    const Batch batch(*this);
     if (scriptLocked()) {
         if (didFinish)
             didFinish(false);
@@ -122,11 +125,12 @@ void VudovaModel::saveProject(bool asCopy, Completion didFinish)
         return;
     }
     file_.dialogTask.start([this, didFinish = std::move(didFinish)](std::stop_token token) -> QCoro::Task<void> {
+        Steps steps(*this);
         const std::shared_ptr<FileDialogs> panels = services_.dialogs;
         const QStringList filters{projectFilter};
-        const std::optional<QString> chosen
-            = co_await panels->chooseDestination(QString::fromUtf8("Includes the script, original footage and audio tracks."),
-                title() + QString::fromUtf8(".kestrava"), filters);
+        const std::optional<QString> chosen = co_await steps(
+            panels->chooseDestination(QString::fromUtf8("Includes the script, original footage and audio tracks."),
+                title() + QString::fromUtf8(".kestrava"), filters));
         if (token.stop_requested() || !chosen) {
             if (didFinish)
                 didFinish(false);
@@ -138,6 +142,7 @@ void VudovaModel::saveProject(bool asCopy, Completion didFinish)
 
 void VudovaModel::saveProject(const QUrl& url, Completion didFinish)
 {
+    const Batch batch(*this);
     if (scriptLocked() || !url.isLocalFile()) {
         if (didFinish)
             didFinish(false);
@@ -148,9 +153,10 @@ void VudovaModel::saveProject(const QUrl& url, Completion didFinish)
     setFileStatus(QStringLiteral("Saving project…"));
     file_.fileTask.start([this, url, file = std::move(file), didFinish = std::move(didFinish)](
                              std::stop_token token) -> QCoro::Task<void> {
+        Steps steps(*this);
         bool written = false;
         try {
-            co_await file.write(url.toLocalFile(), token);
+            co_await steps(file.write(url.toLocalFile(), token));
             written = true;
         } catch (const Cancelled&) {
             setFileStatus(std::nullopt);

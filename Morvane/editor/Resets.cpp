@@ -6,6 +6,7 @@ namespace kestrava {
 
 void VudovaModel::loadProjectWebsite()
 {
+    const Batch batch(*this);
     if (scriptLocked() || document_.script.capture)
         return;
     setNeedsPageLoad(false);
@@ -23,6 +24,7 @@ void VudovaModel::loadProjectWebsite()
 
 void VudovaModel::clearWalkthroughReview()
 {
+    const Batch batch(*this);
     stopTranscription();
     walkthrough_.recognition.cancel();
     setShowsWalkthroughNotes(false);
@@ -31,6 +33,7 @@ void VudovaModel::clearWalkthroughReview()
 
 void VudovaModel::setMusic(const std::optional<MusicTrack>& track)
 {
+    const Batch batch(*this);
     playback_.previewAudio.reset();
     setMusicTrack(track);
     setMusicBrief(track && track->info.brief ? *track->info.brief : MusicBrief{});

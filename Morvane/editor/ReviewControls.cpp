@@ -4,6 +4,7 @@ namespace kestrava {
 
 void VudovaModel::reviewWalkthrough()
 {
+    const Batch batch(*this);
     if (scriptLocked() || !document_.script.capture)
         return;
     if (walkthrough_.showsWalkthroughNotes) {
@@ -29,6 +30,7 @@ void VudovaModel::reviewWalkthrough()
 
 void VudovaModel::hideWalkthroughReview()
 {
+    const Batch batch(*this);
     if (ai_.revisionActive)
         return;
     stopTranscription();
@@ -37,6 +39,7 @@ void VudovaModel::hideWalkthroughReview()
 
 void VudovaModel::keepWalkthroughLocal()
 {
+    const Batch batch(*this);
     const auto& review = walkthrough_.walkthroughNotes;
     if (!walkthrough_.showsWalkthroughNotes || !review || scriptLocked())
         return;

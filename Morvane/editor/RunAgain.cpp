@@ -4,6 +4,7 @@ namespace kestrava {
 
 void VudovaModel::runAgent()
 {
+    const Batch batch(*this);
     if (!document_.script.capture) {
         beginRecording(false);
         return;

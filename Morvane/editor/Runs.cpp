@@ -10,6 +10,7 @@ namespace kestrava {
 
 void VudovaModel::beginRecording(bool automatic, std::optional<VisualDirector> director)
 {
+    const Batch batch(*this);
     if (scriptLocked() || addressChanged() || document_.script.steps.empty())
         return;
     if (!automatic)
@@ -34,18 +35,20 @@ void VudovaModel::beginRecording(bool automatic, std::optional<VisualDirector> d
 
 void VudovaModel::stopAgent()
 {
+    const Batch batch(*this);
     run_.runTask.cancel();
 }
 
 QCoro::Task<void> VudovaModel::liveProgress(std::shared_ptr<const RecordingClock> clock, std::stop_token token)
 {
+    Steps steps(*this);
     while (!token.stop_requested()) {
         setPlayhead(std::min(clock->now(), std::max(document_.script.totalDuration(), 0.1)));
         if (engine().events() != page_.liveEvents)
             setLiveEvents(engine().events());
         aim(engine().focus());
         try {
-            co_await this->clock().sleep(0.016, token);
+            co_await steps(this->clock().sleep(0.016, token));
         } catch (const Cancelled&) {
             // A stopped sleep ends the loop at its next check.
         }
@@ -55,6 +58,7 @@ QCoro::Task<void> VudovaModel::liveProgress(std::shared_ptr<const RecordingClock
 QCoro::Task<void> VudovaModel::recordingRun(
     bool automatic, std::optional<VisualDirector> director, std::shared_ptr<RecordingClock> clock, std::stop_token token)
 {
+    Steps steps(*this);
     std::stop_source live;
     QCoro::Task<void> progress = liveProgress(clock, live.get_token());
     const DemoScript script = document_.script;
@@ -66,12 +70,12 @@ QCoro::Task<void> VudovaModel::recordingRun(
     std::optional<RecordingRun::Take> take;
     std::exception_ptr error;
     try {
-        take = co_await engine().record(script, *clock, automatic, std::move(onStatus), token);
+        take = co_await steps(engine().record(script, *clock, automatic, std::move(onStatus), token));
     } catch (...) {
         error = std::current_exception();
     }
     live.request_stop();
-    co_await progress;
+    co_await steps(progress);
     if (error || token.stop_requested()) {
         runFailed(error, token.stop_requested());
         co_return;
@@ -91,13 +95,14 @@ QCoro::Task<void> VudovaModel::recordingRun(
     setUpPlayback(take->recording, true);
 
     if (automatic)
-        co_await finishAutomaticRun(std::move(director), token);
+        co_await steps(finishAutomaticRun(std::move(director), token));
 }
 
 QCoro::Task<void> VudovaModel::finishAutomaticRun(std::optional<VisualDirector> director, std::stop_token token)
 {
+    Steps steps(*this);
     if (director) {
-        co_await finishShots(std::move(*director), false, token);
+        co_await steps(finishShots(std::move(*director), false, token));
         if (ai_.directorIssue)
             setVideoNotice(ai_.videoNotice ? *ai_.videoNotice + u' ' + *ai_.directorIssue : *ai_.directorIssue);
     }

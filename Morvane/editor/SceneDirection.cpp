@@ -6,6 +6,7 @@ namespace kestrava {
 
 void VudovaModel::directShots(const QString& brief)
 {
+    const Batch batch(*this);
     if (scriptLocked() || !document_.recording)
         return;
     // Shots are directed by an AI provider only.

@@ -34,6 +34,7 @@ std::optional<std::size_t> VudovaModel::stepIndex(const QUuid& id) const
 
 void VudovaModel::update(const QUuid& id, bool structural, const std::function<void(DemoStep&)>& mutation)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     const std::optional<std::size_t> index = stepIndex(id);
@@ -78,6 +79,7 @@ void VudovaModel::update(const QUuid& id, bool structural, const std::function<v
 
 void VudovaModel::editEffects(const QUuid& id, const std::function<void(std::vector<StepEffect>&)>& mutation)
 {
+    const Batch batch(*this);
     update(id, false, [&](DemoStep& step) { mutation(step.effects); });
     setBeforeEffects({});
     setEffectNotice(std::nullopt);
@@ -85,6 +87,7 @@ void VudovaModel::editEffects(const QUuid& id, const std::function<void(std::vec
 
 void VudovaModel::placeEffect(const StepEffect& effect, const QUuid& step, QPointF point)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     setActiveEffectID(effect.id);
@@ -100,6 +103,7 @@ void VudovaModel::placeEffect(const StepEffect& effect, const QUuid& step, QPoin
 
 void VudovaModel::setNarration(const QUuid& id, const QString& text)
 {
+    const Batch batch(*this);
     const std::optional<std::size_t> index = stepIndex(id);
     const bool hadNarration = index && document_.script.steps[*index].narration;
     const bool blank = text.trimmed().isEmpty();

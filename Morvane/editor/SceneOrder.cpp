@@ -25,6 +25,7 @@ template <typename Map> void copyEntry(Map& entries, const QUuid& from, const QU
 void VudovaModel::recut(
     const DemoScript& previous, const std::optional<QUuid>& select, const std::map<QUuid, QUuid>& duplicates)
 {
+    const Batch batch(*this);
     pause();
     setRevisionNotice(std::nullopt);
     setEffectNotice(std::nullopt);
@@ -71,6 +72,7 @@ void VudovaModel::recut(
 
 void VudovaModel::removeClip(const QUuid& id)
 {
+    const Batch batch(*this);
     unlinkPredecessor(id);
     if (document_.voice.contains(id))
         editVoice([&](VoiceClips& clips) { clips.erase(id); });
@@ -78,6 +80,7 @@ void VudovaModel::removeClip(const QUuid& id)
 
 void VudovaModel::moveStep(const QUuid& id, int index)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     const std::optional<std::size_t> from = stepIndex(id);
@@ -94,6 +97,7 @@ void VudovaModel::moveStep(const QUuid& id, int index)
 
 void VudovaModel::duplicateStep(const QUuid& id)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     const std::optional<std::size_t> index = stepIndex(id);
@@ -128,6 +132,7 @@ void VudovaModel::duplicateStep(const QUuid& id)
 
 void VudovaModel::addStep()
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     if (document_.script.capture) {
@@ -147,6 +152,7 @@ void VudovaModel::addStep()
 
 void VudovaModel::deleteStep(const QUuid& id)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     const std::optional<std::size_t> index = stepIndex(id);

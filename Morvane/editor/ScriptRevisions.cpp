@@ -33,6 +33,7 @@ std::vector<double> durations(const DemoScript& script)
 
 void VudovaModel::reviseVideo()
 {
+    const Batch batch(*this);
     const QString instruction = text::trimmed(ai_.revisionPrompt);
     if (instruction.isEmpty() || scriptLocked() || document_.script.steps.empty())
         return;
@@ -46,17 +47,20 @@ void VudovaModel::reviseVideo()
     setPlanState(PlanState::planning());
     ai_.revisionTask.start([this, captured = document_.script.steps, selected = panels_.selectedStepID, instruction,
                                config](std::stop_token token) -> QCoro::Task<void> {
-        co_await revising(captured, selected, instruction, config, token);
+        Steps steps(*this);
+        co_await steps(revising(captured, selected, instruction, config, token));
     });
 }
 
 QCoro::Task<void> VudovaModel::revising(std::vector<DemoStep> captured, std::optional<QUuid> selected,
     QString instruction, PlannerConfig config, std::stop_token token)
 {
+    Steps steps(*this);
     try {
         const QString context = ScriptRevision::context(
             captured, selected, currentVoice(), document_.regions, document_.settings.autoZoomScale);
-        const QString reply = co_await ScenarioPlanner::ask(instruction, context, QStringLiteral("revise"), config, token);
+        const QString reply
+            = co_await steps(ScenarioPlanner::ask(instruction, context, QStringLiteral("revise"), config, token));
         throwIfCancelled(token);
         const ScriptRevision revision = ScriptRevision::parse(reply);
         if (document_.script.steps != captured)
@@ -80,7 +84,7 @@ QCoro::Task<void> VudovaModel::revising(std::vector<DemoStep> captured, std::opt
             if (timed || !everyLine)
                 only = renarrated;
             generateVoice(std::nullopt, true, only, false);
-            co_await voice_.voiceTask.finished();
+            co_await steps(voice_.voiceTask.finished());
             // The voicing may have been stopped; what it made is fitted all the same.
             const DemoScript fitted = VoiceTiming::fit(document_.script, currentVoice());
             if (fitted != document_.script) {
@@ -105,6 +109,7 @@ QCoro::Task<void> VudovaModel::revising(std::vector<DemoStep> captured, std::opt
 
 std::vector<int> VudovaModel::applyRevision(const ScriptRevision& revision)
 {
+    const Batch batch(*this);
     const DemoScript old = document_.script;
     DemoScript revised = old;
     revised.steps = revision.applying(old.steps);
@@ -155,6 +160,7 @@ std::vector<int> VudovaModel::applyRevision(const ScriptRevision& revision)
 
 void VudovaModel::stopRevision()
 {
+    const Batch batch(*this);
     ai_.revisionTask.cancel();
     voice_.voiceTask.cancel();
     music_.musicTask.cancel();

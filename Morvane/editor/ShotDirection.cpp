@@ -37,6 +37,7 @@ QString directionFailure(const std::exception_ptr& error, bool cancelled)
 
 QCoro::Task<void> VudovaModel::finishShots(VisualDirector director, bool standalone, std::stop_token token)
 {
+    Steps steps(*this);
     setDirectingShots(true);
     setDirectorIssue(std::nullopt);
     if (document_.recording && !token.stop_requested()) {
@@ -57,8 +58,8 @@ QCoro::Task<void> VudovaModel::finishShots(VisualDirector director, bool standal
             std::optional<DirectedCut> cut;
             std::exception_ptr error;
             try {
-                cut = co_await director.direct(
-                    script, recording, style, settings.captionsEnabled, std::move(accents), consent, token);
+                cut = co_await steps(director.direct(
+                    script, recording, style, settings.captionsEnabled, std::move(accents), consent, token));
             } catch (...) {
                 error = std::current_exception();
             }

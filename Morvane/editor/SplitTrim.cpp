@@ -37,6 +37,7 @@ void VudovaModel::installFootage(
 
 void VudovaModel::splitScene()
 {
+    const Batch batch(*this);
     if (!canSplit())
         return;
     const std::optional<SceneCut> cut = SceneCut::make(project(), playback_.playhead);
@@ -61,6 +62,7 @@ void VudovaModel::splitScene()
 
 void VudovaModel::adjustScene(const QUuid& id, SceneTrim::Edge edge, double duration, bool retime)
 {
+    const Batch batch(*this);
     if (playback_.mode != Mode::review || scriptLocked() || !document_.recording)
         return;
     if (!(duration >= shortestScene && duration <= longestScene))

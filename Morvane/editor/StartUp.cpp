@@ -7,6 +7,7 @@ namespace kestrava {
 
 void VudovaModel::start()
 {
+    const Batch batch(*this);
     if (launch_.didStartEditing)
         return;
     setDidStartEditing(true);
@@ -56,6 +57,7 @@ void VudovaModel::start()
 
 void VudovaModel::prepareFirstProject(const DemoScript& script, const QString& prompt)
 {
+    const Batch batch(*this);
     editExportSettings([&](ExportSettings& settings) { settings.preset = ExportSettings::presetFor(script.aspectRatio); });
     setScript(script);
     setUrlText(script.url.toString(QUrl::FullyEncoded));
@@ -66,6 +68,7 @@ void VudovaModel::prepareFirstProject(const DemoScript& script, const QString& p
 
 void VudovaModel::previewFirstProject(const DemoScript& script)
 {
+    const Batch batch(*this);
     prepareFirstProject(script, {});
     launch_.previewTask.start([engine = &engine(), url = script.url](std::stop_token token) {
         return loadQuietly(*engine, url, token);
@@ -74,6 +77,7 @@ void VudovaModel::previewFirstProject(const DemoScript& script)
 
 void VudovaModel::closeProjectPreview()
 {
+    const Batch batch(*this);
     launch_.previewTask.cancel();
     engine().blank();
 }

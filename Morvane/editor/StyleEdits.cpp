@@ -4,6 +4,7 @@ namespace kestrava {
 
 void VudovaModel::writeStyle(std::string_view field, VudovaSettings next)
 {
+    const Batch batch(*this);
     remember(QStringLiteral("Change Style"), QString::fromLatin1(field.data(), qsizetype(field.size())));
     setSettings(std::move(next));
     if (!document_.settings.zoomEnabled)
@@ -12,6 +13,7 @@ void VudovaModel::writeStyle(std::string_view field, VudovaSettings next)
 
 void VudovaModel::flipTrack(VudovaSettings next)
 {
+    const Batch batch(*this);
     const bool playing = playback_.isPlaying;
     if (playing)
         pause();
@@ -23,6 +25,7 @@ void VudovaModel::flipTrack(VudovaSettings next)
 
 void VudovaModel::backdrop(BackdropPreset preset)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     const std::optional<FilmStyle> film = activeFilm();

@@ -7,6 +7,7 @@ namespace kestrava {
 
 void VudovaModel::transcribeMic(const TranscriptionChoice& choice)
 {
+    const Batch batch(*this);
     const auto& review = walkthrough_.walkthroughNotes;
     if (std::holds_alternative<TranscriptionChoice::Later>(choice.value) || !walkthrough_.showsWalkthroughNotes
         || !review || !document_.recording || !document_.recording->microphone || scriptLocked()
@@ -31,10 +32,11 @@ void VudovaModel::transcribeMic(const TranscriptionChoice& choice)
 QCoro::Task<void> VudovaModel::transcription(std::shared_ptr<WalkthroughReview> review, MicrophoneTake take,
     TranscriptionChoice choice, std::optional<QString> key, std::stop_token token)
 {
+    Steps steps(*this);
     std::vector<VoiceWord> words;
     std::optional<QString> failure;
     try {
-        words = co_await SpokenNotes::transcribe(take, choice, key, token);
+        words = co_await steps(SpokenNotes::transcribe(take, choice, key, token));
     } catch (const Cancelled&) {
         co_return;
     } catch (const std::exception& error) {

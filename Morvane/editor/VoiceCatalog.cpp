@@ -79,6 +79,7 @@ QCoro::Task<void> VudovaModel::loadVoices(std::stop_token token)
 
 bool VudovaModel::saveVoiceKey(const QString& key)
 {
+    const Batch batch(*this);
     const QString trimmed = text::trimmed(key);
     const bool unchanged = trimmed == VoiceSynthesizer::apiKey().value_or(QString());
     if (AppInfo::isolatedSession() || !Keychain::set(trimmed, keyAccount))

@@ -40,6 +40,7 @@ void removeScratchAudio(const QUrl& url)
 
 void VudovaModel::generateVoice(std::optional<QUuid> step, bool automatic, std::optional<std::set<QUuid>> only, bool reread)
 {
+    const Batch batch(*this);
     if (isGeneratingVoice() || (!automatic && scriptLocked()))
         return;
     const auto& steps = document_.script.steps;
@@ -89,6 +90,7 @@ void VudovaModel::generateVoice(std::optional<QUuid> step, bool automatic, std::
 
 void VudovaModel::voiceAction()
 {
+    const Batch batch(*this);
     if (voice_.hasVoiceKey && !voice_.voiceID.isEmpty() && !voice_.voiceModel.isEmpty())
         generateVoice();
     else
@@ -117,6 +119,7 @@ void VudovaModel::startVoiceTask(TaskHandle::Work work)
 QCoro::Task<void> VudovaModel::speakParagraphs(std::vector<NarrationPass::Paragraph> paragraphs, QString voiceID,
     QString modelID, QString key, bool pace, bool refreshCut, std::stop_token token)
 {
+    Steps steps(*this);
     const int total = int(paragraphs.size());
     try {
         for (int i = 0; i < total; ++i) {
@@ -124,10 +127,10 @@ QCoro::Task<void> VudovaModel::speakParagraphs(std::vector<NarrationPass::Paragr
             const QUuid first = paragraph.lines.front().id;
             throwIfCancelled(token);
             setVoiceState(VoiceState::generating(first, i, total));
-            VoiceClip spoken
-                = co_await speech_.speak(paragraph.text(), voiceID, modelID, key, first, paragraph.before, paragraph.after, token);
-            std::vector<VoiceClip> lines
-                = co_await NarrationPass::split(std::move(spoken), paragraph.lines, paragraphLead, paragraphTail, token);
+            VoiceClip spoken = co_await steps(speech_.speak(
+                paragraph.text(), voiceID, modelID, key, first, paragraph.before, paragraph.after, token));
+            std::vector<VoiceClip> lines = co_await steps(
+                NarrationPass::split(std::move(spoken), paragraph.lines, paragraphLead, paragraphTail, token));
             throwIfCancelled(token);
             unlinkPredecessor(first);
             for (VoiceClip& line : lines)
@@ -164,6 +167,7 @@ void VudovaModel::voiceFailed(const std::exception& error, const std::stop_token
 
 QCoro::Task<void> VudovaModel::narrateIfReady(std::stop_token token)
 {
+    Steps steps(*this);
     if (!voice_.autoVoice || voice_.voiceID.isEmpty() || voice_.voiceModel.isEmpty() || pendingVoiceSteps().empty())
         co_return;
     if (!speech_.key || !speech_.key() || token.stop_requested())
@@ -173,7 +177,7 @@ QCoro::Task<void> VudovaModel::narrateIfReady(std::stop_token token)
     generateVoice(std::nullopt, true, std::nullopt, false);
     if (voice_.voiceTask.isRunning()) {
         const VoiceRun run = voice_.voiceRun;
-        co_await run.ended;
+        co_await steps(run.ended);
     }
     if (token.stop_requested())
         co_return;
@@ -185,6 +189,7 @@ QCoro::Task<void> VudovaModel::narrateIfReady(std::stop_token token)
 
 void VudovaModel::store(VoiceClip clip)
 {
+    const Batch batch(*this);
     const auto& steps = document_.script.steps;
     if (std::none_of(steps.begin(), steps.end(), [&](const DemoStep& step) { return step.id == clip.stepID; })) {
         removeScratchAudio(clip.url);

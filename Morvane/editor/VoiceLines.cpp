@@ -18,6 +18,7 @@ VoiceClips VudovaModel::currentVoice() const
 
 void VudovaModel::unlinkPredecessor(const QUuid& step)
 {
+    const Batch batch(*this);
     editVoice([&](VoiceClips& clips) {
         for (auto& [id, clip] : clips)
             if (clip.continuation == step)
@@ -27,6 +28,7 @@ void VudovaModel::unlinkPredecessor(const QUuid& step)
 
 void VudovaModel::stopTranscription()
 {
+    const Batch batch(*this);
     walkthrough_.transcriptionTask.cancel();
     if (const auto& review = walkthrough_.walkthroughNotes)
         review->setTranscribing(std::nullopt);

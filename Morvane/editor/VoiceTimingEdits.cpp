@@ -9,6 +9,7 @@ namespace kestrava {
 
 void VudovaModel::paceVoice()
 {
+    const Batch batch(*this);
     VoiceClips clips = currentVoice();
     if (clips.empty())
         return;
@@ -30,6 +31,7 @@ void VudovaModel::paceVoice()
 
 void VudovaModel::fitStepsToVoice()
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     DemoScript fitted = VoiceTiming::fit(document_.script, document_.voice);
@@ -43,6 +45,7 @@ void VudovaModel::fitStepsToVoice()
 
 void VudovaModel::moveVoice(const QUuid& step, double time)
 {
+    const Batch batch(*this);
     // A move while long work holds the project would be overwritten when that work installs its result.
     if (scriptLocked())
         return;

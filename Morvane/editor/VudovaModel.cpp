@@ -56,6 +56,8 @@ VudovaModel::VudovaModel(SpeechClient speech, MusicClient composer, Collaborator
         if (model)
             model->setLoadState(state);
     });
+    watchAccount();
+    notices_.announced = derivedValues();
 }
 
 VudovaModel::~VudovaModel()
@@ -63,6 +65,7 @@ VudovaModel::~VudovaModel()
     if (current_ == this)
         current_ = nullptr;
     services_.engine->setLoadStateHandler({});
+    services_.license->onChange = {};
     // Tasks resume on this thread's event loop to unwind; until every one has, they may still
     // touch the model. Work started while unwinding is cancelled on the next pass.
     const auto handles = taskHandles();

@@ -2,7 +2,7 @@
 
 // VudovaModel: the editor's one central model. It owns the open project, the page engine, the
 // undo history, one task handle per kind of long work and every piece of state the windows show.
-// It has no widgets: the windows only call it and listen to `changed`.
+// It has no widgets: the windows only call it and listen to `notified` and `playheadMoved`.
 //
 // How it is laid out, so that each concern stays small:
 // - State lives in value structs by concern, one header each: EditorDocument, EditorPage,
@@ -14,6 +14,7 @@
 //     VudovaModel.cpp      construction, destruction, stored choices, the write rule's helpers
 //     Observers.cpp        what runs after writes of script, recording, playhead and the panels
 //     Derived.cpp          derived values and the editing gate `scriptLocked`
+//     Notices.cpp          batches of changes and their notices
 //     Snapshot.cpp         `project` and `hasChanges`
 //     History.cpp          undo steps, `restore`, `rollbackCapture`
 //     Panels.cpp           selection and panel commands
@@ -28,13 +29,13 @@
 //     SplitTrim.cpp        split, trim and retime of recorded scenes
 //     ZoomRegions.cpp      zoom regions, framing and storyboard crops
 //     StyleEdits.cpp       look settings (fields in StyleField.h), backdrop, track switches
-//   Later concerns add their own files beside these (SceneEdits.cpp, SceneOrder.cpp, Runs.cpp,
-//   FirstCut.cpp, Pictures.cpp, Creation.cpp, Voiceover.cpp, Music.cpp, Walkthroughs.cpp,
-//   Documents.cpp, Exports.cpp, …) and declare their members in the matching section below.
+//   Later concerns add their own files beside these and declare their members in the matching section.
 // - Everything that reaches outside comes in through Collaborators; the model never shows a
 //   dialog itself.
 // - Long work runs in the task handles of the state structs; the destructor cancels them all and
 //   waits until they have unwound, so no task outlives the model.
+// - Every public command, task step and write runs in a batch (`Batch`): its writes and the derived
+//   values that moved go out as one `notified` when the outermost batch ends.
 // - Everything runs on the main thread.
 
 #include "ai/PlannerConfig.h"
@@ -42,6 +43,7 @@
 #include "ai/VisualDirector.h"
 #include "editor/Collaborators.h"
 #include "editor/Direction.h"
+#include "editor/EditorNotices.h"
 #include "editor/EditorProperties.h"
 #include "editor/StyleField.h"
 #include "model/ProjectFile.h"
@@ -149,6 +151,10 @@ public:
     bool hasChanges() const;
 
     // Undo history (History.cpp).
+    QString undoName() const { return undo_.history.undoName(); }
+    QString redoName() const { return undo_.history.redoName(); }
+    bool canUndo() const { return undo_.history.canUndo(); }
+    bool canRedo() const { return undo_.history.canRedo(); }
     Revision captureRevision() const;
     void remember(const QString& name, const std::optional<QString>& group = std::nullopt,
         std::optional<Revision> undoingTo = std::nullopt);
@@ -244,6 +250,11 @@ public:
     void play();
     void pause();
     void seek(double time);
+    // The playhead to the start of the scene before it, or of its own scene when it is more than 0.05 s in; to 0
+    // without one. Pauses first.
+    void previousScene();
+    // The playhead to the start of the next scene more than 0.05 s ahead, else to the end. Pauses first.
+    void nextScene();
     void setUpPlayback(const Recording& recording, bool refreshImages);
     void buildStrips(const Recording& take);
     const std::shared_ptr<AudioPlayer>& voicePlayer() const { return playback_.voicePlayer; }
@@ -480,15 +491,26 @@ public:
     void toggleMusic(bool ducking);
     void removeMusic();
     void dismissMusicIssue();
+    // Stops composing or importing; nothing of it is kept and no issue is left.
+    void stopMusic();
 
 Q_SIGNALS:
-    // One observed property changed (or was changed in place).
-    void changed(kestrava::EditorProperty property);
+    // One batch: the observed properties written in it (equal writes left out) and the derived values
+    // that differ from the ones announced before. A write made while it is delivered starts its own batch.
+    void notified(const kestrava::EditorChanges& changes);
+    // Every new playhead time, at once, for the views that follow it while playing.
+    void playheadMoved(double seconds);
 
 private:
+    friend class NoticeBatch<VudovaModel>;
+    friend class TaskSteps<VudovaModel>;
+    using Batch = NoticeBatch<VudovaModel>;
+    using Steps = TaskSteps<VudovaModel>;
+
     template <Property property, Equality kind, Observer watcher, typename T>
     void assign(T& field, T next, const char* key)
     {
+        const Batch batch(*this, property != Property::playhead);
         const bool notify = !sameValue<kind>(field, next);
         if constexpr (watcher == Observer::script || watcher == Observer::recording) {
             const T previous = std::exchange(field, std::move(next));
@@ -498,12 +520,13 @@ private:
             observe<watcher>(field, field, key);
         }
         if (notify)
-            Q_EMIT changed(property);
+            noticed<property>();
     }
 
     template <Property property, Observer watcher, typename T, typename Edit>
     void change(T& field, Edit&& edit, const char* key)
     {
+        const Batch batch(*this, property != Property::playhead);
         if constexpr (watcher == Observer::script || watcher == Observer::recording) {
             const T previous = field;
             edit(field);
@@ -512,7 +535,14 @@ private:
             edit(field);
             observe<watcher>(field, field, key);
         }
-        Q_EMIT changed(property);
+        noticed<property>();
+    }
+
+    template <Property property> void noticed()
+    {
+        notices_.pending.insert(property);
+        if constexpr (property == Property::playhead)
+            Q_EMIT playheadMoved(playback_.playhead);
     }
 
     template <Observer watcher, typename T> void observe(const T& previous, const T& now, const char* key)
@@ -529,7 +559,21 @@ private:
             showMotionObserved();
         else if constexpr (watcher == Observer::storedChoice)
             storeChoice(key, now);
+        else if constexpr (watcher == Observer::session)
+            sessionObserved();
+        else if constexpr (watcher == Observer::review)
+            reviewObserved();
     }
+
+    // Notices (Notices.cpp).
+    DerivedValues derivedValues() const;
+    // Ends the outermost batch: sends what it changed, if anything.
+    void announce();
+    // The walkthrough session, its review and the account change outside the model's writes; their
+    // changes come in as batches of their own.
+    void sessionObserved();
+    void reviewObserved();
+    void watchAccount();
 
     // Observers (Observers.cpp).
     void scriptObserved(const DemoScript& previous);
@@ -657,6 +701,7 @@ private:
     EditorLaunch launch_;
     EditorWalkthrough walkthrough_;
     EditorUndo undo_;
+    EditorNotices notices_;
 
     static QPointer<VudovaModel> current_;
 };

@@ -27,6 +27,7 @@ bool VudovaModel::needsSpeechChoice() const
 
 void VudovaModel::writeWalkthrough()
 {
+    const Batch batch(*this);
     const std::shared_ptr<WalkthroughReview> review = walkthrough_.walkthroughNotes;
     if (!walkthrough_.showsWalkthroughNotes || !review || review->reading() || !review->brief().canWrite()
         || scriptLocked() || !document_.script.capture || !document_.recording || needsSpeechChoice())
@@ -56,6 +57,7 @@ void VudovaModel::writeWalkthrough()
 
 QCoro::Task<void> VudovaModel::writing(WalkthroughWrite write, std::stop_token token)
 {
+    Steps steps(*this);
     const std::shared_ptr<WalkthroughReview>& review = write.review;
     DemoScript written;
     std::optional<FilmStyle> style;
@@ -65,7 +67,7 @@ QCoro::Task<void> VudovaModel::writing(WalkthroughWrite write, std::stop_token t
     try {
         Direction::Request request{
             write.brief.overview(), write.config, VideoIntent::tour, write.language, true, write.film};
-        const VideoDirection direction = co_await Direction::ask(std::move(request), token);
+        const VideoDirection direction = co_await steps(Direction::ask(std::move(request), token));
         throwIfCancelled(token);
         // An answer to a project or review that changed meanwhile is not laid over it.
         if (document_.script != write.script || !walkthrough_.showsWalkthroughNotes
@@ -95,7 +97,7 @@ QCoro::Task<void> VudovaModel::writing(WalkthroughWrite write, std::stop_token t
     review->setFilm(spent);
     applyWalkthrough(write, written, style, description);
     // A stopped voice stops the write: what is done stays, nothing more is added.
-    const bool voiceStopped = co_await voiceWalkthrough(write);
+    const bool voiceStopped = co_await steps(voiceWalkthrough(write));
     const auto stopped = [&] { return voiceStopped || token.stop_requested(); };
 
     if (!usingMic()) {
@@ -110,12 +112,12 @@ QCoro::Task<void> VudovaModel::writing(WalkthroughWrite write, std::stop_token t
         if (!stopped() && !document_.music && review->music()) {
             const MusicBrief brief = *review->music();
             review->setMusic(std::nullopt);
-            co_await scoreVideo(brief, token);
+            co_await steps(scoreVideo(brief, token));
         }
         const bool frames = write.film.allowsFrames(write.config.source);
         if (!stopped() && frames)
-            co_await finishShots(
-                VisualDirector{write.config, visualTicket, write.film.filmTemplate.has_value(), {}}, false, token);
+            co_await steps(finishShots(
+                VisualDirector{write.config, visualTicket, write.film.filmTemplate.has_value(), {}}, false, token));
     } catch (const Cancelled&) {
         // The write ends below with what it has.
     }
@@ -176,6 +178,7 @@ void VudovaModel::applyWalkthrough(const WalkthroughWrite& write, const DemoScri
 
 QCoro::Task<bool> VudovaModel::voiceWalkthrough(const WalkthroughWrite& write)
 {
+    Steps steps(*this);
     if (!write.voice)
         co_return false;
     editSettings([](VudovaSettings& settings) { settings.voiceEnabled = true; });
@@ -184,7 +187,7 @@ QCoro::Task<bool> VudovaModel::voiceWalkthrough(const WalkthroughWrite& write)
         generateVoice(std::nullopt, true, std::nullopt, false);
         if (voice_.voiceTask.isRunning()) {
             const VoiceRun run = voice_.voiceRun;
-            co_await run.ended;
+            co_await steps(run.ended);
             stopped = *run.stopped;
         }
     } else {

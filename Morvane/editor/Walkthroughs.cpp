@@ -39,6 +39,7 @@ VudovaSettings walkthroughSettings(CaptureSource::Kind kind)
 void VudovaModel::startWalkthrough(const QString& address, std::optional<CaptureSource::Kind> kind,
     std::optional<AspectRatio> aspect, const FilmChoice& film)
 {
+    const Batch batch(*this);
     if (scriptLocked() || panels_.showExport || panels_.showNewVideo)
         return;
     pause();
@@ -64,6 +65,7 @@ void VudovaModel::startWalkthrough(const QString& address, std::optional<Capture
 void VudovaModel::walkthroughClosed(
     std::weak_ptr<WalkthroughSession> session, std::optional<WalkthroughEdit> edit, FilmChoice film)
 {
+    const Batch batch(*this);
     const std::shared_ptr<WalkthroughSession> self = session.lock();
     if (walkthrough_.walkthrough != self)
         return;
@@ -80,6 +82,7 @@ void VudovaModel::walkthroughClosed(
 void VudovaModel::installWalkthrough(
     const WalkthroughEdit& edit, const TranscriptionChoice& transcribe, const std::optional<QString>& issue)
 {
+    const Batch batch(*this);
     takeWalkthrough({edit, transcribe, issue, std::nullopt});
 }
 
@@ -99,7 +102,7 @@ void VudovaModel::takeWalkthrough(WalkthroughTake take)
 void VudovaModel::watchGate()
 {
     if (!walkthrough_.gateWatch)
-        walkthrough_.gateWatch = connect(this, &VudovaModel::changed, this, [this] { gateMayOpen(); });
+        walkthrough_.gateWatch = connect(this, &VudovaModel::notified, this, [this] { gateMayOpen(); });
 }
 
 void VudovaModel::gateMayOpen()
@@ -113,6 +116,7 @@ void VudovaModel::gateMayOpen()
 
 void VudovaModel::installWaitingTake()
 {
+    const Batch batch(*this);
     walkthrough_.installQueued = false;
     if (walkthrough_.waitingTakes.empty() || scriptLocked())
         return;
@@ -206,7 +210,8 @@ void VudovaModel::installTake(const WalkthroughTake& take)
 QCoro::Task<void> VudovaModel::readLabels(
     WalkthroughEdit edit, std::shared_ptr<WalkthroughReview> review, std::stop_token token)
 {
-    const std::vector<WalkthroughCue> read = co_await WalkthroughText::read(edit.cues, edit.recording, token);
+    Steps steps(*this);
+    const std::vector<WalkthroughCue> read = co_await steps(WalkthroughText::read(edit.cues, edit.recording, token));
     if (token.stop_requested() || walkthrough_.walkthroughNotes != review)
         co_return;
     std::vector<WalkthroughCue> cues = review->cues();
@@ -223,6 +228,7 @@ QCoro::Task<void> VudovaModel::readLabels(
 
 void VudovaModel::recordCommand()
 {
+    const Batch batch(*this);
     const auto& session = walkthrough_.walkthrough;
     if (!session) {
         startWalkthrough({}, std::nullopt, std::nullopt, walkthroughFilm());

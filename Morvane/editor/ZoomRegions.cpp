@@ -82,6 +82,7 @@ QSizeF VudovaModel::aperture() const
 
 void VudovaModel::addZoom()
 {
+    const Batch batch(*this);
     if (scriptLocked() || !panels_.selectedStepID)
         return;
     const std::optional<std::size_t> index = stepIndex(*panels_.selectedStepID);
@@ -110,6 +111,7 @@ void VudovaModel::addZoom()
 
 void VudovaModel::beginFraming(const ZoomRegion& region)
 {
+    const Batch batch(*this);
     if (scriptLocked())
         return;
     pause();
@@ -128,6 +130,7 @@ void VudovaModel::beginFraming(const ZoomRegion& region)
 
 void VudovaModel::removeZoom(const QUuid& id)
 {
+    const Batch batch(*this);
     if (scriptLocked() || !regionIndex(id))
         return;
     remember(QStringLiteral("Remove Zoom"));
@@ -139,6 +142,7 @@ void VudovaModel::removeZoom(const QUuid& id)
 
 void VudovaModel::focusZoom(const QUuid& id, QPointF point)
 {
+    const Batch batch(*this);
     const std::optional<std::size_t> index = regionIndex(id);
     if (scriptLocked() || !index || !std::isfinite(point.x()) || !std::isfinite(point.y()))
         return;
@@ -155,6 +159,7 @@ void VudovaModel::focusZoom(const QUuid& id, QPointF point)
 
 void VudovaModel::resetFraming(const QUuid& id)
 {
+    const Batch batch(*this);
     const std::optional<std::size_t> index = regionIndex(id);
     if (scriptLocked() || !index)
         return;
@@ -183,6 +188,7 @@ void VudovaModel::resetFraming(const QUuid& id)
 
 void VudovaModel::setZoom(const QUuid& id, std::optional<double> scale)
 {
+    const Batch batch(*this);
     const std::optional<std::size_t> index = regionIndex(id);
     if (scriptLocked() || !index)
         return;
@@ -196,6 +202,7 @@ void VudovaModel::setZoom(const QUuid& id, std::optional<double> scale)
 
 void VudovaModel::updateRegion(const QUuid& id, double start, double end)
 {
+    const Batch batch(*this);
     const std::optional<std::size_t> index = regionIndex(id);
     // A time that is not a number would leave the region nowhere on the timeline.
     if (scriptLocked() || !index || !std::isfinite(start) || !std::isfinite(end))
@@ -211,6 +218,7 @@ void VudovaModel::updateRegion(const QUuid& id, double start, double end)
 
 void VudovaModel::aim(const std::map<QUuid, QPointF>& focus)
 {
+    const Batch batch(*this);
     ZoomRegions regions = document_.regions;
     for (ZoomRegion& region : regions) {
         if (region.manualFocus == true)

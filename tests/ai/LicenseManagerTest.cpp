@@ -1,6 +1,7 @@
+#include "ai/LicenseManager.h"
+
 #include "AITesting.h"
 #include "ai/HostedService.h"
-#include "ai/LicenseManager.h"
 #include "fakes/HostedServiceFake.h"
 #include "fakes/WireText.h"
 #include "platform/secrets/MemorySecretStore.h"
@@ -44,9 +45,12 @@ protected:
             && until([&] { return clock.sleepers() == 1 || !license.busy(); });
     }
 
-    std::optional<QString> stored() { return store->lookup(LicenseManager::sessionItem).status
-            == SecretLookup::Status::found ? std::optional(store->lookup(LicenseManager::sessionItem).text)
-                                           : std::nullopt; }
+    std::optional<QString> stored()
+    {
+        return store->lookup(LicenseManager::sessionItem).status == SecretLookup::Status::found
+            ? std::optional(store->lookup(LicenseManager::sessionItem).text)
+            : std::nullopt;
+    }
 
     test::ClosesConnections closes;
     Fake fake;
@@ -152,6 +156,33 @@ TEST_F(LicenseManagerTest, SigningOutOrCancellingStopsASignInThatIsStillPolling)
     }
 }
 
+// A sign-in that is still polling, or was stopped, when its session goes has unwound by the time the session is
+// gone: nothing of it waits on the clock any more, nor asks the service again.
+TEST_F(LicenseManagerTest, ASignInLeftPollingEndsWithItsSession)
+{
+    enum class End { left, cancelled, signedOut };
+    for (const End end : {End::left, End::cancelled, End::signedOut}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        fake.confirmAfter(1000);
+        const std::size_t before = requests("device/exchange");
+        {
+            LicenseManager license(setup());
+            license.connect();
+            ASSERT_TRUE(until([&] { return license.code().has_value(); }));
+            ASSERT_TRUE(poll(license));
+            ASSERT_TRUE(until([&] { return clock.sleepers() == 1; }));
+            if (end == End::cancelled)
+                license.cancel();
+            else if (end == End::signedOut)
+                license.signOut();
+        }
+        EXPECT_EQ(clock.sleepers(), 0u);
+        clock.advance(10 * LicenseManager::pollInterval);
+        QTest::qWait(200);
+        EXPECT_EQ(requests("device/exchange"), before + 1);
+    }
+}
+
 TEST_F(LicenseManagerTest, NeverKeepsATokenTheKeyringRefused)
 {
     store->setAvailable(false);
@@ -195,9 +226,10 @@ TEST_F(LicenseManagerTest, FailedCallsEndTheSignInWithTheirSentence)
         EXPECT_EQ(license.error(), QString::fromUtf8(c.error));
         EXPECT_FALSE(license.code());
         EXPECT_FALSE(license.token());
-        fake.answer(c.path, c.path == std::string("device")
-                ? test::FakeResponse::json(nlohmann::json({{"code", Fake::pairCode}, {"secret", Fake::pairSecret}}).dump())
-                : test::FakeResponse::json("{}"));
+        fake.answer(c.path,
+            c.path == std::string("device") ? test::FakeResponse::json(
+                nlohmann::json({{"code", Fake::pairCode}, {"secret", Fake::pairSecret}}).dump())
+                                            : test::FakeResponse::json("{}"));
     }
 }
 
@@ -279,8 +311,7 @@ TEST_F(LicenseManagerTest, A401OnAnyHostedCallEndsTheSessionSoThatSigningInWorks
 TEST_F(LicenseManagerTest, SignOutForgetsAtOnceAndTellsTheService)
 {
     store->store(LicenseManager::sessionItem, QString::fromUtf8(Fake::token));
-    auto slow = test::FakeResponse::json(
-        R"({"account":"ada","used":1,"limit":2,"models":[]})");
+    auto slow = test::FakeResponse::json(R"({"account":"ada","used":1,"limit":2,"models":[]})");
     slow.delay = std::chrono::milliseconds(200);
     fake.answer("me", slow);
     LicenseManager license(setup());
@@ -345,8 +376,8 @@ TEST_F(LicenseManagerTest, ThePairingAddressCarriesTheCodeAsOneQueryValue)
 {
     test::ScopedEnvironment page("KESTRAVA_ACCOUNT_URL", "http://127.0.0.1:9/account");
     const QString code = QString::fromUtf8("A&pair=B+C #é/%41");
-    fake.answer("device", test::FakeResponse::json(
-        nlohmann::json({{"code", code.toStdString()}, {"secret", Fake::pairSecret}}).dump()));
+    fake.answer("device",
+        test::FakeResponse::json(nlohmann::json({{"code", code.toStdString()}, {"secret", Fake::pairSecret}}).dump()));
     LicenseManager license(setup());
     EXPECT_EQ(license.pairingURL().toString(), u"http://127.0.0.1:9/account?pair"_s);
     license.connect();

@@ -129,6 +129,14 @@ protected:
         return std::nullopt;
     }
 
+    // Choices a returning user has made: the first start is done and the chooser is off.
+    void returning() const
+    {
+        QSettings settings(dir.file(QStringLiteral("config/Kestrava/Kestrava.conf")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("onboarding.completed.v2"), true);
+        settings.setValue(QStringLiteral("projects.showChooserOnLaunch"), false);
+    }
+
     QStringList recentDocuments() const
     {
         QSettings settings(dir.file(QStringLiteral("config/Kestrava/Kestrava.conf")), QSettings::IniFormat);
@@ -142,8 +150,24 @@ protected:
 
 } // namespace
 
+TEST_F(WindowsE2ETest, TheFirstStartOpensTheWelcomeWindowAlone)
+{
+    start(first, {});
+    const auto welcome = [&]() -> std::optional<ShownWindow> {
+        for (const ShownWindow& window : windowsTitled("Welcome to Kestrava"))
+            if (window.pid == first.processId())
+                return window;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(eventually([&] { return welcome().has_value(); }, 120)) << "no welcome window";
+    EXPECT_EQ(welcome()->width, 979);
+    EXPECT_EQ(welcome()->height, 640);
+    EXPECT_FALSE(editorOf(first.processId())) << "the editor waits for a choice";
+}
+
 TEST_F(WindowsE2ETest, OpensTheEditorTakesASecondStartsFileAndEndsCleanlyOnSigterm)
 {
+    returning();
     start(first, {});
     ASSERT_TRUE(eventually([&] { return editorOf(first.processId()).has_value(); }, 120)) << "no editor window";
     const ShownWindow editor = *editorOf(first.processId());

@@ -1,5 +1,4 @@
 #include "EngineHarness.h"
-
 #include "base/Cancelled.h"
 #include "capture/BuiltInPages.h"
 #include "capture/EngineError.h"
@@ -351,9 +350,19 @@ TEST_F(PageScriptTest, RefusesActionsWithoutAnElementOrAField)
 
 TEST_F(PageScriptTest, SnapshotsTheFirstInteractiveElements)
 {
+    // Texts are cut at 80 UTF-16 units between graphemes: half an emoji would make the snapshot unreadable JSON.
+    page("const long = 'w'.repeat(79) + '\\u{1F600}'; const b = document.createElement('button');"
+         "b.textContent = long; b.setAttribute('aria-label', long); document.body.appendChild(b);"
+         "const i = document.createElement('input'); i.placeholder = long; document.body.appendChild(i);");
     page("for (let i = 0; i < 200; i++) { const b = document.createElement('button');"
          "b.textContent = 'Extra ' + i; if (i === 0) b.style.display = 'none'; document.body.appendChild(b); }");
     const Json entries = Json::parse(test::awaitResult(engine.domSnapshot({})).toStdString());
+    const std::string cut(79, 'w');
+    const auto button = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e["text"] == cut; });
+    ASSERT_NE(button, entries.end());
+    EXPECT_EQ((*button)["ariaLabel"], cut);
+    EXPECT_NE(
+        std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e["placeholder"] == cut; }), entries.end());
     ASSERT_EQ(entries.size(), 150u);
     EXPECT_EQ(entries[0]["id"], "e0");
     EXPECT_EQ(entries[0]["tag"], "button");
@@ -410,7 +419,8 @@ TEST_F(FloodingPageTest, ZoomsWhilePageAsksForEveryCallsArguments)
     script.url = url;
     script.steps = {test::stepOf(StepAction::Navigate{}, 0.2),
         test::stepOf(StepAction::Zoom{1.8, QString("Plans section")}, 0.3),
-        test::stepOf(StepAction::Click{"Subscribe"}, 0.3), test::stepOf(StepAction::Zoom{1.8, QString("Lower section")}, 0.3),
+        test::stepOf(StepAction::Click{"Subscribe"}, 0.3),
+        test::stepOf(StepAction::Zoom{1.8, QString("Lower section")}, 0.3),
         test::stepOf(StepAction::Zoom{1.8, QString("Plans section")}, 0.3)};
     std::vector<std::pair<QUuid, StepStatus>> reports;
     const RunResult result = run(script, true, reports);

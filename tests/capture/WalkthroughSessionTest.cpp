@@ -189,7 +189,7 @@ TEST_F(WalkthroughSessionTest, CancelDuringCountdownStartsNothing)
     EXPECT_EQ(wall.sleepers(), 0u);
 }
 
-class WalkthroughLabelsTest : public WalkthroughSessionTest, public testing::WithParamInterface<bool> {};
+class WalkthroughLabelsTest : public WalkthroughSessionTest, public testing::WithParamInterface<bool> { };
 
 // Also on a page that keeps asking for the arguments of the program's calls.
 TEST_P(WalkthroughLabelsTest, ClicksReadTheLabelsOfControlsButNeverPrivateFields)
@@ -205,7 +205,8 @@ TEST_P(WalkthroughLabelsTest, ClicksReadTheLabelsOfControlsButNeverPrivateFields
 <div contenteditable class="at" style="top: 400px"><input placeholder="Editable notes"></div>
 <input class="at" style="top: 500px" placeholder="Search people" value="typed words">
 <p class="at" style="top: 600px">Plain text</p>
-)" + flood + "</body></html>";
+)" + flood
+        + "</body></html>";
     test::FakeHttpServer server;
     server.on("GET", "/", test::FakeResponse::bytes(page, "text/html"));
     session.address = QString::fromStdString(server.baseUrl() + "/");
@@ -233,6 +234,28 @@ TEST_P(WalkthroughLabelsTest, ClicksReadTheLabelsOfControlsButNeverPrivateFields
 
 INSTANTIATE_TEST_SUITE_P(Pages, WalkthroughLabelsTest, testing::Values(false, true),
     [](const testing::TestParamInfo<bool>& info) { return info.param ? "Flooding" : "Quiet"; });
+
+// A label is cut at 60 UTF-16 units between graphemes: never inside a family emoji, whose halves would lose it.
+TEST_F(WalkthroughSessionTest, ALongLabelIsCutBetweenGraphemes)
+{
+    const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+    const QString heading = QStringLiteral("Teams ") + family.repeated(5);
+    ASSERT_EQ(heading.size(), 61);
+    const QString page = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"></head><body><h1>")
+        + heading + QStringLiteral("</h1></body></html>");
+    test::FakeHttpServer server;
+    server.on("GET", "/", test::FakeResponse::bytes(page.toStdString(), "text/html"));
+    session.address = QString::fromStdString(server.baseUrl() + "/");
+    session.choose();
+    ASSERT_TRUE(waitFor([this] { return session.phase() == Phase{Phase::Kind::ready}; }))
+        << session.issue().value_or(QString()).toStdString();
+    session.recordWeb();
+    advance(WalkthroughSession::tick() * 3 + 0.004);
+    ASSERT_EQ(session.phase(), Phase{Phase::Kind::recording});
+    ASSERT_TRUE(waitFor([this] { return !session.labels().empty(); }));
+    EXPECT_EQ(session.labels(), (std::map<double, QString>{{0, QStringLiteral("Teams ") + family.repeated(4)}}));
+    session.cancel();
+}
 
 TEST_F(WalkthroughSessionTest, PointerEventsOverThePageAreLogged)
 {

@@ -42,8 +42,8 @@ struct LiveModel {
         };
         model = std::make_unique<VudovaModel>(std::move(speech), std::move(composer), std::move(collaborators));
         stage = std::make_unique<WebWindow>(model->engine().automation()->webView(), QSize(1440, 810));
-        QObject::connect(model.get(), &VudovaModel::changed, model.get(), [this](EditorProperty property) {
-            if (property == EditorProperty::progressLabel && model->progressLabel())
+        QObject::connect(model.get(), &VudovaModel::notified, model.get(), [this](const EditorChanges& changes) {
+            if (changes.contains(EditorProperty::progressLabel) && model->progressLabel())
                 labels.push_back(*model->progressLabel());
         });
     }

@@ -105,23 +105,27 @@ struct ModelFixture {
     VudovaModel* operator->() const { return model.get(); }
 };
 
-// Counts the notifications of each property.
+// Keeps the model's notices: one batch of changes each.
 class ChangeLog {
 public:
     explicit ChangeLog(VudovaModel& model)
     {
-        QObject::connect(&model, &VudovaModel::changed, &context_, [this](EditorProperty property) {
-            seen_.push_back(property);
-        });
+        QObject::connect(&model, &VudovaModel::notified, &context_,
+            [this](const EditorChanges& changes) { seen_.push_back(changes); });
     }
 
-    int count(EditorProperty property) const { return int(std::count(seen_.begin(), seen_.end(), property)); }
+    // The notices that named `id`.
+    template <typename Id> int count(Id id) const
+    {
+        return int(std::count_if(seen_.begin(), seen_.end(), [id](const EditorChanges& c) { return c.contains(id); }));
+    }
     std::size_t total() const { return seen_.size(); }
+    const std::vector<EditorChanges>& notices() const { return seen_; }
     void clear() { seen_.clear(); }
 
 private:
     QObject context_;
-    std::vector<EditorProperty> seen_;
+    std::vector<EditorChanges> seen_;
 };
 
 } // namespace kestrava::test

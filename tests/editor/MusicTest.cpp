@@ -352,7 +352,10 @@ TEST(Music, SwitchingDuckingAndRemoving)
     f.model().toggleMusic(true);
     EXPECT_FALSE(f.model().music()->info.duck);
     EXPECT_EQ(f.model().history().undoName(), QStringLiteral("Lower Music Under Speech"));
-    EXPECT_GE(log.count(EditorProperty::isPlaying), 2);
+    // The pause, the switch and the play go out as one notice.
+    ASSERT_EQ(log.total(), 1u);
+    EXPECT_TRUE(log.notices()[0].contains(EditorProperty::isPlaying));
+    EXPECT_TRUE(log.notices()[0].contains(EditorProperty::music));
     EXPECT_TRUE(f.model().isPlaying());
 
     // The switch does not pause; the player stays silent in an isolated session.

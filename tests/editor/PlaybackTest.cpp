@@ -114,6 +114,51 @@ TEST_F(PlaybackTest, SeekClampsToTheVideoAndWaitsOutARun)
     EXPECT_DOUBLE_EQ(model->playhead(), 0.1);
 }
 
+TEST_F(PlaybackTest, SceneStepsLandOnTheNeighbouringStartsAndPauseFirst)
+{
+    // Scenes start at 0, 5 and 7 s; the video ends at 10 s.
+    DemoScript script = model->script();
+    script.steps[1].duration = 2;
+    DemoStep third;
+    third.duration = 3;
+    script.steps.push_back(third);
+    model->setScript(script);
+    struct Case {
+        const char* name;
+        double playhead;
+        bool next;
+        double target;
+    } const cases[] = {
+        {"previous at 0", 0, false, 0},
+        {"previous just after the third start", 7.03, false, 5},
+        {"previous in the middle of the third", 8.5, false, 7},
+        {"previous inside the first", 2, false, 0},
+        {"next in the last scene", 8, true, 10},
+        {"next just before the second start", 4.97, true, 7},
+        {"next just before the last start", 6.97, true, 10},
+        {"next at 0", 0, true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->seek(c.playhead);
+        c.next ? model->nextScene() : model->previousScene();
+        EXPECT_DOUBLE_EQ(model->playhead(), c.target);
+    }
+
+    model->seek(3);
+    model->play();
+    ASSERT_TRUE(model->isPlaying());
+    model->nextScene();
+    EXPECT_FALSE(model->isPlaying());
+    EXPECT_DOUBLE_EQ(model->playhead(), 5);
+
+    model->setScript(DemoScript{});
+    model->nextScene();
+    EXPECT_DOUBLE_EQ(model->playhead(), 0.1) << "without scenes the end";
+    model->previousScene();
+    EXPECT_DOUBLE_EQ(model->playhead(), 0);
+}
+
 TEST_F(PlaybackTest, PlayStartsOverOnlyAtTheVeryEnd)
 {
     for (const auto& [from, start] : {std::pair{9.96, 0.0}, {9.94, 9.94}}) {

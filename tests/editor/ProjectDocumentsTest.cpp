@@ -174,8 +174,8 @@ TEST_F(ProjectDocumentsTest, OpensOnlyProjectFilesByTheirExtension)
     std::vector<std::optional<QString>> statuses;
     bool lockedWhileOpening = false;
     QObject context;
-    QObject::connect(model.model.get(), &VudovaModel::changed, &context, [&](EditorProperty property) {
-        if (property != EditorProperty::fileStatus)
+    QObject::connect(model.model.get(), &VudovaModel::notified, &context, [&](const EditorChanges& changes) {
+        if (!changes.contains(EditorProperty::fileStatus))
             return;
         statuses.push_back(model->fileStatus());
         lockedWhileOpening = lockedWhileOpening || (model->fileStatus() && model->scriptLocked());
@@ -268,8 +268,8 @@ TEST_F(ProjectDocumentsTest, ASaveReportsChangesMadeWhileItRan)
     std::optional<bool> finished;
     // The change comes once the save has taken its snapshot.
     QObject context;
-    QObject::connect(model.model.get(), &VudovaModel::changed, &context, [&](EditorProperty property) {
-        if (property == EditorProperty::fileStatus && model->fileStatus())
+    QObject::connect(model.model.get(), &VudovaModel::notified, &context, [&](const EditorChanges& changes) {
+        if (changes.contains(EditorProperty::fileStatus) && model->fileStatus())
             model->setPrompt(QStringLiteral("Changed while saving"));
     });
     model->saveProject(QUrl::fromLocalFile(path), [&](bool ok) { finished = ok; });

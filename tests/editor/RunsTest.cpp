@@ -115,12 +115,12 @@ QStringList openFilesUnder(const QString& folder)
     return open;
 }
 
-// Every run state the model takes, in order.
+// The run state after every notice that names it, in order.
 std::shared_ptr<std::vector<RunState>> runStates(VudovaModel& model)
 {
     auto states = std::make_shared<std::vector<RunState>>();
-    QObject::connect(&model, &VudovaModel::changed, [&model, states](EditorProperty property) {
-        if (property == EditorProperty::runState)
+    QObject::connect(&model, &VudovaModel::notified, [&model, states](const EditorChanges& changes) {
+        if (changes.contains(EditorProperty::runState))
             states->push_back(model.runState());
     });
     return states;

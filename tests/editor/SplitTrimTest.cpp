@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace kestrava;
@@ -56,6 +57,34 @@ TEST(SplitTrim, SplitNeedsAReviewedRecordingAndHalfASecondOnEachSide)
         EXPECT_EQ(project->script().steps.size(), item.splits ? 5u : 4u);
         EXPECT_EQ(project->history().undoCount(), steps + (item.splits ? 1 : 0));
     }
+}
+
+TEST(SplitTrim, ASplitIsOneNoticeAndItsReaderSeesTheWholeCut)
+{
+    RecordedProject project;
+    project->seek(1);
+    ChangeLog log(*project);
+    std::size_t scenes = 0;
+    bool regionsFollow = false;
+    QString undoName;
+    QObject context;
+    QObject::connect(&*project, &VudovaModel::notified, &context, [&](const EditorChanges&) {
+        const DemoScript& script = project->script();
+        scenes = script.steps.size();
+        regionsFollow
+            = std::all_of(project->regions().begin(), project->regions().end(), [&](const ZoomRegion& region) {
+                  return std::any_of(script.steps.begin(), script.steps.end(),
+                      [&](const DemoStep& step) { return step.id == region.stepID; });
+              });
+        undoName = project->undoName();
+    });
+    project->splitScene();
+    ASSERT_EQ(log.total(), 1u);
+    EXPECT_TRUE(log.notices()[0].contains(EditorProperty::script));
+    EXPECT_TRUE(log.notices()[0].contains(EditorDerived::undoName));
+    EXPECT_EQ(scenes, 5u);
+    EXPECT_TRUE(regionsFollow);
+    EXPECT_EQ(undoName, QStringLiteral("Split Scene"));
 }
 
 TEST(SplitTrim, ASplitKeepsTheFootageAndGivesTheNewSceneTheOldOnesStatusAndPoster)

@@ -47,6 +47,34 @@ TEST(Storyboard, InstallsStepsStylePromptPlayheadAndSelection)
     EXPECT_EQ(model->selectedStepID(), steps.front().id);
 }
 
+TEST(Storyboard, IsOneNoticeAndItsReaderSeesAllOfIt)
+{
+    ModelFixture model;
+    model->setPlayhead(3);
+    const std::vector<DemoStep> steps{stepOf(StepAction::Navigate{}, 2), stepOf(StepAction::Wait{2}, 2)};
+    ChangeLog log(*model);
+    std::size_t scenes = 0;
+    std::optional<QUuid> selected;
+    double playhead = -1;
+    QString prompt;
+    QObject context;
+    QObject::connect(&*model, &VudovaModel::notified, &context, [&](const EditorChanges&) {
+        scenes = model->script().steps.size();
+        selected = model->selectedStepID();
+        playhead = model->playhead();
+        prompt = model->prompt();
+    });
+    model->installStoryboard(writtenWith(steps, u"A launch."_s), FilmChoice{});
+    ASSERT_EQ(log.total(), 1u);
+    for (const EditorProperty property :
+        {EditorProperty::script, EditorProperty::prompt, EditorProperty::playhead, EditorProperty::selectedStepID})
+        EXPECT_TRUE(log.notices()[0].contains(property)) << propertyName(property);
+    EXPECT_EQ(scenes, 2u);
+    EXPECT_EQ(selected, steps.front().id);
+    EXPECT_EQ(playhead, 0);
+    EXPECT_EQ(prompt, u"A launch."_s);
+}
+
 TEST(Storyboard, AnEmptyStoryboardInstallsNoStepsNoStyleAndNoSelection)
 {
     ModelFixture model;

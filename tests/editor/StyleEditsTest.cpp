@@ -101,8 +101,10 @@ TEST(StyleEdits, ATrackSwitchWhilePlayingPausesFlipsAndPlaysOn)
     model->toggleTrack<StyleField::captionsEnabled>();
     EXPECT_FALSE(model->settings().captionsEnabled);
     EXPECT_TRUE(model->isPlaying());
-    EXPECT_EQ(log.count(EditorProperty::isPlaying), 2);
-    EXPECT_EQ(log.count(EditorProperty::settings), 1);
+    // One notice for the pause, the flip and the play, naming both.
+    ASSERT_EQ(log.total(), 1u);
+    EXPECT_TRUE(log.notices()[0].contains(EditorProperty::isPlaying));
+    EXPECT_TRUE(log.notices()[0].contains(EditorProperty::settings));
     EXPECT_DOUBLE_EQ(model->playhead(), 3);
     EXPECT_EQ(model->history().undoName(), QStringLiteral("Toggle Track"));
     model->toggleTrack<StyleField::captionsEnabled>();

@@ -132,6 +132,20 @@ TEST_F(TranscriptionWithWrongKey, ARefusedKeyShowsTheServicesSentence)
     EXPECT_FALSE(model->scriptLocked());
 }
 
+TEST_F(TranscriptionWithWrongKey, StartingAndFailingEachCloseAndOpenTheGateInOneNotice)
+{
+    ASSERT_FALSE(model->scriptLocked());
+    ChangeLog log(*model);
+    model->transcribeMic(scribe);
+    ASSERT_TRUE(model->scriptLocked());
+    ASSERT_EQ(log.total(), 1u);
+    EXPECT_TRUE(log.notices()[0].contains(EditorDerived::scriptLocked));
+    EXPECT_TRUE(log.notices()[0].contains(EditorProperty::walkthroughNotes));
+    ASSERT_TRUE(ended());
+    EXPECT_FALSE(model->scriptLocked());
+    EXPECT_EQ(log.count(EditorDerived::scriptLocked), 2);
+}
+
 TEST_F(Transcription, WordsForAReplacedMicrophoneTakeAreDropped)
 {
     model->transcribeMic(scribe);

@@ -17,6 +17,28 @@
 
     const clean = (text) => (text == null ? "" : String(text)).replace(/\s+/g, " ").trim();
 
+    const graphemes = typeof Intl === "object" && typeof Intl.Segmenter === "function"
+        ? new Intl.Segmenter("en", { granularity: "grapheme" })
+        : null;
+
+    // The first `limit` UTF-16 units, less the grapheme they would cut through (half an emoji's surrogate pair
+    // makes the answer unreadable JSON); without a segmenter, at least never half a pair.
+    const cut = (text, limit) => {
+        if (text.length <= limit)
+            return text;
+        if (!graphemes) {
+            const last = text.charCodeAt(limit - 1);
+            return text.slice(0, last >= 0xd800 && last <= 0xdbff ? limit - 1 : limit);
+        }
+        let end = 0;
+        for (const { index, segment } of graphemes.segment(text)) {
+            if (index + segment.length > limit)
+                break;
+            end = index + segment.length;
+        }
+        return text.slice(0, end);
+    };
+
     const rectOf = (element) => {
         const r = element.getBoundingClientRect();
         return { x: r.x, y: r.y, width: r.width, height: r.height };
@@ -34,7 +56,7 @@
         let text = clean(element.innerText);
         if (!text)
             text = clean(element.value);
-        return text.slice(0, 80);
+        return cut(text, 80);
     };
 
     const namesOf = (element) => {
@@ -137,9 +159,9 @@
             return Array.from(document.querySelectorAll(SELECTOR)).slice(0, 150).map((element, index) => ({
                 id: "e" + index,
                 tag: element.tagName.toLowerCase(),
-                text: isField(element) ? "" : clean(element.innerText).slice(0, 80),
-                ariaLabel: (element.getAttribute("aria-label") || "").slice(0, 80),
-                placeholder: (element.getAttribute("placeholder") || "").slice(0, 80),
+                text: isField(element) ? "" : cut(clean(element.innerText), 80),
+                ariaLabel: cut(element.getAttribute("aria-label") || "", 80),
+                placeholder: cut(element.getAttribute("placeholder") || "", 80),
                 rect: rectOf(element),
             }));
         },

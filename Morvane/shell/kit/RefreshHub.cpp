@@ -29,24 +29,8 @@ RefreshHub::RefreshHub(QObject* parent)
 
 void RefreshHub::follow(VudovaModel& model)
 {
-    connect(&model, &VudovaModel::changed, this, [this, &model](EditorProperty property) {
-        static const EditorChanges everyDerived = [] {
-            EditorChanges all;
-#define KESTRAVA_INSERT_DERIVED(name) all.insert(EditorDerived::name);
-            KESTRAVA_EDITOR_DERIVED(KESTRAVA_INSERT_DERIVED)
-#undef KESTRAVA_INSERT_DERIVED
-            return all;
-        }();
-        if (property == EditorProperty::playhead) {
-            // Of the derived values only the split's availability reads the playhead.
-            notify({{EditorProperty::playhead}, {EditorDerived::canSplit}});
-            playheadMoved(model.playhead());
-            return;
-        }
-        EditorChanges changes = everyDerived;
-        changes.insert(property);
-        notify(changes);
-    });
+    connect(&model, &VudovaModel::notified, this, &RefreshHub::notify);
+    connect(&model, &VudovaModel::playheadMoved, this, &RefreshHub::playheadMoved);
 }
 
 RefreshHub::~RefreshHub()

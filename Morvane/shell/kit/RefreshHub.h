@@ -25,8 +25,7 @@ public:
     explicit RefreshHub(QObject* parent = nullptr);
     ~RefreshHub() override;
 
-    // Takes the notices of `model`. Until the model tells which derived values a change moved, every property
-    // change but the playhead's counts as a change of all of them.
+    // Takes the notices and the playhead moves of `model`.
     void follow(VudovaModel& model);
 
     // Calls `refresh` whenever a notice names one of `reads`, while `view` is visible; a view may have several.

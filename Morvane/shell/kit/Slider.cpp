@@ -27,6 +27,9 @@ Slider::Slider(double minimum, double maximum, double step, QWidget* parent)
 {
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
+    // QSlider starts at 0 … 99: the range of the steps comes first, whatever their count.
+    setRange(0, position(maximum_));
+    setPageStep(std::max(1, this->maximum() / 10));
     sync(minimum, minimum, maximum);
     connect(this, &QSlider::valueChanged, this, [this] { Q_EMIT edited(number()); });
 }

@@ -1,0 +1,57 @@
+#include "shell/kit/KitLabel.h"
+
+#include "shell/kit/Fonts.h"
+
+#include <QEvent>
+
+namespace kestrava {
+
+KitLabel::KitLabel(
+    const QString& text, double pixels, QFont::Weight weight, std::optional<ThemeColour> colour, QWidget* parent)
+    : QLabel(parent)
+    , colour_(colour)
+{
+    setTextFormat(Qt::PlainText);
+    setFont(Fonts::text(pixels, weight));
+    setText(text);
+    recolour();
+}
+
+void KitLabel::setColour(std::optional<ThemeColour> colour)
+{
+    colour_ = colour;
+    recolour();
+}
+
+void KitLabel::setTracking(double pixels)
+{
+    QFont face = font();
+    face.setLetterSpacing(QFont::AbsoluteSpacing, pixels);
+    setFont(face);
+}
+
+void KitLabel::sync(const QString& text)
+{
+    if (QLabel::text() != text)
+        setText(text);
+}
+
+void KitLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        recolour();
+}
+
+void KitLabel::recolour()
+{
+    if (recolouring_)
+        return;
+    recolouring_ = true;
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, colour_ ? colour_->now() : Theme::text());
+    setPalette(colours);
+    recolouring_ = false;
+}
+
+} // namespace kestrava

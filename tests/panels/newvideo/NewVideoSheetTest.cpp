@@ -1,0 +1,161 @@
+#include "panels/newvideo/NewVideoSheet.h"
+
+#include "base/AppInfo.h"
+#include "editor/ModelFixture.h"
+#include "panels/newvideo/VideoCreator.h"
+#include "shell/VudovaView.h"
+#include "shell/kit/KitButton.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kestrava;
+
+namespace {
+
+// The editor window with its new-video sheet, off screen, on a browserless model.
+class NewVideoSheetTest : public ::testing::Test {
+protected:
+    NewVideoSheetTest()
+        : view(*fixture, UserDefaults(dir.file(QStringLiteral("settings.ini")), UserDefaults::Access::readWrite), [] {})
+    {
+        NewVideoSheet::install(view, {});
+        view.show();
+        settle();
+    }
+
+    VudovaModel& model() const { return *fixture; }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    NewVideoSheet* sheet() const { return view.findChild<NewVideoSheet*>(); }
+
+    NewVideoSheet& open()
+    {
+        model().startWebsite();
+        settle();
+        NewVideoSheet* shown = sheet();
+        EXPECT_NE(shown, nullptr);
+        return *shown;
+    }
+
+    static KitButton* button(QWidget& in, const QString& name)
+    {
+        for (KitButton* candidate : in.findChildren<KitButton*>())
+            if (candidate->accessibleName() == name)
+                return candidate;
+        return nullptr;
+    }
+
+    void type(NewVideoSheet& shown, const QString& text)
+    {
+        QLineEdit& field = shown.creator().addressField();
+        field.setFocus();
+        QTest::keyClicks(&field, text);
+    }
+
+    // The sheet is gone once the flag is off and the window has taken the notice.
+    bool closed()
+    {
+        settle();
+        return !model().showNewVideo() && (!sheet() || !sheet()->isVisible());
+    }
+
+    test::TempDir dir;
+    test::ModelFixture fixture;
+    VudovaView view;
+};
+
+} // namespace
+
+TEST_F(NewVideoSheetTest, ReturnInTheAddressMakesTheVideoOfTheTypedAddress)
+{
+    NewVideoSheet& shown = open();
+    const std::size_t before = fixture.engine->loads.size();
+    type(shown, QStringLiteral("  localhost:3000 "));
+    QTest::keyClick(&shown.creator().addressField(), Qt::Key_Return);
+    // The model reads the address from its field: only a field written first gives the creation the typed page.
+    // Without a browser the page cannot be read, so the creation ends there and the project rolls back.
+    const std::vector<QUrl> loads(fixture.engine->loads.begin() + long(before), fixture.engine->loads.end());
+    ASSERT_FALSE(loads.empty());
+    EXPECT_EQ(loads.front(), QUrl(QStringLiteral("http://localhost:3000")));
+    EXPECT_EQ(model().lastAttempt(), QStringLiteral("http://localhost:3000"));
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(NewVideoSheetTest, AnUnusableAddressStaysInTheSheet)
+{
+    NewVideoSheet& shown = open();
+    const std::size_t before = fixture.engine->loads.size();
+    type(shown, QStringLiteral("exa mple.com"));
+    KitButton* create = button(shown, QStringLiteral("Create local video"));
+    ASSERT_NE(create, nullptr);
+    create->click();
+    settle();
+    EXPECT_TRUE(shown.creator().invalid());
+    EXPECT_TRUE(model().showNewVideo());
+    EXPECT_EQ(fixture.engine->loads.size(), before);
+    EXPECT_EQ(model().urlText(), AppInfo::sampleURL().toString());
+    QTest::keyClicks(&shown.creator().addressField(), QStringLiteral("x"));
+    EXPECT_FALSE(shown.creator().invalid()) << "the next change clears the message";
+}
+
+TEST_F(NewVideoSheetTest, TheManualRoadOpensThePageLiveWithoutFrameConsent)
+{
+    model().setMode(EditorMode::review);
+    FilmChoice consent;
+    consent.frameProvider = PlannerSource::openAI;
+    NewVideoSheet& shown = open();
+    const_cast<ProjectSetup&>(shown.setup()).film = consent;
+    const_cast<ProjectSetup&>(shown.setup()).aspect = AspectRatio::portrait;
+    type(shown, QStringLiteral("example.com"));
+    button(shown, QStringLiteral("Set up in editor"))->click();
+    EXPECT_EQ(model().urlText(), QStringLiteral("https://example.com"));
+    EXPECT_EQ(model().mode(), EditorMode::live);
+    EXPECT_EQ(model().script().aspectRatio, AspectRatio::portrait);
+    EXPECT_FALSE(model().launchFilm().frameProvider) << "consent stays out of the manual road";
+    EXPECT_EQ(model().history().undoName(), QStringLiteral("Change Format"));
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(NewVideoSheetTest, WhileLockedCreateLeavesTheSheetAndTheModelAlone)
+{
+    NewVideoSheet& shown = open();
+    const std::size_t before = fixture.engine->loads.size();
+    type(shown, QStringLiteral("example.com"));
+    model().setProgressLabel(QStringLiteral("Reading website…"));
+    QTest::keyClick(&shown.creator().addressField(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(model().showNewVideo());
+    EXPECT_EQ(model().urlText(), AppInfo::sampleURL().toString());
+    EXPECT_EQ(fixture.engine->loads.size(), before);
+}
+
+TEST_F(NewVideoSheetTest, EscapeClosesAndAFailedAddressIsOfferedAgain)
+{
+    NewVideoSheet& first = open();
+    const std::size_t before = fixture.engine->loads.size();
+    QTest::keyClick(&first.creator().addressField(), Qt::Key_Escape);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(fixture.engine->loads.size(), before);
+
+    model().setLastAttempt(QStringLiteral("https://failed.example/"));
+    NewVideoSheet& second = open();
+    EXPECT_EQ(second.creator().addressField().text(), QStringLiteral("https://failed.example/"));
+}
+
+TEST_F(NewVideoSheetTest, RecordInsteadClosesTheSheetFirst)
+{
+    NewVideoSheet& shown = open();
+    button(shown, QStringLiteral("Record instead"))->click();
+    EXPECT_TRUE(closed());
+    EXPECT_NE(model().walkthrough(), nullptr) << "the model takes the walkthrough once the sheet is gone";
+}

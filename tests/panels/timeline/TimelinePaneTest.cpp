@@ -1,0 +1,258 @@
+#include "panels/timeline/TimelinePane.h"
+
+#include "editor/ModelFixture.h"
+#include "panels/timeline/PlayButton.h"
+#include "panels/timeline/Playhead.h"
+#include "panels/timeline/TrackCanvas.h"
+#include "panels/timeline/TrackLabels.h"
+#include "panels/timeline/TransportBar.h"
+#include "shell/kit/Format.h"
+#include "shell/kit/KitButton.h"
+#include "shell/kit/RefreshHub.h"
+#include "shell/kit/Slider.h"
+#include "support/Eventually.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace kestrava;
+
+namespace {
+
+// The pane on a real model, shown off screen at the width of an editor window's timeline.
+class TimelinePaneTest : public ::testing::Test {
+protected:
+    TimelinePaneTest()
+    {
+        hub.follow(model());
+        pane = new TimelinePane(model(), hub, &window);
+        window.resize(1200, 320);
+        pane->resize(window.size());
+        window.show();
+        settle();
+    }
+
+    VudovaModel& model() { return *fixture; }
+    TrackCanvas& canvas() { return pane->canvas(); }
+    double scale() { return canvas().geometry().scale; }
+    int scroll() { return pane->scroller().horizontalScrollBar()->value(); }
+
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // The control whose accessible name is `name`.
+    template <typename T = QWidget> T* control(const QString& name)
+    {
+        for (T* widget : pane->findChildren<T*>())
+            if (widget->accessibleName() == name && widget->isVisibleTo(pane))
+                return widget;
+        return nullptr;
+    }
+
+    // A click on the ruler at canvas x.
+    void clickRuler(double x)
+    {
+        QTest::mouseClick(&canvas(), Qt::LeftButton, {}, QPoint(int(std::lround(x)), 10));
+        settle();
+    }
+
+    test::ModelFixture fixture;
+    RefreshHub hub;
+    QWidget window;
+    TimelinePane* pane = nullptr;
+};
+
+TEST_F(TimelinePaneTest, AClickOnTheRulerSeeksToTheTimeUnderThePointer)
+{
+    const double duration = model().duration();
+    ASSERT_GT(duration, 4);
+    EXPECT_DOUBLE_EQ(scale(), (pane->scroller().viewport()->width() - 24) / duration);
+    EXPECT_EQ(canvas().width(), pane->scroller().viewport()->width()) << "zoom 1 fits the whole video";
+
+    clickRuler(12 + 2 * scale());
+    EXPECT_NEAR(model().playhead(), 2, 1 / scale());
+    EXPECT_EQ(pane->transport().timeText(), Format::timecode(model().playhead()));
+    clickRuler(12);
+    EXPECT_DOUBLE_EQ(model().playhead(), 0);
+    clickRuler(canvas().width() - 1);
+    EXPECT_DOUBLE_EQ(model().playhead(), duration) << "beyond the end seeks to the end";
+
+    model().play();
+    settle();
+    clickRuler(12 + 1 * scale());
+    EXPECT_FALSE(model().isPlaying()) << "seeking pauses playback";
+    EXPECT_NEAR(model().playhead(), 1, 1 / scale());
+}
+
+TEST_F(TimelinePaneTest, ThePlayheadFollowsTheClockWithoutRefreshingThePane)
+{
+    const int refreshes = pane->refreshes();
+    model().play();
+    settle();
+    for (int tick = 0; tick < 20; ++tick) {
+        fixture.clock.advance(0.1);
+        settle();
+    }
+    const double at = model().playhead();
+    ASSERT_GT(at, 1);
+    const Playhead& head = canvas().playhead();
+    EXPECT_EQ(head.x(), int(std::lround(12 + at * scale() - Playhead::width / 2)));
+    EXPECT_EQ(head.height(), 200);
+    EXPECT_EQ(pane->transport().timeText().left(4), QStringLiteral("00:0"));
+    EXPECT_EQ(pane->refreshes(), refreshes) << "only the playhead and the time moved";
+    model().pause();
+}
+
+TEST_F(TimelinePaneTest, ZoomWidensTheCanvasAndCentresThePlayheadHeldToOneToFour)
+{
+    const double fitted = scale();
+    model().seek(model().duration() * 0.7);
+    model().setTimelineZoom(2);
+    settle();
+    EXPECT_DOUBLE_EQ(scale(), 2 * fitted);
+    const double width = pane->scroller().viewport()->width();
+    EXPECT_EQ(scroll(), int(std::lround(canvas().geometry().centredOffset(model().playhead(), width))));
+    EXPECT_GT(scroll(), 0);
+
+    for (double zoom : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(zoom);
+        model().setTimelineZoom(zoom);
+        settle();
+        EXPECT_DOUBLE_EQ(scale(), fitted);
+        EXPECT_EQ(scroll(), 0);
+        clickRuler(12 + 3 * fitted);
+        EXPECT_NEAR(model().playhead(), 3, 1 / fitted) << "the seek divides by a held scale";
+    }
+}
+
+TEST_F(TimelinePaneTest, TrackSwitchesAreOneUndoStepEachAndLockWithTheScript)
+{
+    auto* captions = control<KitButton>(QStringLiteral("Disable Captions"));
+    ASSERT_NE(captions, nullptr);
+    EXPECT_EQ(captions->toolTip(), QStringLiteral("Disable captions for preview and export"));
+    EXPECT_EQ(captions->symbol(), QStringLiteral("eye"));
+    captions->click();
+    settle();
+    EXPECT_FALSE(model().settings().captionsEnabled);
+    EXPECT_EQ(model().history().undoName(), QStringLiteral("Toggle Track"));
+    EXPECT_EQ(captions->accessibleName(), QStringLiteral("Enable Captions"));
+    EXPECT_EQ(captions->symbol(), QStringLiteral("eye.slash"));
+    EXPECT_EQ(captions->toolTip(), QStringLiteral("Enable captions for preview and export"));
+
+    auto* voice = control<KitButton>(QStringLiteral("Disable Voice"));
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->symbol(), QStringLiteral("speaker.wave.2"));
+    EXPECT_EQ(control(QStringLiteral("Music settings")), nullptr) << "no music row without music";
+
+    model().setProgressLabel(QStringLiteral("Reading website…"));
+    settle();
+    EXPECT_FALSE(voice->isEnabled());
+    EXPECT_FALSE(captions->isEnabled());
+    model().setProgressLabel(std::nullopt);
+    settle();
+    EXPECT_TRUE(voice->isEnabled());
+}
+
+TEST_F(TimelinePaneTest, TheToggleCollapsesTheTrackArea)
+{
+    KitButton& toggle = pane->transport().toggle();
+    EXPECT_EQ(toggle.accessibleName(), QStringLiteral("Collapse timeline"));
+    EXPECT_EQ(toggle.symbol(), QStringLiteral("chevron.down"));
+    toggle.click();
+    settle();
+    EXPECT_FALSE(model().tracksOpen());
+    EXPECT_EQ(toggle.accessibleName(), QStringLiteral("Show timeline"));
+    EXPECT_EQ(toggle.symbol(), QStringLiteral("chevron.up"));
+    QWidget* area = pane->findChild<QWidget*>(QStringLiteral("trackArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(test::eventually([&] { return !area->isVisible(); }, 3000)) << "collapsed to nothing";
+    toggle.click();
+    EXPECT_TRUE(test::eventually([&] { return area->height() == 200; }, 3000));
+}
+
+TEST_F(TimelinePaneTest, TransportButtonsReachTheModel)
+{
+    const std::vector<double> starts = model().script().startTimes();
+    ASSERT_GE(starts.size(), 2U);
+    control<QAbstractButton>(QStringLiteral("Next scene"))->click();
+    EXPECT_DOUBLE_EQ(model().playhead(), starts[1]);
+    control<QAbstractButton>(QStringLiteral("Previous scene"))->click();
+    EXPECT_DOUBLE_EQ(model().playhead(), 0);
+
+    auto* loop = control<KitButton>(QStringLiteral("Loop is off"));
+    ASSERT_NE(loop, nullptr);
+    loop->click();
+    settle();
+    EXPECT_TRUE(model().loops());
+    EXPECT_EQ(loop->accessibleName(), QStringLiteral("Loop is on"));
+
+    PlayButton& play = pane->transport().play();
+    play.click();
+    settle();
+    EXPECT_TRUE(model().isPlaying());
+    EXPECT_EQ(play.accessibleName(), QStringLiteral("Pause"));
+    play.click();
+    settle();
+    EXPECT_FALSE(model().isPlaying());
+
+    auto* zoomIn = control<QAbstractButton>(QStringLiteral("Zoom in"));
+    for (int press = 0; press < 8; ++press)
+        zoomIn->click();
+    EXPECT_DOUBLE_EQ(model().timelineZoom(), 4);
+    settle();
+    EXPECT_NEAR(pane->transport().zoom().number(), 4, 0.01);
+    control<QAbstractButton>(QStringLiteral("Zoom out"))->click();
+    EXPECT_DOUBLE_EQ(model().timelineZoom(), 3.5);
+
+    model().setTimelineZoom(std::numeric_limits<double>::quiet_NaN());
+    settle();
+    EXPECT_NEAR(pane->transport().zoom().number(), 1, 0.01) << "the slider shows the held zoom";
+    EXPECT_EQ(control(QStringLiteral("Split scene at playhead")), nullptr) << "no split without a recording";
+}
+
+TEST_F(TimelinePaneTest, TheLockDisablesPlaybackAndOffersToCancelTheVideo)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(model().isPlaying()) << "Space plays";
+    QTest::keyClick(&window, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(model().isPlaying());
+    ASSERT_NE(control(QStringLiteral("Run scenes")), nullptr);
+    EXPECT_TRUE(control(QStringLiteral("Run scenes"))->isEnabled());
+
+    model().setProgressLabel(QStringLiteral("Reading website…"));
+    settle();
+    EXPECT_EQ(control(QStringLiteral("Run scenes")), nullptr);
+    ASSERT_NE(control(QStringLiteral("Cancel video")), nullptr);
+    EXPECT_TRUE(control(QStringLiteral("Cancel video"))->isEnabled());
+    EXPECT_FALSE(pane->transport().play().isEnabled());
+    EXPECT_FALSE(control(QStringLiteral("Next scene"))->isEnabled());
+    EXPECT_FALSE(control(QStringLiteral("Zoom in"))->isEnabled());
+    EXPECT_TRUE(pane->transport().toggle().isEnabled());
+    QTest::keyClick(&window, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(model().isPlaying()) << "Space follows its button";
+
+    clickRuler(12 + 2 * scale());
+    EXPECT_NEAR(model().playhead(), 2, 1 / scale()) << "seeking still works while locked";
+
+    model().setProgressLabel(std::nullopt);
+    settle();
+    EXPECT_NE(control(QStringLiteral("Run scenes")), nullptr) << "the record button comes back";
+    EXPECT_TRUE(pane->transport().play().isEnabled());
+}
+
+} // namespace
