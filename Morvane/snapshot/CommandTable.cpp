@@ -52,6 +52,7 @@ const CommandTable& CommandTable::standard()
         addHistoryCommands(rows);
         addPointerCommands(rows);
         addPanelCommands(rows);
+        addTimelineCommands(rows);
         return rows;
     }();
     return table;

@@ -56,5 +56,6 @@ void addReportCommands(CommandTable& table);
 void addHistoryCommands(CommandTable& table);
 void addPointerCommands(CommandTable& table);
 void addPanelCommands(CommandTable& table);
+void addTimelineCommands(CommandTable& table);
 
 } // namespace kestrava

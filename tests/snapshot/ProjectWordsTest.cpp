@@ -220,3 +220,25 @@ TEST(Interpreter, WaitPausesForItsNumberOrOneSecond)
         EXPECT_NEAR(f.lines.timed(QString::fromUtf8(line)), seconds, 0.02);
     }
 }
+
+TEST(TimelineWords, SeekMovesThePlayheadOnlyToATimeThatIsOne)
+{
+    ThreeScenes f;
+    struct Case {
+        const char* line;
+        double playhead;
+    } const cases[] = {
+        {"seek 4.5", 4.5},
+        {"seek", 4.5},
+        {"seek -1", 4.5},
+        {"seek nan", 4.5},
+        {"seek inf", 4.5},
+        {"seek 99", 9},
+        {"seek 0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(f.lines.run(QString::fromUtf8(c.line)), Lines{});
+        EXPECT_DOUBLE_EQ(f->playhead(), c.playhead);
+    }
+}

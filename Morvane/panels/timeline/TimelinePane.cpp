@@ -1,6 +1,7 @@
 #include "panels/timeline/TimelinePane.h"
 
 #include "editor/VudovaModel.h"
+#include "panels/timeline/NarrationButtons.h"
 #include "panels/timeline/TimelineGeometry.h"
 #include "panels/timeline/TrackCanvas.h"
 #include "panels/timeline/TrackLabels.h"
@@ -57,7 +58,7 @@ TimelinePane::TimelinePane(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     scroller_->setWidgetResizable(false);
     scroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroller_->viewport()->setAutoFillBackground(false);
-    canvas_ = new TrackCanvas(model);
+    canvas_ = new TrackCanvas(model, hub);
     scroller_->setWidget(canvas_);
     scroller_->viewport()->installEventFilter(this);
     row->addWidget(scroller_, 1);
@@ -84,7 +85,9 @@ TimelinePane::TimelinePane(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     column->addStretch(1);
 
     using P = EditorProperty;
-    hub.watch(this, {{P::script, P::timelineZoom, P::tracksOpen, P::runState, P::music, P::progressLabel}},
+    hub.watch(this,
+        {{P::script, P::timelineZoom, P::tracksOpen, P::runState, P::music, P::progressLabel, P::settings,
+            P::recording}},
         [this] { refresh(); });
     hub.watch(this, {{P::selectedStepID}}, [this] { selectionMoved(); });
     hub.watchPlayhead(this, [this](double seconds) { playheadMoved(seconds); });
@@ -101,6 +104,11 @@ void TimelinePane::setCreationProgress(QWidget* progress)
     if (progress)
         stack_->addWidget(progress);
     refresh();
+}
+
+void TimelinePane::setLineEditor(std::function<QWidget*(VudovaModel& model, const QUuid& step)> editor)
+{
+    canvas_->narration().setLineEditor(std::move(editor));
 }
 
 double TimelinePane::heldZoom() const
@@ -124,6 +132,7 @@ void TimelinePane::refresh()
     Motion::animate(opening_, open ? height : 0, Theme::panelMove, open_.has_value() && *open_ != open);
     open_ = open;
     area_->setAttribute(Qt::WA_TransparentForMouseEvents, !open || model.isRunning());
+    canvas_->narration().setVisible(NarrationButtons::shown(model));
     layCanvas();
 
     const double zoom = heldZoom();

@@ -5,6 +5,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QScrollArea;
@@ -30,6 +31,8 @@ public:
 
     // The view of the creation pipeline's stages; the pane takes it.
     void setCreationProgress(QWidget* progress);
+    // The editor that "Add narration" opens for a scene's new line.
+    void setLineEditor(std::function<QWidget*(VudovaModel& model, const QUuid& step)> editor);
 
     TransportBar& transport() const { return *transport_; }
     TrackLabels& labels() const { return *labels_; }

@@ -1,6 +1,7 @@
 #include "panels/timeline/TrackCanvas.h"
 
 #include "editor/VudovaModel.h"
+#include "panels/timeline/NarrationButtons.h"
 #include "panels/timeline/Playhead.h"
 #include "panels/timeline/Ruler.h"
 #include "shell/Theme.h"
@@ -28,12 +29,14 @@ int points(double value)
 
 } // namespace
 
-TrackCanvas::TrackCanvas(VudovaModel& model, QWidget* parent)
+TrackCanvas::TrackCanvas(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     : QWidget(parent)
     , model_(&model)
 {
     setObjectName(QStringLiteral("tracks"));
     ruler_ = new Ruler(this);
+    narration_ = new NarrationButtons(model, hub, this);
+    narration_->move(int(TimelineGeometry::inset), int(TimelineGeometry::band(TrackRow::voice).y));
     playhead_ = new Playhead(this);
 }
 

@@ -1,6 +1,7 @@
 #include "panels/timeline/TimelinePane.h"
 
 #include "editor/ModelFixture.h"
+#include "panels/timeline/NarrationButtons.h"
 #include "panels/timeline/PlayButton.h"
 #include "panels/timeline/Playhead.h"
 #include "panels/timeline/TrackCanvas.h"
@@ -253,6 +254,45 @@ TEST_F(TimelinePaneTest, TheLockDisablesPlaybackAndOffersToCancelTheVideo)
     settle();
     EXPECT_NE(control(QStringLiteral("Run scenes")), nullptr) << "the record button comes back";
     EXPECT_TRUE(pane->transport().play().isEnabled());
+}
+
+TEST_F(TimelinePaneTest, AddNarrationOpensTheLineEditorOfTheSelectedOrFirstScene)
+{
+    NarrationButtons& buttons = canvas().narration();
+    EXPECT_FALSE(buttons.isVisibleTo(pane)) << "the sample is narrated";
+    DemoScript script = model().script();
+    for (DemoStep& step : script.steps)
+        step.narration.reset();
+    model().setScript(script);
+    model().setSelectedStepID(std::nullopt);
+    settle();
+    ASSERT_TRUE(buttons.isVisibleTo(pane));
+    EXPECT_EQ(buttons.pos(), QPoint(12, 148));
+    EXPECT_EQ(control(QStringLiteral("Write with AI")), nullptr) << "only for a recorded walkthrough";
+
+    std::vector<QUuid> edited;
+    pane->setLineEditor([&edited](VudovaModel&, const QUuid& step) {
+        edited.push_back(step);
+        return new QWidget;
+    });
+    buttons.addButton().click();
+    ASSERT_EQ(edited, std::vector<QUuid>{script.steps.front().id}) << "no selection: the first scene";
+    EXPECT_EQ(buttons.addingLine(), script.steps.front().id);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(QString::fromLatin1(popup->metaObject()->className()).contains(QStringLiteral("Popover")));
+    popup->close();
+    settle();
+    EXPECT_FALSE(buttons.addingLine().has_value()) << "closing the popover ends the line";
+
+    model().setSelectedStepID(script.steps.back().id);
+    buttons.addButton().click();
+    EXPECT_EQ(edited.back(), script.steps.back().id);
+    QApplication::activePopupWidget()->close();
+
+    model().setProgressLabel(QStringLiteral("Reading website…"));
+    settle();
+    EXPECT_FALSE(buttons.addButton().isEnabled()) << "locked";
 }
 
 } // namespace
