@@ -63,6 +63,12 @@ VudovaView::VudovaView(VudovaModel& model, UserDefaults defaults, std::function<
     timeline_ = new QWidget;
     timeline_->setLayout(new QVBoxLayout);
     timeline_->layout()->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);
+    for (QWidget** slot : {&timelineSlot_, &pathSlot_}) {
+        *slot = new QWidget;
+        (*slot)->setLayout(new QVBoxLayout);
+        (*slot)->layout()->setContentsMargins(0, 0, 0, 0);
+        timeline_->layout()->addWidget(*slot);
+    }
     timeline_->hide();
     column->addWidget(timeline_);
     setCentralWidget(layout_);
@@ -135,7 +141,12 @@ void VudovaView::setStage(QWidget* stage)
 
 void VudovaView::setTimeline(QWidget* timeline)
 {
-    place(timeline_, timeline);
+    place(timelineSlot_, timeline);
+}
+
+void VudovaView::setRecordingPath(QWidget* path)
+{
+    place(pathSlot_, path);
 }
 
 void VudovaView::setSidePanel(WorkRow::Panel panel, QWidget* view)
@@ -166,7 +177,10 @@ void VudovaView::refresh()
         slot->setVisible(row.panel == panel && filled(slot));
     railColumn_->setVisible(row.rail);
     row_->setContentsMargins(rowPadding, 0, row.trailingPadding, 0);
-    timeline_->setVisible(filled(timeline_));
+    const bool path = model.progressLabel() && model.script().steps.empty() && filled(pathSlot_);
+    pathSlot_->setVisible(path);
+    timelineSlot_->setVisible(!path && filled(timelineSlot_));
+    timeline_->setVisible(path || filled(timelineSlot_));
 
     const bool walkthrough = model.walkthrough() != nullptr;
     layout_->setEnabled(!walkthrough);

@@ -43,6 +43,8 @@ public:
     void setReviewSidebar(QWidget* sidebar);
     void setStage(QWidget* stage);
     void setTimeline(QWidget* timeline);
+    // Shown in the timeline's place while a video is being made and has no scenes yet.
+    void setRecordingPath(QWidget* path);
     // The motion, music, effects and style panels (the scene inspector is the window's own).
     void setSidePanel(WorkRow::Panel panel, QWidget* view);
     // Laid over the whole window while a walkthrough session exists.
@@ -86,6 +88,8 @@ private:
     SceneInspector* inspector_ = nullptr;
     std::optional<bool> graphite_;
     QWidget* timeline_ = nullptr;
+    QWidget* timelineSlot_ = nullptr;
+    QWidget* pathSlot_ = nullptr;
     QPointer<QWidget> desk_;
     QPointer<QMessageBox> fileAlert_;
     RefreshHub hub_;

@@ -53,6 +53,7 @@ const CommandTable& CommandTable::standard()
         addPointerCommands(rows);
         addPanelCommands(rows);
         addTimelineCommands(rows);
+        addSceneEditorCommands(rows);
         return rows;
     }();
     return table;

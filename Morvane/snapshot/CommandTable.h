@@ -57,5 +57,6 @@ void addHistoryCommands(CommandTable& table);
 void addPointerCommands(CommandTable& table);
 void addPanelCommands(CommandTable& table);
 void addTimelineCommands(CommandTable& table);
+void addSceneEditorCommands(CommandTable& table);
 
 } // namespace kestrava

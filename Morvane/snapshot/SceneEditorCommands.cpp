@@ -1,0 +1,26 @@
+// Opening a scene's editor.
+
+#include "editor/VudovaModel.h"
+#include "snapshot/CommandTable.h"
+
+namespace kestrava {
+
+namespace {
+
+using Task = QCoro::Task<void>;
+
+// Opens the numbered scene's editor beside its row, or closes it without such a scene.
+Task stepEditor(Command& c)
+{
+    c.model().setEditingStepID(c.scene() ? std::optional<QUuid>(c.scene()->id) : std::nullopt);
+    co_await c.pause(0.5);
+}
+
+} // namespace
+
+void addSceneEditorCommands(CommandTable& table)
+{
+    table.add(78, {QStringLiteral("stepEditor")}, stepEditor);
+}
+
+} // namespace kestrava

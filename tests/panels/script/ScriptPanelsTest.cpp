@@ -1,0 +1,104 @@
+#include "panels/script/ScriptPanels.h"
+
+#include "editor/ModelFixture.h"
+#include "panels/script/CreationDetails.h"
+#include "panels/script/EditHistory.h"
+#include "panels/script/RecordingPath.h"
+#include "panels/script/ScriptPane.h"
+#include "panels/script/StepEditor.h"
+#include "panels/script/TextLabel.h"
+#include "shell/SceneInspector.h"
+#include "shell/VudovaBar.h"
+#include "shell/VudovaView.h"
+#include "shell/kit/KitButton.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kestrava;
+
+namespace {
+
+// The editor window with the script panels in place.
+class ScriptPanelsTest : public ::testing::Test {
+protected:
+    ScriptPanelsTest()
+        : view(*fixture, UserDefaults(dir.file(QStringLiteral("settings.ini")), UserDefaults::Access::readWrite), [] {})
+    {
+        ScriptPanels::install(view);
+        view.show();
+        settle();
+    }
+
+    VudovaModel& model() { return *fixture; }
+    void settle()
+    {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    test::TempDir dir;
+    test::ModelFixture fixture;
+    VudovaView view;
+};
+
+} // namespace
+
+TEST_F(ScriptPanelsTest, ThePanelsTakeTheirPlacesAndThePathStandsInForTheTimelineWhileScenesAreWritten)
+{
+    auto* pane = view.findChild<ScriptPane*>();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_NE(view.bar().findChild<EditHistory*>(), nullptr);
+    auto* path = view.findChild<RecordingPath*>();
+    ASSERT_NE(path, nullptr);
+    EXPECT_FALSE(path->isVisible());
+
+    // The inline editor of the selected scene.
+    model().openEditor(model().script().steps.front().id);
+    settle();
+    auto* inlined = view.sceneInspector().findChild<StepEditor*>();
+    ASSERT_NE(inlined, nullptr);
+    EXPECT_EQ(inlined->id(), model().script().steps.front().id);
+    inlined->closeButton().click();
+    settle();
+    EXPECT_FALSE(model().showSceneInspector());
+
+    while (!model().script().steps.empty())
+        model().deleteStep(model().script().steps.front().id);
+    model().setProgressLabel(QStringLiteral("Reading the page"));
+    settle();
+    EXPECT_TRUE(path->isVisible());
+    ASSERT_EQ(path->shown().size(), 4u);
+    EXPECT_EQ(path->shown().front().state, RecordingPath::State::inProgress);
+    model().setOverview(PageOverview{});
+    settle();
+    EXPECT_EQ(path->shown().front().state, RecordingPath::State::complete);
+    EXPECT_EQ(path->shown()[1].state, RecordingPath::State::inProgress);
+
+    model().setProgressLabel(std::nullopt);
+    settle();
+    EXPECT_FALSE(path->isVisible());
+}
+
+TEST_F(ScriptPanelsTest, ARecordingRunShowsItsTimeAtTheFootOfThePane)
+{
+    auto* pane = view.findChild<ScriptPane*>();
+    ASSERT_NE(pane, nullptr);
+    CreationDetails& details = pane->creationDetails();
+    EXPECT_FALSE(details.isVisible());
+    model().setRunState(RunState::running());
+    model().setPlayhead(75.34);
+    settle();
+    EXPECT_TRUE(details.isVisible());
+    EXPECT_EQ(details.status().text(), QStringLiteral("Recording"));
+    EXPECT_EQ(details.trailing().text(), QStringLiteral("01:15.3"));
+    EXPECT_TRUE(details.request().isVisible());
+    EXPECT_EQ(details.request().text(), model().prompt());
+    model().setRunState(RunState::failed(QStringLiteral("The page went away.")));
+    settle();
+    EXPECT_FALSE(details.isVisible());
+}
