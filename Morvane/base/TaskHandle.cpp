@@ -20,6 +20,8 @@ void TaskHandle::start(Work work)
     cancel();
     std::erase_if(running_, [](const std::shared_ptr<Run>& state) { return !state->running; });
     source_ = std::stop_source{};
+    if (closed_)
+        source_.request_stop();
     running_.push_back(std::make_shared<Run>());
     run(std::move(work), source_.get_token(), running_.back());
 }
@@ -44,6 +46,12 @@ void TaskHandle::cancel()
     if (source_.stop_possible())
         source_.request_stop();
     source_ = std::stop_source{std::nostopstate};
+}
+
+void TaskHandle::close()
+{
+    closed_ = true;
+    cancel();
 }
 
 void TaskHandle::takeOver(TaskHandle& other)

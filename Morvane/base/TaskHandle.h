@@ -25,6 +25,8 @@ public:
     // quietly; any other exception escaping the work is logged, as nothing awaits it.
     void start(Work work);
     void cancel();
+    // Cancels the work; work started from now on starts stopped.
+    void close();
     // Some work started here has not ended yet: the current work, or cancelled work still unwinding.
     bool isRunning() const;
     // Completes when the work started last has ended, however it ended; at once when it has already.
@@ -42,6 +44,7 @@ private:
     std::stop_source source_{std::nostopstate};
     // One state per started piece of work that may not have ended; each is cleared as its work ends.
     std::vector<std::shared_ptr<Run>> running_;
+    bool closed_ = false;
 };
 
 } // namespace kestrava

@@ -103,7 +103,8 @@ void VudovaModel::restore(const Revision& revision)
     setNeedsPageLoad(revision.needsPageLoad);
     setRunState(RunState::idle());
     setPlanState(PlanState::idle());
-    setVoiceState(revision.voiceIssue);
+    // A voice being made when the step was recorded has no task behind it any more.
+    setVoiceState(revision.voiceIssue.kind == VoiceState::Kind::generating ? VoiceState::idle() : revision.voiceIssue);
     setMode(revision.mode);
     if (document_.recording && !keepPlayback)
         setUpPlayback(*document_.recording, true);

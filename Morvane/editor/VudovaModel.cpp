@@ -6,6 +6,8 @@
 #include "model/SampleProject.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -66,17 +68,16 @@ VudovaModel::~VudovaModel()
         current_ = nullptr;
     services_.engine->setLoadStateHandler({});
     services_.license->onChange = {};
-    // Tasks resume on this thread's event loop to unwind; until every one has, they may still
-    // touch the model. Work started while unwinding is cancelled on the next pass.
+    // The backstop of shutDown: tasks resume on this thread's event loop to unwind, and until every
+    // one has, they may still touch the model.
     const auto handles = taskHandles();
-    for (;;) {
-        for (TaskHandle* handle : handles)
-            handle->cancel();
-        const bool running = std::any_of(handles.begin(), handles.end(), [](TaskHandle* h) { return h->isRunning(); });
-        if (!running || !QCoreApplication::instance())
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
+    for (TaskHandle* handle : handles)
+        handle->close();
+    const auto running = [&handles] {
+        return std::any_of(handles.begin(), handles.end(), [](TaskHandle* h) { return h->isRunning(); });
+    };
+    while (running() && QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     // An export stopped in the middle leaves nothing beside its destination.
     if (file_.exportFolder)
         ExportFolder::remove(*file_.exportFolder);
@@ -85,6 +86,26 @@ VudovaModel::~VudovaModel()
 VudovaModel* VudovaModel::current()
 {
     return current_.data();
+}
+
+bool VudovaModel::shutDown(std::chrono::milliseconds limit)
+{
+    closed_ = true;
+    if (walkthrough_.walkthrough)
+        walkthrough_.walkthrough->cancel();
+    const auto handles = taskHandles();
+    for (TaskHandle* handle : handles)
+        handle->close();
+    const auto running = [&handles] {
+        return std::any_of(handles.begin(), handles.end(), [](TaskHandle* h) { return h->isRunning(); });
+    };
+    const QDeadlineTimer deadline(limit);
+    // Wakes the wait below now and then, so the limit holds when nothing else happens.
+    QTimer wake;
+    wake.start(10);
+    while (running() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    return !running();
 }
 
 std::vector<TaskHandle*> VudovaModel::taskHandles()

@@ -30,10 +30,9 @@
 //     ZoomRegions.cpp      zoom regions, framing and storyboard crops
 //     StyleEdits.cpp       look settings (fields in StyleField.h), backdrop, track switches
 //   Later concerns add their own files beside these and declare their members in the matching section.
-// - Everything that reaches outside comes in through Collaborators; the model never shows a
-//   dialog itself.
-// - Long work runs in the task handles of the state structs; the destructor cancels them all and
-//   waits until they have unwound, so no task outlives the model.
+// - Everything outside comes in through Collaborators; the model never shows a dialog itself.
+// - Long work runs in the task handles of the state structs; `shutDown` (and the destructor as a
+//   backstop) cancels them all and waits until they have unwound, so no task outlives the model.
 // - Every public command, task step and write runs in a batch (`Batch`): its writes and the derived
 //   values that moved go out as one `notified` when the outermost batch ends.
 // - Everything runs on the main thread.
@@ -57,6 +56,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <concepts>
 #include <functional>
 #include <map>
@@ -95,6 +95,9 @@ public:
 
     // The model of this process; none before construction and after destruction.
     static VudovaModel* current();
+    // The quit path: refuses new work, cancels every task and waits at most `limit` for them to unwind,
+    // delivering no user input meanwhile. False when some task was still unwinding at the limit.
+    bool shutDown(std::chrono::milliseconds limit = std::chrono::seconds(3));
 
     // Observed properties: name(), setName(value), editName(edit).
 #define KESTRAVA_PROPERTY_API(name, Name, Type, field, equality, observer, key) \
@@ -507,63 +510,13 @@ private:
     using Batch = NoticeBatch<VudovaModel>;
     using Steps = TaskSteps<VudovaModel>;
 
+    // The write rule (PropertyWrites.h).
     template <Property property, Equality kind, Observer watcher, typename T>
-    void assign(T& field, T next, const char* key)
-    {
-        const Batch batch(*this, property != Property::playhead);
-        const bool notify = !sameValue<kind>(field, next);
-        if constexpr (watcher == Observer::script || watcher == Observer::recording) {
-            const T previous = std::exchange(field, std::move(next));
-            observe<watcher>(previous, field, key);
-        } else {
-            field = std::move(next);
-            observe<watcher>(field, field, key);
-        }
-        if (notify)
-            noticed<property>();
-    }
-
+    void assign(T& field, T next, const char* key);
     template <Property property, Observer watcher, typename T, typename Edit>
-    void change(T& field, Edit&& edit, const char* key)
-    {
-        const Batch batch(*this, property != Property::playhead);
-        if constexpr (watcher == Observer::script || watcher == Observer::recording) {
-            const T previous = field;
-            edit(field);
-            observe<watcher>(previous, field, key);
-        } else {
-            edit(field);
-            observe<watcher>(field, field, key);
-        }
-        noticed<property>();
-    }
-
-    template <Property property> void noticed()
-    {
-        notices_.pending.insert(property);
-        if constexpr (property == Property::playhead)
-            Q_EMIT playheadMoved(playback_.playhead);
-    }
-
-    template <Observer watcher, typename T> void observe(const T& previous, const T& now, const char* key)
-    {
-        if constexpr (watcher == Observer::script)
-            scriptObserved(previous);
-        else if constexpr (watcher == Observer::recording)
-            recordingObserved(previous);
-        else if constexpr (watcher == Observer::playhead)
-            playheadObserved();
-        else if constexpr (watcher == Observer::inspectorOpen)
-            inspectorOpenObserved();
-        else if constexpr (watcher == Observer::showMotion)
-            showMotionObserved();
-        else if constexpr (watcher == Observer::storedChoice)
-            storeChoice(key, now);
-        else if constexpr (watcher == Observer::session)
-            sessionObserved();
-        else if constexpr (watcher == Observer::review)
-            reviewObserved();
-    }
+    void change(T& field, Edit&& edit, const char* key);
+    template <Property property> void noticed();
+    template <Observer watcher, typename T> void observe(const T& previous, const T& now, const char* key);
 
     // Notices (Notices.cpp).
     DerivedValues derivedValues() const;
@@ -702,8 +655,11 @@ private:
     EditorWalkthrough walkthrough_;
     EditorUndo undo_;
     EditorNotices notices_;
+    bool closed_ = false;
 
     static QPointer<VudovaModel> current_;
 };
 
 } // namespace kestrava
+
+#include "editor/PropertyWrites.h"

@@ -107,7 +107,7 @@ void VudovaModel::watchGate()
 
 void VudovaModel::gateMayOpen()
 {
-    if (walkthrough_.waitingTakes.empty() || walkthrough_.installQueued || scriptLocked())
+    if (closed_ || walkthrough_.waitingTakes.empty() || walkthrough_.installQueued || scriptLocked())
         return;
     // Installed on the next turn, once the workflow that opened the gate has finished its writes.
     walkthrough_.installQueued = true;
@@ -118,7 +118,7 @@ void VudovaModel::installWaitingTake()
 {
     const Batch batch(*this);
     walkthrough_.installQueued = false;
-    if (walkthrough_.waitingTakes.empty() || scriptLocked())
+    if (closed_ || walkthrough_.waitingTakes.empty() || scriptLocked())
         return;
     const WalkthroughTake take = std::move(walkthrough_.waitingTakes.front());
     walkthrough_.waitingTakes.erase(walkthrough_.waitingTakes.begin());

@@ -109,10 +109,8 @@ void AppDelegate::terminate()
     if (terminated_)
         return;
     terminated_ = true;
-    if (VudovaModel* model = VudovaModel::current()) {
-        if (const auto& session = model->walkthrough())
-            session->cancel();
-    }
+    if (VudovaModel* model = VudovaModel::current())
+        model->shutDown();
     Scratch::remove();
     // Leaves the event loop without closing the windows first, which would ask again.
     QCoreApplication::exit(0);

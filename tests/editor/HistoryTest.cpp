@@ -190,6 +190,24 @@ TEST(UndoHistory, UndoAndRedoRestoreEveryFieldOfTheSnapshot)
     expectState(before);
 }
 
+TEST(UndoHistory, AStepRecordedWhileGeneratingAVoiceUndoneLeavesTheEditorUnlocked)
+{
+    ModelFixture model;
+    const DemoStep& step = model->script().steps.front();
+    model->setVoiceState(VoiceState::generating(step.id, 0, 1));
+    model->remember(QStringLiteral("Write Walkthrough"));
+    model->setPrompt(QStringLiteral("Written while voicing"));
+    model->setVoiceState(VoiceState::idle());
+    ASSERT_FALSE(model->scriptLocked());
+
+    model->performHistory(false);
+    EXPECT_EQ(model->prompt(), VudovaModel::sampleScenario);
+    EXPECT_EQ(model->voiceState(), VoiceState::idle());
+    EXPECT_FALSE(model->scriptLocked());
+    model->performHistory(true);
+    EXPECT_FALSE(model->scriptLocked());
+}
+
 TEST(UndoHistory, UndoAcrossANewDocumentBringsBackItsIdentity)
 {
     ModelFixture model;

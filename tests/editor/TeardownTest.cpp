@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -87,5 +88,64 @@ TEST(Teardown, WorkReplacedWhileItUnwindsIsStillWaitedFor)
 
     fixture.model.reset();
 
+    EXPECT_TRUE(*unwound);
+}
+
+TEST(Teardown, ShutDownEndsStalledWorkWithinItsLimitAndStartsNoMore)
+{
+    FakeHttpServer server;
+    FakeResponse stalled = FakeResponse::json("{}");
+    stalled.delay = 3s;
+    server.on("GET", "/stalled", stalled);
+    const QUrl url(QString::fromStdString(server.baseUrl() + "/stalled"));
+    ModelFixture fixture;
+    VirtualClock& clock = fixture.clock;
+    const auto network = std::make_shared<bool>(false);
+    const auto sleeping = std::make_shared<bool>(false);
+    fixture.engine->onLoad = [url, network](std::stop_token token) -> QCoro::Task<void> {
+        const Unwound mark{network};
+        HttpRequest request;
+        request.url = url;
+        co_await VudovaHTTP::send(request, token);
+    };
+    fixture->loadProjectWebsite();
+    for (int turn = 0; server.requests().empty() && turn < 10000; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(server.requests().size(), 1u);
+    fixture->startMusicTask(
+        MusicOperation::composing, true, [&clock, sleeping](std::stop_token token) -> QCoro::Task<MusicTrack> {
+            const Unwound mark{sleeping};
+            co_await clock.sleep(600, token);
+            co_return MusicTrack{{}, {}, Scratch::Media(QStringLiteral("/nowhere/bed.mp3")), {}};
+        });
+    ASSERT_TRUE(fixture->musicBusy());
+
+    // Well before the server would answer.
+    EXPECT_TRUE(fixture->shutDown(1s));
+    EXPECT_TRUE(*network);
+    EXPECT_TRUE(*sleeping);
+
+    // Work asked for afterwards starts stopped: nothing more is sent.
+    fixture->loadProjectWebsite();
+    EXPECT_TRUE(fixture->shutDown(1s));
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST(Teardown, ShutDownGivesUpOnWorkThatIgnoresItsStopAtTheLimit)
+{
+    ModelFixture fixture;
+    const auto unwound = std::make_shared<bool>(false);
+    fixture.engine->onLoad = [unwound](std::stop_token) -> QCoro::Task<void> {
+        const Unwound mark{unwound};
+        co_await QCoro::sleepFor(1s);
+    };
+    fixture->loadProjectWebsite();
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(fixture->shutDown(200ms));
+    EXPECT_LT(waited.elapsed(), 800);
+    EXPECT_FALSE(*unwound);
+    // The destructor still waits for it.
+    fixture.model.reset();
     EXPECT_TRUE(*unwound);
 }
