@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <fcntl.h>
@@ -52,6 +53,19 @@ bool isExportFolder(const QString& name)
     return name.startsWith(folderPrefix) && id.size() == 36 && !QUuid::fromString(id).isNull();
 }
 
+// What exports of earlier versions, which took no lock, left beside their destination: the movie's part file
+// ("..kestrava-<id>.mp4.<id>.partial"), the finished movie not yet moved into place (".kestrava-<id>.mp4" or
+// ".gif") and the animation's own temporary file (".kestrava-<id>.gif.XXXXXX").
+bool isEarlierPart(const QString& name)
+{
+    static const QString id = QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.(?:\\.kestrava-%1\\.mp4\\.%1\\.partial|kestrava-%1\\.mp4"
+                       "|kestrava-%1\\.gif(?:\\.[A-Za-z0-9]{6})?)$")
+            .arg(id));
+    return pattern.match(name).hasMatch();
+}
+
 void flushFolder(const QString& folder)
 {
     const Descriptor directory(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -68,6 +82,7 @@ ExportFolder::ExportFolder(const QString& destination, ExportSettings::Format fo
         throw FileError::fromErrno(refusal, true);
     const QString folder = QFileInfo(destination_).absolutePath();
     PartLock::removeLeftovers(folder, isExportFolder);
+    PartLock::removeUnopened(folder, isEarlierPart);
     path_ = QDir(folder).filePath(folderPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (::mkdir(native(path_).constData(), 0700) != 0)
         throw FileError::fromErrno(errno, true);
@@ -92,7 +107,7 @@ void ExportFolder::copy(const QString& file, const std::stop_token& token) const
     const Descriptor in(::open(native(file).constData(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0)
         throw FileError::fromErrno(errno, false);
-    struct stat status {};
+    struct stat status { };
     if (::fstat(in.fd, &status) != 0 || !S_ISREG(status.st_mode))
         throw FileError(FileError::Kind::readFailed);
     const Descriptor out(::open(native(movie_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));

@@ -13,7 +13,8 @@ namespace kestrava {
 // A private folder beside an export's destination, on the same file system, that holds the movie
 // ("Kestrava.mp4" or "Kestrava.gif") until it is moved over the destination in one step. Dropped, it
 // goes with everything in it, so a failed or cancelled export leaves the destination as it was. It is
-// locked while it lives: the folders of exports whose process ended are removed by the next export there.
+// locked while it lives: the folders of exports whose process ended are removed by the next export there, and
+// so are the hidden files that exports of earlier versions left there, once no process has them open.
 class ExportFolder {
 public:
     // Throws FileError when ExportDestination refuses the destination, or the folder cannot be made.

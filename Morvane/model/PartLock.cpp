@@ -75,4 +75,27 @@ void PartLock::removeLeftovers(const QString& folder, const std::function<bool(c
     }
 }
 
+void PartLock::removeUnopened(const QString& folder, const std::function<bool(const QString&)>& isPart)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isPart(name))
+            continue;
+        const QByteArray native = QFile::encodeName(dir.filePath(name));
+        const int fd = openItem(native);
+        if (fd < 0)
+            continue;
+        struct stat info { };
+        // A write lease is granted only while no other descriptor, in any process, has the file open, and it
+        // keeps others from opening it until it is let go.
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+            && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) {
+            if (sameItem(fd, native))
+                ::unlink(native.constData());
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        }
+        ::close(fd);
+    }
+}
+
 } // namespace kestrava

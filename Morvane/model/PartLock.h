@@ -20,6 +20,9 @@ public:
     // Removes the files and folders in `folder` that `isPart` takes by name, that belong to this user and
     // that no lock holds.
     static void removeLeftovers(const QString& folder, const std::function<bool(const QString&)>& isPart);
+    // Removes the regular files in `folder` that `isPart` takes by name, that belong to this user and that no
+    // process has open: the part files of writes that took no lock.
+    static void removeUnopened(const QString& folder, const std::function<bool(const QString&)>& isPart);
 
 private:
     int fd_ = -1;

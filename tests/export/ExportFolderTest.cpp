@@ -174,6 +174,38 @@ TEST_F(ExportFolderTest, RemovesTheFoldersOfEndedExportsBesideTheDestination)
     EXPECT_EQ(entries(), expected);
 }
 
+// Exports of earlier versions wrote their movie beside the destination under hidden names and took no lock: the
+// next export removes what a killed one left there, unless a process still has it open. Other names stay.
+TEST_F(ExportFolderTest, RemovesThePartFilesOfEarlierExportsThatNoProcessHasOpen)
+{
+    const QString id = QStringLiteral("0b6f7c52-6a0e-4c55-9d43-2f5b8b1e7a10");
+    const QString other = QStringLiteral("9e3d9f8a-1c2b-4d5e-8f70-112233445566");
+    const QStringList left
+        = {QStringLiteral("..kestrava-%1.mp4.%2.partial").arg(id, other), QStringLiteral(".kestrava-%1.mp4").arg(id),
+            QStringLiteral(".kestrava-%1.gif").arg(other), QStringLiteral(".kestrava-%1.gif.aZ09xY").arg(id)};
+    for (const QString& name : left)
+        writeFile(out_.file(name), QByteArray(1 << 20, 'x'));
+    const QString open = QStringLiteral("..kestrava-%1.mp4.%2.partial").arg(other, id);
+    QStringList kept = {open, QStringLiteral(".kestrava-notes.mp4"), QStringLiteral(".Demo.mp4.%1.partial").arg(id),
+        QStringLiteral("..kestrava-%1.mp4.partial").arg(id), QStringLiteral(".kestrava-%1.mov").arg(id)};
+    for (const QString& name : kept)
+        writeFile(out_.file(name), "kept");
+    // A link by such a name is not followed, nor removed.
+    const QString link = QStringLiteral(".kestrava-%1.mp4").arg(other);
+    ASSERT_TRUE(QFile::link(out_.file(QStringLiteral(".kestrava-notes.mp4")), out_.file(link)));
+    kept << link;
+    // An earlier version still writing has its part file open.
+    QFile writing(out_.file(open));
+    ASSERT_TRUE(writing.open(QIODevice::Append));
+    {
+        const ExportFolder folder(out_.file(QStringLiteral("Demo.mp4")), Format::mp4);
+        kept << QFileInfo(folder.path()).fileName();
+        kept.sort();
+        EXPECT_EQ(entries(), kept);
+    }
+    EXPECT_EQ(contents(out_.file(open)), "kept");
+}
+
 TEST_F(ExportFolderTest, RemovesAFolderLeftBehind)
 {
     QString left;

@@ -1,8 +1,10 @@
 #include "panels/newvideo/OnboardingView.h"
 
 #include "editor/VudovaModel.h"
+#include "model/SampleProject.h"
 #include "panels/newvideo/CreatorText.h"
 #include "panels/newvideo/VideoCreator.h"
+#include "platform/audio/AudioEngine.h"
 #include "shell/MorvaneApp.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Hairline.h"
@@ -16,7 +18,9 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kestrava {
 
@@ -61,6 +65,7 @@ OnboardingView::OnboardingView(MorvaneApp& app, bool firstLaunch, CreatorParts p
     , app_(app)
     , model_(&app.model())
     , setup_(CreatorText::freshSetup())
+    , movie_([clock = &app.model().clock()] { return AudioEngine::forDefaultOutput(*clock); })
     , firstLaunch_(firstLaunch)
     , parts_(std::move(parts))
 {
@@ -82,7 +87,21 @@ OnboardingView::OnboardingView(MorvaneApp& app, bool firstLaunch, CreatorParts p
     refreshLibrary();
 }
 
-OnboardingView::~OnboardingView() = default;
+OnboardingView::~OnboardingView()
+{
+    // The sample player uses the playback object until it goes.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void OnboardingView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Nothing activates a window by itself where no window manager runs; the sample plays once it is active.
+    QTimer::singleShot(0, this, [this] {
+        if (QWindow* shown = window()->windowHandle())
+            shown->requestActivate();
+    });
+}
 
 QWidget* OnboardingView::header()
 {
@@ -241,6 +260,7 @@ QWidget* OnboardingView::sampleSection()
     length->setFont(Fonts::mono(11.5));
     titles->addWidget(length);
     column->addLayout(titles);
+    column->addWidget(new SampleMovie(movie_, SampleProject::script(), SampleMovie::url()));
     column->addWidget(new Hairline);
     auto* open = new KitButton(PlainButtonStyle{Theme::accent}, QStringLiteral("Open in editor"));
     open->setFont(Fonts::text(13, QFont::Medium));
@@ -302,6 +322,7 @@ void OnboardingView::preview()
         return;
     if (!setup_.project())
         return;
+    movie_.setAutoplayPending(false);
     // Until the preview page is there the project opens in the editor as set up.
     app_.finishWelcome(setup_);
     leave();
@@ -311,6 +332,7 @@ void OnboardingView::openFile(const QUrl& url)
 {
     if (!model_)
         return;
+    movie_.setAutoplayPending(false);
     model_->closeProjectPreview();
     app_.finishWelcome(CreatorText::sampleSetup());
     model_->openProject(url);

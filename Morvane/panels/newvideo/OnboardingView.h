@@ -3,6 +3,7 @@
 #include "model/CaptureSource.h"
 #include "model/ProjectSetup.h"
 #include "panels/newvideo/CreatorParts.h"
+#include "panels/newvideo/SampleMovie.h"
 #include "shell/kit/RefreshHub.h"
 
 #include <QPointer>
@@ -32,6 +33,10 @@ public:
     const ProjectSetup& setup() const { return setup_; }
     bool previewing() const { return previewing_; }
     VideoCreator& creator() const { return *creator_; }
+    SampleMovie::Playback& movie() { return movie_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void changePage(bool previewing);
@@ -53,6 +58,7 @@ private:
     QPointer<VudovaModel> model_;
     RefreshHub hub_;
     ProjectSetup setup_;
+    SampleMovie::Playback movie_;
     bool previewing_ = false;
     bool firstLaunch_ = false;
     CreatorParts parts_;

@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -34,10 +33,7 @@ TimelinePane::TimelinePane(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     , selected_(model.selectedStepID())
 {
     setObjectName(QStringLiteral("timeline"));
-    stack_ = new QStackedLayout(this);
-    editor_ = new QWidget;
-    stack_->addWidget(editor_);
-    auto* column = new QVBoxLayout(editor_);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     transport_ = new TransportBar(model, hub);
@@ -85,24 +81,10 @@ TimelinePane::TimelinePane(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     column->addStretch(1);
 
     using P = EditorProperty;
-    hub.watch(this,
-        {{P::script, P::timelineZoom, P::tracksOpen, P::runState, P::music, P::progressLabel, P::settings,
-            P::recording}},
+    hub.watch(this, {{P::script, P::timelineZoom, P::tracksOpen, P::runState, P::music, P::settings, P::recording}},
         [this] { refresh(); });
     hub.watch(this, {{P::selectedStepID}}, [this] { selectionMoved(); });
     hub.watchPlayhead(this, [this](double seconds) { playheadMoved(seconds); });
-    refresh();
-}
-
-void TimelinePane::setCreationProgress(QWidget* progress)
-{
-    if (progress_) {
-        stack_->removeWidget(progress_);
-        delete progress_;
-    }
-    progress_ = progress;
-    if (progress)
-        stack_->addWidget(progress);
     refresh();
 }
 
@@ -122,10 +104,6 @@ void TimelinePane::refresh()
         return;
     ++refreshes_;
     const VudovaModel& model = *model_;
-    const bool creating = model.progressLabel() && model.script().steps.empty();
-    stack_->setCurrentWidget(creating && progress_ ? progress_ : editor_);
-    editor_->setVisible(!creating || !progress_);
-
     const double height = TimelineGeometry::trackHeight(model.music().has_value());
     const bool open = model.tracksOpen();
     // The area follows the toggle in the panel animation; a new height without a toggle applies at once.

@@ -10,7 +10,6 @@
 
 class QScrollArea;
 class QScrollBar;
-class QStackedLayout;
 
 namespace kestrava {
 
@@ -22,15 +21,12 @@ class VudovaModel;
 
 // The editor window's timeline, below the stage: the transport bar on top and, below it, the track area that the
 // user can collapse, with the column of track labels on the left and the horizontally scrolling track canvas
-// beside it. While a new video is being made and there are no scenes yet, the creation progress shows instead.
-// It keeps no project state: the model's notices refresh it through `hub`.
+// beside it. It keeps no project state: the model's notices refresh it through `hub`.
 class TimelinePane : public QWidget {
     Q_OBJECT
 public:
     TimelinePane(VudovaModel& model, RefreshHub& hub, QWidget* parent = nullptr);
 
-    // The view of the creation pipeline's stages; the pane takes it.
-    void setCreationProgress(QWidget* progress);
     // The editor that "Add narration" opens for a scene's new line.
     void setLineEditor(std::function<QWidget*(VudovaModel& model, const QUuid& step)> editor);
 
@@ -55,9 +51,6 @@ private:
     double heldZoom() const;
 
     QPointer<VudovaModel> model_;
-    QStackedLayout* stack_ = nullptr;
-    QWidget* editor_ = nullptr;
-    QWidget* progress_ = nullptr;
     TransportBar* transport_ = nullptr;
     QWidget* area_ = nullptr;
     QWidget* top_ = nullptr;

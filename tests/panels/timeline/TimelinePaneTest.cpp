@@ -177,6 +177,7 @@ TEST_F(TimelinePaneTest, TheToggleCollapsesTheTrackArea)
     QWidget* area = pane->findChild<QWidget*>(QStringLiteral("trackArea"));
     ASSERT_NE(area, nullptr);
     EXPECT_TRUE(test::eventually([&] { return !area->isVisible(); }, 3000)) << "collapsed to nothing";
+    EXPECT_EQ(control(QStringLiteral("Zoom in")), nullptr) << "no zoom controls while collapsed";
     toggle.click();
     EXPECT_TRUE(test::eventually([&] { return area->height() == 200; }, 3000));
 }
@@ -293,6 +294,48 @@ TEST_F(TimelinePaneTest, AddNarrationOpensTheLineEditorOfTheSelectedOrFirstScene
     model().setProgressLabel(QStringLiteral("Reading website…"));
     settle();
     EXPECT_FALSE(buttons.addButton().isEnabled()) << "locked";
+}
+
+TEST_F(TimelinePaneTest, MusicAddsARowWithItsMuteSwitchAndThirtyPoints)
+{
+    QWidget* area = pane->findChild<QWidget*>(QStringLiteral("trackArea"));
+    EXPECT_EQ(area->height(), 200);
+    // A file outside the scratch folder, which the track never deletes.
+    MusicTrack track{{}, {}, Scratch::Media(QStringLiteral("/elsewhere/morning.mp3")), {}};
+    track.info.title = QStringLiteral("Bright morning");
+    track.info.duration = 20;
+    model().setMusicTrack(track);
+    settle();
+    EXPECT_TRUE(test::eventually([&] { return area->height() == 230; }, 3000));
+    EXPECT_EQ(canvas().height(), 230);
+    ASSERT_NE(control(QStringLiteral("Music settings")), nullptr);
+    auto* mute = control<KitButton>(QStringLiteral("Mute music"));
+    ASSERT_NE(mute, nullptr);
+    mute->click();
+    settle();
+    EXPECT_FALSE(model().music()->info.enabled);
+    EXPECT_EQ(model().history().undoName(), QStringLiteral("Toggle Music"));
+    EXPECT_EQ(mute->accessibleName(), QStringLiteral("Unmute music"));
+    EXPECT_EQ(mute->symbol(), QStringLiteral("speaker.slash"));
+
+    static_cast<QAbstractButton*>(control(QStringLiteral("Music settings")))->click();
+    EXPECT_TRUE(model().showMusic());
+
+    model().setMusicTrack(std::nullopt);
+    settle();
+    EXPECT_TRUE(test::eventually([&] { return area->height() == 200; }, 3000));
+    EXPECT_EQ(control(QStringLiteral("Music settings")), nullptr);
+}
+
+TEST_F(TimelinePaneTest, TheVoiceRowReadsDraftOnlyUntilVoiceIsMade)
+{
+    ASSERT_FALSE(model().pendingVoiceSteps().empty()) << "the sample's lines have no clips before it starts";
+    ASSERT_TRUE(model().currentVoice().empty());
+    EXPECT_TRUE(TrackLabels::draftOnly(model()));
+    model().setVoiceState(VoiceState::generating(model().script().steps.front().id, 0, 1));
+    EXPECT_FALSE(TrackLabels::draftOnly(model())) << "not while voice is being made";
+    model().setVoiceState(VoiceState::failed(QStringLiteral("No key.")));
+    EXPECT_TRUE(TrackLabels::draftOnly(model()));
 }
 
 } // namespace
