@@ -1,0 +1,69 @@
+#pragma once
+
+#include "render/CameraState.h"
+
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace kestrava {
+
+class LiveContent;
+class PlayerView;
+class RefreshHub;
+class VudovaModel;
+class VudovaScene;
+
+// The video frame on the stage, drawn by the compositor as the export draws it: backdrop, window card and browser
+// bar below; in the card's content area the live page or the recorded movie under the camera at the playhead; the
+// pointer, effects, captions and signature mark above, on a layer the pointer passes through.
+class StageCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double cornerRadius = 10;
+
+    enum class Content { live, movie, waiting };
+
+    StageCanvas(VudovaModel& model, RefreshHub& hub, QWidget* parent = nullptr);
+    ~StageCanvas() override;
+
+    Content content() const { return content_; }
+    // The card's content area, in the canvas's points.
+    QRect contentArea() const { return contentArea_; }
+    LiveContent& live() const { return *live_; }
+    PlayerView& movie() const { return *movie_; }
+    // The camera of the content at the playhead.
+    const CameraState& camera() const { return camera_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class Overlay;
+    class Waiting;
+
+    // Builds the scenes, the underlay and the content for the model's state and the canvas size.
+    void rebuild();
+    // Follows the playhead: the content's camera and the overlay.
+    void moved(double playhead);
+
+    QPointer<VudovaModel> model_;
+    std::shared_ptr<const VudovaScene> local_;
+    std::shared_ptr<const VudovaScene> stage_;
+    QPixmap underlay_;
+    QPainterPath contentPath_;
+    QRect contentArea_;
+    Content content_ = Content::live;
+    CameraState camera_;
+    LiveContent* live_ = nullptr;
+    PlayerView* movie_ = nullptr;
+    Waiting* waiting_ = nullptr;
+    Overlay* overlay_ = nullptr;
+};
+
+} // namespace kestrava

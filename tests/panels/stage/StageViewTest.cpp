@@ -1,0 +1,251 @@
+#include "panels/stage/StageView.h"
+
+#include "editor/ModelFixture.h"
+#include "panels/stage/AddressBox.h"
+#include "panels/stage/LiveContent.h"
+#include "panels/stage/PlayerView.h"
+#include "panels/stage/StageCanvas.h"
+#include "panels/stage/StageHeader.h"
+#include "panels/stage/StatusLine.h"
+#include "shell/VudovaView.h"
+#include "shell/kit/FormatPicker.h"
+#include "shell/kit/FramingPicker.h"
+#include "shell/kit/KitButton.h"
+#include "support/Eventually.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kestrava;
+
+namespace {
+
+// The editor window of a browserless model with the stage in its centre column, shown off screen.
+class StageViewTest : public testing::Test {
+protected:
+    StageViewTest()
+        : view(*fixture, UserDefaults(dir.file(QStringLiteral("settings.ini")), UserDefaults::Access::readWrite), [] {})
+    {
+        stage = new StageView(*fixture, view.hub());
+        view.setStage(stage);
+        view.show();
+        view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        settle();
+    }
+
+    VudovaModel& model() { return *fixture; }
+    StageHeader& header() { return stage->header(); }
+    StatusLine& status() { return header().status(); }
+    StageCanvas& canvas() { return stage->canvas(); }
+
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void fail(const DemoStep& step)
+    {
+        model().editStepStatus(
+            [&](StepStatuses& statuses) { statuses[step.id] = StepStatus::failed(QStringLiteral("No target.")); });
+    }
+
+    test::TempDir dir;
+    test::ModelFixture fixture;
+    VudovaView view;
+    StageView* stage = nullptr;
+};
+
+TEST_F(StageViewTest, TheCanvasFillsTheColumnInTheProjectsShapeAndFocusModeDropsTheHeader)
+{
+    ASSERT_TRUE(header().isVisible());
+    const QWidget& area = *canvas().parentWidget();
+    const auto fitted = [&](QMargins padding) {
+        const QRect inside = area.rect().marginsRemoved(padding);
+        const QRect box = canvas().geometry();
+        const bool centred = std::abs(box.center().x() - inside.center().x()) <= 1
+            && std::abs(box.center().y() - inside.center().y()) <= 1;
+        const bool touches = box.width() == inside.width() || box.height() == inside.height();
+        return centred && touches && std::abs(box.width() * 9.0 / 16 - box.height()) <= 1;
+    };
+    EXPECT_TRUE(fitted(QMargins(14, 0, 14, 16)));
+
+    model().setFocusMode(true);
+    settle();
+    EXPECT_FALSE(header().isVisible());
+    EXPECT_TRUE(fitted(QMargins(14, 10, 14, 10)));
+
+    model().setFocusMode(false);
+    model().setAspectRatio(AspectRatio::portrait);
+    settle();
+    EXPECT_TRUE(header().isVisible());
+    EXPECT_EQ(canvas().height(), area.height() - 16);
+    EXPECT_NEAR(canvas().width(), canvas().height() * 9.0 / 16, 1);
+}
+
+TEST_F(StageViewTest, TheStatusLineTellsProgressAndFailuresAndActsOnThem)
+{
+    model().setRunState(RunState::failed(QStringLiteral("The page went away.")));
+    settle();
+    EXPECT_EQ(status().shown().kind, StatusShown::Kind::error);
+    EXPECT_TRUE(status().dismissButton().isVisible());
+    EXPECT_EQ(status().textLabel().toolTip(), QStringLiteral("The page went away."));
+
+    const std::vector<DemoStep> steps = model().script().steps;
+    ASSERT_GE(steps.size(), 3u);
+    fail(steps[2]);
+    fail(steps[1]);
+    settle();
+    EXPECT_EQ(status().shown().kind, StatusShown::Kind::error) << "the failed run comes first";
+
+    QTest::mouseClick(&status().dismissButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model().runState(), RunState::idle());
+    EXPECT_FALSE(status().dismissButton().isVisible());
+    ASSERT_TRUE(status().failedButton().isVisible()) << "the failed scenes show at once";
+    EXPECT_EQ(status().failedButton().text(), QStringLiteral("2 steps failed"));
+
+    model().selectStep(steps[0].id);
+    QTest::mouseClick(&status().failedButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model().selectedStepID(), steps[1].id) << "the earlier in script order";
+
+    model().setProgressLabel(QStringLiteral("Writing the script"));
+    settle();
+    EXPECT_EQ(status().shown().kind, StatusShown::Kind::progress);
+    EXPECT_EQ(status().textLabel().text(), QStringLiteral("Writing the script"));
+    EXPECT_FALSE(status().failedButton().isVisible());
+    EXPECT_FALSE(header().formatPicker().isVisible()) << "no format change while a creation runs";
+}
+
+TEST_F(StageViewTest, TheAddressFieldWritesTheModelAndEscapeGivesTheEditUp)
+{
+    model().setMode(EditorMode::live);
+    settle();
+    ASSERT_TRUE(header().address().isVisible());
+    QLineEdit& field = header().address().field();
+    const QString loaded = model().script().url.toString(QUrl::FullyEncoded);
+    EXPECT_EQ(field.text(), model().urlText());
+    EXPECT_EQ(header().address().goButton().toolTip(), QStringLiteral("Reload website"));
+
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("https://example.org"));
+    settle();
+    EXPECT_EQ(model().urlText(), QStringLiteral("https://example.org"));
+    EXPECT_EQ(header().address().goButton().toolTip(), QStringLiteral("Create video"));
+
+    QTest::keyClick(&field, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(model().urlText(), loaded);
+    EXPECT_EQ(field.text(), loaded);
+    EXPECT_FALSE(field.hasFocus());
+    EXPECT_EQ(header().address().goButton().toolTip(), QStringLiteral("Reload website"));
+
+    // A focus request reaches the field, except while the new-video sheet is up.
+    model().setShowNewVideo(true);
+    model().setRequestAddressFocus(model().requestAddressFocus() + 1);
+    settle();
+    EXPECT_FALSE(field.hasFocus());
+    model().setShowNewVideo(false);
+    model().setRequestAddressFocus(model().requestAddressFocus() + 1);
+    settle();
+    EXPECT_TRUE(field.hasFocus());
+
+    // Return on a changed address makes a new video from it.
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("https://example.org"));
+    QTest::keyClick(&field, Qt::Key_Return);
+    settle();
+    // The creation reads that page first (and, with no browser here, fails and rolls back).
+    EXPECT_TRUE(test::eventually(
+        [&] {
+            const auto& loads = fixture.engine->loads;
+            return std::find(loads.begin(), loads.end(), QUrl(QStringLiteral("https://example.org"))) != loads.end();
+        },
+        3000));
+    EXPECT_FALSE(field.hasFocus());
+    model().cancelCreation();
+}
+
+TEST_F(StageViewTest, AMismatchedRecordingOffersTheFramingPickerWhichWritesOneUndoStep)
+{
+    ASSERT_TRUE(model().recording()) << "the sample's recording";
+    model().setMode(EditorMode::review);
+    model().setAspectRatio(AspectRatio::portrait);
+    settle();
+    ASSERT_TRUE(model().recordingAspectMismatch());
+    FramingPicker& picker = status().framingPicker();
+    ASSERT_TRUE(picker.isVisible());
+    EXPECT_EQ(picker.text(), QStringLiteral("Follow focus"));
+    EXPECT_FALSE(header().saveButton().isVisible());
+
+    const std::size_t steps = model().history().undoCount();
+    picker.action(FrameSizing::fit).trigger();
+    settle();
+    EXPECT_EQ(model().settings().sizing, FrameSizing::fit);
+    EXPECT_EQ(model().history().undoName(), QStringLiteral("Change Style"));
+    EXPECT_EQ(model().history().undoCount(), steps + 1);
+    EXPECT_EQ(picker.text(), QStringLiteral("Fit to frame"));
+    EXPECT_EQ(picker.symbol(), QStringLiteral("arrow.down.right.and.arrow.up.left"));
+    EXPECT_EQ(picker.toolTip(),
+        QStringLiteral(
+            "Fits the entire source recording inside the new frame. Record again for a responsive page layout."));
+    picker.action(FrameSizing::fit).trigger();
+    settle();
+    EXPECT_EQ(model().history().undoCount(), steps + 1) << "the value already set";
+
+    model().performHistory(false);
+    settle();
+    EXPECT_EQ(picker.text(), QStringLiteral("Follow focus"));
+
+    model().setProgressLabel(QStringLiteral("Writing the script"));
+    settle();
+    EXPECT_FALSE(picker.isVisible());
+    model().setProgressLabel(std::nullopt);
+    model().setMusicOperation(MusicOperation::composing);
+    settle();
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_FALSE(picker.isEnabled()) << "locked";
+}
+
+TEST_F(StageViewTest, ReviewShowsTheMovieOnceThePlayerIsThereAndLiveShowsThePage)
+{
+    model().setMode(EditorMode::review);
+    settle();
+    ASSERT_TRUE(test::eventually([&] { return model().player() != nullptr; }));
+    ASSERT_TRUE(test::eventually([&] { return canvas().content() == StageCanvas::Content::movie; }));
+    PlayerView& movie = canvas().movie();
+    EXPECT_TRUE(movie.isVisible());
+    EXPECT_EQ(movie.geometry(), canvas().contentArea());
+    EXPECT_TRUE(test::eventually([&] { return !movie.picture().isNull(); }));
+
+    model().setMode(EditorMode::live);
+    settle();
+    EXPECT_EQ(canvas().content(), StageCanvas::Content::live);
+    EXPECT_FALSE(movie.isVisible());
+    EXPECT_TRUE(canvas().live().isVisible());
+    EXPECT_EQ(canvas().live().page(), nullptr) << "no browser runs here";
+
+    model().setNeedsPageLoad(true);
+    model().setLoadState(PageLoadState::failed(QStringLiteral("Offline.")));
+    settle();
+    EXPECT_EQ(canvas().live().placeholder(), LiveContent::Placeholder::load) << "the load placeholder wins";
+    const std::size_t loads = fixture.engine->loads.size();
+    QTest::mouseClick(&canvas().live().loadButton(), Qt::LeftButton);
+    settle();
+    EXPECT_GT(fixture.engine->loads.size(), loads);
+
+    model().setNeedsPageLoad(false);
+    model().setLoadState(PageLoadState::failed(QStringLiteral("Offline.")));
+    settle();
+    EXPECT_EQ(canvas().live().placeholder(), LiveContent::Placeholder::failure);
+    EXPECT_EQ(canvas().live().placeholderText(), QStringLiteral("Offline."));
+}
+
+} // namespace
