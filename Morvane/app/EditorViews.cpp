@@ -2,6 +2,8 @@
 
 #include "panels/stage/StageView.h"
 #include "panels/timeline/TimelinePane.h"
+#include "panels/timeline/TransportBar.h"
+#include "panels/voice/VoiceControls.h"
 #include "shell/VudovaView.h"
 
 namespace kestrava {
@@ -9,7 +11,9 @@ namespace kestrava {
 void placeEditorViews(VudovaView& editor)
 {
     editor.setStage(new StageView(editor.model(), editor.hub()));
-    editor.setTimeline(new TimelinePane(editor.model(), editor.hub()));
+    auto* timeline = new TimelinePane(editor.model(), editor.hub());
+    timeline->transport().setVoiceControls(new VoiceControls(editor.model(), editor.hub()));
+    editor.setTimeline(timeline);
 }
 
 } // namespace kestrava

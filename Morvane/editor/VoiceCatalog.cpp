@@ -77,6 +77,11 @@ QCoro::Task<void> VudovaModel::loadVoices(std::stop_token token)
                                      : VoiceListState::loaded());
 }
 
+void VudovaModel::reloadVoices()
+{
+    voice_.voiceListTask.start([this](std::stop_token token) { return loadVoices(std::move(token)); });
+}
+
 bool VudovaModel::saveVoiceKey(const QString& key)
 {
     const Batch batch(*this);
@@ -90,7 +95,7 @@ bool VudovaModel::saveVoiceKey(const QString& key)
         setVoiceModel(defaultSpeechModel);
     }
     setVoices({});
-    voice_.voiceListTask.start([this](std::stop_token token) { return loadVoices(std::move(token)); });
+    reloadVoices();
     return true;
 }
 

@@ -157,6 +157,11 @@ QCoro::Task<void> VudovaModel::speakParagraphs(std::vector<NarrationPass::Paragr
         renderFirstCut();
 }
 
+void VudovaModel::stopVoice()
+{
+    voice_.voiceTask.cancel();
+}
+
 void VudovaModel::voiceFailed(const std::exception& error, const std::stop_token& token)
 {
     if (token.stop_requested() || dynamic_cast<const Cancelled*>(&error))

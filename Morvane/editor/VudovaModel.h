@@ -201,6 +201,8 @@ public:
     // The voice button: voices the pending steps once a key, a voice and a model are there, else opens
     // the voice settings.
     void voiceAction();
+    // Stops the running voice work (generation or tightening); the work then returns the voice state to idle.
+    void stopVoice();
 
     // Voice state queries (VoiceQueries.cpp).
     std::vector<DemoStep> pendingVoiceSteps() const;
@@ -210,6 +212,8 @@ public:
     // Voice catalogue and key (VoiceCatalog.cpp). The latest load wins; an older one that ends later
     // changes nothing.
     QCoro::Task<void> loadVoices(std::stop_token token = {});
+    // Loads the voice list as the model's own voice list task, for views that go away before it ends.
+    void reloadVoices();
     // Stores the key (an empty one deletes it) and reloads; false when nothing was stored.
     bool saveVoiceKey(const QString& key);
 

@@ -39,6 +39,8 @@ QString describe(TransportError::Kind kind)
         return QStringLiteral("The request holds characters that can’t be sent.");
     case TransportError::Kind::unreadableBody:
         return QStringLiteral("The request’s upload file can’t be read.");
+    case TransportError::Kind::tooLarge:
+        return QStringLiteral("The server’s answer is larger than allowed.");
     }
     return {};
 }
@@ -312,20 +314,42 @@ QCoro::Task<HttpReply> VudovaHTTP::perform(HttpRequest request, std::stop_token 
     }
     const std::unique_ptr<QNetworkReply, LaterDelete> reply(
         session().sendCustomRequest(wire, request.method, body.get()));
+    const auto tooLarge = std::make_shared<bool>(false);
     {
         QNetworkReply* raw = reply.get();
         const std::stop_callback abortOnStop(
             token, [raw] { QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection); });
+        QMetaObject::Connection headers;
+        QMetaObject::Connection progress;
+        if (const std::optional<qint64> limit = request.bodyLimit) {
+            const auto check = [raw, limit = *limit, tooLarge](qint64 received) {
+                if (*tooLarge || received < limit)
+                    return;
+                *tooLarge = true;
+                QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+            };
+            headers = QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, check] {
+                const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+                if (length.isValid())
+                    check(length.toLongLong());
+            });
+            progress = QObject::connect(
+                raw, &QNetworkReply::downloadProgress, raw, [check](qint64 received, qint64) { check(received); });
+        }
         co_await raw;
+        QObject::disconnect(headers);
+        QObject::disconnect(progress);
     }
     throwIfCancelled(token);
+    if (*tooLarge)
+        throw TransportError(TransportError::Kind::tooLarge);
 
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Codes from ContentAccessDenied on mean that the server answered with an error status.
     if ((error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) || !status.isValid())
         throw transportFailure(error);
-    co_return HttpReply{status.toInt(), reply->readAll()};
+    co_return HttpReply{status.toInt(), reply->readAll(), reply->rawHeader("Location")};
 }
 
 QCoro::Task<QByteArray> VudovaHTTP::send(HttpRequest request, std::stop_token token)

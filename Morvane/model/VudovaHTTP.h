@@ -26,6 +26,8 @@ struct HttpRequest {
     QByteArray body;
     QString bodyFile; // uploaded from this file instead of `body` when set
     std::chrono::milliseconds timeout{60'000}; // the longest wait with no data moving
+    // The transfer stops, and the answer is refused, once this many bytes of its body have arrived.
+    std::optional<qint64> bodyLimit;
 
     void setHeader(const QByteArray& name, const QByteArray& value);
     QByteArray header(const QByteArray& name) const; // empty when absent
@@ -36,13 +38,14 @@ struct HttpRequest {
 struct HttpReply {
     int status = 0; // 0 when the answer was not HTTP
     QByteArray body;
+    QByteArray location; // the Location header, when the answer has one
 };
 
 // No answer came: the service could not be reached, the transfer stalled, or the request
 // could not be sent.
 class TransportError : public UserError {
 public:
-    enum class Kind { timedOut, hostNotFound, unreachable, insecure, unsendable, unreadableBody };
+    enum class Kind { timedOut, hostNotFound, unreachable, insecure, unsendable, unreadableBody, tooLarge };
 
     explicit TransportError(Kind kind);
     Kind kind() const { return kind_; }

@@ -52,6 +52,8 @@ const CommandTable& CommandTable::standard()
         addHistoryCommands(rows);
         addPointerCommands(rows);
         addPanelCommands(rows);
+        addEditorCommands(rows);
+        addVoiceCommands(rows);
         addTimelineCommands(rows);
         addSceneEditorCommands(rows);
         return rows;

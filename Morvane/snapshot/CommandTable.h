@@ -56,6 +56,8 @@ void addReportCommands(CommandTable& table);
 void addHistoryCommands(CommandTable& table);
 void addPointerCommands(CommandTable& table);
 void addPanelCommands(CommandTable& table);
+void addEditorCommands(CommandTable& table);
+void addVoiceCommands(CommandTable& table);
 void addTimelineCommands(CommandTable& table);
 void addSceneEditorCommands(CommandTable& table);
 

@@ -77,4 +77,18 @@ QString state(const RunState& state)
     return {};
 }
 
+QString state(const VoiceState& state)
+{
+    switch (state.kind) {
+    case VoiceState::Kind::idle:
+        return QStringLiteral("idle");
+    case VoiceState::Kind::generating:
+        return QStringLiteral("generating(") + state.step.toString(QUuid::WithoutBraces) + QStringLiteral(", ")
+            + QString::number(state.done) + QStringLiteral(", ") + QString::number(state.total) + u')';
+    case VoiceState::Kind::failed:
+        return failed(state.message);
+    }
+    return {};
+}
+
 } // namespace kestrava::report

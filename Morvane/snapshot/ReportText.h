@@ -20,5 +20,7 @@ QString clock(double seconds);
 // The case name, with a failure's message in parentheses and double quotes.
 QString state(const PlanState& state);
 QString state(const RunState& state);
+// "generating(id, done, total)" while a voice is generated.
+QString state(const VoiceState& state);
 
 } // namespace kestrava::report

@@ -1,6 +1,7 @@
 #include "LoopbackFakes.h"
 
 #include "fakes/AnthropicFake.h"
+#include "fakes/AudioFixtures.h"
 #include "fakes/ElevenLabsFake.h"
 #include "fakes/HostedServiceFake.h"
 #include "fakes/OpenAICompatibleFake.h"
@@ -9,6 +10,34 @@
 #include <variant>
 
 namespace kestrava::test {
+
+namespace {
+
+// The account the cases see: two premade voices (the fixed speaker first) and one of the user's own, with samples
+// on the fake itself, which the program does not take as sample addresses; two speech models; and the fixed
+// speaker's speech as a real MP3 of 1.2 seconds with its character times.
+std::unique_ptr<ElevenLabsFake> stockedElevenLabs()
+{
+    auto fake = std::make_unique<ElevenLabsFake>();
+    const std::string samples = fake->server().baseUrl() + "/samples/";
+    const auto voice = [&](const char* id, const char* name, const char* category, nlohmann::json labels) {
+        return nlohmann::json{{"voice_id", id}, {"name", name}, {"category", category}, {"labels", labels},
+            {"preview_url", samples + id + ".mp3"}};
+    };
+    fake->setVoicePages({nlohmann::json::array({
+        voice(ElevenLabsFake::defaultVoice, "Bella", "premade", {{"accent", "american"}}),
+        voice("rachel-e2e", "Rachel", "premade", {{"accent", "american"}}),
+        voice("studio-e2e", "Studio Clone", "cloned", nlohmann::json::object()),
+    })});
+    fake->setModels(nlohmann::json::array({
+        {{"model_id", "eleven_multilingual_v2"}, {"name", "Eleven Multilingual v2"}, {"can_do_text_to_speech", true}},
+        {{"model_id", "eleven_flash_v2_5"}, {"name", "Eleven Flash v2.5"}, {"can_do_text_to_speech", true}},
+    }));
+    fake->setSpeech(ElevenLabsFake::defaultVoice, mp3File(sineTone(1.2, 44100, 2), 44100), 1.2);
+    return fake;
+}
+
+} // namespace
 
 struct LoopbackFakes::Fake {
     using Provider = OpenAICompatibleFake::Flavour;
@@ -19,7 +48,7 @@ struct LoopbackFakes::Fake {
     explicit Fake(const QString& name)
     {
         if (name == QLatin1String("elevenlabs"))
-            server = std::make_unique<ElevenLabsFake>();
+            server = stockedElevenLabs();
         else if (name == QLatin1String("openai"))
             server = std::make_unique<OpenAICompatibleFake>(Provider::openAI);
         else if (name == QLatin1String("gemini"))

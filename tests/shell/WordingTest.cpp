@@ -28,6 +28,7 @@ TEST(WordingTest, MacWordsAndKeySymbolsTakeTheDesktopsWords)
             "Use a key with Music access. Voice and music share this key in this computer’s keyring."},
         {"Keychain couldn’t save this key.", "The keyring couldn’t save this key."},
         {"Saved in Keychain.", "Saved in the keyring."},
+        {"Could not save to the keychain.", "Could not save to the keyring."},
         {"Signed out locally. Disconnect all Macs on the web to revoke the session.",
             "Signed out locally. Disconnect all computers on the web to revoke the session."},
         {"On-device transcription requires macOS 26 with an installed language.",

@@ -17,9 +17,21 @@ public:
     AudioDecoder(const QString& path, std::optional<AudioFormat> output)
         : input_(openInput(path))
     {
+        open(path.toStdString(), output);
+    }
+
+    AudioDecoder(std::unique_ptr<MemoryInput> memory, std::optional<AudioFormat> output)
+        : memory_(std::move(memory))
+        , input_(std::move(memory_->format))
+    {
+        open("sound in memory", output);
+    }
+
+    void open(const std::string& name, std::optional<AudioFormat> output)
+    {
         stream_ = av_find_best_stream(input_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (stream_ < 0)
-            throw MediaError(MediaError::Kind::noAudio, path.toStdString());
+            throw MediaError(MediaError::Kind::noAudio, name);
         for (unsigned i = 0; i < input_->nb_streams; ++i)
             if (static_cast<int>(i) != stream_)
                 input_->streams[i]->discard = AVDISCARD_ALL;
@@ -162,6 +174,8 @@ private:
         av_frame_unref(frame_.get());
     }
 
+    // The bytes of a sound read from memory; outlives the context that reads them.
+    std::unique_ptr<MemoryInput> memory_;
     InputFormat input_;
     CodecContext decoder_;
     ResampleContext resampler_;
@@ -239,6 +253,21 @@ PcmBuffer decodeAudio(
     }
     if (wanted)
         sound.fitTo(*wanted);
+    return sound;
+}
+
+PcmBuffer decodeMp3(QByteArray bytes, AudioFormat format, std::stop_token token)
+{
+    media::AudioDecoder decoder(openMemoryInput(std::move(bytes), "mp3"), format);
+    PcmBuffer sound{format.sampleRate, format.channels, {}};
+    constexpr int64_t chunk = 65536;
+    while (!decoder.finished()) {
+        throwIfCancelled(token);
+        const PcmBuffer more = decoder.read(chunk);
+        if (more.empty())
+            break;
+        sound.append(more);
+    }
     return sound;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/media/PcmBuffer.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -54,6 +55,10 @@ private:
 // Throws MediaError or Cancelled.
 PcmBuffer decodeAudio(const QString& path, AudioFormat format, double start = 0,
     std::optional<double> length = std::nullopt, std::stop_token token = {});
+
+// Decodes MP3 sound held in memory with the MP3 demuxer alone. Throws MediaError (no audio, unreadable data)
+// or Cancelled.
+PcmBuffer decodeMp3(QByteArray bytes, AudioFormat format, std::stop_token token = {});
 
 // Plays `sound` `speed` times as fast with its pitch kept (0.01 to 100); the result has round(frames / speed)
 // frames. Throws MediaError for a speed outside that range.

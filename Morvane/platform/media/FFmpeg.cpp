@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -141,6 +142,106 @@ InputFormat openInput(const QString& path)
         throw MediaError(
             opened == AVERROR(EPERM) ? MediaError::Kind::refused : MediaError::Kind::unreadable, errorText(opened));
     InputFormat input(context);
+    const int found = avformat_find_stream_info(context, nullptr);
+    if (found < 0)
+        throw MediaError(MediaError::Kind::unreadable, errorText(found));
+    return input;
+}
+
+namespace {
+
+struct MemoryCursor {
+    std::shared_ptr<const QByteArray> bytes;
+    int64_t position = 0;
+};
+
+int readMemory(void* opaque, uint8_t* buffer, int size)
+{
+    auto* cursor = static_cast<MemoryCursor*>(opaque);
+    const int64_t left = cursor->bytes->size() - cursor->position;
+    if (left <= 0)
+        return AVERROR_EOF;
+    const int count = static_cast<int>(std::min<int64_t>(left, size));
+    std::memcpy(buffer, cursor->bytes->constData() + cursor->position, static_cast<size_t>(count));
+    cursor->position += count;
+    return count;
+}
+
+int64_t seekMemory(void* opaque, int64_t offset, int whence)
+{
+    auto* cursor = static_cast<MemoryCursor*>(opaque);
+    const int64_t size = cursor->bytes->size();
+    if (whence & AVSEEK_SIZE)
+        return size;
+    int64_t target = offset;
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+        break;
+    case SEEK_CUR:
+        target += cursor->position;
+        break;
+    case SEEK_END:
+        target += size;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    if (target < 0 || target > size)
+        return AVERROR(EINVAL);
+    cursor->position = target;
+    return target;
+}
+
+void freeMemoryReader(AVIOContext* io)
+{
+    if (!io)
+        return;
+    delete static_cast<MemoryCursor*>(io->opaque);
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+}
+
+// Nothing beside the bytes can be opened.
+int openNothing(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
+    return AVERROR(EPERM);
+}
+
+} // namespace
+
+std::unique_ptr<MemoryInput> openMemoryInput(QByteArray bytes, const char* demuxer)
+{
+    quietLogs();
+    const AVInputFormat* format = av_find_input_format(demuxer);
+    if (!format)
+        throw MediaError(MediaError::Kind::unsupported, demuxer);
+    auto input = std::make_unique<MemoryInput>();
+    constexpr int bufferSize = 32768;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
+    if (!buffer)
+        throw std::bad_alloc{};
+    auto* cursor = new MemoryCursor{std::make_shared<const QByteArray>(std::move(bytes)), 0};
+    AVIOContext* io = avio_alloc_context(buffer, bufferSize, 0, cursor, readMemory, nullptr, seekMemory);
+    if (!io) {
+        delete cursor;
+        av_free(buffer);
+        throw std::bad_alloc{};
+    }
+    input->io = std::unique_ptr<AVIOContext, void (*)(AVIOContext*)>(io, freeMemoryReader);
+
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context)
+        throw std::bad_alloc{};
+    context->pb = io;
+    context->flags |= AVFMT_FLAG_CUSTOM_IO;
+    context->io_open = openNothing;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", format->name, 0);
+    const int opened = avformat_open_input(&context, nullptr, format, &options);
+    av_dict_free(&options);
+    if (opened < 0) // avformat_open_input frees the context on failure
+        throw MediaError(MediaError::Kind::unreadable, errorText(opened));
+    input->format.reset(context);
     const int found = avformat_find_stream_info(context, nullptr);
     if (found < 0)
         throw MediaError(MediaError::Kind::unreadable, errorText(found));

@@ -18,6 +18,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -109,6 +110,16 @@ std::string errorText(int code);
 // file's extension, only the file itself is read (no other protocol, file or URL can be opened
 // from inside it) and playlists are refused. Throws MediaError.
 InputFormat openInput(const QString& path);
+
+// Sound held in memory, opened with one named demuxer ("mp3") and no other: nothing but the bytes is read.
+// Throws MediaError.
+struct MemoryInput {
+    // Reads the bytes, which it keeps.
+    std::unique_ptr<AVIOContext, void (*)(AVIOContext*)> io{nullptr, nullptr};
+    // Declared last: closed before the reader it uses.
+    InputFormat format;
+};
+std::unique_ptr<MemoryInput> openMemoryInput(QByteArray bytes, const char* demuxer);
 
 // Opens the decoder of one stream with threads suited to the stream's kind. Throws MediaError.
 CodecContext openDecoder(const AVStream& stream);

@@ -18,7 +18,7 @@ struct Replacement {
 };
 
 // In order: longer phrases before the words they contain.
-constexpr std::array<Replacement, 17> replacements{{
+constexpr std::array<Replacement, 18> replacements{{
     {"Open in Vudova", "Open in Kestrava"},
     {"Connect Mac", "Connect this computer"},
     {"all Macs", "all computers"},
@@ -35,6 +35,7 @@ constexpr std::array<Replacement, 17> replacements{{
     {"(^|[.!?]\\s+)Keychain", "\\1The keyring"},
     {"\\bin Keychain", "in the keyring"},
     {"Keychain", "keyring"},
+    {"keychain", "keyring"},
     {"Finder", "Files"},
 }};
 

@@ -1,0 +1,277 @@
+#include "panels/voice/VoiceList.h"
+
+#include "panels/voice/VoiceAudition.h"
+#include "shell/Theme.h"
+#include "shell/kit/Fonts.h"
+#include "shell/kit/Paint.h"
+#include "shell/kit/Symbols.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace kestrava {
+
+namespace {
+
+constexpr int voiceHeight = 32;
+constexpr int rowGap = 2;
+constexpr int headingHeight = 6 + 16 + 2;
+constexpr int noteHeight = 20;
+constexpr int sidePadding = 6;
+constexpr int buttonSide = 24;
+constexpr int spokes = 12;
+
+} // namespace
+
+void VoiceListModel::setRows(std::vector<VoiceRow> rows)
+{
+    const auto samePlaces = [&] {
+        if (rows.size() != rows_.size())
+            return false;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].kind != rows_[i].kind || rows[i].voice.id != rows_[i].voice.id)
+                return false;
+        return true;
+    };
+    if (rows == rows_)
+        return;
+    if (samePlaces()) {
+        rows_ = std::move(rows);
+        Q_EMIT dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1));
+        return;
+    }
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+const VoiceRow* VoiceListModel::row(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= rows_.size())
+        return nullptr;
+    return &rows_[static_cast<std::size_t>(index.row())];
+}
+
+int VoiceListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant VoiceListModel::data(const QModelIndex& index, int role) const
+{
+    const VoiceRow* found = row(index);
+    if (!found)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return found->kind == VoiceRow::Kind::voice ? found->voice.name : found->text;
+    case Qt::AccessibleDescriptionRole:
+        return found->kind == VoiceRow::Kind::voice ? VoiceRows::description(found->voice) : QString();
+    case Qt::ToolTipRole:
+        return found->kind == VoiceRow::Kind::voice ? found->voice.name : QVariant();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags VoiceListModel::flags(const QModelIndex& index) const
+{
+    const VoiceRow* found = row(index);
+    return found && found->kind == VoiceRow::Kind::voice ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+class VoiceList::Delegate final : public QStyledItemDelegate {
+public:
+    explicit Delegate(VoiceList& list)
+        : QStyledItemDelegate(&list)
+        , list_(list)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const VoiceRow* row = list_.rows_.row(index);
+        if (!row)
+            return {};
+        switch (row->kind) {
+        case VoiceRow::Kind::heading:
+            return {0, headingHeight};
+        case VoiceRow::Kind::nothing:
+            return {0, noteHeight};
+        case VoiceRow::Kind::voice:
+            break;
+        }
+        return {0, voiceHeight + rowGap};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const VoiceRow* row = list_.rows_.row(index);
+        if (!row)
+            return;
+        QPainter& p = *painter;
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRect box = option.rect;
+        if (row->kind != VoiceRow::Kind::voice) {
+            const bool heading = row->kind == VoiceRow::Kind::heading;
+            p.setFont(heading ? Fonts::text(12, QFont::DemiBold) : Fonts::text(12));
+            p.setPen(Theme::muted());
+            p.drawText(
+                box.adjusted(0, heading ? 6 : 0, 0, heading ? -2 : 0), Qt::AlignLeft | Qt::AlignVCenter, row->text);
+            p.restore();
+            return;
+        }
+        paintVoice(p, QRect(box.x(), box.y(), box.width(), voiceHeight), row->voice);
+        p.restore();
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override
+    {
+        const VoiceRow* row = list_.rows_.row(index);
+        if (!row || row->kind != VoiceRow::Kind::voice || event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const bool onButton = previewButton(option.rect).contains(event->pos());
+        const QString text = onButton ? VoiceRows::preview(row->voice, playing(row->voice)).help : row->voice.name;
+        QToolTip::showText(event->globalPos(), text, view);
+        return true;
+    }
+
+private:
+    bool playing(const Voice& voice) const { return list_.audition_.current() == voice.id; }
+
+    void paintVoice(QPainter& p, const QRect& box, const Voice& voice) const
+    {
+        const bool selected = list_.actions_.chosen && list_.actions_.chosen() == voice.id;
+        const bool isPlaying = playing(voice);
+        if (selected) {
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(box), 7, 7);
+            p.fillPath(shape, Theme::selection());
+        }
+        const QRect button = previewButton(box);
+        const double fade = voice.preview ? 1.0 : 0.45;
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(isPlaying ? Theme::action() : Theme::trough(), fade));
+        p.drawEllipse(QRectF(button));
+        const QColor mark = withOpacity(isPlaying ? QColor(Qt::white) : Theme::text(), fade);
+        if (isPlaying && list_.audition_.buffering())
+            paintSpinner(p, QRectF(button).center(), mark);
+        else
+            Symbols::paint(p, QRectF(button.center().x() - 5.5, button.center().y() - 5.5, 11, 11),
+                VoiceRows::preview(voice, isPlaying).symbol, mark);
+
+        QRect text(button.right() + 1 + 5, box.y(), box.right() - button.right() - 5 - sidePadding, box.height());
+        if (selected) {
+            const QRect check(text.right() - 13, box.center().y() - 6, 13, 13);
+            Symbols::paint(p, QRectF(check), u"checkmark", Theme::accent());
+            text.setRight(check.left() - 6);
+        }
+        const QString description = VoiceRows::description(voice);
+        p.setFont(Fonts::text(11));
+        const QFontMetrics small(p.font());
+        const int describedWidth = std::min(small.horizontalAdvance(description) + 2, text.width() / 2);
+        p.setPen(Theme::muted());
+        p.drawText(QRect(text.right() - describedWidth, text.y(), describedWidth, text.height()),
+            Qt::AlignRight | Qt::AlignVCenter, small.elidedText(description, Qt::ElideRight, describedWidth));
+        p.setFont(Fonts::text(13));
+        const QFontMetrics name(p.font());
+        const int nameWidth = std::max(0, text.width() - describedWidth - 6);
+        p.setPen(Theme::text());
+        p.drawText(QRect(text.x(), text.y(), nameWidth, text.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            name.elidedText(voice.name, Qt::ElideRight, nameWidth));
+    }
+
+    void paintSpinner(QPainter& p, QPointF centre, const QColor& colour) const
+    {
+        constexpr double side = 12;
+        p.save();
+        p.translate(centre);
+        QPen pen(colour, side / 9, Qt::SolidLine, Qt::RoundCap);
+        for (int i = 0; i < spokes; ++i) {
+            const int age = (list_.spinStep_ - i + spokes) % spokes;
+            pen.setColor(withOpacity(colour, 1 - 0.75 * age / (spokes - 1.0)));
+            p.setPen(pen);
+            p.drawLine(QPointF(0, -side * 0.24), QPointF(0, -side * 0.44));
+            p.rotate(360.0 / spokes);
+        }
+        p.restore();
+    }
+
+    VoiceList& list_;
+};
+
+VoiceList::VoiceList(VoiceAudition& audition, Actions actions, QWidget* parent)
+    : QListView(parent)
+    , audition_(audition)
+    , actions_(std::move(actions))
+{
+    setModel(&rows_);
+    setItemDelegate(new Delegate(*this));
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(false);
+    setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setAccessibleName(QStringLiteral("Voices"));
+    connect(&audition_, &VoiceAudition::changed, this, &VoiceList::repaintRows);
+}
+
+QRect VoiceList::previewButton(const QRect& row)
+{
+    return {row.x() + sidePadding, row.y() + (voiceHeight - buttonSide) / 2, buttonSide, buttonSide};
+}
+
+void VoiceList::repaintRows()
+{
+    if (audition_.buffering())
+        spin_.start(1000 / spokes, this);
+    else
+        spin_.stop();
+    viewport()->update();
+}
+
+void VoiceList::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void VoiceList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const VoiceRow* row = rows_.row(index);
+    if (!row || row->kind != VoiceRow::Kind::voice)
+        return;
+    const QRect box = visualRect(index);
+    const Voice voice = row->voice;
+    if (previewButton(box).contains(event->position().toPoint())) {
+        if (voice.preview && actions_.preview)
+            actions_.preview(voice);
+    } else if (QRect(box.x(), box.y(), box.width(), voiceHeight).contains(event->position().toPoint())
+        && actions_.choose) {
+        actions_.choose(voice);
+    }
+    viewport()->update();
+}
+
+void VoiceList::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != spin_.timerId())
+        return QListView::timerEvent(event);
+    spinStep_ = (spinStep_ + 1) % spokes;
+    viewport()->update();
+}
+
+} // namespace kestrava
