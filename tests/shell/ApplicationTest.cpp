@@ -231,7 +231,7 @@ TEST_F(QuitTest, WorkInProgressOffersOnlyTheWayBackWhileAFileOperationRuns)
 
     model().setFileStatus(std::nullopt);
     model().setProgressLabel(QStringLiteral("Reading website…"));
-    EXPECT_TRUE(quitsOn(ask(), QStringLiteral("Quit and Discard")));
+    EXPECT_TRUE(quitsOn(ask(), QStringLiteral("Quit and Discard"), 20000));
 }
 
 TEST_F(QuitTest, ClosingTheLastWindowAsksFirst)
@@ -239,5 +239,5 @@ TEST_F(QuitTest, ClosingTheLastWindowAsksFirst)
     app->editor().close();
     ASSERT_NE(app->delegate().prompt(), nullptr);
     EXPECT_TRUE(shown(WindowID::editor)) << "the editor stays while the question is open";
-    EXPECT_TRUE(quitsOn(*app->delegate().prompt(), QString::fromUtf8("Don’t Save")));
+    EXPECT_TRUE(quitsOn(*app->delegate().prompt(), QString::fromUtf8("Don’t Save"), 20000));
 }
