@@ -1,5 +1,6 @@
 #include "app/EditorViews.h"
 
+#include "panels/music/MusicPanel.h"
 #include "panels/stage/StageView.h"
 #include "panels/timeline/TimelinePane.h"
 #include "panels/timeline/TransportBar.h"
@@ -14,6 +15,7 @@ void placeEditorViews(VudovaView& editor)
     auto* timeline = new TimelinePane(editor.model(), editor.hub());
     timeline->transport().setVoiceControls(new VoiceControls(editor.model(), editor.hub()));
     editor.setTimeline(timeline);
+    editor.setSidePanel(WorkRow::Panel::music, new MusicPanel(editor.model(), editor.hub()));
 }
 
 } // namespace kestrava

@@ -8,6 +8,7 @@
 #include "editor/VudovaModel.h"
 #include "export/ConsoleMessages.h"
 #include "model/Scratch.h"
+#include "panels/music/MusicChoice.h"
 #include "panels/newvideo/NewVideoSheet.h"
 #include "panels/newvideo/OnboardingView.h"
 #include "panels/export/ExportSheet.h"
@@ -75,7 +76,10 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
                            SpeechClient::elevenLabs(), MusicClient::elevenLabs(), std::move(collaborators)),
             FirstLaunch(UserDefaults::standard(), QApplication::arguments()), UserDefaults::standard());
         dialogs->window = &app.editor();
-        const CreatorParts parts;
+        CreatorParts parts;
+        parts.musicChoice = [](VudovaModel& model, Binding<std::optional<MusicBrief>> brief) -> QWidget* {
+            return new MusicChoice(model, std::move(brief));
+        };
         app.setWelcomeContent([parts](MorvaneApp& shown, bool firstLaunch) -> std::unique_ptr<QWidget> {
             return std::make_unique<OnboardingView>(shown, firstLaunch, parts);
         });
