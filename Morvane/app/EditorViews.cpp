@@ -4,6 +4,8 @@
 #include "panels/timeline/TimelinePane.h"
 #include "panels/timeline/TransportBar.h"
 #include "panels/voice/VoiceControls.h"
+#include "panels/voice/VoiceSettings.h"
+#include "panels/walkthrough/WalkthroughDesk.h"
 #include "shell/VudovaView.h"
 
 namespace kestrava {
@@ -14,6 +16,8 @@ void placeEditorViews(VudovaView& editor)
     auto* timeline = new TimelinePane(editor.model(), editor.hub());
     timeline->transport().setVoiceControls(new VoiceControls(editor.model(), editor.hub()));
     editor.setTimeline(timeline);
+    editor.setWalkthroughDesk(new WalkthroughDesk(
+        editor.model(), editor.hub(), [&editor] { return new VoiceSettings(editor.model(), editor.hub(), true); }));
 }
 
 } // namespace kestrava
