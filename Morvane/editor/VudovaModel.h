@@ -547,6 +547,10 @@ private:
     void inspectorOpenObserved();
     void showMotionObserved();
 
+    // Keys (VoiceCatalog.cpp): the voice and planner keys are read once on a worker thread, as the keyring may
+    // wait on the Secret Service or an unlock prompt; reads on the main thread take what was read or saved since.
+    void readKeys();
+
     // Stored choices (VudovaModel.cpp).
     void readChoices();
     void storeChoice(const char* key, bool value) const;
