@@ -217,8 +217,8 @@ TEST_F(LicenseManagerTest, EndingASessionDeliversNoUserInputWhileItWaits)
             &window, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     }
     EXPECT_EQ(keys.pressed, 0);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(keys.pressed, 1) << "the key comes once the session is gone";
+    QWindowSystemInterface::flushWindowSystemEvents();
+    EXPECT_EQ(keys.pressed, 1) << "the key stays queued for the program's own loop";
 }
 
 TEST_F(LicenseManagerTest, NeverKeepsATokenTheKeyringRefused)
