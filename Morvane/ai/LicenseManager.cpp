@@ -56,8 +56,10 @@ LicenseManager::Setup LicenseManager::programSetup()
 {
     Setup setup;
     setup.secrets = std::make_shared<SecretServiceStore>(Keychain::service);
-    setup.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     setup.isolated = AppInfo::isolatedSession();
+    // A snapshot or test run opens no browser.
+    if (!setup.isolated)
+        setup.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     return setup;
 }
 

@@ -12,6 +12,7 @@
 #include "panels/newvideo/OnboardingView.h"
 #include "panels/export/ExportSheet.h"
 #include "panels/script/ScriptPanels.h"
+#include "shell/AccountSheet.h"
 #include "shell/AppDelegate.h"
 #include "shell/MorvaneApp.h"
 #include "shell/SingleInstance.h"
@@ -81,6 +82,7 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
         NewVideoSheet::install(app.editor(), parts);
         placeEditorViews(app.editor());
         ExportSheet::install(app.editor(), DesktopServices::live(), AppInfo::isolatedSession());
+        AccountSheet::install(app.editor(), DesktopServices::live(), AppInfo::isolatedSession());
         ScriptPanels::install(app.editor());
         QObject::connect(&instance, &SingleInstance::activated, &app, [&app] {
             app.delegate().revealEditor();

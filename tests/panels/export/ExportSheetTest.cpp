@@ -3,6 +3,7 @@
 #include "editor/RecordedProject.h"
 #include "panels/export/ExportFooter.h"
 #include "panels/export/ExportPopover.h"
+#include "panels/export/ExportPreview.h"
 #include "panels/export/ExportSettingsRows.h"
 #include "panels/export/SavedMovie.h"
 #include "platform/media/FrameReader.h"
@@ -275,4 +276,32 @@ TEST_F(ExportSheetTest, WithoutARecordingItOffersToRecordTheScenes)
     EXPECT_TRUE(control(QStringLiteral("Cancel")));
     click(QStringLiteral("Cancel"));
     EXPECT_TRUE(eventually([&] { return !sheet() && !model().showExport(); }));
+}
+
+TEST(ExportPreviewCanvas, TheLargestFrameOfTheShapeCentredInTheArea)
+{
+    const QSizeF area(336, 224);
+    EXPECT_EQ(ExportPreview::canvas(area, AspectRatio::landscape), QRectF(0, 17.5, 336, 189));
+    EXPECT_EQ(ExportPreview::canvas(area, AspectRatio::portrait), QRectF(105, 0, 126, 224));
+    EXPECT_EQ(ExportPreview::canvas(area, AspectRatio::square), QRectF(56, 0, 224, 224));
+}
+
+TEST_F(ExportSheetTest, ReturnPressesTheMainButtonAndThenDone)
+{
+    openFromTheBar();
+    QTest::keyClick(sheet(), Qt::Key_Return);
+    settle();
+    // The save dialog was asked (and cancelled, its queue being empty): nothing started.
+    ASSERT_EQ(project.dialogs->asked.size(), 1u);
+    EXPECT_EQ(model().exportState(), ExportState::idle());
+
+    const QString file = out.write(QStringLiteral("Saved.mp4"), "x");
+    model().saved(QUrl::fromLocalFile(file), model().script(), false, FileFormat::mp4);
+    settle();
+    QTest::keyClick(sheet(), Qt::Key_Return);
+    EXPECT_TRUE(eventually([&] { return !sheet() && !model().showExport(); }));
+    // Closing leaves the finished export as it was; the next opening shows the settings again.
+    EXPECT_EQ(model().exportState().kind, Kind::done);
+    openFromTheBar();
+    EXPECT_TRUE(shows(QStringLiteral("Export video")));
 }
