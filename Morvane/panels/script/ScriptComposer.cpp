@@ -2,10 +2,12 @@
 
 #include "editor/VudovaModel.h"
 #include "panels/script/ComposerFeedback.h"
+#include "panels/script/PlannerSettings.h"
 #include "panels/script/PromptField.h"
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Shadows.h"
 #include "shell/kit/Spinner.h"
@@ -213,13 +215,39 @@ ScriptComposer::ScriptComposer(VudovaModel& model, RefreshHub& hub, QWidget* par
              P::voiceState, P::plannerSource},
             {EditorDerived::canUndo, EditorDerived::scriptLocked, EditorDerived::needsSignIn}},
         [this] { feedback_->refresh(); });
+    hub.watch(this, {{P::showPlannerSettings}}, [this] { followSettingsFlag(); });
     hadRecording_ = model.recording().has_value();
     wasRunning_ = model.isRunning();
     editingPlan_ = ComposerState::planModeFor(hadRecording_, model.progressLabel().has_value(), wasRunning_);
     refresh();
 }
 
-ScriptComposer::~ScriptComposer() = default;
+ScriptComposer::~ScriptComposer()
+{
+    delete settings_;
+}
+
+void ScriptComposer::followSettingsFlag()
+{
+    if (!model_)
+        return;
+    const bool shown = model_->showPlannerSettings();
+    if (!shown && settings_) {
+        settings_->close();
+        return;
+    }
+    if (!shown || settings_)
+        return;
+    // The chip's popover, whichever control raised the flag.
+    settings_ = new Popover(window());
+    settings_->setAttribute(Qt::WA_DeleteOnClose);
+    settings_->setContent(new PlannerSettings(*model_, hub_));
+    settings_->setHideHook([model = model_] {
+        if (model)
+            model->setShowPlannerSettings(false);
+    });
+    settings_->open(*chip_, Popover::Edge::trailing);
+}
 
 QMenu* ScriptComposer::modeItems()
 {

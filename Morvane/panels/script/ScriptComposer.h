@@ -13,6 +13,7 @@ namespace kestrava {
 
 class ComposerFeedback;
 class KitButton;
+class Popover;
 class PromptField;
 class RefreshHub;
 class VudovaModel;
@@ -40,6 +41,8 @@ public:
     KitButton& create() const { return *create_; }
     QWidget& card() const { return *card_; }
     QWidget& addressRow() const { return *addressRow_; }
+    // The planner settings popover while it shows.
+    Popover* plannerSettings() const { return settings_; }
 
     // The one submit: plan mode plans, edit mode revises; nothing while it cannot submit.
     void submit();
@@ -55,6 +58,7 @@ private:
     QMenu* modeItems();
     QMenu* suggestionItems();
     void followProject();
+    void followSettingsFlag();
 
     QPointer<VudovaModel> model_;
     RefreshHub& hub_;
@@ -79,6 +83,7 @@ private:
     QAction* directScenes_ = nullptr;
     QAction* planRecording_ = nullptr;
     QAction* writeWalkthrough_ = nullptr;
+    QPointer<Popover> settings_;
     // What the mode rules last saw.
     bool hadRecording_ = false;
     bool wasRunning_ = false;

@@ -1,5 +1,6 @@
 #include "panels/script/ComposerState.h"
 #include "panels/script/FeedbackState.h"
+#include "panels/script/ModelChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -153,4 +154,28 @@ TEST(FeedbackStateTest, ButtonsFollowTheAccountTheHistoryAndTheLock)
     EXPECT_FALSE(keyed.signIn);
     EXPECT_TRUE(keyed.tryAgain);
     EXPECT_FALSE(keyed.buttonsEnabled);
+}
+
+TEST(ModelChoiceTest, TheListSearchAndModelIdFollowTheCatalogueAndTheChoice)
+{
+    const std::vector<AIModel> presets = plannerPresets(PlannerSource::gemini);
+    ASSERT_FALSE(presets.empty());
+    EXPECT_EQ(ModelChoice::listed({}, PlannerSource::gemini), presets);
+    const std::vector<AIModel> loaded{{"gemini-x", "Gemini X"}};
+    EXPECT_EQ(ModelChoice::listed(loaded, PlannerSource::gemini), loaded);
+
+    const AIModel model{"gpt-4.1-mini", "GPT-4.1 mini"};
+    for (const char* found : {"", "MINI", "gpt-4", "4.1 m"})
+        EXPECT_TRUE(ModelChoice::matches(model, QString::fromUtf8(found))) << found;
+    EXPECT_FALSE(ModelChoice::matches(model, QStringLiteral("claude")));
+
+    EXPECT_EQ(ModelChoice::shownId({}, PlannerSource::gemini), presets.front().id);
+    EXPECT_EQ(ModelChoice::shownId({{"gemini", ""}}, PlannerSource::gemini), QString());
+    EXPECT_EQ(ModelChoice::shownId({{"gemini", " typed "}}, PlannerSource::gemini), QStringLiteral(" typed "));
+
+    const std::pair<int, int> heights[] = {{0, 0}, {1, 30}, {5, 150}, {6, 150}, {400, 150}};
+    for (const auto& [listed, height] : heights)
+        EXPECT_EQ(ModelChoice::listHeight(listed), height) << listed;
+    EXPECT_FALSE(ModelChoice::showsSearch(6));
+    EXPECT_TRUE(ModelChoice::showsSearch(7));
 }

@@ -4,9 +4,11 @@
 #include "editor/ModelFixture.h"
 #include "fakes/HostedServiceFake.h"
 #include "panels/script/ComposerFeedback.h"
+#include "panels/script/PlannerSettings.h"
 #include "panels/script/PromptField.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 #include "support/Eventually.h"
 
@@ -220,4 +222,23 @@ TEST_F(ScriptComposerTest, FeedbackDismissesTheFailureFirstThenUndoesTheRevision
     EXPECT_EQ(model().script().steps.size(), steps - 1);
     EXPECT_EQ(model().revisionNotice(), std::nullopt);
     EXPECT_FALSE(feedback.isVisible());
+}
+
+TEST_F(ScriptComposerTest, TheSettingsFlagShowsThePlannerSettingsAtTheChipUntilEitherCloses)
+{
+    click(composer->chip());
+    ASSERT_NE(composer->plannerSettings(), nullptr);
+    EXPECT_TRUE(composer->plannerSettings()->isVisible());
+    EXPECT_NE(qobject_cast<PlannerSettings*>(composer->plannerSettings()->content()), nullptr);
+    model().setShowPlannerSettings(false);
+    settle();
+    EXPECT_EQ(composer->plannerSettings(), nullptr);
+
+    // Closing the popover lowers the flag; a lock closes it as well.
+    model().setShowPlannerSettings(true);
+    settle();
+    ASSERT_NE(composer->plannerSettings(), nullptr);
+    composer->plannerSettings()->close();
+    settle();
+    EXPECT_FALSE(model().showPlannerSettings());
 }
