@@ -58,6 +58,7 @@ const CommandTable& CommandTable::standard()
         addSceneEditorCommands(rows);
         addVideoCommands(rows);
         addMusicCommands(rows);
+        addWalkthroughCommands(rows);
         return rows;
     }();
     return table;

@@ -2,10 +2,9 @@
 
 #include "snapshot/Command.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
-
-#include <QCoro/QCoroTask>
 
 #include <cstddef>
 #include <vector>
@@ -62,5 +61,6 @@ void addTimelineCommands(CommandTable& table);
 void addSceneEditorCommands(CommandTable& table);
 void addVideoCommands(CommandTable& table);
 void addMusicCommands(CommandTable& table);
+void addWalkthroughCommands(CommandTable& table);
 
 } // namespace kestrava
