@@ -161,7 +161,8 @@ QString VudovaModel::plannerModel() const
 {
     const PlannerSource source = ai_.plannerSource;
     const auto chosen = ai_.chosenModels.find(sourceKey(source));
-    const QString id = chosen == ai_.chosenModels.end() ? QString() : chosen->second;
+    // The field keeps the id as typed; requests use it without the blanks around it.
+    const QString id = chosen == ai_.chosenModels.end() ? QString() : chosen->second.trimmed();
     if (source == PlannerSource::kestrava) {
         const std::vector<AIModel> offered = license().offeredModels().value_or(plannerPresets(source));
         const bool offeredChosen

@@ -147,6 +147,8 @@ public:
     QString voiceCTA() const;
     QString plannerModel() const;
     void setPlannerModel(const QString& id);
+    // The models of the signed-in hosted account; none before its details are known.
+    std::optional<std::vector<AIModel>> offeredModels() const { return license().offeredModels(); }
     // What an AI request needs; the key comes from the hosted session or the kept secrets.
     PlannerConfig plannerConfig() const;
     // The planner of a command only an AI writer can do; without a usable one it asks for the account
