@@ -13,6 +13,7 @@
 #include "panels/voice/VoiceControls.h"
 #include "panels/voice/VoiceSettings.h"
 #include "panels/walkthrough/WalkthroughDesk.h"
+#include "panels/walkthrough/WalkthroughSidebar.h"
 #include "shell/VudovaView.h"
 
 namespace kestrava {
@@ -31,6 +32,8 @@ void placeEditorViews(VudovaView& editor)
     editor.setTimeline(timeline);
     editor.setSidePanel(WorkRow::Panel::music, new MusicPanel(editor.model(), editor.hub()));
     editor.setWalkthroughDesk(new WalkthroughDesk(
+        editor.model(), editor.hub(), [&editor] { return new VoiceSettings(editor.model(), editor.hub(), true); }));
+    editor.setReviewSidebar(new WalkthroughSidebar(
         editor.model(), editor.hub(), [&editor] { return new VoiceSettings(editor.model(), editor.hub(), true); }));
 }
 
