@@ -7,6 +7,8 @@
 #include "panels/timeline/TrackCanvas.h"
 #include "panels/timeline/TransportBar.h"
 #include "panels/voice/VoiceControls.h"
+#include "panels/voice/VoiceSettings.h"
+#include "panels/walkthrough/WalkthroughDesk.h"
 #include "shell/VudovaView.h"
 
 namespace kestrava {
@@ -22,6 +24,8 @@ void placeEditorViews(VudovaView& editor)
         });
     timeline->transport().setVoiceControls(new VoiceControls(editor.model(), editor.hub()));
     editor.setTimeline(timeline);
+    editor.setWalkthroughDesk(new WalkthroughDesk(
+        editor.model(), editor.hub(), [&editor] { return new VoiceSettings(editor.model(), editor.hub(), true); }));
 }
 
 } // namespace kestrava
