@@ -2,7 +2,11 @@
 
 #include "panels/script/SceneMenu.h"
 #include "panels/script/StepEditor.h"
+#include "panels/stage/StageCanvas.h"
 #include "panels/stage/StageView.h"
+#include "panels/style/CanvasEditing.h"
+#include "panels/style/EffectsPanel.h"
+#include "panels/style/InspectorCard.h"
 #include "panels/timeline/TimelinePane.h"
 #include "panels/timeline/TrackCanvas.h"
 #include "panels/timeline/TransportBar.h"
@@ -15,7 +19,12 @@ namespace kestrava {
 
 void placeEditorViews(VudovaView& editor)
 {
-    editor.setStage(new StageView(editor.model(), editor.hub()));
+    auto* stage = new StageView(editor.model(), editor.hub());
+    stage->canvas().setEditing(new CanvasEditing(editor.model(), editor.hub()));
+    editor.setStage(stage);
+    editor.setSidePanel(
+        WorkRow::Panel::style, new InspectorCard(editor.model(), editor.hub(), UserDefaults::standard()));
+    editor.setSidePanel(WorkRow::Panel::effects, new EffectsPanel(editor.model(), editor.hub()));
     auto* timeline = new TimelinePane(editor.model(), editor.hub());
     timeline->canvas().setSceneMenu(&SceneMenu::fill);
     timeline->canvas().setCaptionEditor(

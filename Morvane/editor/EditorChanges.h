@@ -21,6 +21,8 @@ namespace kestrava {
     X(title) \
     X(voiceCTA) \
     X(plannerModel) \
+    X(needsSignIn) \
+    X(offeredModels) \
     X(editingFrame) \
     X(undoName) \
     X(redoName) \
