@@ -190,7 +190,7 @@ PlannerConfig VudovaModel::plannerConfig() const
     if (config.source == PlannerSource::kestrava)
         config.key = license().token();
     else if (config.source != PlannerSource::builtIn)
-        config.key = Keychain::get(plannerAccount(config.source));
+        config.key = Keychain::known(plannerAccount(config.source));
     return config;
 }
 
