@@ -8,9 +8,9 @@
 #include "editor/VudovaModel.h"
 #include "export/ConsoleMessages.h"
 #include "model/Scratch.h"
+#include "panels/export/ExportSheet.h"
 #include "panels/newvideo/NewVideoSheet.h"
 #include "panels/newvideo/OnboardingView.h"
-#include "panels/export/ExportSheet.h"
 #include "panels/script/ScriptPanels.h"
 #include "shell/AccountSheet.h"
 #include "shell/AppDelegate.h"
@@ -75,7 +75,8 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
                            SpeechClient::elevenLabs(), MusicClient::elevenLabs(), std::move(collaborators)),
             FirstLaunch(UserDefaults::standard(), QApplication::arguments()), UserDefaults::standard());
         dialogs->window = &app.editor();
-        const CreatorParts parts;
+        CreatorParts parts;
+        parts.accountSheet = AccountSheet::opener(DesktopServices::live(), AppInfo::isolatedSession());
         app.setWelcomeContent([parts](MorvaneApp& shown, bool firstLaunch) -> std::unique_ptr<QWidget> {
             return std::make_unique<OnboardingView>(shown, firstLaunch, parts);
         });

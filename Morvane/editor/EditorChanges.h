@@ -21,6 +21,7 @@ namespace kestrava {
     X(title) \
     X(voiceCTA) \
     X(plannerModel) \
+    X(needsSignIn) \
     X(editingFrame) \
     X(undoName) \
     X(redoName) \

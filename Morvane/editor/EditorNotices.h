@@ -24,6 +24,7 @@ struct DerivedValues {
     QString title;
     QString voiceCTA;
     QString plannerModel;
+    bool needsSignIn = false;
     std::optional<ZoomRegion> editingFrame;
     QString undoName;
     QString redoName;

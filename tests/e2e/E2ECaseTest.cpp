@@ -188,6 +188,12 @@ TEST(E2ECase, RunsAsItsFilesSay)
 
     const LoopbackFakes fakes(strings(run.probes.value(QStringLiteral("fakes"))));
     run.run(fakes);
+    // KESTRAVA_E2E_KEEP names a folder that keeps the pictures the run wrote, to look at them.
+    if (const QString keep = qEnvironmentVariable("KESTRAVA_E2E_KEEP"); !keep.isEmpty()) {
+        QDir().mkpath(keep);
+        for (const QString& picture : QDir(run.dir).entryList({QStringLiteral("*.png")}, QDir::Files))
+            QFile::copy(QDir(run.dir).filePath(picture), QDir(keep).filePath(picture));
+    }
 
     EXPECT_EQ(run.status, run.probes.value(QStringLiteral("status")).toInt(0)) << run.err.toStdString();
     EXPECT_EQ(run.masked(QString::fromUtf8(run.err)).toStdString(),
