@@ -183,7 +183,9 @@ void ExportPopover::showSaved(const QUrl& file)
     savedPage_ = new QWidget;
     savedPage_->setProperty("file", file);
     QVBoxLayout* column = bareColumn(savedPage_, 13);
-    column->addWidget(new SavedMovie(file, model_->savedFormat()));
+    const QPointer<VudovaModel> model = model_;
+    column->addWidget(new SavedMovie(
+        file, model_->savedFormat(), [model] { return model ? model->audioEngine() : nullptr; }, isolated_));
     auto* name = new QHBoxLayout;
     name->setSpacing(7);
     name->addWidget(symbolLabel(QStringLiteral("checkmark.circle.fill"), 15, Theme::voice));

@@ -29,7 +29,8 @@ class VudovaModel;
 class ExportPopover : public QWidget {
     Q_OBJECT
 public:
-    // In an `isolated` session (a snapshot or test run) nothing outside the application is opened or revealed.
+    // In an `isolated` session (a snapshot or test run) nothing outside the application is opened or revealed and
+    // the saved movie plays without sound.
     ExportPopover(VudovaModel& model, RefreshHub& hub, DesktopServices& desktop, bool isolated);
 
     bool openXOnSave() const { return openXOnSave_; }
