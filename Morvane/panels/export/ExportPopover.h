@@ -18,6 +18,7 @@ namespace kestrava {
 class DesktopServices;
 class ExportFooter;
 class ExportSettingsRows;
+class FramingPicker;
 class KitButton;
 class RefreshHub;
 class SharePanel;
@@ -84,6 +85,7 @@ private:
     SharePanel* share_ = nullptr;
     QLabel* sizeText_ = nullptr;
     QLabel* estimate_ = nullptr;
+    FramingPicker* framing_ = nullptr;
     QLabel* notice_ = nullptr;
     ExportSettingsRows* settings_ = nullptr;
     ExportFooter* footer_ = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/media/MediaInfo.h"
 #include "shell/VudovaBar.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/FramingPicker.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/SheetBinding.h"
 #include "support/Eventually.h"
@@ -184,6 +185,31 @@ TEST_F(ExportSheetTest, PresetsAndTheGifFormatShowTheirRows)
     click(QStringLiteral("Add Kestrava watermark"));
     EXPECT_TRUE(model().settings().watermark);
     EXPECT_EQ(model().history().undoName(), QStringLiteral("Change Style"));
+}
+
+TEST_F(ExportSheetTest, TheFramingMenuShowsForARecordingOfAnotherShape)
+{
+    openFromTheBar();
+    auto* framing = sheet()->findChild<FramingPicker*>();
+    ASSERT_TRUE(framing);
+    ASSERT_FALSE(model().recordingAspectMismatch());
+    EXPECT_FALSE(framing->isVisibleTo(sheet()));
+
+    model().setAspectRatio(AspectRatio::portrait);
+    settle();
+    ASSERT_TRUE(model().recordingAspectMismatch());
+    EXPECT_TRUE(framing->isVisibleTo(sheet()));
+    const FrameSizing other = model().settings().sizing == FrameSizing::fit ? FrameSizing::follow : FrameSizing::fit;
+    framing->action(other).trigger();
+    settle();
+    EXPECT_EQ(model().settings().sizing, other);
+    EXPECT_EQ(model().history().undoName(), QStringLiteral("Change Style"));
+    EXPECT_EQ(
+        framing->text(), other == FrameSizing::fit ? QStringLiteral("Fit to frame") : QStringLiteral("Follow focus"));
+
+    model().setAspectRatio(AspectRatio::landscape);
+    settle();
+    EXPECT_FALSE(framing->isVisibleTo(sheet()));
 }
 
 TEST_F(ExportSheetTest, NothingClosesTheSheetWhileAnExportRuns)
