@@ -97,8 +97,9 @@ void AppDelegate::answer(QuitPrompt::Choice choice)
         if (!delegate)
             return;
         delegate->saving_ = false;
+        // The save's own task calls this: the quit waits for the model's tasks, so it comes once it has ended.
         if (saved)
-            delegate->terminate();
+            QMetaObject::invokeMethod(delegate, &AppDelegate::terminate, Qt::QueuedConnection);
         else
             delegate->revealEditor();
     });

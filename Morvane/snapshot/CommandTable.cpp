@@ -56,6 +56,7 @@ const CommandTable& CommandTable::standard()
         addVoiceCommands(rows);
         addTimelineCommands(rows);
         addSceneEditorCommands(rows);
+        addMusicCommands(rows);
         return rows;
     }();
     return table;

@@ -60,5 +60,6 @@ void addEditorCommands(CommandTable& table);
 void addVoiceCommands(CommandTable& table);
 void addTimelineCommands(CommandTable& table);
 void addSceneEditorCommands(CommandTable& table);
+void addMusicCommands(CommandTable& table);
 
 } // namespace kestrava

@@ -1,5 +1,7 @@
 #include "CaseRun.h"
 
+#include "fakes/AudioFixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -63,6 +65,13 @@ void CaseRun::run(const LoopbackFakes&)
     const QDir source(folder);
     for (const QString& name : source.entryList(QDir::Files))
         copyFile(source.filePath(name), root.filePath(name));
+    for (const QJsonValue& value : probes.value(QStringLiteral("tones")).toArray()) {
+        const QJsonObject tone = value.toObject();
+        QFile file(root.filePath(tone.value(QStringLiteral("file")).toString()));
+        const std::string wav = wavFile(sineTone(tone.value(QStringLiteral("seconds")).toDouble(), 44100, 2), 44100);
+        if (!file.open(QIODevice::WriteOnly) || file.write(wav.data(), qint64(wav.size())) != qint64(wav.size()))
+            throw std::runtime_error("cannot write " + file.fileName().toStdString());
+    }
 
     QStringList arguments;
     if (probes.contains(QStringLiteral("arguments"))) {

@@ -135,6 +135,8 @@ void expectProject(const CaseRun& run, const QJsonObject& probe)
     }
 }
 
+void expectSound(const CaseRun& run, const QJsonObject& probe);
+
 // A written movie as ffprobe reads it, decoding every picture of its first video stream.
 void expectMovie(const CaseRun& run, const QJsonObject& probe)
 {
@@ -170,6 +172,59 @@ void expectMovie(const CaseRun& run, const QJsonObject& probe)
         EXPECT_EQ(stream.value(QStringLiteral("nb_read_frames")).toString().toInt(),
             probe.value(QStringLiteral("frames")).toInt());
     }
+    if (probe.contains(QStringLiteral("duration")) || probe.contains(QStringLiteral("sound")))
+        expectSound(run, probe);
+}
+
+// The streams and length of a written movie and, for "sound", its audio stream's codec and loudest sample (dB).
+void expectSound(const CaseRun& run, const QJsonObject& probe)
+{
+    const QString file = run.path(probe.value(QStringLiteral("file")).toString());
+    QProcess probing;
+    probing.start(QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+            QStringLiteral("format=duration:stream=codec_type,codec_name"), QStringLiteral("-of"),
+            QStringLiteral("json"), file});
+    ASSERT_TRUE(probing.waitForFinished(60000));
+    const QJsonObject read = QJsonDocument::fromJson(probing.readAllStandardOutput()).object();
+    if (probe.contains(QStringLiteral("duration"))) {
+        EXPECT_NEAR(
+            read.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble(),
+            probe.value(QStringLiteral("duration")).toDouble(), 0.1);
+    }
+    if (!probe.contains(QStringLiteral("sound")))
+        return;
+    const QJsonObject sound = probe.value(QStringLiteral("sound")).toObject();
+    QStringList audio;
+    for (const QJsonValue& stream : read.value(QStringLiteral("streams")).toArray())
+        if (stream.toObject().value(QStringLiteral("codec_type")).toString() == QLatin1String("audio"))
+            audio.append(stream.toObject().value(QStringLiteral("codec_name")).toString());
+    ASSERT_EQ(audio, QStringList{sound.value(QStringLiteral("codec")).toString()});
+    QProcess measuring;
+    measuring.start(QStringLiteral("ffmpeg"),
+        {QStringLiteral("-nostats"), QStringLiteral("-i"), file, QStringLiteral("-map"), QStringLiteral("0:a:0"),
+            QStringLiteral("-af"), QStringLiteral("volumedetect"), QStringLiteral("-f"), QStringLiteral("null"),
+            QStringLiteral("-")});
+    ASSERT_TRUE(measuring.waitForFinished(60000));
+    const QRegularExpressionMatch loudest
+        = QRegularExpression(QStringLiteral("max_volume: (-?[0-9.]+) dB")).match(measuring.readAllStandardError());
+    ASSERT_TRUE(loudest.hasMatch());
+    EXPECT_GT(loudest.captured(1).toDouble(), sound.value(QStringLiteral("loudest")).toDouble());
+}
+
+// Every request of a "requests" probe with a "json" object has a JSON body holding those members.
+void expectBodies(const LoopbackFakes& fakes, const QJsonObject& probe)
+{
+    const QJsonObject members = probe.value(QStringLiteral("json")).toObject();
+    if (members.isEmpty())
+        return;
+    for (const RecordedRequest& request : fakes.requests(probe.value(QStringLiteral("fake")).toString(),
+             probe.value(QStringLiteral("method")).toString().toStdString(),
+             probe.value(QStringLiteral("path")).toString().toStdString())) {
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+        for (auto member = members.begin(); member != members.end(); ++member)
+            EXPECT_EQ(body.value(member.key()), member.value()) << member.key().toStdString();
+    }
 }
 
 } // namespace
@@ -188,12 +243,6 @@ TEST(E2ECase, RunsAsItsFilesSay)
 
     const LoopbackFakes fakes(strings(run.probes.value(QStringLiteral("fakes"))));
     run.run(fakes);
-    // KESTRAVA_E2E_KEEP names a folder that keeps the pictures the run wrote, to look at them.
-    if (const QString keep = qEnvironmentVariable("KESTRAVA_E2E_KEEP"); !keep.isEmpty()) {
-        QDir().mkpath(keep);
-        for (const QString& picture : QDir(run.dir).entryList({QStringLiteral("*.png")}, QDir::Files))
-            QFile::copy(QDir(run.dir).filePath(picture), QDir(keep).filePath(picture));
-    }
 
     EXPECT_EQ(run.status, run.probes.value(QStringLiteral("status")).toInt(0)) << run.err.toStdString();
     EXPECT_EQ(run.masked(QString::fromUtf8(run.err)).toStdString(),
@@ -212,11 +261,19 @@ TEST(E2ECase, RunsAsItsFilesSay)
                           .size()),
             request.value(QStringLiteral("count")).toInt(1))
             << request.value(QStringLiteral("path")).toString().toStdString();
+        expectBodies(fakes, request);
     }
     for (const QJsonValue& probe : run.probes.value(QStringLiteral("projects")).toArray())
         expectProject(run, probe.toObject());
     for (const QJsonValue& probe : run.probes.value(QStringLiteral("movies")).toArray())
         expectMovie(run, probe.toObject());
+    if (const QString keep = qEnvironmentVariable("KESTRAVA_E2E_KEEP"); !keep.isEmpty()) {
+        QDir().mkpath(keep);
+        for (const QString& picture : QDir(run.dir).entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            QFile::remove(QDir(keep).filePath(picture));
+            QFile::copy(QDir(run.dir).filePath(picture), QDir(keep).filePath(picture));
+        }
+    }
     EXPECT_TRUE(QDir(QDir(run.dir).filePath(QStringLiteral("cache/kestrava")))
                     .entryList({QStringLiteral("morvane-*")}, QDir::AllEntries)
                     .isEmpty())

@@ -34,6 +34,7 @@ std::unique_ptr<ElevenLabsFake> stockedElevenLabs()
         {{"model_id", "eleven_flash_v2_5"}, {"name", "Eleven Flash v2.5"}, {"can_do_text_to_speech", true}},
     }));
     fake->setSpeech(ElevenLabsFake::defaultVoice, mp3File(sineTone(1.2, 44100, 2), 44100), 1.2);
+    fake->setMusic(mp3File(sineTone(6.0, 44100, 2, 220, 0.2F), 44100));
     return fake;
 }
 

@@ -102,6 +102,9 @@ protected:
         return left;
     }
 
+    // A quit waits at most three seconds for the model's work to end; the rest is room for a loaded machine.
+    static constexpr int quitLimit = 10000;
+
     static bool quitsOn(QMessageBox& prompt, const QString& text, int ms = 300)
     {
         return quitsAfter([&prompt, text] { choose(prompt, text); }, ms);
@@ -231,7 +234,7 @@ TEST_F(QuitTest, WorkInProgressOffersOnlyTheWayBackWhileAFileOperationRuns)
 
     model().setFileStatus(std::nullopt);
     model().setProgressLabel(QStringLiteral("Reading website…"));
-    EXPECT_TRUE(quitsOn(ask(), QStringLiteral("Quit and Discard"), 20000));
+    EXPECT_TRUE(quitsOn(ask(), QStringLiteral("Quit and Discard"), quitLimit));
 }
 
 TEST_F(QuitTest, ClosingTheLastWindowAsksFirst)
@@ -239,5 +242,5 @@ TEST_F(QuitTest, ClosingTheLastWindowAsksFirst)
     app->editor().close();
     ASSERT_NE(app->delegate().prompt(), nullptr);
     EXPECT_TRUE(shown(WindowID::editor)) << "the editor stays while the question is open";
-    EXPECT_TRUE(quitsOn(*app->delegate().prompt(), QString::fromUtf8("Don’t Save"), 20000));
+    EXPECT_TRUE(quitsOn(*app->delegate().prompt(), QString::fromUtf8("Don’t Save"), quitLimit));
 }

@@ -4,8 +4,11 @@
 #include "panels/timeline/NarrationButtons.h"
 #include "panels/timeline/Playhead.h"
 #include "panels/timeline/Ruler.h"
+#include "panels/timeline/SceneHandles.h"
+#include "panels/timeline/StepBlock.h"
 #include "shell/Theme.h"
 #include "shell/kit/Paint.h"
+#include "shell/kit/RefreshHub.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,12 +35,77 @@ int points(double value)
 TrackCanvas::TrackCanvas(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     : QWidget(parent)
     , model_(&model)
+    , hub_(hub)
 {
     setObjectName(QStringLiteral("tracks"));
     ruler_ = new Ruler(this);
     narration_ = new NarrationButtons(model, hub, this);
     narration_->move(int(TimelineGeometry::inset), int(TimelineGeometry::band(TrackRow::voice).y));
     playhead_ = new Playhead(this);
+
+    using P = EditorProperty;
+    hub.watch(this, {{P::script, P::regions, P::voice}}, [this] { placeTracks(); });
+    hub.watch(this, {{P::selectedStepID}}, [this] { restack(); });
+}
+
+StepBlock* TrackCanvas::block(const QUuid& scene) const
+{
+    const auto found = blocks_.find(scene);
+    return found != blocks_.end() ? found->second.data() : nullptr;
+}
+
+void TrackCanvas::setSceneMenu(std::function<void(QMenu&, VudovaModel&, const QUuid&)> fill)
+{
+    sceneMenu_ = std::move(fill);
+    for (const auto& [id, view] : blocks_)
+        if (view)
+            view->setMenu(sceneMenu_);
+}
+
+void TrackCanvas::placeTracks()
+{
+    if (!model_)
+        return;
+    const DemoScript& script = model_->script();
+    const std::vector<double> starts = script.startTimes();
+    std::map<QUuid, QPointer<StepBlock>> kept;
+    for (std::size_t i = 0; i < script.steps.size(); ++i) {
+        const DemoStep& step = script.steps[i];
+        QPointer<StepBlock> view;
+        if (const auto found = blocks_.find(step.id); found != blocks_.end() && found->second)
+            view = found->second;
+        else {
+            view = new StepBlock(*model_, hub_, *this);
+            view->setMenu(sceneMenu_);
+            view->show();
+        }
+        view->place(step, i < starts.size() ? starts[i] : 0, geometry_.scale);
+        kept[step.id] = view;
+    }
+    for (auto& [id, view] : blocks_)
+        if (view && !kept.count(id))
+            delete view.data();
+    blocks_ = std::move(kept);
+    restack();
+}
+
+void TrackCanvas::restack()
+{
+    StepBlock* selected = nullptr;
+    for (const auto& [id, view] : blocks_) {
+        if (!view)
+            continue;
+        view->raise();
+        if (view->selected())
+            selected = view;
+    }
+    if (selected)
+        selected->raise();
+    for (const auto& [id, view] : blocks_)
+        if (view)
+            view->handles().raise();
+    narration_->raise();
+    playhead_->raise();
 }
 
 void TrackCanvas::lay(const TimelineGeometry& geometry, double height)
@@ -48,6 +116,7 @@ void TrackCanvas::lay(const TimelineGeometry& geometry, double height)
     ruler_->setGeometry(points(TimelineGeometry::inset), points(band.y), width(), points(band.height));
     ruler_->setScale(geometry.duration, geometry.scale);
     playhead_->setFixedHeight(this->height());
+    placeTracks();
     if (model_)
         movePlayhead(model_->playhead());
     update();

@@ -3,7 +3,13 @@
 #include "panels/timeline/TimelineGeometry.h"
 
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
+
+#include <functional>
+#include <map>
+
+class QMenu;
 
 namespace kestrava {
 
@@ -11,6 +17,7 @@ class NarrationButtons;
 class Playhead;
 class RefreshHub;
 class Ruler;
+class StepBlock;
 class VudovaModel;
 
 // The scrolling content of the track area, drawn against one time scale: the ruler, the troughs of the zoom,
@@ -31,6 +38,11 @@ public:
     Ruler& ruler() const { return *ruler_; }
     Playhead& playhead() const { return *playhead_; }
     NarrationButtons& narration() const { return *narration_; }
+    // The scene blocks by scene id.
+    StepBlock* block(const QUuid& scene) const;
+    std::size_t blockCount() const { return blocks_.size(); }
+    // What the scene blocks' context menu holds.
+    void setSceneMenu(std::function<void(QMenu& menu, VudovaModel& model, const QUuid& scene)> fill);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,12 +51,19 @@ protected:
 
 private:
     void seekTo(double x);
+    // Makes, moves and removes the tracks' views to match the model, by id.
+    void placeTracks();
+    // Back to front: the blocks (the selected one on top), the drafts over them, the playhead in front.
+    void restack();
 
     QPointer<VudovaModel> model_;
     TimelineGeometry geometry_{0, 1, 1};
     Ruler* ruler_ = nullptr;
     Playhead* playhead_ = nullptr;
     NarrationButtons* narration_ = nullptr;
+    RefreshHub& hub_;
+    std::map<QUuid, QPointer<StepBlock>> blocks_;
+    std::function<void(QMenu&, VudovaModel&, const QUuid&)> sceneMenu_;
 };
 
 } // namespace kestrava

@@ -1,0 +1,206 @@
+#include "editor/RecordedProject.h"
+#include "panels/timeline/SceneHandles.h"
+#include "panels/timeline/StepBlock.h"
+#include "panels/timeline/TimelinePane.h"
+#include "panels/timeline/TrackCanvas.h"
+#include "shell/kit/RefreshHub.h"
+#include "support/Eventually.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kestrava;
+
+namespace {
+
+// The timeline pane on the recorded project (four 2 s scenes in review mode), shown off screen.
+class SceneTrackTest : public ::testing::Test {
+protected:
+    SceneTrackTest()
+    {
+        hub.follow(*project);
+        pane = new TimelinePane(*project, hub, &window);
+        window.resize(1200, 320);
+        pane->resize(window.size());
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+    }
+
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    TrackCanvas& canvas() { return pane->canvas(); }
+    double scale() { return canvas().geometry().scale; }
+    StepBlock& block(int index) { return *canvas().block(project.step(index)); }
+    // A point of `widget` in the window's coordinates, for events sent through the window system.
+    QPoint inWindow(const QWidget& widget, QPoint at) { return widget.mapTo(&window, at); }
+
+    test::RecordedProject project;
+    RefreshHub hub;
+    QWidget window;
+    TimelinePane* pane = nullptr;
+};
+
+TEST_F(SceneTrackTest, BlockLooksFollowWidthAndState)
+{
+    struct Case {
+        double width;
+        bool selected, hovered, failed;
+        QColor border;
+        double borderWidth;
+        bool badge, symbol, title;
+        double lead;
+    };
+    const Case cases[] = {
+        {28, false, false, false, Theme::hairline(), 1, false, false, false, 0},
+        {28.5, false, true, false, Theme::picture(), 1.5, false, true, false, 0},
+        {54, true, false, false, Theme::accent(), 2.5, false, true, false, 0},
+        {55, false, false, false, Theme::hairline(), 1, true, true, false, 0},
+        {64, true, false, false, Theme::accent(), 2.5, true, true, false, 0},
+        {65, true, true, false, Theme::accent(), 2.5, true, true, false, 7},
+        {72, false, false, true, Theme::danger(), 1, true, true, false, 0},
+        {72.5, true, true, true, Theme::danger(), 2.5, true, true, true, 7},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.width);
+        const BlockLook look = BlockLook::of(item.width, item.selected, item.hovered, item.failed);
+        EXPECT_EQ(look.border, item.border);
+        EXPECT_DOUBLE_EQ(look.borderWidth, item.borderWidth);
+        EXPECT_EQ(look.badge, item.badge);
+        EXPECT_EQ(look.symbol, item.symbol);
+        EXPECT_EQ(look.title, item.title);
+        EXPECT_DOUBLE_EQ(look.badgeLead, item.lead);
+    }
+    EXPECT_TRUE(BlockLook::grips(46, true, true, true, false, false));
+    EXPECT_FALSE(BlockLook::grips(45.9, true, true, true, false, false));
+    EXPECT_FALSE(BlockLook::grips(46, false, true, true, false, false)) << "neither hovered nor selected";
+    EXPECT_FALSE(BlockLook::grips(46, true, false, true, false, false)) << "no recording";
+    EXPECT_FALSE(BlockLook::grips(46, true, true, false, false, false)) << "live mode";
+    EXPECT_FALSE(BlockLook::grips(46, true, true, true, true, false)) << "playing";
+    EXPECT_FALSE(BlockLook::grips(46, true, true, true, false, true)) << "locked";
+    EXPECT_EQ(BlockLook::symbolName(StepAction::Kind::wait), QStringLiteral("clock"));
+    EXPECT_EQ(BlockLook::symbolName(StepAction::Kind::navigate), QStringLiteral("globe"));
+}
+
+TEST_F(SceneTrackTest, BlocksStandAtTheirScenesAndTakeClicksAndSkims)
+{
+    ASSERT_EQ(canvas().blockCount(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(block(i).x(), int(std::lround(12 + 2 * i * scale())));
+        EXPECT_EQ(block(i).width(), int(std::lround(2 * scale() - 3)));
+        EXPECT_EQ(block(i).y(), 28);
+    }
+    EXPECT_TRUE(block(3).frames().empty());
+    project->setUpPlayback(*project->recording(), true);
+    EXPECT_TRUE(test::eventually([&] { return !block(3).frames().empty(); })) << "the take's pictures, when they come";
+
+    QTest::mouseClick(&block(2), Qt::LeftButton, {}, QPoint(30, 20));
+    settle();
+    EXPECT_EQ(project->selectedStepID(), project.step(2));
+    EXPECT_DOUBLE_EQ(project->playhead(), 4);
+    EXPECT_TRUE(block(2).look().border == Theme::accent());
+
+    QTest::mouseDClick(&block(1), Qt::LeftButton, {}, QPoint(30, 20));
+    settle();
+    EXPECT_TRUE(project->showSceneInspector());
+    EXPECT_EQ(project->selectedStepID(), project.step(1));
+
+    // A skim: 4 points or more along the block moves the playhead under the pointer, pausing playback first.
+    project->play();
+    settle();
+    StepBlock& first = block(0);
+    QTest::mousePress(&first, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(&first, QPoint(22, 20));
+    EXPECT_TRUE(project->isPlaying()) << "2 points is no skim yet";
+    QTest::mouseMove(&first, QPoint(80, 20));
+    EXPECT_FALSE(project->isPlaying());
+    EXPECT_NEAR(project->playhead(), (first.x() + 80 - 12) / scale(), 1e-9);
+    QTest::mouseRelease(&first, Qt::LeftButton, {}, QPoint(80, 20));
+    settle();
+    EXPECT_NEAR(project->playhead(), (first.x() + 80 - 12) / scale(), 1e-9) << "the skim has no end action";
+
+    project->setFileStatus(QStringLiteral("Saving"));
+    settle();
+    const double before = project->playhead();
+    QTest::mousePress(&first, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(&first, QPoint(60, 20));
+    QTest::mouseRelease(&first, Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_DOUBLE_EQ(project->playhead(), before) << "no skim while the document is locked";
+    project->setFileStatus(std::nullopt);
+}
+
+TEST_F(SceneTrackTest, OneGripDragThroughTheWindowSystemIsOneAdjustmentAndOneUndoStep)
+{
+    project->seek(5);
+    settle();
+    StepBlock& scene = block(1);
+    QWindow* handle = window.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    QTest::mouseMove(handle, inWindow(scene, QPoint(40, 20)));
+    settle();
+    ASSERT_TRUE(scene.hovered());
+    SceneHandles& handles = scene.handles();
+    ASSERT_TRUE(handles.gripsShown());
+    SceneGrip& tail = handles.grip(SceneTrim::Edge::tail);
+    ASSERT_TRUE(tail.isVisible());
+
+    const std::size_t steps = project->history().undoCount();
+    const DemoScript before = project->script();
+    const QPoint grip = inWindow(tail, QPoint(5, 27));
+    const int along = int(std::lround(0.6 * scale()));
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    for (int x = 4; x <= along; x += 4)
+        QTest::mouseMove(handle, grip + QPoint(x, 0));
+    QTest::mouseMove(handle, grip + QPoint(along, 0));
+    settle();
+    ASSERT_TRUE(handles.draft().has_value());
+    EXPECT_TRUE(handles.draft()->retime) << "longer is a retime";
+    EXPECT_EQ(project->script(), before) << "nothing changes during the drag";
+    EXPECT_NEAR(project->playhead(), 2 + 2 - 1.0 / project->exportSettings().fps, 1e-9) << "peeks at the last frame";
+    std::vector<double> moves;
+    QObject::connect(
+        project.model.get(), &VudovaModel::playheadMoved, &window, [&](double at) { moves.push_back(at); });
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(along, 0));
+    settle();
+
+    EXPECT_FALSE(handles.draft().has_value());
+    EXPECT_EQ(project->history().undoCount(), steps + 1);
+    EXPECT_EQ(project->undoName(), QStringLiteral("Retime Scene"));
+    EXPECT_NEAR(project->script().steps[1].duration, 2.6, 0.051);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_DOUBLE_EQ(moves.front(), 5) << "the playhead goes back before the model retimes";
+    EXPECT_EQ(block(1).width(), int(std::lround(project->script().steps[1].duration * scale() - 3)));
+}
+
+TEST_F(SceneTrackTest, GripsHideWhilePlayingAndAHoverEndsUnderAPopup)
+{
+    StepBlock& scene = block(3);
+    QTest::mouseMove(window.windowHandle(), inWindow(scene, QPoint(40, 20)));
+    settle();
+    ASSERT_TRUE(scene.handles().gripsShown());
+    project->play();
+    settle();
+    EXPECT_FALSE(scene.handles().gripsShown());
+    project->pause();
+    settle();
+    EXPECT_TRUE(scene.handles().gripsShown());
+
+    QWidget popup(&window, Qt::Popup);
+    popup.resize(50, 50);
+    popup.show();
+    settle();
+    scene.recheckHover();
+    EXPECT_FALSE(scene.hovered()) << "a popup over the track ends the hover";
+    EXPECT_FALSE(scene.handles().gripsShown());
+}
+
+} // namespace
