@@ -259,6 +259,9 @@ void SavedPlayer::refresh()
 
 void SavedPlayer::paintEvent(QPaintEvent*)
 {
+    // A file that cannot be played leaves the empty frame under it.
+    if (failed_)
+        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -266,12 +269,6 @@ void SavedPlayer::paintEvent(QPaintEvent*)
     shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     p.setClipPath(shape);
     p.fillRect(rect(), Qt::black);
-    if (failed_) {
-        p.setPen(QColor(0xFF, 0xFF, 0xFF, 0xB0));
-        p.setFont(Fonts::text(13));
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("This movie can’t be played."));
-        return;
-    }
     const std::optional<QImage> frame = picture();
     if (!frame)
         return;
