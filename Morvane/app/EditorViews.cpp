@@ -6,6 +6,8 @@
 #include "panels/timeline/TrackCanvas.h"
 #include "panels/timeline/TransportBar.h"
 #include "panels/voice/VoiceControls.h"
+#include "panels/voice/VoiceSettings.h"
+#include "panels/walkthrough/WalkthroughDesk.h"
 #include "shell/VudovaView.h"
 
 namespace kestrava {
@@ -17,6 +19,8 @@ void placeEditorViews(VudovaView& editor)
     timeline->canvas().setSceneMenu(&SceneMenu::fill);
     timeline->transport().setVoiceControls(new VoiceControls(editor.model(), editor.hub()));
     editor.setTimeline(timeline);
+    editor.setWalkthroughDesk(new WalkthroughDesk(
+        editor.model(), editor.hub(), [&editor] { return new VoiceSettings(editor.model(), editor.hub(), true); }));
 }
 
 } // namespace kestrava

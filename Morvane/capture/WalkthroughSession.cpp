@@ -271,10 +271,8 @@ void WalkthroughSession::chooseWindow(const DesktopWindow& window)
     }
     if (!AppInfo::isolatedSession() && makeControl) {
         control_ = makeControl(*this);
-        if (control_) {
-            control_->show();
-            control_->raise();
-        }
+        if (control_)
+            control_->present();
     }
     begin(window);
 }
@@ -492,10 +490,7 @@ void WalkthroughSession::endTracking()
 {
     timer_.cancel();
     mouseObserver_.reset();
-    if (control_) {
-        control_->hide();
-        control_.reset();
-    }
+    control_.reset();
 }
 
 void WalkthroughSession::stop()

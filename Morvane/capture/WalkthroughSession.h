@@ -26,7 +26,6 @@
 #include <vector>
 
 class QObject;
-class QWindow;
 
 namespace kestrava {
 
@@ -49,9 +48,16 @@ public:
         bool operator==(const Phase&) const = default;
     };
 
-    // Makes the floating recording control of a window take; the session shows it and closes it when tracking
+    // The floating recording control of a window take, made by the interface; removed by destroying it.
+    class Control {
+    public:
+        virtual ~Control() = default;
+        // Shows it in front of other windows without activating the application.
+        virtual void present() = 0;
+    };
+    // Makes the floating recording control of a window take; the session shows it and removes it when tracking
     // ends.
-    using ControlFactory = std::function<std::unique_ptr<QWindow>(WalkthroughSession&)>;
+    using ControlFactory = std::function<std::unique_ptr<Control>(WalkthroughSession&)>;
 
     // `wall` times the countdown ticks and the tracking loop and is the take's host clock.
     explicit WalkthroughSession(QString address, Clock& wall = Clock::system());
@@ -109,6 +115,12 @@ public:
     void stop();
     // Abandons the session; onClose gets nothing.
     void cancel();
+    // The user edited the field the problem came from.
+    void clearIssue() { set(issue_, std::optional<QString>{}); }
+    // Shows the choices written into the public fields above.
+    void choicesChanged() { changed(); }
+    // The floating control while one is shown.
+    Control* control() const { return control_.get(); }
     // Logs one pointer sample in the take's points.
     void track(QPointF point, bool clicked);
 
@@ -162,7 +174,7 @@ private:
     std::unique_ptr<FrameRecorder> webRecorder_;
     std::optional<double> viewScale_;
     std::shared_ptr<WindowCapture> window_;
-    std::unique_ptr<QWindow> control_;
+    std::unique_ptr<Control> control_;
     std::unique_ptr<QObject> mouseObserver_;
     bool wasDown_ = false;
     std::map<double, QString> labels_;

@@ -57,6 +57,7 @@ const CommandTable& CommandTable::standard()
         addTimelineCommands(rows);
         addSceneEditorCommands(rows);
         addMusicCommands(rows);
+        addWalkthroughCommands(rows);
         return rows;
     }();
     return table;

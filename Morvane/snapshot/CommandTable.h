@@ -2,10 +2,9 @@
 
 #include "snapshot/Command.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
-
-#include <QCoro/QCoroTask>
 
 #include <cstddef>
 #include <vector>
@@ -61,5 +60,6 @@ void addVoiceCommands(CommandTable& table);
 void addTimelineCommands(CommandTable& table);
 void addSceneEditorCommands(CommandTable& table);
 void addMusicCommands(CommandTable& table);
+void addWalkthroughCommands(CommandTable& table);
 
 } // namespace kestrava

@@ -25,7 +25,6 @@ namespace kestrava {
 namespace {
 
 using Task = QCoro::Task<void>;
-using PhaseKind = WalkthroughSession::Phase::Kind;
 
 // A whole number of an export setting: finite, not negative, cut toward zero; none otherwise.
 std::optional<std::int64_t> whole(double value)
@@ -33,27 +32,6 @@ std::optional<std::int64_t> whole(double value)
     if (!std::isfinite(value) || value < 0 || value >= 9.2233720368547758e18)
         return std::nullopt;
     return static_cast<std::int64_t>(value);
-}
-
-QString phaseName(const WalkthroughSession::Phase& phase)
-{
-    switch (phase.kind) {
-    case PhaseKind::countdown:
-        return QStringLiteral("countdown(") + QString::number(phase.count) + QLatin1Char(')');
-    case PhaseKind::setup:
-        return QStringLiteral("setup");
-    case PhaseKind::picking:
-        return QStringLiteral("picking");
-    case PhaseKind::loading:
-        return QStringLiteral("loading");
-    case PhaseKind::ready:
-        return QStringLiteral("ready");
-    case PhaseKind::recording:
-        return QStringLiteral("recording");
-    case PhaseKind::processing:
-        return QStringLiteral("processing");
-    }
-    return {};
 }
 
 Task focus(Command& c)
@@ -175,7 +153,7 @@ Task key(Command& c)
     const VudovaModel& model = c.model();
     if (record) {
         const std::shared_ptr<WalkthroughSession>& session = model.walkthrough();
-        c.print(QStringLiteral("recordKey: ") + (session ? phaseName(session->phase()) : QStringLiteral("editor")));
+        c.print(QStringLiteral("recordKey: ") + (session ? report::state(session->phase()) : QStringLiteral("editor")));
     } else {
         c.print(
             c.word() + QStringLiteral(": ") + QString::number(model.script().steps.size()) + QStringLiteral(" steps"));

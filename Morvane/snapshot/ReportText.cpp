@@ -91,4 +91,25 @@ QString state(const VoiceState& state)
     return {};
 }
 
+QString state(const WalkthroughSession::Phase& phase)
+{
+    switch (phase.kind) {
+    case WalkthroughSession::Phase::Kind::countdown:
+        return QStringLiteral("countdown(") + QString::number(phase.count) + QLatin1Char(')');
+    case WalkthroughSession::Phase::Kind::setup:
+        return QStringLiteral("setup");
+    case WalkthroughSession::Phase::Kind::picking:
+        return QStringLiteral("picking");
+    case WalkthroughSession::Phase::Kind::loading:
+        return QStringLiteral("loading");
+    case WalkthroughSession::Phase::Kind::ready:
+        return QStringLiteral("ready");
+    case WalkthroughSession::Phase::Kind::recording:
+        return QStringLiteral("recording");
+    case WalkthroughSession::Phase::Kind::processing:
+        return QStringLiteral("processing");
+    }
+    return {};
+}
+
 } // namespace kestrava::report

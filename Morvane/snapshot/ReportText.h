@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/WalkthroughSession.h"
 #include "editor/ModelStates.h"
 
 #include <QPointF>
@@ -20,6 +21,8 @@ QString clock(double seconds);
 // The case name, with a failure's message in parentheses and double quotes.
 QString state(const PlanState& state);
 QString state(const RunState& state);
+// The case name; the countdown with its number in parentheses.
+QString state(const WalkthroughSession::Phase& phase);
 // "generating(id, done, total)" while a voice is generated.
 QString state(const VoiceState& state);
 

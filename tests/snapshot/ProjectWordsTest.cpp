@@ -45,7 +45,8 @@ struct ThreeScenes : test::ModelFixture {
     {
         const Lines printed = lines.run(line);
         const QString word = line.section(u' ', 0, 0);
-        EXPECT_EQ(printed, Lines{word + QStringLiteral(": %1 steps, 0 clips, MP4 false").arg(model->script().steps.size())});
+        EXPECT_EQ(
+            printed, Lines{word + QStringLiteral(": %1 steps, 0 clips, MP4 false").arg(model->script().steps.size())});
     }
 };
 
@@ -70,7 +71,8 @@ TEST(ProjectWords, EditScenesThroughTheModelsOwnSteps)
         {"move 2 -1", [first](const ThreeScenes& s) { EXPECT_EQ(s.scene(1).id, first); }},
         {"move 2 inf", [first](const ThreeScenes& s) { EXPECT_EQ(s.scene(1).id, first); }},
         {"text 3", [](const ThreeScenes& s) { EXPECT_EQ(s.scene(2).caption, QStringLiteral("Scene 3")); }},
-        {"text 3  two  words ", [](const ThreeScenes& s) { EXPECT_EQ(s.scene(2).caption, QStringLiteral(" two  words ")); }},
+        {"text 3  two  words ",
+            [](const ThreeScenes& s) { EXPECT_EQ(s.scene(2).caption, QStringLiteral(" two  words ")); }},
         {"text 9 lost", [](const ThreeScenes& s) { EXPECT_EQ(s.scene(0).caption, QStringLiteral("Scene 2")); }},
         {"duplicate 1", [](const ThreeScenes& s) { EXPECT_EQ(s.model->script().steps.size(), 4u); }},
     };
@@ -129,10 +131,12 @@ TEST(ProjectWords, SaveAndOpenReportTheFileWork)
     EXPECT_EQ(f.lines.run(QStringLiteral("openProject ") + path),
         Lines{QStringLiteral("openProject: ok, 3 scenes, 0 clips, 9.0s, recording false")});
     EXPECT_EQ(f->title(), QStringLiteral("Demo"));
-    const Lines failed = f.lines.run(QStringLiteral("saveProject ") + folder.file(QStringLiteral("missing/A.kestrava")));
+    const Lines failed
+        = f.lines.run(QStringLiteral("saveProject ") + folder.file(QStringLiteral("missing/A.kestrava")));
     ASSERT_TRUE(f->fileError());
-    EXPECT_EQ(failed, Lines{QStringLiteral("saveProject: ") + *f->fileError()
-                          + QStringLiteral(", 3 scenes, 0 clips, 9.0s, recording false")});
+    EXPECT_EQ(failed,
+        Lines{QStringLiteral("saveProject: ") + *f->fileError()
+            + QStringLiteral(", 3 scenes, 0 clips, 9.0s, recording false")});
 }
 
 TEST(ProjectWords, StyleWordsTakeOnlyTheirNamesAndHoldNumbers)
@@ -202,9 +206,10 @@ TEST(HistoryWords, UndoIsRefusedWhileLongWorkHoldsTheDocument)
 TEST(Interpreter, ReportsUnknownWordsAndIgnoresBlankLines)
 {
     ThreeScenes f;
-    for (const char* line : {"walk", "Check", "point 1", "click 1", "drag 1 2 3", "  walk\tx  "}) {
+    for (const char* line : {"Walk", "Check", "point 1", "click 1", "drag 1 2 3", "  walk\tx  "}) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(f.lines.run(QString::fromUtf8(line)), Lines{QStringLiteral("unknown command: ") + QString::fromUtf8(line)});
+        EXPECT_EQ(
+            f.lines.run(QString::fromUtf8(line)), Lines{QStringLiteral("unknown command: ") + QString::fromUtf8(line)});
     }
     EXPECT_EQ(f.lines.run(QStringLiteral("   ")), Lines{});
     EXPECT_EQ(f.lines.run(QStringLiteral("  showScript ")).size(), 3u) << "blanks before the word are skipped";
@@ -213,8 +218,8 @@ TEST(Interpreter, ReportsUnknownWordsAndIgnoresBlankLines)
 TEST(Interpreter, WaitPausesForItsNumberOrOneSecond)
 {
     ThreeScenes f;
-    const std::pair<const char*, double> cases[] = {
-        {"wait", 1.0}, {"wait 2.5", 2.5}, {"wait 0", 0}, {"wait -2", 0}, {"wait nan", 0}, {"wait inf", 0}, {"wait x 0.5", 0.5}};
+    const std::pair<const char*, double> cases[] = {{"wait", 1.0}, {"wait 2.5", 2.5}, {"wait 0", 0}, {"wait -2", 0},
+        {"wait nan", 0}, {"wait inf", 0}, {"wait x 0.5", 0.5}};
     for (const auto& [line, seconds] : cases) {
         SCOPED_TRACE(line);
         EXPECT_NEAR(f.lines.timed(QString::fromUtf8(line)), seconds, 0.02);

@@ -23,6 +23,9 @@ constexpr const char* exportLookAhead = "10";
 // A live capture at 2880x1620 encodes fastest here with eight frame threads, at half the memory of x264's own
 // count (22 on 15 cores); fewer are slower, and slices instead of frames fall behind the page.
 constexpr int liveThreads = 8;
+// Without look-ahead a live encoder holds only its threads' pictures (each frame of look-ahead holds 13 MB at
+// 2880x1620), and has them all after its first few pictures, so its memory stays flat through the take.
+constexpr const char* liveParameters = "rc-lookahead=0:sync-lookahead=0";
 
 class VideoEncoder {
 public:
@@ -59,7 +62,9 @@ public:
             encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = nullptr;
         av_dict_set(&options, "preset", settings.live ? "veryfast" : "medium", 0);
-        if (!settings.live)
+        if (settings.live)
+            av_dict_set(&options, "x264-params", liveParameters, 0);
+        else
             av_dict_set(&options, "rc-lookahead", exportLookAhead, 0);
         const int opened = avcodec_open2(encoder_.get(), codec, &options);
         av_dict_free(&options);

@@ -273,6 +273,8 @@ QPainterPath drawnSymbol(QStringView name)
         return frame({1.5, 3.5, 13, 9}, 2, Qt::DashLine);
     if (is("circle"))
         return outline(disc({8, 8}, 6));
+    if (is("circle.fill"))
+        return disc({8, 8}, 6);
     if (is("circle.dotted"))
         return dottedCircle();
     if (is("square.on.square.dashed"))

@@ -106,6 +106,7 @@ constexpr std::array entries{
     Entry{"square.on.square.dashed", ""},
     Entry{"plus.square.on.square", ""},
     Entry{"circle", ""},
+    Entry{"circle.fill", ""},
     Entry{"circle.dotted", ""},
     Entry{"aspectratio", ""},
     Entry{"viewfinder", ""},
