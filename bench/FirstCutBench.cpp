@@ -4,7 +4,7 @@
 // Run from the build folder with KESTRAVA_RESOURCES=Resources.
 
 #include "PlainEncode.h"
-#include "editor/VudovaModel.h"
+#include "StillModel.h"
 #include "model/Scratch.h"
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaComposition.h"
@@ -19,27 +19,6 @@ namespace {
 
 using namespace kestrava;
 using Wall = std::chrono::steady_clock;
-
-// No browser: the take comes from the sample's ready-made media.
-class StillEngine final : public PageEngine {
-public:
-    void setLoadStateHandler(std::function<void(const PageLoadState&)>) override {}
-    QCoro::Task<void> load(QUrl, std::stop_token) override { co_return; }
-    AutomationEngine* automation() override { return nullptr; }
-    void blank() override {}
-    void stopLoading() override {}
-    QCoro::Task<RecordingRun::Take> record(
-        DemoScript, RecordingClock&, bool, StepStatusHandler, std::stop_token) override
-    {
-        co_return {};
-    }
-    const std::vector<InteractionEvent>& events() const override { return events_; }
-    const std::map<QUuid, QPointF>& focus() const override { return focus_; }
-
-private:
-    std::vector<InteractionEvent> events_;
-    std::map<QUuid, QPointF> focus_;
-};
 
 // Seconds to encode `frames` frames made of the cut's first eight pictures, ready before the clock starts.
 double plainEncodeSeconds(const QString& cut, const QString& to, int frames)
@@ -57,11 +36,7 @@ double plainEncodeSeconds(const QString& cut, const QString& to, int frames)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    Collaborators collaborators;
-    collaborators.engine = std::make_unique<StillEngine>();
-    collaborators.license = HostedAccount::live();
-    collaborators.choices = StoredChoices(true);
-    VudovaModel model(SpeechClient{}, MusicClient{}, std::move(collaborators));
+    VudovaModel model(SpeechClient{}, MusicClient{}, bench::stillCollaborators());
     model.start();
     if (!model.recording()) {
         std::fprintf(stderr, "The sample project's media is missing.\n");

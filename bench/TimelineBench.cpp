@@ -3,7 +3,7 @@
 // against drawing an empty widget of the same size in the same run (the toolkit's own cost of a frame). The goal
 // is under 8 ms a frame.
 
-#include "editor/VudovaModel.h"
+#include "StillModel.h"
 #include "panels/timeline/TimelinePane.h"
 #include "shell/kit/RefreshHub.h"
 
@@ -25,27 +25,6 @@ using Wall = std::chrono::steady_clock;
 constexpr int scenes = 200;
 constexpr int frames = 120;
 
-// No browser and no recording: the scenes are the script's own.
-class StillEngine final : public PageEngine {
-public:
-    void setLoadStateHandler(std::function<void(const PageLoadState&)>) override { }
-    QCoro::Task<void> load(QUrl, std::stop_token) override { co_return; }
-    AutomationEngine* automation() override { return nullptr; }
-    void blank() override { }
-    void stopLoading() override { }
-    QCoro::Task<RecordingRun::Take> record(
-        DemoScript, RecordingClock&, bool, StepStatusHandler, std::stop_token) override
-    {
-        co_return {};
-    }
-    const std::vector<InteractionEvent>& events() const override { return events_; }
-    const std::map<QUuid, QPointF>& focus() const override { return focus_; }
-
-private:
-    std::vector<InteractionEvent> events_;
-    std::map<QUuid, QPointF> focus_;
-};
-
 // Milliseconds per run of `frame`, over `frames` runs.
 double perFrame(const std::function<void(int)>& frame)
 {
@@ -66,11 +45,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Collaborators collaborators;
-    collaborators.engine = std::make_unique<StillEngine>();
-    collaborators.license = HostedAccount::live();
-    collaborators.choices = StoredChoices(true);
-    VudovaModel model(SpeechClient{}, MusicClient{}, std::move(collaborators));
+    VudovaModel model(SpeechClient{}, MusicClient{}, bench::stillCollaborators());
     while (model.script().steps.size() < scenes)
         model.addStep();
     for (const DemoStep& step : std::vector<DemoStep>(model.script().steps))

@@ -87,7 +87,8 @@ LicenseManager::LicenseManager(Setup setup)
 
 LicenseManager::~LicenseManager()
 {
-    // Stopped work resumes on this thread's event loop to unwind, and uses the clock and the manager until it has.
+    // Stopped work resumes on this thread's event loop to unwind, and uses the clock and the manager until it has;
+    // what the user does meanwhile waits for the loop after this one.
     pairing_.cancel();
     for (const auto& logout : logouts_)
         logout->cancel();
@@ -96,7 +97,7 @@ LicenseManager::~LicenseManager()
             || std::any_of(logouts_.begin(), logouts_.end(), [](const auto& task) { return task->isRunning(); });
     };
     while (running() && QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 QUrl LicenseManager::accountPage()

@@ -1,7 +1,11 @@
 #include "app/EditorViews.h"
 
 #include "panels/script/SceneMenu.h"
+#include "panels/stage/StageCanvas.h"
 #include "panels/stage/StageView.h"
+#include "panels/style/CanvasEditing.h"
+#include "panels/style/EffectsPanel.h"
+#include "panels/style/InspectorCard.h"
 #include "panels/timeline/TimelinePane.h"
 #include "panels/timeline/TrackCanvas.h"
 #include "panels/timeline/TransportBar.h"
@@ -14,7 +18,12 @@ namespace kestrava {
 
 void placeEditorViews(VudovaView& editor)
 {
-    editor.setStage(new StageView(editor.model(), editor.hub()));
+    auto* stage = new StageView(editor.model(), editor.hub());
+    stage->canvas().setEditing(new CanvasEditing(editor.model(), editor.hub()));
+    editor.setStage(stage);
+    editor.setSidePanel(
+        WorkRow::Panel::style, new InspectorCard(editor.model(), editor.hub(), UserDefaults::standard()));
+    editor.setSidePanel(WorkRow::Panel::effects, new EffectsPanel(editor.model(), editor.hub()));
     auto* timeline = new TimelinePane(editor.model(), editor.hub());
     timeline->canvas().setSceneMenu(&SceneMenu::fill);
     timeline->transport().setVoiceControls(new VoiceControls(editor.model(), editor.hub()));

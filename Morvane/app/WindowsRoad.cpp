@@ -11,6 +11,8 @@
 #include "panels/export/ExportSheet.h"
 #include "panels/newvideo/NewVideoSheet.h"
 #include "panels/newvideo/OnboardingView.h"
+#include "panels/script/FramePermission.h"
+#include "panels/script/PlannerSettings.h"
 #include "panels/script/ScriptPanels.h"
 #include "shell/AccountSheet.h"
 #include "shell/AppDelegate.h"
@@ -19,6 +21,7 @@
 #include "shell/VudovaView.h"
 #include "shell/kit/DesktopServices.h"
 #include "shell/kit/FileChooser.h"
+#include "shell/kit/RefreshHub.h"
 #include "snapshot/WindowSnapshot.h"
 
 #include <QApplication>
@@ -77,6 +80,13 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
         dialogs->window = &app.editor();
         CreatorParts parts;
         parts.accountSheet = AccountSheet::opener(DesktopServices::live(), AppInfo::isolatedSession());
+        RefreshHub& hub = app.editor().hub();
+        parts.plannerSettings = [&hub](VudovaModel& model, std::function<void()> accountAction) -> QWidget* {
+            return new PlannerSettings(model, hub, std::move(accountAction));
+        };
+        parts.framePermission = [&hub](VudovaModel& model, Binding<FilmChoice> choice) -> QWidget* {
+            return new FramePermission(model, hub, std::move(choice));
+        };
         app.setWelcomeContent([parts](MorvaneApp& shown, bool firstLaunch) -> std::unique_ptr<QWidget> {
             return std::make_unique<OnboardingView>(shown, firstLaunch, parts);
         });

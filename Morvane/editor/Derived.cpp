@@ -161,7 +161,8 @@ QString VudovaModel::plannerModel() const
 {
     const PlannerSource source = ai_.plannerSource;
     const auto chosen = ai_.chosenModels.find(sourceKey(source));
-    const QString id = chosen == ai_.chosenModels.end() ? QString() : chosen->second;
+    // The field keeps the id as typed; requests use it without the blanks around it.
+    const QString id = chosen == ai_.chosenModels.end() ? QString() : chosen->second.trimmed();
     if (source == PlannerSource::kestrava) {
         const std::vector<AIModel> offered = license().offeredModels().value_or(plannerPresets(source));
         const bool offeredChosen
@@ -189,7 +190,7 @@ PlannerConfig VudovaModel::plannerConfig() const
     if (config.source == PlannerSource::kestrava)
         config.key = license().token();
     else if (config.source != PlannerSource::builtIn)
-        config.key = Keychain::get(plannerAccount(config.source));
+        config.key = Keychain::known(plannerAccount(config.source));
     return config;
 }
 

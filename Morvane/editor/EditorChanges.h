@@ -22,6 +22,7 @@ namespace kestrava {
     X(voiceCTA) \
     X(plannerModel) \
     X(needsSignIn) \
+    X(offeredModels) \
     X(editingFrame) \
     X(undoName) \
     X(redoName) \

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorChanges.h"
+#include "model/AIModel.h"
 #include "model/ZoomRegion.h"
 
 #include <QMetaObject>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace kestrava {
 
@@ -25,6 +27,7 @@ struct DerivedValues {
     QString voiceCTA;
     QString plannerModel;
     bool needsSignIn = false;
+    std::optional<std::vector<AIModel>> offeredModels;
     std::optional<ZoomRegion> editingFrame;
     QString undoName;
     QString redoName;

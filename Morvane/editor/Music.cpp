@@ -117,9 +117,10 @@ float VudovaModel::musicPlayerVolume() const
 void VudovaModel::setMusicLevel(double level)
 {
     const Batch batch(*this);
-    if (!document_.music || !std::isfinite(level) || scriptLocked())
+    const std::optional<double> held = numbers::bounded(level, 0.0, 1.0);
+    if (!document_.music || !held || scriptLocked())
         return;
-    level = std::clamp(level, 0.0, 1.0);
+    level = *held;
     if (level == document_.music->info.volume)
         return;
     remember(QStringLiteral("Music Volume"), QStringLiteral("music.volume"));

@@ -88,11 +88,12 @@ void VudovaModel::seek(double time)
     const Batch batch(*this);
     if (isRunning())
         return;
-    // A time that is not a number goes to the start rather than into the playhead.
-    const double clamped = std::isnan(time) ? 0.0 : std::clamp(time, 0.0, duration());
-    setPlayhead(clamped);
+    const std::optional<double> clamped = numbers::bounded(time, 0.0, duration());
+    if (!clamped)
+        return;
+    setPlayhead(*clamped);
     if (player())
-        player()->seek(MediaTime::fromSeconds(clamped, MediaTime::pictureScale).seconds());
+        player()->seek(MediaTime::fromSeconds(*clamped, MediaTime::pictureScale).seconds());
 }
 
 void VudovaModel::previousScene()

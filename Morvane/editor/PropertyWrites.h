@@ -2,10 +2,12 @@
 
 // The write rule of VudovaModel's observed properties: a write runs its observer, equal or not, and
 // names the property in the current batch when the value changed; an in-place edit always names it.
-// Included by VudovaModel.h only.
+// A number that is not finite is refused before anything runs. Included by VudovaModel.h only.
 
+#include "editor/Numbers.h"
 #include "editor/VudovaModel.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace kestrava {
@@ -13,6 +15,10 @@ namespace kestrava {
 template <VudovaModel::Property property, Equality kind, Observer watcher, typename T>
 void VudovaModel::assign(T& field, T next, const char* key)
 {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!numbers::finite(next))
+            return;
+    }
     const Batch batch(*this, property != Property::playhead);
     const bool notify = !sameValue<kind>(field, next);
     if constexpr (watcher == Observer::script || watcher == Observer::recording) {

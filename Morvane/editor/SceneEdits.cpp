@@ -1,7 +1,6 @@
 #include "editor/VudovaModel.h"
 
 #include "editor/UndoGroup.h"
-#include "model/Clamp.h"
 
 #include <algorithm>
 
@@ -45,7 +44,7 @@ void VudovaModel::update(const QUuid& id, bool structural, const std::function<v
     mutation(edited);
     if (auto* wait = edited.action.as<StepAction::Wait>())
         wait->seconds = edited.duration;
-    if (edited == unedited)
+    if (edited == unedited || !numbers::finite(edited))
         return;
 
     QString field = QStringLiteral("step");
@@ -88,7 +87,8 @@ void VudovaModel::editEffects(const QUuid& id, const std::function<void(std::vec
 void VudovaModel::placeEffect(const StepEffect& effect, const QUuid& step, QPointF point)
 {
     const Batch batch(*this);
-    if (scriptLocked())
+    const std::optional<QPointF> at = numbers::bounded(point, 0.03, 0.97);
+    if (scriptLocked() || !at)
         return;
     setActiveEffectID(effect.id);
     editEffects(step, [&](std::vector<StepEffect>& effects) {
@@ -96,8 +96,8 @@ void VudovaModel::placeEffect(const StepEffect& effect, const QUuid& step, QPoin
             effects.begin(), effects.end(), [&](const StepEffect& candidate) { return candidate.id == effect.id; });
         if (placed == effects.end())
             return;
-        placed->x = clampFinite(point.x(), 0.03, 0.97);
-        placed->y = clampFinite(point.y(), 0.03, 0.97);
+        placed->x = at->x();
+        placed->y = at->y();
     });
 }
 

@@ -65,7 +65,7 @@ void VudovaModel::adjustScene(const QUuid& id, SceneTrim::Edge edge, double dura
     const Batch batch(*this);
     if (playback_.mode != Mode::review || scriptLocked() || !document_.recording)
         return;
-    if (!(duration >= shortestScene && duration <= longestScene))
+    if (!numbers::finite(duration) || duration < shortestScene || duration > longestScene)
         return;
     const std::optional<std::size_t> index = stepIndex(id);
     if (!index || std::abs(duration - document_.script.steps[*index].duration) < smallestChange)

@@ -3,8 +3,11 @@
 #include "base/AppInfo.h"
 #include "base/Cancelled.h"
 #include "base/Text.h"
+#include "model/EnumCases.h"
 #include "model/Keychain.h"
 #include "speech/VoiceSynthesizer.h"
+
+#include <QFutureWatcher>
 
 #include <algorithm>
 
@@ -12,7 +15,6 @@ namespace kestrava {
 
 namespace {
 
-const QString keyAccount = QStringLiteral("elevenlabs-api-key");
 const QString defaultSpeechModel = QStringLiteral("eleven_multilingual_v2");
 
 } // namespace
@@ -86,8 +88,8 @@ bool VudovaModel::saveVoiceKey(const QString& key)
 {
     const Batch batch(*this);
     const QString trimmed = text::trimmed(key);
-    const bool unchanged = trimmed == VoiceSynthesizer::apiKey().value_or(QString());
-    if (AppInfo::isolatedSession() || !Keychain::set(trimmed, keyAccount))
+    const bool unchanged = trimmed == VoiceSynthesizer::knownKey().value_or(QString());
+    if (AppInfo::isolatedSession() || !Keychain::set(trimmed, VoiceSynthesizer::keyAccount))
         return false;
     setHasVoiceKey(speech_.key && speech_.key().has_value());
     if (!unchanged) {
@@ -97,6 +99,21 @@ bool VudovaModel::saveVoiceKey(const QString& key)
     setVoices({});
     reloadVoices();
     return true;
+}
+
+void VudovaModel::readKeys()
+{
+    QStringList accounts{VoiceSynthesizer::keyAccount};
+    for (const PlannerSource source : allCases<PlannerSource>())
+        if (source != PlannerSource::builtIn && source != PlannerSource::kestrava)
+            accounts << plannerAccount(source);
+    auto* read = new QFutureWatcher<void>(this);
+    connect(read, &QFutureWatcher<void>::finished, this, [this, read] {
+        read->deleteLater();
+        const Batch batch(*this);
+        setHasVoiceKey(speech_.key && speech_.key().has_value());
+    });
+    read->setFuture(Keychain::readAhead(std::move(accounts)));
 }
 
 } // namespace kestrava

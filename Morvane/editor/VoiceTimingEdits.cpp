@@ -52,7 +52,7 @@ void VudovaModel::moveVoice(const QUuid& step, double time)
     const auto clip = document_.voice.find(step);
     const auto& steps = document_.script.steps;
     const auto owner = std::find_if(steps.begin(), steps.end(), [&](const DemoStep& candidate) { return candidate.id == step; });
-    if (clip == document_.voice.end() || owner == steps.end())
+    if (clip == document_.voice.end() || owner == steps.end() || !numbers::finite(time))
         return;
     if (playback_.isPlaying)
         pause();

@@ -35,6 +35,8 @@
 //   backstop) cancels them all and waits until they have unwound, so no task outlives the model.
 // - Every public command, task step and write runs in a batch (`Batch`): its writes and the derived
 //   values that moved go out as one `notified` when the outermost batch ends.
+// - Numbers coming in are checked one way (Numbers.h): one that is not finite is refused, one out of
+//   a range the editor gives is held to it.
 // - Everything runs on the main thread.
 
 #include "ai/PlannerConfig.h"
@@ -44,6 +46,7 @@
 #include "editor/Direction.h"
 #include "editor/EditorNotices.h"
 #include "editor/EditorProperties.h"
+#include "editor/Numbers.h"
 #include "editor/StyleField.h"
 #include "model/ProjectFile.h"
 #include "model/SceneTrim.h"
@@ -65,6 +68,7 @@
 #include <set>
 #include <stop_token>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -145,6 +149,8 @@ public:
     QString voiceCTA() const;
     QString plannerModel() const;
     void setPlannerModel(const QString& id);
+    // The models of the signed-in hosted account; none before its details are known.
+    std::optional<std::vector<AIModel>> offeredModels() const { return license().offeredModels(); }
     // What an AI request needs; the key comes from the hosted session or the kept secrets.
     PlannerConfig plannerConfig() const;
     // The planner of a command only an AI writer can do; without a usable one it asks for the account
@@ -391,6 +397,10 @@ public:
     // Style edits and track switches (StyleEdits.cpp).
     template <StyleField field> void changeStyle(StyleValue<field> value)
     {
+        if constexpr (std::is_floating_point_v<StyleValue<field>>) {
+            if (!numbers::finite(value))
+                return;
+        }
         if (scriptLocked() || document_.settings.*StyleMember<field>::member == value)
             return;
         VudovaSettings next = document_.settings;
@@ -540,6 +550,10 @@ private:
     void playheadObserved();
     void inspectorOpenObserved();
     void showMotionObserved();
+
+    // Keys (VoiceCatalog.cpp): the voice and planner keys are read once on a worker thread, as the keyring may
+    // wait on the Secret Service or an unlock prompt; reads on the main thread take what was read or saved since.
+    void readKeys();
 
     // Stored choices (VudovaModel.cpp).
     void readChoices();

@@ -1,7 +1,6 @@
 #include "editor/VudovaModel.h"
 
 #include "editor/UndoGroup.h"
-#include "model/Clamp.h"
 #include "render/CameraTrack.h"
 #include "render/CursorTrack.h"
 
@@ -144,16 +143,16 @@ void VudovaModel::focusZoom(const QUuid& id, QPointF point)
 {
     const Batch batch(*this);
     const std::optional<std::size_t> index = regionIndex(id);
-    if (scriptLocked() || !index || !std::isfinite(point.x()) || !std::isfinite(point.y()))
+    const std::optional<QPointF> focus = numbers::bounded(point, 0.0, 1.0);
+    if (scriptLocked() || !index || !focus)
         return;
-    const QPointF focus = clampedUnit(point);
     const ZoomRegion& region = document_.regions[*index];
-    if (region.focus == focus && region.manualFocus == true)
+    if (region.focus == *focus && region.manualFocus == true)
         return;
     remember(QStringLiteral("Reframe Zoom"), undoGroup(u"focus", id));
     editRegions([&](ZoomRegions& regions) {
         regions[*index].manualFocus = true;
-        regions[*index].focus = focus;
+        regions[*index].focus = *focus;
     });
 }
 
@@ -192,8 +191,11 @@ void VudovaModel::setZoom(const QUuid& id, std::optional<double> scale)
     const std::optional<std::size_t> index = regionIndex(id);
     if (scriptLocked() || !index)
         return;
-    if (scale)
-        scale = clampFinite(*scale, smallestScale, largestScale);
+    if (scale) {
+        scale = numbers::bounded(*scale, smallestScale, largestScale);
+        if (!scale)
+            return;
+    }
     if (document_.regions[*index].scale == scale)
         return;
     remember(QStringLiteral("Change Zoom"), undoGroup(u"scale", id));
@@ -204,8 +206,7 @@ void VudovaModel::updateRegion(const QUuid& id, double start, double end)
 {
     const Batch batch(*this);
     const std::optional<std::size_t> index = regionIndex(id);
-    // A time that is not a number would leave the region nowhere on the timeline.
-    if (scriptLocked() || !index || !std::isfinite(start) || !std::isfinite(end))
+    if (scriptLocked() || !index || !numbers::finite(start) || !numbers::finite(end))
         return;
     remember(QStringLiteral("Move Zoom"), undoGroup(u"zoom", id));
     const double video = duration();

@@ -2,6 +2,8 @@
 
 #include "platform/secrets/SecretServiceStore.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <map>
 #include <mutex>
 
@@ -14,19 +16,22 @@ struct Secrets {
     std::shared_ptr<SecretStore> store;
     // Kept answers: a text, or none for an account known to have no item.
     std::map<QString, std::optional<QString>> kept;
+    // Writes so far per account, so that a lookup that ends after a write keeps nothing.
+    std::map<QString, int> writes;
 
-    SecretStore& current()
+    std::shared_ptr<SecretStore> current()
     {
         if (!store)
             store = std::make_shared<SecretServiceStore>(Keychain::service);
-        return *store;
+        return store;
     }
 };
 
+// Never destroyed: a read ahead may still be waiting on the Secret Service when the program ends.
 Secrets& secrets()
 {
-    static Secrets instance;
-    return instance;
+    static Secrets* const instance = new Secrets;
+    return *instance;
 }
 
 } // namespace
@@ -36,19 +41,48 @@ const QString Keychain::service = QStringLiteral("app.kestrava.Kestrava");
 std::optional<QString> Keychain::get(const QString& account)
 {
     Secrets& state = secrets();
+    std::shared_ptr<SecretStore> store;
+    int writes = 0;
+    {
+        const std::lock_guard lock(state.mutex);
+        if (const auto kept = state.kept.find(account); kept != state.kept.end())
+            return kept->second;
+        store = state.current();
+        writes = state.writes[account];
+    }
+    // The store may wait on the Secret Service; kept values stay readable meanwhile.
+    const SecretLookup found = store->lookup(account);
     const std::lock_guard lock(state.mutex);
-    if (const auto kept = state.kept.find(account); kept != state.kept.end())
-        return kept->second;
-    const SecretLookup found = state.current().lookup(account);
+    const bool current = state.store == store && state.writes[account] == writes;
     switch (found.status) {
     case SecretLookup::Status::found:
-        return state.kept[account] = found.text;
+        if (current)
+            state.kept[account] = found.text;
+        return found.text;
     case SecretLookup::Status::absent:
-        return state.kept[account] = std::nullopt;
+        if (current)
+            state.kept[account] = std::nullopt;
+        return std::nullopt;
     case SecretLookup::Status::unavailable:
         return std::nullopt; // asked again next time
     }
     return std::nullopt;
+}
+
+std::optional<QString> Keychain::known(const QString& account)
+{
+    Secrets& state = secrets();
+    const std::lock_guard lock(state.mutex);
+    const auto kept = state.kept.find(account);
+    return kept == state.kept.end() ? std::nullopt : kept->second;
+}
+
+QFuture<void> Keychain::readAhead(QStringList accounts)
+{
+    return QtConcurrent::run([accounts = std::move(accounts)] {
+        for (const QString& account : accounts)
+            get(account);
+    });
 }
 
 bool Keychain::set(const std::optional<QString>& text, const QString& account)
@@ -56,7 +90,8 @@ bool Keychain::set(const std::optional<QString>& text, const QString& account)
     Secrets& state = secrets();
     const std::lock_guard lock(state.mutex);
     const bool erase = !text || text->isEmpty();
-    const bool done = erase ? state.current().remove(account) : state.current().store(account, *text);
+    const bool done = erase ? state.current()->remove(account) : state.current()->store(account, *text);
+    ++state.writes[account];
     if (done)
         state.kept[account] = erase ? std::nullopt : text;
     else

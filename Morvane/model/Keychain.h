@@ -2,7 +2,9 @@
 
 #include "platform/secrets/SecretStore.h"
 
+#include <QFuture>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -22,6 +24,13 @@ public:
 
     // The stored text, or none when there is no item, it cannot be read, or it is not UTF-8.
     static std::optional<QString> get(const QString& account);
+
+    // The kept text of `account`, never asking the store: none until it has been read or written, and for an
+    // account with no item or one that could not be read.
+    static std::optional<QString> known(const QString& account);
+
+    // Reads `accounts` on a worker thread, so that `known` finds them afterwards.
+    static QFuture<void> readAhead(QStringList accounts);
 
     // Stores `text` under `account`; none or an empty text deletes the item. Deleting an
     // absent item succeeds.

@@ -56,6 +56,7 @@ const CommandTable& CommandTable::standard()
         addVoiceCommands(rows);
         addTimelineCommands(rows);
         addSceneEditorCommands(rows);
+        addVideoCommands(rows);
         addMusicCommands(rows);
         addWalkthroughCommands(rows);
         return rows;

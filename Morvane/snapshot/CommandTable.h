@@ -59,6 +59,7 @@ void addEditorCommands(CommandTable& table);
 void addVoiceCommands(CommandTable& table);
 void addTimelineCommands(CommandTable& table);
 void addSceneEditorCommands(CommandTable& table);
+void addVideoCommands(CommandTable& table);
 void addMusicCommands(CommandTable& table);
 void addWalkthroughCommands(CommandTable& table);
 

@@ -6,7 +6,7 @@ namespace kestrava {
 
 SpeechClient SpeechClient::elevenLabs()
 {
-    return SpeechClient{&VoiceSynthesizer::apiKey, &VoiceSynthesizer::synthesize};
+    return SpeechClient{&VoiceSynthesizer::knownKey, &VoiceSynthesizer::synthesize};
 }
 
 } // namespace kestrava

@@ -190,14 +190,30 @@ HttpRequest VoiceSynthesizer::speechRequest(
     return request;
 }
 
-std::optional<QString> VoiceSynthesizer::apiKey()
+const QString VoiceSynthesizer::keyAccount = QStringLiteral("elevenlabs-api-key");
+
+namespace {
+
+std::optional<QString> keyFrom(const std::function<std::optional<QString>(const QString&)>& keychain)
 {
     const std::optional<QString> candidate = qEnvironmentVariableIsSet("ELEVENLABS_API_KEY")
         ? std::optional(qEnvironmentVariable("ELEVENLABS_API_KEY"))
-        : Keychain::get(QStringLiteral("elevenlabs-api-key"));
+        : keychain(VoiceSynthesizer::keyAccount);
     if (!candidate || candidate->isEmpty())
         return std::nullopt;
     return candidate;
+}
+
+} // namespace
+
+std::optional<QString> VoiceSynthesizer::apiKey()
+{
+    return keyFrom(&Keychain::get);
+}
+
+std::optional<QString> VoiceSynthesizer::knownKey()
+{
+    return keyFrom(&Keychain::known);
 }
 
 QCoro::Task<VoiceClip> VoiceSynthesizer::synthesize(QString text, QString voiceID, QString modelID, QString key,

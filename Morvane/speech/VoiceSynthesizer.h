@@ -27,9 +27,14 @@ struct VoiceSynthesizer {
 
     static constexpr int pageLimit = 50;
 
+    // The keyring account of the stored key.
+    static const QString keyAccount;
+
     // The key to use now: ELEVENLABS_API_KEY when it is set at all (even empty), else the
     // stored "elevenlabs-api-key"; empty counts as none.
     static std::optional<QString> apiKey();
+    // The same without asking the keyring: the stored key as last read or written (Keychain::known).
+    static std::optional<QString> knownKey();
 
     // Speaks `text` with character timings and returns the line as a clip that owns its
     // scratch MP3. Throws VoiceError (api, unreadableAudio), Cancelled or a file error.

@@ -8,6 +8,8 @@
 
 #include <QTest>
 #include <QUrlQuery>
+#include <QWindow>
+#include <QtGui/qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,42 @@ TEST_F(LicenseManagerTest, ASignInLeftPollingEndsWithItsSession)
         QTest::qWait(200);
         EXPECT_EQ(requests("device/exchange"), before + 1);
     }
+}
+
+// Counts the keys pressed in a window.
+class KeyCount : public QObject {
+public:
+    int pressed = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++pressed;
+        return false;
+    }
+};
+
+// While a session waits for its sign-in to unwind, a key the user presses stays queued for the program's own loop.
+TEST_F(LicenseManagerTest, EndingASessionDeliversNoUserInputWhileItWaits)
+{
+    QWindow window;
+    window.show();
+    KeyCount keys;
+    window.installEventFilter(&keys);
+    fake.confirmAfter(1000);
+    {
+        LicenseManager license(setup());
+        license.connect();
+        ASSERT_TRUE(until([&] { return license.code().has_value(); }));
+        ASSERT_TRUE(poll(license));
+        ASSERT_TRUE(until([&] { return clock.sleepers() == 1; }));
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            &window, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    }
+    EXPECT_EQ(keys.pressed, 0);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    EXPECT_EQ(keys.pressed, 1) << "the key stays queued for the program's own loop";
 }
 
 TEST_F(LicenseManagerTest, NeverKeepsATokenTheKeyringRefused)

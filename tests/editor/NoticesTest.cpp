@@ -31,7 +31,7 @@ TEST(Notices, AnAccountChangeIsOneNoticeOfThePlannerModel)
     model.account->models = std::vector<AIModel>{{QStringLiteral("house-model"), QStringLiteral("House")}};
     model.account->onChange();
     ASSERT_EQ(log.total(), 1u);
-    EXPECT_EQ(log.notices()[0], EditorChanges({}, {EditorDerived::plannerModel}));
+    EXPECT_EQ(log.notices()[0], EditorChanges({}, {EditorDerived::plannerModel, EditorDerived::offeredModels}));
     EXPECT_NE(before, model->plannerModel());
     EXPECT_EQ(model->plannerModel(), QStringLiteral("house-model"));
     // Nothing the windows read changed: no notice.

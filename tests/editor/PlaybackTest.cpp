@@ -101,13 +101,13 @@ TEST_F(PlaybackTest, SeekClampsToTheVideoAndWaitsOutARun)
         double time;
         double playhead;
     };
-    for (const Case& item : {Case{-3, 0}, Case{99, 10}, Case{4.25, 4.25}, Case{NAN, 0}}) {
+    for (const Case& item : {Case{-3, 0}, Case{99, 10}, Case{4.25, 4.25}, Case{NAN, 4.25}}) {
         model->seek(item.time);
         EXPECT_EQ(model->playhead(), item.playhead) << item.time;
     }
     model->setRunState(RunState::running());
     model->seek(2);
-    EXPECT_EQ(model->playhead(), 0);
+    EXPECT_EQ(model->playhead(), 4.25);
     model->setRunState(RunState::idle());
     model->setScript(DemoScript{});
     model->seek(5);

@@ -52,12 +52,12 @@ TEST(PropertyRules, WritesNotifyOnlyWhenTheValueChangesByItsKind)
         {"absent label to empty text", EditorProperty::progressLabel, none,
             [](VudovaModel& m) { m.setProgressLabel(QString()); }, 1},
         {"same number", EditorProperty::timelineZoom, none, [](VudovaModel& m) { m.setTimelineZoom(1.0); }, 0},
-        {"NaN twice", EditorProperty::timelineZoom, none,
+        {"NaN refused", EditorProperty::timelineZoom, none,
             [&](VudovaModel& m) {
                 m.setTimelineZoom(nan);
                 m.setTimelineZoom(nan);
             },
-            2},
+            0},
         {"never compared", EditorProperty::overview, none,
             [](VudovaModel& m) {
                 m.setOverview(std::nullopt);

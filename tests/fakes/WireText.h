@@ -11,10 +11,10 @@ std::string base64(const std::string& bytes);
 // The bytes of standard, padded Base64 without line breaks; none for anything else.
 std::optional<std::string> fromBase64(const std::string& text);
 
-// Sets an environment variable for the lifetime of the object and puts back what was there.
+// Sets an environment variable (none removes it) for the lifetime of the object and puts back what was there.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(std::string name, const std::string& value);
+    ScopedEnvironment(std::string name, const std::optional<std::string>& value);
     ~ScopedEnvironment();
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;

@@ -137,7 +137,23 @@ void ScriptPane::setComposer(QWidget* composer)
     foot_->insertWidget(0, composer);
     delete composer_;
     composer_ = composer;
+    // The composer grows and shrinks with its feedback and prompt lines.
+    composer_->installEventFilter(this);
     refresh();
+}
+
+bool ScriptPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == composer_ && event->type() == QEvent::LayoutRequest)
+        fitFoot();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScriptPane::fitFoot()
+{
+    const int height = std::max(0, foot_->currentWidget()->sizeHint().height());
+    if (foot_->height() != height || foot_->minimumHeight() != height)
+        foot_->setFixedHeight(height);
 }
 
 ShotRow* ScriptPane::row(const QUuid& scene) const
@@ -179,7 +195,7 @@ void ScriptPane::refresh()
     foot_->setCurrentWidget(
         state_.foot == PaneState::Foot::creationDetails ? static_cast<QWidget*>(details_) : composer_);
     // The foot is as tall as what it shows.
-    foot_->setFixedHeight(std::max(0, foot_->currentWidget()->sizeHint().height()));
+    fitFoot();
     reconcileRows();
 }
 

@@ -53,7 +53,11 @@ public:
 
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitFoot();
     void reconcileRows();
     void toggleBrief();
     void addScene();

@@ -120,6 +120,18 @@ StageCanvas::StageCanvas(VudovaModel& model, RefreshHub& hub, QWidget* parent)
 
 StageCanvas::~StageCanvas() = default;
 
+void StageCanvas::setEditing(QWidget* layer)
+{
+    delete editing_;
+    editing_ = layer;
+    if (!layer)
+        return;
+    layer->setParent(this);
+    layer->setGeometry(rect());
+    layer->raise();
+    layer->show();
+}
+
 void StageCanvas::resizeEvent(QResizeEvent*)
 {
     rebuild();
@@ -178,6 +190,10 @@ void StageCanvas::rebuild()
         movie_->setPlayer(nullptr);
     overlay_->setGeometry(rect());
     overlay_->raise();
+    if (editing_) {
+        editing_->setGeometry(rect());
+        editing_->raise();
+    }
     moved(model.playhead());
     update();
 }

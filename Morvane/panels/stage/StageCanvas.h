@@ -38,6 +38,8 @@ public:
     PlayerView& movie() const { return *movie_; }
     // The camera of the content at the playhead.
     const CameraState& camera() const { return camera_; }
+    // Lays `layer` over everything on the canvas, at the canvas's size; the canvas takes it.
+    void setEditing(QWidget* layer);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,6 +66,7 @@ private:
     PlayerView* movie_ = nullptr;
     Waiting* waiting_ = nullptr;
     Overlay* overlay_ = nullptr;
+    QPointer<QWidget> editing_;
 };
 
 } // namespace kestrava

@@ -68,7 +68,7 @@ void ElevenLabsKeyField::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (keyFromEnvironment_ || AppInfo::isolatedSession() || !field_)
         return;
-    field_->setText(Keychain::get(keyAccount).value_or(QString()));
+    field_->setText(Keychain::known(keyAccount).value_or(QString()));
 }
 
 void ElevenLabsKeyField::save()

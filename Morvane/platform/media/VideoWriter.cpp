@@ -16,9 +16,10 @@ namespace kestrava {
 namespace media {
 
 // x264's own frame-thread count is one and a half per core. Each frame thread and each look-ahead frame holds
-// pictures of its own: sixteen threads and ten frames of look-ahead keep a 1080p export near half the memory of
-// the defaults, at more speed and with the same picture (SSIM 0.9997 against them).
-constexpr int exportThreads = 16;
+// pictures of its own: ten frames of look-ahead keep a 1080p export near half the memory of the defaults, with the
+// same picture (SSIM 0.9997 against them), and twelve threads encode it as fast here as sixteen, 20 MB a thread
+// lighter (SSIM 0.9998 against sixteen), so that a whole export stays under 1 GB.
+constexpr int exportThreads = 12;
 constexpr const char* exportLookAhead = "10";
 // A live capture at 2880x1620 encodes fastest here with eight frame threads, at half the memory of x264's own
 // count (22 on 15 cores); fewer are slower, and slices instead of frames fall behind the page.

@@ -1,8 +1,7 @@
 #include "shell/kit/FormatPicker.h"
 
-#include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
-#include "shell/kit/Shadows.h"
+#include "shell/kit/SegmentPaint.h"
 #include "shell/kit/Symbols.h"
 
 #include <QAbstractButton>
@@ -47,13 +46,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect());
-        if (isChecked()) {
-            Shadows::paint(p, box, 7, 1, QColor(0, 0, 0, 33), QPointF(0, 1));
-            p.setPen(Qt::NoPen);
-            p.setBrush(Theme::card());
-            p.drawRoundedRect(box, 7, 7);
-        }
-        const QColor colour = isChecked() ? Theme::text() : Theme::muted();
+        const QColor colour = SegmentPaint::segment(p, box, 7, isChecked(), true);
         const double side = Symbols::side(11);
         Symbols::paint(p, QRectF(9 + (symbolFrame - side) / 2, (box.height() - side) / 2, side, side),
             QString::fromUtf8(segment_.symbol), colour);
@@ -113,9 +106,7 @@ void FormatPicker::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::trough());
-    p.drawRoundedRect(QRectF(rect()), 9, 9);
+    SegmentPaint::trough(p, QRectF(rect()), 9);
 }
 
 } // namespace kestrava

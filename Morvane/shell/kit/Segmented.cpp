@@ -1,8 +1,7 @@
 #include "shell/kit/Segmented.h"
 
-#include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
-#include "shell/kit/Shadows.h"
+#include "shell/kit/SegmentPaint.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -40,16 +39,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect());
-        if (isChecked()) {
-            Shadows::paint(p, box, 6, 1, QColor(0, 0, 0, 33), QPointF(0, 1));
-            p.setPen(Qt::NoPen);
-            p.setBrush(Theme::card());
-            p.drawRoundedRect(box, 6, 6);
-        }
-        QColor colour = isChecked() ? Theme::text() : Theme::muted();
-        if (!isEnabled())
-            colour.setAlphaF(colour.alphaF() * 0.45);
-        p.setPen(colour);
+        p.setPen(SegmentPaint::segment(p, box, 6, isChecked(), isEnabled()));
         p.setFont(font());
         p.drawText(box, Qt::AlignCenter, text());
     }
@@ -89,9 +79,7 @@ void Segmented::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::trough());
-    p.drawRoundedRect(QRectF(rect()), 8, 8);
+    SegmentPaint::trough(p, QRectF(rect()), 8);
 }
 
 } // namespace kestrava

@@ -26,23 +26,36 @@ HeaderSlots::State review()
     return state;
 }
 
-template <typename Change> HeaderSlots::State with(HeaderSlots::State state, Change change)
+template <typename State, typename Change> State with(State state, Change change)
 {
     change(state);
     return state;
 }
 
-struct SlotCase {
+// One row of a rule table: a state and what the rules show for it.
+template <typename State, typename Shown> struct RuleCase {
     const char* name;
-    HeaderSlots::State state;
-    HeaderSlots slots;
+    State state;
+    Shown shown;
 };
+
+// The row's name as a test name.
+template <typename Case> std::string caseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+using SlotCase = RuleCase<HeaderSlots::State, HeaderSlots>;
 
 class HeaderSlotRules : public testing::TestWithParam<SlotCase> { };
 
 TEST_P(HeaderSlotRules, FirstRuleThatHoldsDecides)
 {
-    EXPECT_EQ(HeaderSlots::of(GetParam().state), GetParam().slots) << GetParam().name;
+    EXPECT_EQ(HeaderSlots::of(GetParam().state), GetParam().shown) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(States, HeaderSlotRules,
@@ -91,13 +104,7 @@ INSTANTIATE_TEST_SUITE_P(States, HeaderSlotRules,
             {Context::exportSize, Save::none, Action::formatPicker}},
         SlotCase{"a template while locked", with(review(), [](auto& s) { s.film = s.locked = true; }),
             {Context::exportSize, Save::none, Action::formatPicker}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    caseName<SlotCase>);
 
 ExportSettings exportOf(ExportSettings::Format format, std::int64_t shortSide, std::int64_t fps)
 {
@@ -141,17 +148,7 @@ StatusShown::State idleState(int scenes = 7)
     return state;
 }
 
-template <typename Change> StatusShown::State withStatus(StatusShown::State state, Change change)
-{
-    change(state);
-    return state;
-}
-
-struct StatusCase {
-    const char* name;
-    StatusShown::State state;
-    StatusShown shown;
-};
+using StatusCase = RuleCase<StatusShown::State, StatusShown>;
 
 class StatusRules : public testing::TestWithParam<StatusCase> { };
 
@@ -165,40 +162,40 @@ using K = StatusShown::Kind;
 INSTANTIATE_TEST_SUITE_P(States, StatusRules,
     testing::Values(StatusCase{"nothing", idleState(), {}},
         StatusCase{"a progress label over a failed run",
-            withStatus(idleState(),
+            with(idleState(),
                 [](auto& s) {
                     s.progressLabel = QStringLiteral("Writing script");
                     s.run = RunState::failed(QStringLiteral("Boom."));
                     s.failedSteps = 2;
                 }),
             {K::progress, QStringLiteral("Writing script")}},
-        StatusCase{"a run without a selection", withStatus(idleState(), [](auto& s) { s.run = RunState::running(); }),
+        StatusCase{"a run without a selection", with(idleState(), [](auto& s) { s.run = RunState::running(); }),
             {K::recording, {}}},
         StatusCase{"a run with the fourth of seven selected",
-            withStatus(idleState(),
+            with(idleState(),
                 [](auto& s) {
                     s.run = RunState::running();
                     s.selected = s.steps[3];
                 }),
             {K::recording, QStringLiteral("Recording step 4 of 7")}},
         StatusCase{"a run with a selection of another script",
-            withStatus(idleState(),
+            with(idleState(),
                 [](auto& s) {
                     s.run = RunState::running();
                     s.selected = QUuid::createUuid();
                 }),
             {K::recording, {}}},
         StatusCase{"a failed run over failed steps",
-            withStatus(idleState(),
+            with(idleState(),
                 [](auto& s) {
                     s.run = RunState::failed(QStringLiteral("The page went away."));
                     s.failedSteps = 1;
                 }),
             {K::error, QStringLiteral("The page went away.")}},
-        StatusCase{"one failed step", withStatus(idleState(), [](auto& s) { s.failedSteps = 1; }),
+        StatusCase{"one failed step", with(idleState(), [](auto& s) { s.failedSteps = 1; }),
             {K::failedSteps, QStringLiteral("1 step failed")}},
         StatusCase{"three failed steps",
-            withStatus(idleState(),
+            with(idleState(),
                 [](auto& s) {
                     s.failedSteps = 3;
                     s.aspectMismatch = true;
@@ -206,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(States, StatusRules,
                 }),
             {K::failedSteps, QStringLiteral("3 steps failed")}},
         StatusCase{"a mismatched recording in review",
-            withStatus(idleState(),
+            with(idleState(),
                 [](auto& s) {
                     s.aspectMismatch = true;
                     s.mode = EditorMode::review;
@@ -214,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(States, StatusRules,
                 }),
             {K::framing, {}}},
         StatusCase{"a mismatched recording being framed",
-            withStatus(idleState(),
+            with(idleState(),
                 [](auto& s) {
                     s.aspectMismatch = s.framing = true;
                     s.mode = EditorMode::review;
@@ -222,16 +219,10 @@ INSTANTIATE_TEST_SUITE_P(States, StatusRules,
                 }),
             {K::loading, QStringLiteral("Loading page")}},
         StatusCase{
-            "a mismatched recording live", withStatus(idleState(), [](auto& s) { s.aspectMismatch = true; }), {}},
-        StatusCase{"a page loading", withStatus(idleState(), [](auto& s) { s.load = PageLoadState::Kind::loading; }),
+            "a mismatched recording live", with(idleState(), [](auto& s) { s.aspectMismatch = true; }), {}},
+        StatusCase{"a page loading", with(idleState(), [](auto& s) { s.load = PageLoadState::Kind::loading; }),
             {K::loading, QStringLiteral("Loading page")}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    caseName<StatusCase>);
 
 TEST(StatusShown, TheFirstFailedSceneIsTheEarliestInScriptOrder)
 {

@@ -218,7 +218,7 @@ TEST_F(TimelinePaneTest, TransportButtonsReachTheModel)
 
     model().setTimelineZoom(std::numeric_limits<double>::quiet_NaN());
     settle();
-    EXPECT_NEAR(pane->transport().zoom().number(), 1, 0.01) << "the slider shows the held zoom";
+    EXPECT_NEAR(pane->transport().zoom().number(), 3.5, 0.01) << "a zoom that is not a number is refused";
     EXPECT_EQ(control(QStringLiteral("Split scene at playhead")), nullptr) << "no split without a recording";
 }
 

@@ -1,15 +1,16 @@
 #include "panels/voice/VoiceSettings.h"
 
 #include "editor/VoiceFixture.h"
+#include "fakes/WireText.h"
 #include "model/Keychain.h"
 #include "panels/voice/ElevenLabsKeyField.h"
 #include "panels/voice/VoiceControls.h"
 #include "panels/voice/VoiceList.h"
-#include "platform/secrets/SecretServiceStore.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 #include "support/RecordingDesktop.h"
+#include "support/VoiceKeyring.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,32 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 using namespace kestrava;
 using namespace kestrava::test;
 
 namespace {
-
-const QString account = QStringLiteral("elevenlabs-api-key");
-
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, std::optional<std::string> value)
-        : name_(name)
-    {
-        if (const char* before = std::getenv(name))
-            before_ = before;
-        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-    }
-    ~ScopedVariable() { before_ ? setenv(name_, before_->c_str(), 1) : unsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> before_;
-};
 
 template <class T> T* named(QWidget& root, const QString& name)
 {
@@ -71,7 +50,7 @@ void settle()
 
 // The real key field on the Secret Service of a private keyring; nothing of the test run is isolated.
 struct KeyField : ::testing::Test {
-    ScopedVariable shared{"KESTRAVA_ISOLATED", std::nullopt};
+    ScopedEnvironment shared{"KESTRAVA_ISOLATED", std::nullopt};
     ElevenLabsFake fake;
     VoiceModel model{SpeechClient::elevenLabs()};
 };
@@ -80,8 +59,8 @@ struct KeyField : ::testing::Test {
 
 TEST_F(KeyField, ShowsTheStoredKeyMaskedAndSavesOnReturnOrSave)
 {
-    const ScopedVariable environment("ELEVENLABS_API_KEY", std::nullopt);
-    ASSERT_TRUE(Keychain::set(QStringLiteral("sk_stored"), account));
+    const ScopedEnvironment environment("ELEVENLABS_API_KEY", std::nullopt);
+    ASSERT_TRUE(Keychain::set(QStringLiteral("sk_stored"), voiceKeyAccount));
     ElevenLabsKeyField view(*model);
     view.show();
     settle();
@@ -95,7 +74,7 @@ TEST_F(KeyField, ShowsTheStoredKeyMaskedAndSavesOnReturnOrSave)
     field->selectAll();
     QTest::keyClicks(field, "   ");
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(SecretServiceStore(Keychain::service).lookup(account).status, SecretLookup::Status::absent);
+    EXPECT_EQ(storedVoiceKey().status, SecretLookup::Status::absent);
     EXPECT_TRUE(lines(view).contains("Key removed."));
     // One more character takes the line away.
     QTest::keyClicks(field, "x");
@@ -104,7 +83,7 @@ TEST_F(KeyField, ShowsTheStoredKeyMaskedAndSavesOnReturnOrSave)
     // A new key through the button, stored trimmed.
     field->setText(QStringLiteral(" ") + ElevenLabsFake::key + QStringLiteral(" "));
     QTest::mouseClick(named<KitButton>(view, "Save"), Qt::LeftButton);
-    EXPECT_EQ(SecretServiceStore(Keychain::service).lookup(account).text, QString::fromLatin1(ElevenLabsFake::key));
+    EXPECT_EQ(storedVoiceKey().text, QString::fromLatin1(ElevenLabsFake::key));
     EXPECT_TRUE(lines(view).contains("Saved to your keyring."));
     EXPECT_TRUE(model->hasVoiceKey());
 
@@ -112,14 +91,14 @@ TEST_F(KeyField, ShowsTheStoredKeyMaskedAndSavesOnReturnOrSave)
     field->setText(QStringLiteral("sk_unsaved"));
     field->clearFocus();
     settle();
-    EXPECT_EQ(SecretServiceStore(Keychain::service).lookup(account).text, QString::fromLatin1(ElevenLabsFake::key));
+    EXPECT_EQ(storedVoiceKey().text, QString::fromLatin1(ElevenLabsFake::key));
 }
 
 TEST_F(KeyField, AKeyFromTheEnvironmentLeavesTheKeyringAlone)
 {
-    ASSERT_TRUE(Keychain::set(QStringLiteral("sk_stored"), account));
+    ASSERT_TRUE(Keychain::set(QStringLiteral("sk_stored"), voiceKeyAccount));
     {
-        const ScopedVariable environment("ELEVENLABS_API_KEY", std::string("sk_env"));
+        const ScopedEnvironment environment("ELEVENLABS_API_KEY", std::string("sk_env"));
         ElevenLabsKeyField view(*model);
         view.show();
         settle();
@@ -127,7 +106,7 @@ TEST_F(KeyField, AKeyFromTheEnvironmentLeavesTheKeyringAlone)
         EXPECT_FALSE(view.findChild<QLineEdit*>());
         EXPECT_EQ(lines(view), (QStringList{"ElevenLabs API key", "Using ELEVENLABS_API_KEY from the environment."}));
     }
-    const ScopedVariable empty("ELEVENLABS_API_KEY", std::string());
+    const ScopedEnvironment empty("ELEVENLABS_API_KEY", std::string());
     ElevenLabsKeyField view(*model);
     view.show();
     settle();

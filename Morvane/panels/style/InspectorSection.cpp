@@ -1,0 +1,89 @@
+#include "panels/style/InspectorSection.h"
+
+#include "shell/Theme.h"
+#include "shell/kit/Fonts.h"
+#include "shell/kit/Hairline.h"
+#include "shell/kit/Symbols.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrava {
+
+// The full-width header: the title, and the chevron at the trailing side turned down while open.
+class InspectorSection::Header : public QAbstractButton {
+public:
+    explicit Header(const QString& title)
+    {
+        setText(title);
+        setAccessibleName(title);
+        setFocusPolicy(Qt::TabFocus);
+        setFixedHeight(38);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFont(Fonts::text(13, QFont::DemiBold));
+    }
+
+    bool open = true;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(isEnabled() ? 1 : 0.45);
+        const QRectF row = QRectF(rect()).adjusted(16, 0, -16, 0);
+        p.setFont(font());
+        p.setPen(Theme::text());
+        p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, text());
+        const double side = Symbols::side(9);
+        const QRectF mark(row.right() - side, row.center().y() - side / 2, side, side);
+        p.translate(mark.center());
+        p.rotate(open ? 90 : 0);
+        p.translate(-mark.center());
+        Symbols::paint(p, mark, u"chevron.right", Theme::muted());
+    }
+};
+
+InspectorSection::InspectorSection(const QString& title, QString key, bool last, UserDefaults defaults, QWidget* parent)
+    : QWidget(parent)
+    , key_(std::move(key))
+    , defaults_(std::move(defaults))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = new Header(title);
+    column->addWidget(header_);
+    content_ = new QWidget;
+    rows_ = new QVBoxLayout(content_);
+    rows_->setContentsMargins(16, 0, 16, 12);
+    rows_->setSpacing(10);
+    column->addWidget(content_);
+    if (!last)
+        column->addWidget(new Hairline);
+    connect(header_, &QAbstractButton::clicked, this, [this] {
+        setOpen(!open_);
+        defaults_.setBoolean(key_, open_);
+    });
+    setOpen(defaults_.boolean(key_).value_or(true));
+}
+
+QAbstractButton& InspectorSection::header() const
+{
+    return *header_;
+}
+
+void InspectorSection::add(QWidget* row)
+{
+    rows_->addWidget(row);
+}
+
+void InspectorSection::setOpen(bool open)
+{
+    open_ = open;
+    header_->open = open;
+    header_->update();
+    content_->setVisible(open);
+}
+
+} // namespace kestrava
