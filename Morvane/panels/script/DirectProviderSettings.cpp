@@ -26,10 +26,11 @@ namespace kestrava {
 
 namespace {
 
-// An isolated session keeps its hands off the keyring: nothing is read, nothing can be saved.
+// An isolated session keeps its hands off the keyring: nothing is read, nothing can be saved. The key shown is
+// the one read ahead or saved since, so the window never waits on the Secret Service.
 std::optional<QString> storedKey(const QString& account)
 {
-    return AppInfo::isolatedSession() ? std::nullopt : Keychain::get(account);
+    return AppInfo::isolatedSession() ? std::nullopt : Keychain::known(account);
 }
 
 bool storeKey(const QString& key, const QString& account)
