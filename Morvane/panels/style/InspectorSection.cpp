@@ -3,8 +3,10 @@
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Hairline.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/Symbols.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -62,10 +64,18 @@ InspectorSection::InspectorSection(const QString& title, QString key, bool last,
     if (!last)
         column->addWidget(new Hairline);
     connect(header_, &QAbstractButton::clicked, this, [this] {
-        setOpen(!open_);
+        setOpen(!open_, true);
         defaults_.setBoolean(key_, open_);
     });
-    setOpen(defaults_.boolean(key_).value_or(true));
+    connect(&fading_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(content_->graphicsEffect()))
+            fade->setOpacity(value.toDouble());
+    });
+    connect(&fading_, &QVariantAnimation::finished, this, [this] {
+        content_->setGraphicsEffect(nullptr);
+        content_->setVisible(open_);
+    });
+    setOpen(defaults_.boolean(key_).value_or(true), false);
 }
 
 QAbstractButton& InspectorSection::header() const
@@ -78,12 +88,29 @@ void InspectorSection::add(QWidget* row)
     rows_->addWidget(row);
 }
 
-void InspectorSection::setOpen(bool open)
+void InspectorSection::setOpen(bool open, bool animated)
 {
     open_ = open;
     header_->open = open;
     header_->update();
-    content_->setVisible(open);
+    if (!animated || Motion::reduced() || !isVisible()) {
+        fading_.stop();
+        content_->setGraphicsEffect(nullptr);
+        content_->setVisible(open);
+        return;
+    }
+    const bool fading = fading_.state() == QAbstractAnimation::Running;
+    const double from = fading ? fading_.currentValue().toDouble() : (open ? 0.0 : 1.0);
+    fading_.stop();
+    auto* fade = new QGraphicsOpacityEffect(content_);
+    fade->setOpacity(from);
+    content_->setGraphicsEffect(fade);
+    content_->show();
+    fading_.setStartValue(from);
+    fading_.setEndValue(open ? 1.0 : 0.0);
+    fading_.setEasingCurve(Theme::panelMove.curve());
+    fading_.setDuration(Theme::panelMove.milliseconds);
+    fading_.start();
 }
 
 } // namespace kestrava

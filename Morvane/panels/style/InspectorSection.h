@@ -3,6 +3,7 @@
 #include "shell/UserDefaults.h"
 
 #include <QAbstractButton>
+#include <QVariantAnimation>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -26,7 +27,8 @@ public:
 private:
     class Header;
 
-    void setOpen(bool open);
+    // Folds or unfolds; the content fades unless motion is reduced or `animated` is false.
+    void setOpen(bool open, bool animated);
 
     QString key_;
     UserDefaults defaults_;
@@ -34,6 +36,7 @@ private:
     Header* header_ = nullptr;
     QWidget* content_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
+    QVariantAnimation fading_;
 };
 
 } // namespace kestrava

@@ -8,8 +8,10 @@
 #include "panels/style/WatermarkControl.h"
 #include "shell/kit/BackdropSwatch.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Segmented.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 
 #include <QAccessible>
@@ -72,13 +74,19 @@ TEST_F(InspectorCardTest, TheSectionsStartOpenAndRememberTheirFoldingAcrossCards
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(card->section(i).isOpen()) << i;
     EXPECT_EQ(card->section(3).header().accessibleName(), QStringLiteral("Cursor"));
+    Motion::setReduced(true);
     click(card->section(3).header());
     EXPECT_FALSE(card->section(3).isOpen());
-    EXPECT_FALSE(card->section(3).content().isVisible());
+    EXPECT_FALSE(card->section(3).content().isVisible()) << "at once while motion is reduced";
+    Motion::setReduced(false);
+    click(card->section(2).header());
+    EXPECT_FALSE(card->section(2).isOpen());
+    EXPECT_TRUE(card->section(2).content().isVisible()) << "the content fades out first";
+    EXPECT_TRUE(test::eventually([&] { return !card->section(2).content().isVisible(); }, 3000));
 
     InspectorCard again(model(), hub, defaults());
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(again.section(i).isOpen(), i != 3) << i;
+        EXPECT_EQ(again.section(i).isOpen(), i != 3 && i != 2) << i;
 }
 
 TEST_F(InspectorCardTest, TheCameraButtonAddsAZoomWhoseFramingBlockWritesTheRegion)
