@@ -12,6 +12,7 @@
 #include "panels/voice/VoiceControls.h"
 #include "panels/voice/VoiceSettings.h"
 #include "panels/walkthrough/WalkthroughDesk.h"
+#include "panels/walkthrough/WalkthroughSidebar.h"
 #include "shell/VudovaView.h"
 
 namespace kestrava {
@@ -29,6 +30,8 @@ void placeEditorViews(VudovaView& editor)
     timeline->transport().setVoiceControls(new VoiceControls(editor.model(), editor.hub()));
     editor.setTimeline(timeline);
     editor.setWalkthroughDesk(new WalkthroughDesk(
+        editor.model(), editor.hub(), [&editor] { return new VoiceSettings(editor.model(), editor.hub(), true); }));
+    editor.setReviewSidebar(new WalkthroughSidebar(
         editor.model(), editor.hub(), [&editor] { return new VoiceSettings(editor.model(), editor.hub(), true); }));
 }
 

@@ -1,10 +1,17 @@
-// Commands that drive a walkthrough from a command file: open a session for a page, load the page and start the
-// take.
+// Commands that drive a walkthrough from a command file: open a session for a page, hand it a prepared microphone
+// recording, load the page, start, feed and end the take, fill in its review and write or keep the video.
 
+#include "base/AppInfo.h"
+#include "base/Text.h"
+#include "capture/WalkthroughReview.h"
 #include "capture/WalkthroughSession.h"
 #include "editor/VudovaModel.h"
 #include "snapshot/CommandTable.h"
 #include "snapshot/ReportText.h"
+
+#include <QDir>
+
+#include <algorithm>
 
 namespace kestrava {
 
@@ -12,6 +19,9 @@ namespace {
 
 using Task = QCoro::Task<void>;
 using Kind = WalkthroughSession::Phase::Kind;
+
+constexpr int productLimit = 100;
+constexpr int briefLimit = 240;
 
 // The camera-template choice a new walkthrough review starts with.
 FilmChoice walkthroughFilm()
@@ -21,9 +31,80 @@ FilmChoice walkthroughFilm()
     return film;
 }
 
+TranscriptionChoice transcriptionChoice(const QString& argument)
+{
+    if (argument == QLatin1String("scribe"))
+        return {TranscriptionChoice::Scribe{}};
+    if (argument == QLatin1String("later"))
+        return {};
+    return {TranscriptionChoice::Device{argument}};
+}
+
 Task walk(Command& c)
 {
     c.model().startWalkthrough(c.argument(), std::nullopt, std::nullopt, walkthroughFilm());
+    co_await c.pause(0.35);
+}
+
+Task fixtureMic(Command& c)
+{
+    const std::shared_ptr<WalkthroughSession> session = c.model().walkthrough();
+    if (!AppInfo::isolatedSession() || !session || session->phase().kind != Kind::setup)
+        co_return;
+    session->fixtureMic = QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument()));
+    session->micEnabled = true;
+    session->choicesChanged();
+    co_await c.pause(0.35);
+}
+
+Task micMode(Command& c)
+{
+    if (!AppInfo::isolatedSession())
+        co_return;
+    VudovaModel& model = c.model();
+    const TranscriptionChoice choice = transcriptionChoice(c.argument());
+    if (const std::shared_ptr<WalkthroughSession> session = model.walkthrough()) {
+        session->transcription = choice;
+        session->choicesChanged();
+        co_await c.pause(0.35);
+        co_return;
+    }
+    model.transcribeMic(choice);
+    co_await c.waitWhile([&model] {
+        const auto review = model.walkthroughNotes();
+        return review && review->transcribing().has_value();
+    });
+    co_await c.pause(0.35);
+}
+
+Task keepLocal(Command& c)
+{
+    c.model().keepWalkthroughLocal();
+    co_await c.pause(0.35);
+}
+
+Task reviewWalk(Command& c)
+{
+    c.model().reviewWalkthrough();
+    co_await c.pause(0.4);
+}
+
+Task walkAddress(Command& c)
+{
+    if (const std::shared_ptr<WalkthroughSession> session = c.model().walkthrough()) {
+        session->address = c.argument();
+        session->choicesChanged();
+    }
+    co_return;
+}
+
+Task walkSource(Command& c)
+{
+    const std::shared_ptr<WalkthroughSession> session = c.model().walkthrough();
+    if (!session)
+        co_return;
+    session->kind = c.argument() == QLatin1String("window") ? CaptureSource::Kind::window : CaptureSource::Kind::web;
+    session->choicesChanged();
     co_await c.pause(0.35);
 }
 
@@ -49,13 +130,117 @@ Task startWalk(Command& c)
     c.print(QStringLiteral("walk start: ") + report::state(session->phase()));
 }
 
+Task point(Command& c)
+{
+    const std::shared_ptr<WalkthroughSession> session = c.model().walkthrough();
+    const std::vector<double>& numbers = c.numbers();
+    if (session)
+        session->track(QPointF(numbers[0], numbers[1]), numbers.size() > 2);
+    co_return;
+}
+
+Task endWalk(Command& c)
+{
+    VudovaModel& model = c.model();
+    const std::shared_ptr<WalkthroughSession> session = model.walkthrough();
+    if (!session)
+        co_return;
+    session->stop();
+    bool first = true;
+    co_await c.waitWhile([&] {
+        const bool processing = session->phase().kind == Kind::processing && (first || model.walkthrough());
+        first = false;
+        return processing;
+    });
+    co_await c.waitWhile([&model] {
+        const auto review = model.walkthroughNotes();
+        return review && review->reading();
+    });
+    co_await c.waitWhile([&model] {
+        const auto review = model.walkthroughNotes();
+        return review && review->transcribing().has_value();
+    });
+    co_await c.pause(0.65);
+    const std::vector<InteractionEvent>& events = session->events();
+    const auto clicks
+        = std::count_if(events.begin(), events.end(), [](const InteractionEvent& e) { return e.clicked; });
+    const auto review = model.walkthroughNotes();
+    const std::size_t scenes = review ? review->cues().size() : 0;
+    const auto labelled = review ? std::count_if(review->cues().begin(), review->cues().end(),
+                              [](const WalkthroughCue& cue) { return !cue.label.isEmpty(); })
+                                 : 0;
+    c.print(QStringLiteral("walk end: ") + session->issue().value_or(QStringLiteral("ok")) + QStringLiteral(", ")
+        + QString::number(events.size()) + QStringLiteral(" points, ") + QString::number(clicks)
+        + QStringLiteral(" clicks, ") + QString::number(scenes) + QStringLiteral(" scenes, ")
+        + QString::number(labelled) + QStringLiteral(" recognized, ") + QString::number(model.regions().size())
+        + QStringLiteral(" zooms"));
+}
+
+Task exitWalk(Command& c)
+{
+    if (const std::shared_ptr<WalkthroughSession> session = c.model().walkthrough())
+        session->cancel();
+    co_await c.pause(0.35);
+}
+
+Task brief(Command& c)
+{
+    VudovaModel& model = c.model();
+    if (const auto review = model.walkthroughNotes()) {
+        review->setDescription(text::truncatedToGraphemes(c.argument(), briefLimit));
+        review->setLanguage(model.language());
+    }
+    co_return;
+}
+
+Task product(Command& c)
+{
+    if (const auto review = c.model().walkthroughNotes())
+        review->setProduct(text::truncatedToGraphemes(c.argument(), productLimit));
+    co_return;
+}
+
+Task writeWalk(Command& c)
+{
+    VudovaModel& model = c.model();
+    model.writeWalkthrough();
+    co_await c.waitWhile([&model] { return model.scriptLocked() || model.renderingCut() || model.revisionActive(); });
+    const auto review = model.walkthroughNotes();
+    const auto& steps = model.script().steps;
+    const auto captions
+        = std::count_if(steps.begin(), steps.end(), [](const DemoStep& step) { return step.caption.has_value(); });
+    c.print(QStringLiteral("walk script: ") + (review ? review->issue() : std::nullopt).value_or(QStringLiteral("ok"))
+        + QStringLiteral(", ") + QString::number(captions) + QStringLiteral(" captions, ")
+        + QString::number(model.currentVoice().size()) + QStringLiteral(" lines, MP4 ")
+        + report::truth(model.firstCutURL().has_value()));
+}
+
+Task closeWalk(Command& c)
+{
+    c.model().hideWalkthroughReview();
+    co_await c.pause(0.4);
+}
+
 } // namespace
 
 void addWalkthroughCommands(CommandTable& table)
 {
     table.add(1, {QStringLiteral("walk")}, walk);
+    table.add(2, {QStringLiteral("fixtureMic")}, fixtureMic);
+    table.add(3, {QStringLiteral("micMode"), QStringLiteral("transcribe")}, micMode);
+    table.add(7, {QStringLiteral("keepLocal")}, keepLocal);
+    table.add(8, {QStringLiteral("reviewWalk")}, reviewWalk);
+    table.add(9, {QStringLiteral("walkAddress")}, walkAddress);
+    table.add(10, {QStringLiteral("walkSource")}, walkSource);
     table.add(12, {QStringLiteral("openWalk")}, openWalk);
     table.add(13, {QStringLiteral("startWalk")}, startWalk);
+    table.add(14, {QStringLiteral("point")}, point, CommandTable::Guard::atLeast(2));
+    table.add(15, {QStringLiteral("endWalk")}, endWalk);
+    table.add(16, {QStringLiteral("exitWalk")}, exitWalk);
+    table.add(17, {QStringLiteral("brief")}, brief);
+    table.add(18, {QStringLiteral("product")}, product);
+    table.add(19, {QStringLiteral("writeWalk")}, writeWalk);
+    table.add(20, {QStringLiteral("closeWalk")}, closeWalk);
 }
 
 } // namespace kestrava

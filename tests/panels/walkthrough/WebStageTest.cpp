@@ -1,0 +1,84 @@
+#include "panels/walkthrough/WebStage.h"
+
+#include "base/AppInfo.h"
+#include "capture/AutomationEngine.h"
+#include "capture/SessionHarness.h"
+#include "panels/stage/PageHost.h"
+#include "support/AwaitResult.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace kestrava;
+
+namespace {
+
+using Phase = WalkthroughSession::Phase;
+
+// The sample page loaded by a walkthrough session, shown on a web stage in a window of the virtual display.
+class WebStageTest : public ::testing::Test {
+protected:
+    WebStageTest()
+    {
+        session->choose();
+        EXPECT_TRUE(advanceUntil([this] { return session->phase() == Phase{Phase::Kind::ready}; }));
+        stage = new WebStage(session, &window);
+        window.resize(1200, 800);
+        stage->setGeometry(window.rect());
+        window.show();
+        stage->refresh();
+    }
+
+    ~WebStageTest() override
+    {
+        delete stage;
+        window.hide();
+        session.reset();
+        QCoreApplication::processEvents();
+    }
+
+    bool advanceUntil(const std::function<bool()>& done, double seconds = 20)
+    {
+        const auto steps = std::lround(seconds / 0.004);
+        for (long i = 0; i < steps && !done(); ++i) {
+            wall.advance(0.004);
+            QEventLoop loop;
+            QTimer::singleShot(4, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return done();
+    }
+
+    double pageWidth()
+    {
+        advanceUntil([] { return false; }, 0.2);
+        const Json width = test::awaitResult(session->engine().webView().call(
+            WebWorld::page, QStringLiteral("return window.innerWidth;"), Json::object(), {}));
+        return width.is_number() ? width.get<double>() : -1;
+    }
+
+    VirtualClock wall;
+    std::shared_ptr<WalkthroughSession> session
+        = std::make_shared<WalkthroughSession>(AppInfo::sampleURL().toString(), wall);
+    QWidget window;
+    WebStage* stage = nullptr;
+};
+
+} // namespace
+
+TEST_F(WebStageTest, ThePageKeepsItsViewportAtEveryStageSize)
+{
+    for (const QSize size : {QSize(1200, 800), QSize(500, 400), QSize(2900, 2000), QSize(760, 1400)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        stage->setGeometry(window.rect());
+        stage->refresh();
+        EXPECT_EQ(pageWidth(), 1440);
+        const QRect frame = stage->pageFrame();
+        EXPECT_EQ(stage->page().geometry(), frame);
+        EXPECT_NEAR(double(frame.width()) / frame.height(), 1440.0 / 810, 0.01);
+        const double scale = std::min((size.width() - 32) / 1440.0, (size.height() - 16) / 810.0);
+        EXPECT_NEAR(frame.width(), 1440 * scale, 1);
+    }
+}
