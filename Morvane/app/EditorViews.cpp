@@ -1,6 +1,7 @@
 #include "app/EditorViews.h"
 
 #include "panels/script/SceneMenu.h"
+#include "panels/script/StepEditor.h"
 #include "panels/stage/StageCanvas.h"
 #include "panels/stage/StageView.h"
 #include "panels/style/CanvasEditing.h"
@@ -27,6 +28,10 @@ void placeEditorViews(VudovaView& editor)
     editor.setSidePanel(WorkRow::Panel::effects, new EffectsPanel(editor.model(), editor.hub()));
     auto* timeline = new TimelinePane(editor.model(), editor.hub());
     timeline->canvas().setSceneMenu(&SceneMenu::fill);
+    timeline->canvas().setCaptionEditor(
+        [](VudovaModel& model, RefreshHub& hub, const QUuid& scene, std::function<void()> dismiss) -> QWidget* {
+            return new StepEditor(model, hub, scene, false, std::move(dismiss));
+        });
     timeline->transport().setVoiceControls(new VoiceControls(editor.model(), editor.hub()));
     editor.setTimeline(timeline);
     editor.setWalkthroughDesk(new WalkthroughDesk(

@@ -1,5 +1,6 @@
 #include "CaseRun.h"
 
+#include "LoopbackFakes.h"
 #include "fakes/AudioFixtures.h"
 
 #include <QDir>
@@ -36,6 +37,20 @@ void copyFile(const QString& from, const QString& to)
         throw std::runtime_error("cannot copy " + from.toStdString());
 }
 
+// Writes the site's origin where the command file says "$SITE".
+void placeSite(const QString& commands, const QString& site)
+{
+    QFile file(commands);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + commands.toStdString());
+    const QString text = QString::fromUtf8(file.readAll()).replace(QStringLiteral("$SITE"), site);
+    file.close();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+        throw std::runtime_error("cannot write " + commands.toStdString());
+}
+
 } // namespace
 
 QString CaseRun::path(const QString& relative) const
@@ -51,12 +66,15 @@ QString CaseRun::masked(const QString& text) const
         QStringLiteral("\\{?[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\}?"));
     QString result = text;
     result.replace(dir, QStringLiteral("$DIR"));
+    if (!site.isEmpty())
+        result.replace(site, QStringLiteral("$SITE"));
     result.replace(uuid, QStringLiteral("$ID"));
     return result;
 }
 
-void CaseRun::run(const LoopbackFakes&)
+void CaseRun::run(const LoopbackFakes& fakes)
 {
+    site = fakes.siteAddress();
     const QDir root(dir);
     for (const char* folder : {"config", "cache", "data", "runtime"})
         root.mkpath(QString::fromLatin1(folder));
@@ -65,6 +83,8 @@ void CaseRun::run(const LoopbackFakes&)
     const QDir source(folder);
     for (const QString& name : source.entryList(QDir::Files))
         copyFile(source.filePath(name), root.filePath(name));
+    if (!site.isEmpty())
+        placeSite(root.filePath(QStringLiteral("commands.txt")), site);
     for (const QJsonValue& value : probes.value(QStringLiteral("tones")).toArray()) {
         const QJsonObject tone = value.toObject();
         QFile file(root.filePath(tone.value(QStringLiteral("file")).toString()));

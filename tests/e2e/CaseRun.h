@@ -19,6 +19,8 @@ struct CaseRun {
     QJsonObject probes;
     // The run's own folder, its current directory; "$DIR" in texts of the case.
     QString dir;
+    // The loopback site's origin; "$SITE" in the command file and in the golden output.
+    QString site;
     int status = -1;
     QByteArray out;
     QByteArray err;
@@ -26,7 +28,7 @@ struct CaseRun {
     // Copies the case's files into `dir`, starts the fakes it names and runs the program there.
     void run(const LoopbackFakes& fakes);
 
-    // `text` with the run folder written as "$DIR" and every UUID as "$ID".
+    // `text` with the run folder written as "$DIR", the site's origin as "$SITE" and every UUID as "$ID".
     QString masked(const QString& text) const;
     // A path of the case's texts with "$DIR" put back.
     QString path(const QString& relative) const;

@@ -5,8 +5,10 @@
 #include "fakes/ElevenLabsFake.h"
 #include "fakes/HostedServiceFake.h"
 #include "fakes/OpenAICompatibleFake.h"
+#include "support/PageFixture.h"
 
 #include <stdexcept>
+#include <type_traits>
 #include <variant>
 
 namespace kestrava::test {
@@ -38,12 +40,38 @@ std::unique_ptr<ElevenLabsFake> stockedElevenLabs()
     return fake;
 }
 
+// The hosted writer's storyboard for the product page, and its answer to "Edit with AI": a new first caption.
+std::unique_ptr<HostedServiceFake> stockedHosted()
+{
+    using nlohmann::json;
+    auto fake = std::make_unique<HostedServiceFake>();
+    fake->setVideo({{"description", "Ledgerly sends, chases and reports your invoices."}, {"opening", "Meet Ledgerly"},
+        {"scenes",
+            json::array(
+                {{{"index", 1}, {"caption", "Invoices in one click"}, {"narration", "Send an invoice in one click."}},
+                    {{"index", 2}, {"caption", "Reports that write themselves"},
+                        {"narration", "Reports arrive every Monday."}},
+                    {{"index", 3}, {"caption", "Get paid on time"},
+                        {"narration", "Reminders go out before the due date."}, {"evidence", "result"}}})},
+        {"closing", "Try Ledgerly today"}, {"template", "rush"}});
+    fake->setPlanAnswer(R"({"steps": [{"index": 1, "caption": "Start here"}]})");
+    return fake;
+}
+
+// The product page of the creation cases.
+std::unique_ptr<FakeHttpServer> productSite()
+{
+    auto site = std::make_unique<FakeHttpServer>();
+    site->on("GET", "/product", FakeResponse::bytes(pageFixture(QStringLiteral("product.html")), "text/html"));
+    return site;
+}
+
 } // namespace
 
 struct LoopbackFakes::Fake {
     using Provider = OpenAICompatibleFake::Flavour;
     std::variant<std::unique_ptr<ElevenLabsFake>, std::unique_ptr<OpenAICompatibleFake>, std::unique_ptr<AnthropicFake>,
-        std::unique_ptr<HostedServiceFake>>
+        std::unique_ptr<HostedServiceFake>, std::unique_ptr<FakeHttpServer>>
         server;
 
     explicit Fake(const QString& name)
@@ -59,14 +87,23 @@ struct LoopbackFakes::Fake {
         else if (name == QLatin1String("anthropic"))
             server = std::make_unique<AnthropicFake>();
         else if (name == QLatin1String("hosted"))
-            server = std::make_unique<HostedServiceFake>();
+            server = stockedHosted();
+        else if (name == QLatin1String("site"))
+            server = productSite();
         else
             throw std::invalid_argument("no loopback fake is called " + name.toStdString());
     }
 
     FakeHttpServer& http() const
     {
-        return std::visit([](const auto& fake) -> FakeHttpServer& { return fake->server(); }, server);
+        return std::visit(
+            [](const auto& fake) -> FakeHttpServer& {
+                if constexpr (std::is_same_v<std::decay_t<decltype(*fake)>, FakeHttpServer>)
+                    return *fake;
+                else
+                    return fake->server();
+            },
+            server);
     }
 };
 
@@ -85,6 +122,12 @@ std::vector<RecordedRequest> LoopbackFakes::requests(
     if (found == fakes_.end())
         throw std::invalid_argument("the case starts no fake called " + name.toStdString());
     return found->second->http().requests(method, path);
+}
+
+QString LoopbackFakes::siteAddress() const
+{
+    const auto found = fakes_.find(QStringLiteral("site"));
+    return found == fakes_.end() ? QString() : QString::fromStdString(found->second->http().baseUrl());
 }
 
 } // namespace kestrava::test

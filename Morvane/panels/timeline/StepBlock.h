@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DemoStep.h"
+#include "panels/timeline/SceneHandles.h"
 #include "panels/timeline/TrackGesture.h"
 #include "shell/Theme.h"
 
@@ -17,7 +18,6 @@ class QMenu;
 namespace kestrava {
 
 class RefreshHub;
-class SceneHandles;
 class VudovaModel;
 
 // How a scene block looks at a width and in a state.

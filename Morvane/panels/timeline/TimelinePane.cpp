@@ -6,6 +6,7 @@
 #include "panels/timeline/TrackCanvas.h"
 #include "panels/timeline/TrackLabels.h"
 #include "panels/timeline/TransportBar.h"
+#include "panels/timeline/VoiceLineEditor.h"
 #include "shell/kit/Hairline.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/RefreshHub.h"
@@ -81,6 +82,9 @@ TimelinePane::TimelinePane(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     column->addStretch(1);
 
     using P = EditorProperty;
+    canvas_->narration().setLineEditor(
+        [&hub](VudovaModel& model, const QUuid& step) -> QWidget* { return new VoiceLineEditor(model, hub, step); });
+
     hub.watch(this, {{P::script, P::timelineZoom, P::tracksOpen, P::runState, P::music, P::settings, P::recording}},
         [this] { refresh(); });
     hub.watch(this, {{P::selectedStepID}}, [this] { selectionMoved(); });

@@ -1,11 +1,16 @@
 #include "panels/timeline/TrackCanvas.h"
 
 #include "editor/VudovaModel.h"
+#include "panels/timeline/CaptionPill.h"
+#include "panels/timeline/MicrophoneTrack.h"
 #include "panels/timeline/NarrationButtons.h"
 #include "panels/timeline/Playhead.h"
 #include "panels/timeline/Ruler.h"
 #include "panels/timeline/SceneHandles.h"
 #include "panels/timeline/StepBlock.h"
+#include "panels/timeline/VoiceLine.h"
+#include "panels/timeline/VoiceLineEditor.h"
+#include "panels/timeline/ZoomRegionBar.h"
 #include "shell/Theme.h"
 #include "shell/kit/Paint.h"
 #include "shell/kit/RefreshHub.h"
@@ -30,6 +35,34 @@ int points(double value)
     return static_cast<int>(std::lround(std::clamp(value, -1e6, 1e6)));
 }
 
+template <typename View> View* found(const std::map<QUuid, QPointer<View>>& views, const QUuid& id)
+{
+    const auto view = views.find(id);
+    return view != views.end() ? view->second.data() : nullptr;
+}
+
+// Keeps the views of `wanted` (ids in order), making the missing ones with `make` and removing the others; each
+// kept view is given its item by `place`.
+template <typename View, typename Item, typename Make, typename Place>
+void reconcile(
+    std::map<QUuid, QPointer<View>>& views, const std::vector<std::pair<QUuid, Item>>& wanted, Make make, Place place)
+{
+    std::map<QUuid, QPointer<View>> kept;
+    for (const auto& [id, item] : wanted) {
+        QPointer<View> view = found(views, id);
+        if (!view) {
+            view = make();
+            view->show();
+        }
+        place(*view, item);
+        kept[id] = view;
+    }
+    for (auto& [id, view] : views)
+        if (view && !kept.count(id))
+            delete view.data();
+    views = std::move(kept);
+}
+
 } // namespace
 
 TrackCanvas::TrackCanvas(VudovaModel& model, RefreshHub& hub, QWidget* parent)
@@ -44,14 +77,35 @@ TrackCanvas::TrackCanvas(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     playhead_ = new Playhead(this);
 
     using P = EditorProperty;
-    hub.watch(this, {{P::script, P::regions, P::voice}}, [this] { placeTracks(); });
+    hub.watch(this, {{P::script, P::regions, P::voice, P::settings, P::recording}}, [this] { placeTracks(); });
     hub.watch(this, {{P::selectedStepID}}, [this] { restack(); });
+}
+
+TrackCanvas::~TrackCanvas() = default;
+
+MicrophoneTrack* TrackCanvas::microphone() const
+{
+    return microphone_;
 }
 
 StepBlock* TrackCanvas::block(const QUuid& scene) const
 {
-    const auto found = blocks_.find(scene);
-    return found != blocks_.end() ? found->second.data() : nullptr;
+    return found(blocks_, scene);
+}
+
+ZoomRegionBar* TrackCanvas::bar(const QUuid& region) const
+{
+    return found(bars_, region);
+}
+
+CaptionPill* TrackCanvas::pill(const QUuid& scene) const
+{
+    return found(pills_, scene);
+}
+
+VoiceLine* TrackCanvas::line(const QUuid& scene) const
+{
+    return found(lines_, scene);
 }
 
 void TrackCanvas::setSceneMenu(std::function<void(QMenu&, VudovaModel&, const QUuid&)> fill)
@@ -62,30 +116,74 @@ void TrackCanvas::setSceneMenu(std::function<void(QMenu&, VudovaModel&, const QU
             view->setMenu(sceneMenu_);
 }
 
+void TrackCanvas::setCaptionEditor(CaptionEditor editor)
+{
+    captionEditor_ = std::move(editor);
+    for (const auto& [id, view] : pills_)
+        if (view)
+            view->setEditor(captionEditor_);
+}
+
 void TrackCanvas::placeTracks()
 {
     if (!model_)
         return;
-    const DemoScript& script = model_->script();
+    VudovaModel& model = *model_;
+    const double scale = geometry_.scale;
+    const DemoScript& script = model.script();
     const std::vector<double> starts = script.startTimes();
-    std::map<QUuid, QPointer<StepBlock>> kept;
+    using Scene = std::pair<const DemoStep*, double>;
+    std::vector<std::pair<QUuid, Scene>> scenes;
+    std::vector<std::pair<QUuid, Scene>> captioned;
+    std::vector<std::pair<QUuid, Scene>> narrated;
+    const bool microphone = model.usingMic() && model.recording() && model.recording()->microphone;
     for (std::size_t i = 0; i < script.steps.size(); ++i) {
-        const DemoStep& step = script.steps[i];
-        QPointer<StepBlock> view;
-        if (const auto found = blocks_.find(step.id); found != blocks_.end() && found->second)
-            view = found->second;
-        else {
-            view = new StepBlock(*model_, hub_, *this);
-            view->setMenu(sceneMenu_);
-            view->show();
-        }
-        view->place(step, i < starts.size() ? starts[i] : 0, geometry_.scale);
-        kept[step.id] = view;
+        const Scene scene{&script.steps[i], i < starts.size() ? starts[i] : 0};
+        scenes.emplace_back(script.steps[i].id, scene);
+        if (script.steps[i].caption && !script.steps[i].caption->isEmpty())
+            captioned.emplace_back(script.steps[i].id, scene);
+        if (script.steps[i].narration && !microphone)
+            narrated.emplace_back(script.steps[i].id, scene);
     }
-    for (auto& [id, view] : blocks_)
-        if (view && !kept.count(id))
-            delete view.data();
-    blocks_ = std::move(kept);
+    reconcile(
+        blocks_, scenes,
+        [&] {
+            auto* view = new StepBlock(model, hub_, *this);
+            view->setMenu(sceneMenu_);
+            return view;
+        },
+        [scale](StepBlock& view, const Scene& scene) { view.place(*scene.first, scene.second, scale); });
+    std::vector<std::pair<QUuid, ZoomRegion>> regions;
+    for (const ZoomRegion& region : model.regions())
+        regions.emplace_back(region.id, region);
+    reconcile(
+        bars_, regions, [&] { return new ZoomRegionBar(model, hub_, *this); },
+        [scale](ZoomRegionBar& view, const ZoomRegion& region) { view.place(region, scale); });
+    reconcile(
+        pills_, captioned,
+        [&] {
+            auto* view = new CaptionPill(model, hub_, *this);
+            view->setEditor(captionEditor_);
+            return view;
+        },
+        [scale](CaptionPill& view, const Scene& scene) { view.place(*scene.first, scene.second, scale); });
+    reconcile(
+        lines_, narrated,
+        [&] {
+            auto* view = new VoiceLine(model, hub_, *this);
+            view->setEditor(
+                [](VudovaModel& m, RefreshHub& h, const QUuid& id) { return new VoiceLineEditor(m, h, id); });
+            return view;
+        },
+        [scale](VoiceLine& view, const Scene& scene) { view.place(*scene.first, scene.second, scale); });
+    if (microphone && !microphone_) {
+        microphone_ = new MicrophoneTrack(model, hub_, *this);
+        microphone_->show();
+    } else if (!microphone && microphone_) {
+        delete microphone_.data();
+    }
+    if (microphone_)
+        microphone_->place(scale);
     restack();
 }
 
@@ -104,6 +202,15 @@ void TrackCanvas::restack()
     for (const auto& [id, view] : blocks_)
         if (view)
             view->handles().raise();
+    for (const auto& [id, view] : bars_)
+        if (view)
+            view->raise();
+    for (const auto& [id, view] : pills_)
+        if (view)
+            view->raise();
+    for (const auto& [id, view] : lines_)
+        if (view)
+            view->raise();
     narration_->raise();
     playhead_->raise();
 }

@@ -17,18 +17,23 @@ class NarrationButtons;
 class Playhead;
 class RefreshHub;
 class Ruler;
+class CaptionPill;
+class MicrophoneTrack;
 class StepBlock;
+class VoiceLine;
 class VudovaModel;
+class ZoomRegionBar;
 
 // The scrolling content of the track area, drawn against one time scale: the ruler, the troughs of the zoom,
-// caption and voice rows, the tracks' own views (the narration buttons while no scene is narrated), and the
-// playhead in front of them. A press or a drag on it
-// (a plain click counts) pauses playback and moves the playhead to the time under the pointer; the ruler, the
-// troughs and the playhead take no clicks, so they land here.
+// caption and voice rows, the tracks' own views (scene blocks, zoom bars, caption pills, and the voice lines, the
+// microphone lane or the narration buttons), and the playhead in front of them. The views are kept by id. A press or a
+// drag on it (a plain click counts) pauses playback and moves the playhead to the time under the pointer; the ruler,
+// the troughs and the playhead take no clicks, so they land here.
 class TrackCanvas : public QWidget {
     Q_OBJECT
 public:
     TrackCanvas(VudovaModel& model, RefreshHub& hub, QWidget* parent = nullptr);
+    ~TrackCanvas() override;
 
     // Sizes the canvas to the content of `geometry`, `height` points high, and places the ruler and the playhead.
     void lay(const TimelineGeometry& geometry, double height);
@@ -43,6 +48,17 @@ public:
     std::size_t blockCount() const { return blocks_.size(); }
     // What the scene blocks' context menu holds.
     void setSceneMenu(std::function<void(QMenu& menu, VudovaModel& model, const QUuid& scene)> fill);
+    // The scene editor a caption pill opens: model, hub, scene and the way to close its popover.
+    using CaptionEditor = std::function<QWidget*(VudovaModel&, RefreshHub&, const QUuid&, std::function<void()>)>;
+    void setCaptionEditor(CaptionEditor editor);
+    // The zoom bars by region id, the caption pills and the voice lines by scene id.
+    ZoomRegionBar* bar(const QUuid& region) const;
+    CaptionPill* pill(const QUuid& scene) const;
+    VoiceLine* line(const QUuid& scene) const;
+    std::size_t pillCount() const { return pills_.size(); }
+    std::size_t lineCount() const { return lines_.size(); }
+    // The microphone lane while the microphone take is the narration.
+    MicrophoneTrack* microphone() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,7 +79,12 @@ private:
     NarrationButtons* narration_ = nullptr;
     RefreshHub& hub_;
     std::map<QUuid, QPointer<StepBlock>> blocks_;
+    std::map<QUuid, QPointer<ZoomRegionBar>> bars_;
+    std::map<QUuid, QPointer<CaptionPill>> pills_;
+    std::map<QUuid, QPointer<VoiceLine>> lines_;
+    QPointer<MicrophoneTrack> microphone_;
     std::function<void(QMenu&, VudovaModel&, const QUuid&)> sceneMenu_;
+    CaptionEditor captionEditor_;
 };
 
 } // namespace kestrava

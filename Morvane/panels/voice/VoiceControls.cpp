@@ -6,6 +6,7 @@
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/Popover.h"
+#include "shell/kit/RecordingSoundMenu.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
 #include "shell/kit/Symbols.h"
@@ -93,6 +94,7 @@ VoiceControls::VoiceControls(VudovaModel& model, RefreshHub& hub, DesktopService
         if (model_)
             model_->tightenVoice();
     });
+    soundMenu_ = new RecordingSoundMenu(model, hub);
     fit_ = quiet(QStringLiteral("Fit voice"), 26, QStringLiteral("Stretch scenes to fit every voice line."));
     connect(fit_, &QAbstractButton::clicked, this, [this] {
         if (model_)
@@ -113,8 +115,9 @@ VoiceControls::VoiceControls(VudovaModel& model, RefreshHub& hub, DesktopService
             model_->setShowVoiceSettings(!model_->showVoiceSettings());
         hub_.markDirty(this);
     });
-    for (QWidget* child : {progress_, failed_, overlaps_, static_cast<QWidget*>(stop_), static_cast<QWidget*>(tighten_),
-             static_cast<QWidget*>(fit_), static_cast<QWidget*>(generate_), static_cast<QWidget*>(settings_)})
+    for (QWidget* child :
+        {progress_, failed_, overlaps_, static_cast<QWidget*>(stop_), static_cast<QWidget*>(tighten_), soundMenu_,
+            static_cast<QWidget*>(fit_), static_cast<QWidget*>(generate_), static_cast<QWidget*>(settings_)})
         row->addWidget(child);
 
     hub_.watch(this,
@@ -146,6 +149,7 @@ void VoiceControls::refresh()
     overlapText_->setText(state.statusText);
     stop_->setVisible(state.stop);
     tighten_->setVisible(state.tighten);
+    soundMenu_->setVisible(state.soundMenu);
     fit_->setVisible(state.fit);
     generate_->setVisible(state.generate);
     generate_->setText(state.generateText ? state.generateLabel : QString());

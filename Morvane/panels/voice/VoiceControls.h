@@ -42,6 +42,7 @@ private:
     QLabel* overlapText_ = nullptr;
     KitButton* stop_ = nullptr;
     KitButton* tighten_ = nullptr;
+    QWidget* soundMenu_ = nullptr;
     KitButton* fit_ = nullptr;
     KitButton* generate_ = nullptr;
     KitButton* settings_ = nullptr;

@@ -11,6 +11,7 @@
 #include "shell/kit/Field.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/RecordingSoundMenu.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
 #include "shell/kit/Switch.h"
@@ -85,7 +86,12 @@ VoiceSettings::VoiceSettings(
     column->setSpacing(14);
     column->setAlignment(Qt::AlignTop);
 
-    column->addWidget(label(QStringLiteral("Voiceover"), 15, QFont::DemiBold));
+    auto* header = row(0);
+    header->addWidget(label(QStringLiteral("Voiceover"), 15, QFont::DemiBold));
+    header->addStretch(1);
+    soundMenu_ = new RecordingSoundMenu(model, hub);
+    header->addWidget(soundMenu_);
+    column->addLayout(header);
     microphoneNote_ = VoiceNotes::note(
         QStringLiteral("Your original mic and transcript stay in the project. MP4 uses the selected voice and any "
                        "enabled music."));
@@ -325,6 +331,8 @@ void VoiceSettings::refresh()
     const VoicePanelState state = VoicePanelState::of(VoicePanelState::Input::of(model, setupOnly_));
     setEnabled(state.enabled);
     microphoneNote_->setVisible(state.microphoneNote);
+    // The sound menu shows beside the header exactly where the microphone note does.
+    soundMenu_->setVisible(state.microphoneNote);
 
     const VoiceListState::Kind list = model.voiceListState().kind;
     idle_->setVisible(list == VoiceListState::Kind::idle);

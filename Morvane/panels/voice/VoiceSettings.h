@@ -56,6 +56,7 @@ private:
     VoiceAudition* audition_ = nullptr;
 
     QLabel* microphoneNote_ = nullptr;
+    QWidget* soundMenu_ = nullptr;
     ElevenLabsKeyField* key_ = nullptr;
     // The voice section, by list state.
     QWidget* idle_ = nullptr;
