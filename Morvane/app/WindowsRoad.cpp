@@ -8,10 +8,10 @@
 #include "editor/VudovaModel.h"
 #include "export/ConsoleMessages.h"
 #include "model/Scratch.h"
+#include "panels/export/ExportSheet.h"
 #include "panels/music/MusicChoice.h"
 #include "panels/newvideo/NewVideoSheet.h"
 #include "panels/newvideo/OnboardingView.h"
-#include "panels/export/ExportSheet.h"
 #include "panels/script/FramePermission.h"
 #include "panels/script/PlannerSettings.h"
 #include "panels/script/ScriptPanels.h"
@@ -83,6 +83,7 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
         parts.musicChoice = [](VudovaModel& model, Binding<std::optional<MusicBrief>> brief) -> QWidget* {
             return new MusicChoice(model, std::move(brief));
         };
+        parts.accountSheet = AccountSheet::opener(DesktopServices::live(), AppInfo::isolatedSession());
         RefreshHub& hub = app.editor().hub();
         parts.plannerSettings = [&hub](VudovaModel& model, std::function<void()> accountAction) -> QWidget* {
             return new PlannerSettings(model, hub, std::move(accountAction));

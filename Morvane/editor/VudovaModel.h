@@ -125,6 +125,8 @@ public:
     // None where no window supplies them.
     FileDialogs* dialogs() const { return services_.dialogs.get(); }
     Clock& clock() const { return *services_.clock; }
+    // The sound output of playback, made when first asked for; other players of the windows share it.
+    std::shared_ptr<AudioEngine> audioEngine();
 
     // Derived values (Derived.cpp).
     bool scriptLocked() const;
@@ -589,7 +591,6 @@ private:
     void runFailed(const std::exception_ptr& error, bool cancelled);
 
     // Playback, audio preview and scene pictures.
-    std::shared_ptr<AudioEngine> audioEngine();
     QCoro::Task<void> setUpPlayer(Recording take, DemoScript copied, bool refreshImages, std::stop_token token);
     QCoro::Task<void> playbackLoop(std::stop_token token);
     QCoro::Task<void> runPlayback(std::stop_token token);

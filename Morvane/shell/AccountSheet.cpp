@@ -214,6 +214,13 @@ SheetBinding* AccountSheet::install(VudovaView& view, DesktopServices& desktop, 
     });
 }
 
+std::function<Sheet*(VudovaModel&, QWidget&)> AccountSheet::opener(DesktopServices& desktop, bool isolated)
+{
+    return [&desktop, isolated](VudovaModel& model, QWidget& window) -> Sheet* {
+        return new AccountSheet(window, model.license().session(), desktop, isolated);
+    };
+}
+
 void AccountSheet::showEvent(QShowEvent* event)
 {
     Sheet::showEvent(event);

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 
@@ -15,6 +17,7 @@ class KitButton;
 class LicenseManager;
 class SheetBinding;
 class Spinner;
+class VudovaModel;
 class VudovaView;
 
 // The hosted account's sheet: signs this computer in by a device code, shows the account and its monthly allowance,
@@ -38,6 +41,8 @@ public:
 
     // Shows a new account sheet over `view` whenever the model's account flag turns on.
     static SheetBinding* install(VudovaView& view, DesktopServices& desktop, bool isolated);
+    // Makes a new account sheet for the model's session over a window, for views that open it themselves.
+    static std::function<Sheet*(VudovaModel&, QWidget& window)> opener(DesktopServices& desktop, bool isolated);
 
 protected:
     void showEvent(QShowEvent* event) override;

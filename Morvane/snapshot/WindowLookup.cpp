@@ -48,12 +48,19 @@ QWidget* popover()
 
 QWidget* sheet(const QWidget& main)
 {
-    for (const ListedWindow& listed : windowList())
-        if (listed.widget && listed.widget != &main && listed.widget->isVisible()
-            && listed.widget->windowModality() == Qt::WindowModal && listed.widget->parentWidget()
-            && listed.widget->parentWidget()->window() == &main)
-            return listed.widget;
-    return nullptr;
+    const auto over = [](const QWidget& below) -> QWidget* {
+        for (const ListedWindow& listed : windowList())
+            if (listed.widget && listed.widget != &below && listed.widget->isVisible()
+                && listed.widget->windowModality() == Qt::WindowModal && listed.widget->parentWidget()
+                && listed.widget->parentWidget()->window() == &below)
+                return listed.widget;
+        return nullptr;
+    };
+    // A sheet can open another over itself; the top one is the one the user sees and works in.
+    QWidget* top = over(main);
+    for (QWidget* next = top ? over(*top) : nullptr; next; next = over(*top))
+        top = next;
+    return top;
 }
 
 } // namespace kestrava::WindowSnapshot

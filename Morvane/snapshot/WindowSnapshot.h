@@ -3,11 +3,10 @@
 #include "platform/input/SyntheticPointer.h"
 #include "snapshot/Command.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointF>
 #include <QString>
 #include <QUrl>
-
-#include <QCoro/QCoroTask>
 
 #include <vector>
 
@@ -48,7 +47,7 @@ bool isPopover(const QWidget& window);
 QWidget* vudovaWindow();
 // The first visible popover of the list.
 QWidget* popover();
-// The visible window-modal dialog over `main`.
+// The visible window-modal dialog over `main`, or the one over it when it holds one.
 QWidget* sheet(const QWidget& main);
 
 // Pointer input (PointerInput.cpp), at a point in main-window coordinates (x to the right of the main window

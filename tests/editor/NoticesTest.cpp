@@ -39,6 +39,19 @@ TEST(Notices, AnAccountChangeIsOneNoticeOfThePlannerModel)
     EXPECT_EQ(log.total(), 1u);
 }
 
+TEST(Notices, SigningInToTheHostedServiceIsANoticeOfTheSignInNeed)
+{
+    ModelFixture model;
+    model->setPlannerSource(PlannerSource::kestrava);
+    ASSERT_TRUE(model->needsSignIn());
+    ChangeLog log(*model);
+    model.account->signedIn = QStringLiteral("session");
+    model.account->onChange();
+    ASSERT_EQ(log.total(), 1u);
+    EXPECT_TRUE(log.notices()[0].contains(EditorDerived::needsSignIn));
+    EXPECT_FALSE(model->needsSignIn());
+}
+
 TEST(Notices, AWriteFromInsideANoticeIsANoticeOfItsOwn)
 {
     ModelFixture model;

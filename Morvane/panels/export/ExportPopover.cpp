@@ -11,6 +11,7 @@
 #include "shell/kit/DesktopServices.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Format.h"
+#include "shell/kit/FramingPicker.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Wording.h"
@@ -98,6 +99,12 @@ ExportPopover::ExportPopover(VudovaModel& model, RefreshHub& hub, DesktopService
     sizeRow->addStretch(1);
     sizeRow->addWidget(estimate_);
     preview->addLayout(sizeRow);
+    framing_ = new FramingPicker({[this] { return model_ ? model_->settings().sizing : FrameSizing::follow; },
+        [this](FrameSizing sizing) {
+            if (model_)
+                model_->style<StyleField::sizing>().set(sizing);
+        }});
+    preview->addWidget(framing_, 0, Qt::AlignLeft);
     notice_ = exportLabel({}, Fonts::text(12.5));
     notice_->setWordWrap(true);
     preview->addWidget(notice_);
@@ -146,6 +153,8 @@ void ExportPopover::refresh()
     right_->setCurrentIndex(done ? 1 : 0);
     settings_->setEnabled(state.kind != Kind::exporting);
 
+    framing_->setVisible(model.recordingAspectMismatch());
+    framing_->refresh();
     const ExportSettings& settings = model.exportSettings();
     const AspectRatio aspect = model.script().aspectRatio;
     sizeText_->setText(
@@ -183,7 +192,9 @@ void ExportPopover::showSaved(const QUrl& file)
     savedPage_ = new QWidget;
     savedPage_->setProperty("file", file);
     QVBoxLayout* column = bareColumn(savedPage_, 13);
-    column->addWidget(new SavedMovie(file, model_->savedFormat()));
+    const QPointer<VudovaModel> model = model_;
+    column->addWidget(new SavedMovie(
+        file, model_->savedFormat(), [model] { return model ? model->audioEngine() : nullptr; }, isolated_));
     auto* name = new QHBoxLayout;
     name->setSpacing(7);
     name->addWidget(symbolLabel(QStringLiteral("checkmark.circle.fill"), 15, Theme::voice));

@@ -18,6 +18,7 @@ namespace kestrava {
 class DesktopServices;
 class ExportFooter;
 class ExportSettingsRows;
+class FramingPicker;
 class KitButton;
 class RefreshHub;
 class SharePanel;
@@ -29,7 +30,8 @@ class VudovaModel;
 class ExportPopover : public QWidget {
     Q_OBJECT
 public:
-    // In an `isolated` session (a snapshot or test run) nothing outside the application is opened or revealed.
+    // In an `isolated` session (a snapshot or test run) nothing outside the application is opened or revealed and
+    // the saved movie plays without sound.
     ExportPopover(VudovaModel& model, RefreshHub& hub, DesktopServices& desktop, bool isolated);
 
     bool openXOnSave() const { return openXOnSave_; }
@@ -83,6 +85,7 @@ private:
     SharePanel* share_ = nullptr;
     QLabel* sizeText_ = nullptr;
     QLabel* estimate_ = nullptr;
+    FramingPicker* framing_ = nullptr;
     QLabel* notice_ = nullptr;
     ExportSettingsRows* settings_ = nullptr;
     ExportFooter* footer_ = nullptr;

@@ -1,7 +1,6 @@
 #include "panels/export/SavedMovie.h"
 
-#include "base/Worker.h"
-#include "platform/media/FrameReader.h"
+#include "panels/export/SavedPlayer.h"
 #include "shell/Theme.h"
 
 #include <QApplication>
@@ -14,7 +13,8 @@
 
 namespace kestrava {
 
-SavedMovie::SavedMovie(QUrl file, ExportSettings::Format format, QWidget* parent)
+SavedMovie::SavedMovie(QUrl file, ExportSettings::Format format, std::function<std::shared_ptr<AudioEngine>()> engine,
+    bool muted, QWidget* parent)
     : QWidget(parent)
     , file_(std::move(file))
 {
@@ -28,28 +28,15 @@ SavedMovie::SavedMovie(QUrl file, ExportSettings::Format format, QWidget* parent
         movie_->start();
         return;
     }
-    reading_.start([this, path](std::stop_token token) -> QCoro::Task<void> {
-        auto read = [path](std::stop_token) -> std::optional<QImage> {
-            try {
-                FrameReader reader(MediaFile{path}, QSize(900, 900));
-                return reader.frame(0);
-            } catch (const std::exception&) {
-                return std::nullopt;
-            }
-        };
-        std::optional<QImage> picture = co_await onWorker(token, std::move(read));
-        if (token.stop_requested())
-            co_return;
-        poster_ = std::move(picture);
-        update();
-    });
+    player_ = new SavedPlayer(path, std::move(engine), muted, this);
+    player_->setGeometry(rect());
 }
 
 SavedMovie::~SavedMovie() = default;
 
 bool SavedMovie::hasPicture() const
 {
-    return movie_ ? movie_->isValid() : poster_.has_value();
+    return movie_ ? movie_->isValid() : player_->picture().has_value();
 }
 
 void SavedMovie::paintEvent(QPaintEvent*)
@@ -61,7 +48,9 @@ void SavedMovie::paintEvent(QPaintEvent*)
     shape.addRoundedRect(QRectF(rect()), 12, 12);
     p.setClipPath(shape);
     p.fillRect(rect(), Theme::trough());
-    const QImage picture = movie_ ? movie_->currentImage() : poster_.value_or(QImage());
+    if (!movie_)
+        return;
+    const QImage picture = movie_->currentImage();
     if (picture.isNull())
         return;
     const QSizeF fitted = QSizeF(picture.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);

@@ -1,31 +1,36 @@
 #pragma once
 
-#include "base/TaskHandle.h"
 #include "model/ExportSettings.h"
 
-#include <QImage>
 #include <QPoint>
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
-#include <optional>
 
 class QMovie;
 
 namespace kestrava {
 
-// The saved export in the popover: a GIF animates, scaled to fit; a movie shows its first picture. The file can be
-// dragged out into a message or a post.
+class AudioEngine;
+class SavedPlayer;
+
+// The saved export in the popover: a GIF animates, scaled to fit; a movie plays in place when asked. The file can
+// be dragged out into a message or a post.
 class SavedMovie : public QWidget {
     Q_OBJECT
 public:
-    SavedMovie(QUrl file, ExportSettings::Format format, QWidget* parent = nullptr);
+    // `engine` gives the movie's sound output; `muted` plays its pictures alone.
+    SavedMovie(QUrl file, ExportSettings::Format format, std::function<std::shared_ptr<AudioEngine>()> engine,
+        bool muted, QWidget* parent = nullptr);
     ~SavedMovie() override;
 
     const QUrl& file() const { return file_; }
     // The GIF being shown; none for a movie.
     QMovie* animation() const { return movie_.get(); }
+    // The movie's player; none for a GIF.
+    SavedPlayer* player() const { return player_; }
     bool hasPicture() const;
 
 protected:
@@ -36,9 +41,8 @@ protected:
 private:
     QUrl file_;
     std::unique_ptr<QMovie> movie_;
-    std::optional<QImage> poster_;
+    SavedPlayer* player_ = nullptr;
     QPoint pressed_;
-    TaskHandle reading_;
 };
 
 } // namespace kestrava

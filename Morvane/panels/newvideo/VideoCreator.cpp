@@ -101,7 +101,7 @@ VideoCreator::VideoCreator(VudovaModel& model, RefreshHub& hub, ProjectSetup& se
     hub.watch(this,
         {{EditorProperty::plannerSource, EditorProperty::chosenModels, EditorProperty::hasVoiceKey,
              EditorProperty::voiceID, EditorProperty::voiceModel, EditorProperty::voices, EditorProperty::autoVoice},
-            {EditorDerived::plannerModel}},
+            {EditorDerived::plannerModel, EditorDerived::needsSignIn}},
         [this] { refresh(); });
     refresh();
 }

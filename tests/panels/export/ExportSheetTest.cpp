@@ -6,10 +6,12 @@
 #include "panels/export/ExportPreview.h"
 #include "panels/export/ExportSettingsRows.h"
 #include "panels/export/SavedMovie.h"
+#include "panels/export/SavedPlayer.h"
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaInfo.h"
 #include "shell/VudovaBar.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/FramingPicker.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/SheetBinding.h"
 #include "support/Eventually.h"
@@ -185,6 +187,31 @@ TEST_F(ExportSheetTest, PresetsAndTheGifFormatShowTheirRows)
     EXPECT_EQ(model().history().undoName(), QStringLiteral("Change Style"));
 }
 
+TEST_F(ExportSheetTest, TheFramingMenuShowsForARecordingOfAnotherShape)
+{
+    openFromTheBar();
+    auto* framing = sheet()->findChild<FramingPicker*>();
+    ASSERT_TRUE(framing);
+    ASSERT_FALSE(model().recordingAspectMismatch());
+    EXPECT_FALSE(framing->isVisibleTo(sheet()));
+
+    model().setAspectRatio(AspectRatio::portrait);
+    settle();
+    ASSERT_TRUE(model().recordingAspectMismatch());
+    EXPECT_TRUE(framing->isVisibleTo(sheet()));
+    const FrameSizing other = model().settings().sizing == FrameSizing::fit ? FrameSizing::follow : FrameSizing::fit;
+    framing->action(other).trigger();
+    settle();
+    EXPECT_EQ(model().settings().sizing, other);
+    EXPECT_EQ(model().history().undoName(), QStringLiteral("Change Style"));
+    EXPECT_EQ(
+        framing->text(), other == FrameSizing::fit ? QStringLiteral("Fit to frame") : QStringLiteral("Follow focus"));
+
+    model().setAspectRatio(AspectRatio::landscape);
+    settle();
+    EXPECT_FALSE(framing->isVisibleTo(sheet()));
+}
+
 TEST_F(ExportSheetTest, NothingClosesTheSheetWhileAnExportRuns)
 {
     openFromTheBar();
@@ -304,4 +331,55 @@ TEST_F(ExportSheetTest, ReturnPressesTheMainButtonAndThenDone)
     EXPECT_EQ(model().exportState().kind, Kind::done);
     openFromTheBar();
     EXPECT_TRUE(shows(QStringLiteral("Export video")));
+}
+
+TEST_F(ExportSheetTest, TheSavedMoviePlaysWhenAskedAndStopsWithTheSheet)
+{
+    openFromTheBar();
+    exportWith(QStringLiteral("Export MP4"), QStringLiteral("Played"));
+    auto* saved = sheet()->findChild<SavedMovie*>();
+    ASSERT_TRUE(saved && saved->player());
+    SavedPlayer& player = *saved->player();
+    ASSERT_TRUE(eventually([&] { return player.ready() && saved->hasPicture(); })) << "the first picture shows";
+    EXPECT_FALSE(player.playing()) << "it waits for the user";
+    EXPECT_TRUE(player.controlsShown());
+    EXPECT_NEAR(player.duration(), 8, 0.2);
+    EXPECT_TRUE(shows(QStringLiteral("00:08")));
+
+    // The clock moves the silent output, and with it the movie once the player has started, a little between
+    // two of its pictures.
+    const auto playFor = [&](double seconds) {
+        for (int i = 0; i < 400 && player.playing() && player.time() < seconds; ++i) {
+            project.clock.advance(0.1);
+            QTest::qWait(20);
+        }
+        return player.time() >= seconds || !player.playing();
+    };
+    click(QStringLiteral("Play"));
+    ASSERT_TRUE(playFor(2.4));
+    EXPECT_FALSE(player.controlsShown()) << "without the pointer over it the picture plays alone";
+    player.toggle();
+    EXPECT_FALSE(player.playing());
+    EXPECT_TRUE(player.controlsShown());
+    const double paused = player.time();
+    EXPECT_GE(paused, 2.4);
+    EXPECT_TRUE(shows(QStringLiteral("00:02")));
+    project.clock.advance(2);
+    settle();
+    EXPECT_DOUBLE_EQ(player.time(), paused) << "a paused movie keeps its place";
+
+    // Played to its end, it stops there and starts again from the beginning.
+    click(QStringLiteral("Play"));
+    ASSERT_TRUE(player.playing());
+    ASSERT_TRUE(playFor(100));
+    EXPECT_FALSE(player.playing()) << "the movie never ended";
+    EXPECT_NEAR(player.time(), player.duration(), 0.01);
+    click(QStringLiteral("Play"));
+    EXPECT_TRUE(player.playing());
+    EXPECT_LT(player.time(), 1);
+
+    // Closing the sheet while it plays takes the player, and its sound, with it.
+    const QPointer<SavedPlayer> gone = &player;
+    model().setShowExport(false);
+    EXPECT_TRUE(eventually([&] { return gone.isNull(); }));
 }

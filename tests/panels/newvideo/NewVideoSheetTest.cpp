@@ -3,8 +3,10 @@
 #include "base/AppInfo.h"
 #include "editor/ModelFixture.h"
 #include "panels/newvideo/VideoCreator.h"
+#include "shell/AccountSheet.h"
 #include "shell/VudovaView.h"
 #include "shell/kit/KitButton.h"
+#include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -23,7 +25,9 @@ protected:
     NewVideoSheetTest()
         : view(*fixture, UserDefaults(dir.file(QStringLiteral("settings.ini")), UserDefaults::Access::readWrite), [] {})
     {
-        NewVideoSheet::install(view, {});
+        CreatorParts parts;
+        parts.accountSheet = AccountSheet::opener(desktop, true);
+        NewVideoSheet::install(view, std::move(parts));
         view.show();
         settle();
     }
@@ -50,7 +54,7 @@ protected:
     static KitButton* button(QWidget& in, const QString& name)
     {
         for (KitButton* candidate : in.findChildren<KitButton*>())
-            if (candidate->accessibleName() == name)
+            if (candidate->accessibleName() == name || candidate->text() == name)
                 return candidate;
         return nullptr;
     }
@@ -70,6 +74,7 @@ protected:
     }
 
     test::TempDir dir;
+    test::RecordingDesktop desktop;
     test::ModelFixture fixture;
     VudovaView view;
 };
@@ -158,4 +163,32 @@ TEST_F(NewVideoSheetTest, RecordInsteadClosesTheSheetFirst)
     button(shown, QStringLiteral("Record instead"))->click();
     EXPECT_TRUE(closed());
     EXPECT_NE(model().walkthrough(), nullptr) << "the model takes the walkthrough once the sheet is gone";
+}
+
+TEST_F(NewVideoSheetTest, SignInOpensTheAccountSheetOverTheForm)
+{
+    model().setPlannerSource(PlannerSource::kestrava);
+    NewVideoSheet& shown = open();
+    KitButton* signIn = button(shown, QStringLiteral("Sign in"));
+    ASSERT_NE(signIn, nullptr);
+    ASSERT_TRUE(signIn->isVisibleTo(&shown));
+    signIn->click();
+    settle();
+    auto* account = shown.findChild<AccountSheet*>();
+    ASSERT_NE(account, nullptr);
+    EXPECT_TRUE(account->isVisible());
+    KitButton* connect = button(*account, QStringLiteral("Sign in or create account"));
+    ASSERT_NE(connect, nullptr);
+    EXPECT_TRUE(connect->isVisibleTo(account)) << "the session is signed out";
+    EXPECT_TRUE(desktop.opened.empty());
+
+    button(*account, QStringLiteral("Done"))->click();
+    settle();
+    EXPECT_EQ(shown.findChild<AccountSheet*>(), nullptr);
+    EXPECT_TRUE(model().showNewVideo()) << "the form stays open under the account sheet";
+
+    fixture.account->signedIn = QStringLiteral("session");
+    fixture.account->onChange();
+    settle();
+    EXPECT_FALSE(signIn->isVisibleTo(&shown)) << "a signed-in account needs no sign-in";
 }
