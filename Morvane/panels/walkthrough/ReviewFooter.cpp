@@ -9,6 +9,7 @@
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/PlannerNames.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
@@ -426,7 +427,7 @@ void ReviewFooter::refresh()
         disclosure_->setVisible(!review.issue().has_value());
         disclosure_->sync(ReviewState::disclosure({review.film().allowsFrames(model.plannerSource()),
             model.plannerSource(), mic, review.wantsDub(), speak, model.autoVoice()}));
-        const QString provider = ReviewState::providerName(model.plannerSource());
+        const QString provider = PlannerNames::title(model.plannerSource());
         provider_->setText(provider);
         provider_->setAccessibleName(provider);
         const QString action
