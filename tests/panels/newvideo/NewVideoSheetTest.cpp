@@ -8,6 +8,7 @@
 #include "shell/VudovaView.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/Popover.h"
+#include "support/ModelSeam.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
 
@@ -140,7 +141,7 @@ TEST_F(NewVideoSheetTest, WhileLockedCreateLeavesTheSheetAndTheModelAlone)
     NewVideoSheet& shown = open();
     const std::size_t before = fixture.engine->loads.size();
     type(shown, QStringLiteral("example.com"));
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     QTest::keyClick(&shown.creator().addressField(), Qt::Key_Return);
     settle();
     EXPECT_TRUE(model().showNewVideo());
@@ -156,7 +157,7 @@ TEST_F(NewVideoSheetTest, EscapeClosesAndAFailedAddressIsOfferedAgain)
     EXPECT_TRUE(closed());
     EXPECT_EQ(fixture.engine->loads.size(), before);
 
-    model().setLastAttempt(QStringLiteral("https://failed.example/"));
+    seam(model()).setLastAttempt(QStringLiteral("https://failed.example/"));
     NewVideoSheet& second = open();
     EXPECT_EQ(second.creator().addressField().text(), QStringLiteral("https://failed.example/"));
 }
