@@ -2,6 +2,7 @@
 
 #include "render/CameraState.h"
 
+#include <QBasicTimer>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
@@ -44,6 +45,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     class Overlay;
@@ -51,8 +53,11 @@ private:
 
     // Builds the scenes, the underlay and the content for the model's state and the canvas size.
     void rebuild();
-    // Follows the playhead: the content's camera and the overlay.
+    // Follows the playhead at most once a display frame: the first move at once, the last of the moves within
+    // the frame when it ends (playback moves the playhead more often than the display shows frames).
     void moved(double playhead);
+    // The content's camera and the overlay at `playhead`.
+    void follow(double playhead);
 
     QPointer<VudovaModel> model_;
     std::shared_ptr<const VudovaScene> local_;
@@ -67,6 +72,8 @@ private:
     Waiting* waiting_ = nullptr;
     Overlay* overlay_ = nullptr;
     QPointer<QWidget> editing_;
+    QBasicTimer frame_;
+    bool behind_ = false;
 };
 
 } // namespace kestrava

@@ -11,9 +11,12 @@
 #include "shell/kit/Shadows.h"
 
 #include <QDeadlineTimer>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <cmath>
 
 namespace kestrava {
 
@@ -65,9 +68,20 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override { place(); }
 
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
+        // The canvas covers what lies under it but for its rounded corners, and it repaints with every playhead
+        // move: its inside is left out.
+        QRegion region = event->region();
+        if (canvas_.isVisible()) {
+            const QRect box = canvas_.geometry();
+            const int r = int(std::ceil(StageCanvas::cornerRadius));
+            region -= QRegion(box.adjusted(r, 0, -r, 0)).united(box.adjusted(0, r, 0, -r));
+        }
+        if (region.isEmpty())
+            return;
+        p.setClipRegion(region);
         p.fillRect(rect(), Theme::canvas());
         if (canvas_.isVisible())
             Shadows::paint(

@@ -7,6 +7,7 @@
 #include "panels/stage/StageCanvas.h"
 #include "panels/stage/StageHeader.h"
 #include "panels/stage/StatusLine.h"
+#include "render/VudovaScene.h"
 #include "shell/VudovaView.h"
 #include "shell/kit/FormatPicker.h"
 #include "shell/kit/FramingPicker.h"
@@ -91,7 +92,8 @@ TEST_F(StageViewTest, TheCanvasFillsTheColumnInTheProjectsShapeAndFocusModeDrops
     EXPECT_TRUE(header().isVisible());
     EXPECT_TRUE(test::eventually(
         [&] {
-            return canvas().height() == area.height() - 16 && std::abs(canvas().width() * 16.0 / 9 - canvas().height()) <= 2;
+            return canvas().height() == area.height() - 16
+                && std::abs(canvas().width() * 16.0 / 9 - canvas().height()) <= 2;
         },
         3000));
 }
@@ -259,6 +261,23 @@ TEST_F(StageViewTest, AMismatchedRecordingOffersTheFramingPickerWhichWritesOneUn
     settle();
     EXPECT_TRUE(picker.isVisible());
     EXPECT_FALSE(picker.isEnabled()) << "locked";
+}
+
+// The camera follows the playhead once a display frame: a move right after another still shows, when the frame ends.
+TEST_F(StageViewTest, TheCameraEndsOnTheLastOfQuickPlayheadMoves)
+{
+    model().setMode(EditorMode::review);
+    ASSERT_TRUE(test::eventually([&] { return canvas().content() == StageCanvas::Content::movie; }));
+    const auto cameraAt
+        = [&](double time) { return model().stageScene(QSizeF(canvas().size()))->camera().state(time); };
+    ASSERT_NE(cameraAt(0.5), cameraAt(6)) << "the sample zooms in between";
+    QTest::qWait(40);
+    model().seek(0.5);
+    EXPECT_EQ(canvas().camera(), cameraAt(0.5)) << "the first move shows at once";
+    model().seek(3);
+    model().seek(6);
+    EXPECT_TRUE(test::eventually([&] { return canvas().camera() == cameraAt(6); }, 1000));
+    EXPECT_EQ(canvas().movie().imageRect(), cameraAt(6).imageRect(QRectF(canvas().movie().rect())));
 }
 
 TEST_F(StageViewTest, ReviewShowsTheMovieOnceThePlayerIsThereAndLiveShowsThePage)
