@@ -41,6 +41,8 @@ public:
     const CameraState& camera() const { return camera_; }
     // Lays `layer` over everything on the canvas, at the canvas's size; the canvas takes it.
     void setEditing(QWidget* layer);
+    // A preview of the first project shows the live page before the editor has started.
+    void setPreviewing(bool previewing);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -74,6 +76,7 @@ private:
     QPointer<QWidget> editing_;
     QBasicTimer frame_;
     bool behind_ = false;
+    bool previewing_ = false;
 };
 
 } // namespace kestrava
