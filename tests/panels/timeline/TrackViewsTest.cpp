@@ -6,6 +6,7 @@
 #include "shell/kit/KitButton.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/Spinner.h"
+#include "support/ModelSeam.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -27,7 +28,7 @@ protected:
     {
         DemoScript script = project->script();
         script.steps[std::size_t(step)].caption = text;
-        project->setScript(script);
+        seam(*project).setScript(script);
         settle();
     }
 };
@@ -75,12 +76,12 @@ TEST_F(TrackViewsTest, ABodyDragMovesTheRegionLiveAsOneUndoStepAndStopsAtTheEnd)
 TEST_F(TrackViewsTest, ZoomDragsChangeNothingWhileLockedAndTheMenuNudges)
 {
     const ZoomRegion first = project->regions()[0];
-    project->setFileStatus(QStringLiteral("Saving"));
+    seam(*project).setFileStatus(QStringLiteral("Saving"));
     settle();
     drag(bar(0), QPoint(bar(0).width() / 2, 14), QPoint(40, 0));
     EXPECT_EQ(project->regions()[0], first);
     EXPECT_FALSE(bar(0).origin().has_value()) << "not even the origin";
-    project->setFileStatus(std::nullopt);
+    seam(*project).setFileStatus(std::nullopt);
     settle();
 
     QMenu menu;
@@ -142,11 +143,11 @@ TEST_F(TrackViewsTest, CaptionPillsOpenTheSceneEditorThatLongWorkCloses)
     settle();
     popover = canvas().pill(project.step(1))->popover();
     ASSERT_TRUE(popover && popover->isVisible());
-    project->setFileStatus(QStringLiteral("Saving"));
+    seam(*project).setFileStatus(QStringLiteral("Saving"));
     settle();
     EXPECT_TRUE(!popover || !popover->isVisible()) << "long work closes the editor";
     EXPECT_TRUE(canvas().pill(project.step(1))->testAttribute(Qt::WA_TransparentForMouseEvents));
-    project->setFileStatus(std::nullopt);
+    seam(*project).setFileStatus(std::nullopt);
 }
 
 TEST_F(TrackViewsTest, VoiceLineLooksFollowTheirState)
@@ -255,7 +256,7 @@ TEST_F(TrackViewsTest, LongWorkClosesTheLineEditorAndAGeneratingLineSpins)
     settle();
     QPointer<Popover> popover = first.popover();
     ASSERT_TRUE(popover && popover->isVisible());
-    project->setFileStatus(QStringLiteral("Saving"));
+    seam(*project).setFileStatus(QStringLiteral("Saving"));
     settle();
     EXPECT_TRUE(!popover || !popover->isVisible()) << "long work closes the editor";
     EXPECT_FALSE(first.editing());
@@ -263,20 +264,20 @@ TEST_F(TrackViewsTest, LongWorkClosesTheLineEditorAndAGeneratingLineSpins)
     QTest::mouseClick(&first, Qt::LeftButton, {}, QPoint(20, 20));
     settle();
     EXPECT_FALSE(first.editing());
-    project->setFileStatus(std::nullopt);
+    seam(*project).setFileStatus(std::nullopt);
     settle();
     EXPECT_FALSE(first.testAttribute(Qt::WA_TransparentForMouseEvents));
 
     // While this scene's voice is made, its waiting line shows a turning spinner before "Generating…".
     project->setNarration(project.step(2), QStringLiteral("Revenue grows every week."));
-    project->setVoiceState(VoiceState::generating(project.step(2), 0, 1));
+    seam(*project).setVoiceState(VoiceState::generating(project.step(2), 0, 1));
     settle();
     auto* spinner = line(2).pending().findChild<Spinner*>();
     ASSERT_NE(spinner, nullptr);
     EXPECT_TRUE(spinner->isVisibleTo(&line(2)));
     EXPECT_EQ(spinner->geometry(), QRect(7, 15, 12, 12));
     EXPECT_FALSE(line(0).pending().findChild<Spinner*>()->isVisibleTo(&line(0))) << "only the scene being spoken";
-    project->setVoiceState(VoiceState::idle());
+    seam(*project).setVoiceState(VoiceState::idle());
     settle();
     EXPECT_FALSE(spinner->isVisibleTo(&line(2)));
 }
