@@ -4,6 +4,7 @@
 #include "platform/media/MediaInfo.h"
 #include "platform/web/WebWindow.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QEventLoop>
@@ -128,7 +129,7 @@ TEST_F(WalkthroughSessions, ATakeFinishedWhileMusicHoldsTheGateIsInstalledAfterw
 {
     const DemoScript before = model->script();
     openSession();
-    model->setMusicOperation(MusicOperation::composing);
+    seam(*model).setMusicOperation(MusicOperation::composing);
     recordTake(1.2);
 
     EXPECT_EQ(model->waitingTakes(), 1u);
@@ -136,7 +137,7 @@ TEST_F(WalkthroughSessions, ATakeFinishedWhileMusicHoldsTheGateIsInstalledAfterw
     EXPECT_FALSE(model->recording());
     EXPECT_TRUE(model->scriptLocked());
 
-    model->setMusicOperation(std::nullopt);
+    seam(*model).setMusicOperation(std::nullopt);
     ASSERT_TRUE(eventually([&] { return model->recording().has_value(); }));
     EXPECT_EQ(model->waitingTakes(), 0u);
     EXPECT_TRUE(QFileInfo::exists(model->recording()->rawURL.toLocalFile()));
@@ -221,7 +222,7 @@ TEST_F(WalkthroughSessions, NoSessionOpensWhileTheEditorIsBusyOrASheetShows)
         {"the new-video sheet", [](VudovaModel& m, bool on) { m.setShowNewVideo(on); }},
         {"a running workflow",
             [](VudovaModel& m, bool on) {
-                m.setProgressLabel(on ? std::optional(QStringLiteral("Reading website…")) : std::nullopt);
+                seam(m).setProgressLabel(on ? std::optional(QStringLiteral("Reading website…")) : std::nullopt);
             }},
     };
     for (const auto& [name, block] : blockers) {

@@ -1,6 +1,12 @@
 #include "Running.h"
 #include "editor/ModelFixture.h"
 #include "model/SampleProject.h"
+#include "panels/film/FilmBrowser.h"
+#include "panels/film/FilmChoiceButton.h"
+#include "panels/film/FilmRow.h"
+#include "support/ModelSeam.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +19,7 @@ namespace {
 struct Sample : test::ModelFixture {
     LineRunner lines{*model, clock};
 
-    Sample() { model->setScript(SampleProject::script()); }
+    Sample() { seam(*model).setScript(SampleProject::script()); }
 
     std::vector<QString> run(const char* line) { return lines.run(QString::fromUtf8(line)); }
 };
@@ -73,4 +79,37 @@ TEST(FilmWords, FilmTitlesIsOneUndoableEditOfTheActiveTemplate)
     EXPECT_EQ(f->activeFilm()->titles, false);
     f->performHistory(false);
     EXPECT_EQ(f->activeFilm()->titles, true);
+}
+
+TEST(FilmWords, PopHoverOverTheBrowserRowsAuditionsTheRowUnderThePointer)
+{
+    Sample f;
+    FilmChoice choice{FilmGoal::hype, FilmTemplate::whip, false, std::nullopt};
+    QWidget window;
+    auto* button = new FilmChoiceButton(
+        *f, Binding<FilmChoice>{[&] { return choice; }, [&](FilmChoice c) { choice = c; }}, false, &window);
+    window.resize(400, 120);
+    window.show();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(button->browser());
+    FilmBrowser& browser = *button->browser();
+    EXPECT_EQ(browser.state().preview(), FilmTemplate::whip);
+
+    const auto over = [&](QWidget& target) {
+        const QPoint at = target.mapTo(button->popover(), target.rect().center());
+        return QStringLiteral("popHover %1 %2").arg(at.x()).arg(at.y());
+    };
+    FilmRow& rush = *browser.rows()[3];
+    EXPECT_TRUE(f.lines.run(over(rush)).empty());
+    EXPECT_EQ(browser.state().audition, FilmTemplate::rush);
+    EXPECT_EQ(rush.look(), FilmBrowserState::RowLook::previewed);
+    EXPECT_EQ(browser.rows()[1]->look(), FilmBrowserState::RowLook::selected);
+
+    // Leaving the rows keeps the last one auditioned.
+    EXPECT_TRUE(f.lines.run(over(browser.originalButton())).empty());
+    EXPECT_EQ(browser.state().audition, FilmTemplate::rush);
+    EXPECT_EQ(choice.filmTemplate, FilmTemplate::whip) << "hovering picks nothing";
+
+    delete button;
+    QCoreApplication::processEvents();
 }

@@ -1,4 +1,6 @@
 #include "editor/ModelFixture.h"
+#include "model/SampleProject.h"
+#include "model/StarterMedia.h"
 #include "panels/film/FilmBrowser.h"
 #include "panels/film/FilmChoiceButton.h"
 #include "panels/film/FilmContactSheet.h"
@@ -9,6 +11,7 @@
 #include "shell/kit/Popover.h"
 #include "shell/kit/Segmented.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -173,4 +176,33 @@ TEST_F(Chooser, TheBuiltInSampleIsTakenOnceForEveryGoalOfASheet)
     EXPECT_EQ(sheet.samples(), taken);
     EXPECT_EQ(sheet.thumbs().size(), 5u);
     EXPECT_FALSE(sheet.thumbs().contains(FilmTemplate::rush));
+}
+
+TEST_F(Chooser, ASheetOnTheRecordingWaitsForEverySceneThumbnail)
+{
+    seam(model).setScript(SampleProject::script());
+    const std::optional<StarterMedia> starter = StarterMedia::load(model.script());
+    ASSERT_TRUE(starter);
+    seam(model).setRecording(starter->recording);
+    const std::vector<DemoStep>& steps = model.script().steps;
+    Thumbnails pictures;
+    QImage still(320, 180, QImage::Format_ARGB32_Premultiplied);
+    still.fill(QColor(40, 90, 200));
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i)
+        pictures[steps[i].id] = still;
+    seam(model).setThumbnails(pictures);
+
+    FilmContactSheet sheet(model, FilmGoal::founder, true);
+    sheet.show();
+    ASSERT_TRUE(eventually([&] { return sheet.samples() != nullptr; }));
+    EXPECT_TRUE(sheet.samples()->isExample) << "a scene without a thumbnail: the built-in sample";
+    EXPECT_EQ(sheet.key().steps.size(), steps.size() - 1);
+    EXPECT_EQ(sheet.key().media, starter->recording.rawURL);
+
+    pictures[steps.back().id] = still;
+    seam(model).setThumbnails(pictures);
+    ASSERT_TRUE(eventually([&] { return !sheet.samples()->isExample; }));
+    EXPECT_EQ(sheet.samples()->frames.size(), steps.size());
+    EXPECT_EQ(sheet.samples()->source, still);
+    EXPECT_EQ(sheet.thumbs().size(), 5u);
 }

@@ -1,17 +1,22 @@
 #include "panels/timeline/TimelinePane.h"
 
 #include "editor/ModelFixture.h"
+#include "panels/timeline/MusicLane.h"
 #include "panels/timeline/NarrationButtons.h"
 #include "panels/timeline/PlayButton.h"
 #include "panels/timeline/Playhead.h"
 #include "panels/timeline/TrackCanvas.h"
 #include "panels/timeline/TrackLabels.h"
 #include "panels/timeline/TransportBar.h"
+#include "platform/media/AudioFileWriter.h"
+#include "platform/media/MediaFixtures.h"
 #include "shell/kit/Format.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -155,11 +160,11 @@ TEST_F(TimelinePaneTest, TrackSwitchesAreOneUndoStepEachAndLockWithTheScript)
     EXPECT_EQ(voice->symbol(), QStringLiteral("speaker.wave.2"));
     EXPECT_EQ(control(QStringLiteral("Music settings")), nullptr) << "no music row without music";
 
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     settle();
     EXPECT_FALSE(voice->isEnabled());
     EXPECT_FALSE(captions->isEnabled());
-    model().setProgressLabel(std::nullopt);
+    seam(model()).setProgressLabel(std::nullopt);
     settle();
     EXPECT_TRUE(voice->isEnabled());
 }
@@ -235,7 +240,7 @@ TEST_F(TimelinePaneTest, TheLockDisablesPlaybackAndOffersToCancelTheVideo)
     ASSERT_NE(control(QStringLiteral("Run scenes")), nullptr);
     EXPECT_TRUE(control(QStringLiteral("Run scenes"))->isEnabled());
 
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     settle();
     EXPECT_EQ(control(QStringLiteral("Run scenes")), nullptr);
     ASSERT_NE(control(QStringLiteral("Cancel video")), nullptr);
@@ -251,7 +256,7 @@ TEST_F(TimelinePaneTest, TheLockDisablesPlaybackAndOffersToCancelTheVideo)
     clickRuler(12 + 2 * scale());
     EXPECT_NEAR(model().playhead(), 2, 1 / scale()) << "seeking still works while locked";
 
-    model().setProgressLabel(std::nullopt);
+    seam(model()).setProgressLabel(std::nullopt);
     settle();
     EXPECT_NE(control(QStringLiteral("Run scenes")), nullptr) << "the record button comes back";
     EXPECT_TRUE(pane->transport().play().isEnabled());
@@ -264,8 +269,8 @@ TEST_F(TimelinePaneTest, AddNarrationOpensTheLineEditorOfTheSelectedOrFirstScene
     DemoScript script = model().script();
     for (DemoStep& step : script.steps)
         step.narration.reset();
-    model().setScript(script);
-    model().setSelectedStepID(std::nullopt);
+    seam(model()).setScript(script);
+    seam(model()).setSelectedStepID(std::nullopt);
     settle();
     ASSERT_TRUE(buttons.isVisibleTo(pane));
     EXPECT_EQ(buttons.pos(), QPoint(12, 148));
@@ -286,12 +291,12 @@ TEST_F(TimelinePaneTest, AddNarrationOpensTheLineEditorOfTheSelectedOrFirstScene
     settle();
     EXPECT_FALSE(buttons.addingLine().has_value()) << "closing the popover ends the line";
 
-    model().setSelectedStepID(script.steps.back().id);
+    seam(model()).setSelectedStepID(script.steps.back().id);
     buttons.addButton().click();
     EXPECT_EQ(edited.back(), script.steps.back().id);
     QApplication::activePopupWidget()->close();
 
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     settle();
     EXPECT_FALSE(buttons.addButton().isEnabled()) << "locked";
 }
@@ -304,7 +309,7 @@ TEST_F(TimelinePaneTest, MusicAddsARowWithItsMuteSwitchAndThirtyPoints)
     MusicTrack track{{}, {}, Scratch::Media(QStringLiteral("/elsewhere/morning.mp3")), {}};
     track.info.title = QStringLiteral("Bright morning");
     track.info.duration = 20;
-    model().setMusicTrack(track);
+    seam(model()).setMusicTrack(track);
     settle();
     EXPECT_TRUE(test::eventually([&] { return area->height() == 230; }, 3000));
     EXPECT_EQ(canvas().height(), 230);
@@ -321,10 +326,51 @@ TEST_F(TimelinePaneTest, MusicAddsARowWithItsMuteSwitchAndThirtyPoints)
     static_cast<QAbstractButton*>(control(QStringLiteral("Music settings")))->click();
     EXPECT_TRUE(model().showMusic());
 
-    model().setMusicTrack(std::nullopt);
+    seam(model()).setMusicTrack(std::nullopt);
     settle();
     EXPECT_TRUE(test::eventually([&] { return area->height() == 200; }, 3000));
     EXPECT_EQ(control(QStringLiteral("Music settings")), nullptr);
+}
+
+TEST_F(TimelinePaneTest, TheMusicLaneSpansTheVideoAndSeeksWhereItIsPressed)
+{
+    test::TempDir folder;
+    const QString file = folder.file(QStringLiteral("bed.wav"));
+    writeAudioFile(file, AudioFileKind::floatWav, test::tone(4, 440, 0.4f));
+    model().importMusic(QUrl::fromLocalFile(file));
+    ASSERT_TRUE(test::eventually([&] { return !model().musicBusy() && model().music(); }, 5000));
+    settle();
+    MusicLane* lane = canvas().music();
+    ASSERT_NE(lane, nullptr);
+    EXPECT_EQ(lane->geometry(), QRect(12, 194, int(std::lround(scale() * model().duration())), 26));
+    EXPECT_EQ(lane->toolTip(), QStringLiteral("bed"));
+    EXPECT_EQ(lane->accessibleName(), QStringLiteral("Background music, bed"));
+    EXPECT_TRUE(test::eventually([&] { return lane->levels().size() == 512; }, 5000)) << "4 s of music, 512 levels";
+
+    // Through the window system: a click pauses and seeks, a drag follows the pointer and stops at the end.
+    QWindow* handle = window.windowHandle();
+    const auto at
+        = [&](double seconds) { return lane->mapTo(&window, QPoint(int(std::lround(seconds * scale())), 13)); };
+    model().play();
+    settle();
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at(1.5));
+    settle();
+    EXPECT_FALSE(model().isPlaying());
+    EXPECT_NEAR(model().playhead(), 1.5, 1 / scale());
+    QTest::mousePress(handle, Qt::LeftButton, {}, at(1));
+    QTest::mouseMove(handle, at(2.5));
+    EXPECT_NEAR(model().playhead(), 2.5, 1 / scale());
+    QTest::mouseMove(handle, lane->mapTo(&window, QPoint(lane->width() + 8, 13)));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, lane->mapTo(&window, QPoint(lane->width() + 8, 13)));
+    settle();
+    EXPECT_DOUBLE_EQ(model().playhead(), model().duration());
+
+    model().toggleMusic(false);
+    settle();
+    EXPECT_DOUBLE_EQ(lane->opacity(), 0.35) << "muted music is dimmed";
+    model().removeMusic();
+    settle();
+    EXPECT_EQ(canvas().music(), nullptr);
 }
 
 TEST_F(TimelinePaneTest, TheVoiceRowReadsDraftOnlyUntilVoiceIsMade)
