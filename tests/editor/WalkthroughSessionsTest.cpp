@@ -63,8 +63,11 @@ protected:
         model->recordCommand();
         ASSERT_EQ(session->phase(), Phase::countdown(3));
         EXPECT_FALSE(model->canRecordCommand());
-        advance(WalkthroughSession::tick() * 3 + 0.004);
-        ASSERT_EQ(session->phase(), Phase{Phase::Kind::recording});
+        // The take begins once the page draws at its recording scale.
+        ASSERT_TRUE(eventually([&] {
+            advance(0.004);
+            return session->phase() == Phase{Phase::Kind::recording};
+        }));
         // Too short to stop yet.
         EXPECT_FALSE(model->canRecordCommand());
         model->recordCommand();
@@ -153,9 +156,9 @@ TEST_F(WalkthroughSessions, TheMicrophoneIsTranscribedOnThisComputerRightAfterTh
     const TempDir dir;
     const QString speech = dir.file(QStringLiteral("speech.wav"));
     QProcess espeak;
-    espeak.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"),
-                                                  QStringLiteral("120"), QStringLiteral("-w"), speech,
-                                                  QStringLiteral("hello world this is a test")});
+    espeak.start(QStringLiteral("espeak-ng"),
+        {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("120"),
+            QStringLiteral("-w"), speech, QStringLiteral("hello world this is a test")});
     ASSERT_TRUE(espeak.waitForFinished(30000));
 
     openSession();
@@ -199,8 +202,8 @@ TEST_F(WalkthroughSessions, SessionsThatAreNoLongerTheModelsChangeNothing)
     ASSERT_TRUE(eventually([&] { return !model->walkthrough(); }));
     EXPECT_FALSE(model->scriptLocked());
 
-    model->startWalkthrough(QStringLiteral("https://example.com/"), CaptureSource::Kind::window,
-        AspectRatio::portrait, {});
+    model->startWalkthrough(
+        QStringLiteral("https://example.com/"), CaptureSource::Kind::window, AspectRatio::portrait, {});
     const auto second = model->walkthrough();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->address, QStringLiteral("https://example.com/"));
