@@ -9,6 +9,7 @@
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
 #include "shell/kit/Panel.h"
 
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickItem>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <utility>
@@ -56,7 +58,7 @@ protected:
     }
 };
 
-// The number of the countdown in a dark circle.
+// The number of the countdown in a dark circle; a new number comes down from above as the old one leaves below.
 class WebStage::Countdown : public QWidget {
 public:
     static constexpr int side = 118;
@@ -66,16 +68,23 @@ public:
     {
         setFixedSize(side, side);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        change_.setStartValue(1.0);
+        change_.setEndValue(1.0);
+        connect(&change_, &QVariantAnimation::valueChanged, this, [this] { update(); });
     }
 
     void sync(int number)
     {
         if (number == number_)
             return;
+        leaving_ = number_;
         number_ = number;
         setAccessibleName(QString::number(number));
+        Motion::replay(change_, Theme::quick, isVisible() && leaving_ > 0);
         update();
     }
+
+    bool changing() const { return change_.state() == QAbstractAnimation::Running; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -85,14 +94,25 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, int(std::lround(255 * 0.75))));
         painter.drawEllipse(QRectF(rect()));
-        QFont font = Fonts::text(64, QFont::Medium);
-        painter.setFont(font);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(rect()));
+        painter.setClipPath(circle);
+        painter.setFont(Fonts::text(64, QFont::Medium));
         painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, QString::number(number_));
+        const double t = changing() ? change_.currentValue().toDouble() : 1.0;
+        const double travel = side * 0.4;
+        if (t < 1) {
+            painter.setOpacity(1 - t);
+            painter.drawText(QRectF(rect()).translated(0, travel * t), Qt::AlignCenter, QString::number(leaving_));
+        }
+        painter.setOpacity(t);
+        painter.drawText(QRectF(rect()).translated(0, -travel * (1 - t)), Qt::AlignCenter, QString::number(number_));
     }
 
 private:
     int number_ = 0;
+    int leaving_ = 0;
+    QVariantAnimation change_;
 };
 
 WebStage::WebStage(std::shared_ptr<WalkthroughSession> session, QWidget* parent)
@@ -161,6 +181,11 @@ bool WebStage::failureShown() const
 bool WebStage::countdownShown() const
 {
     return !countdown_->isHidden();
+}
+
+bool WebStage::countdownChanging() const
+{
+    return countdown_->changing();
 }
 
 void WebStage::followTake()

@@ -36,6 +36,8 @@ public:
     KitButton& reload() const { return *reload_; }
     bool failureShown() const;
     bool countdownShown() const;
+    // The countdown's number is changing to the next.
+    bool countdownChanging() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -4,6 +4,7 @@
 #include "capture/AutomationEngine.h"
 #include "capture/SessionHarness.h"
 #include "panels/stage/PageHost.h"
+#include "shell/kit/Motion.h"
 #include "support/AwaitResult.h"
 
 #include <QApplication>
@@ -116,4 +117,25 @@ TEST_F(WebStageTest, EscapeStopsTheTakeOnlyWhenThePageHandsItBack)
     keepEscape(false);
     QTest::keyClick(&page, Qt::Key_Escape);
     EXPECT_TRUE(advanceUntil([this] { return !session->isRecording(); }, 3)) << "handed back, it stops the take";
+}
+
+TEST_F(WebStageTest, TheCountdownNumberChangesWithATransitionUnlessMotionIsReduced)
+{
+    struct Reduced {
+        ~Reduced() { Motion::setReduced(false); }
+    } const restore;
+    session->recordWeb();
+    stage->refresh();
+    ASSERT_TRUE(stage->countdownShown());
+    EXPECT_FALSE(stage->countdownChanging()) << "the first number just shows";
+    ASSERT_TRUE(advanceUntil([this] { return session->phase() == Phase::countdown(2); }));
+    stage->refresh();
+    EXPECT_TRUE(stage->countdownChanging());
+    EXPECT_TRUE(advanceUntil([this] { return !stage->countdownChanging(); }, 0.5));
+
+    Motion::setReduced(true);
+    ASSERT_TRUE(advanceUntil([this] { return session->phase() == Phase::countdown(1); }));
+    stage->refresh();
+    EXPECT_FALSE(stage->countdownChanging());
+    session->cancel();
 }
