@@ -15,6 +15,9 @@ namespace kestrava {
 
 namespace {
 
+// How far before a seek's time its quick look may be: longer than the recorder's two seconds between key pictures.
+constexpr double glanceReach = 2.5;
+
 double timelineDuration(const MediaAsset& asset)
 {
     if (const auto* composition = std::get_if<MediaComposition>(&asset))
@@ -66,9 +69,7 @@ void MovieFrames::State::decode()
 {
     std::unique_lock lock(mutex);
     for (;;) {
-        wake.wait(lock, [this] {
-            return stopping || seekTarget || (!ended && !failed && queue.size() < queueLength);
-        });
+        wake.wait(lock, [this] { return stopping || seekTarget || (!ended && !failed && queue.size() < queueLength); });
         if (stopping)
             return;
         const uint64_t current = generation;
@@ -76,10 +77,24 @@ void MovieFrames::State::decode()
         lock.unlock();
         std::optional<TimedFrame> frame;
         bool error = false;
+        bool superseded = false;
         try {
-            if (target)
-                reader.seek(*target);
-            frame = reader.next();
+            if (target) {
+                // A quick look first: the picture the decoder starts from shows while it decodes on to the exact
+                // one, so a scrubbed playhead shows pictures before it rests.
+                reader.seek(*target, glanceReach);
+                if (std::optional<TimedFrame> glance = reader.next()) {
+                    lock.lock();
+                    superseded = current != generation || seekTarget.has_value();
+                    if (!superseded)
+                        shown = std::move(*glance);
+                    lock.unlock();
+                }
+                if (!superseded)
+                    reader.seek(*target);
+            }
+            if (!superseded)
+                frame = reader.next();
         } catch (const MediaError&) {
             error = true;
         }
