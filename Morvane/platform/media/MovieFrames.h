@@ -56,6 +56,10 @@ public:
 
 private:
     struct State;
+
+    // A seek; `glance`: its quick look shows first.
+    void restart(double seconds, std::function<void(bool finished)> done, bool glance);
+
     std::shared_ptr<State> state_;
 };
 
