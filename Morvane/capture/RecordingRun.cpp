@@ -54,6 +54,7 @@ QCoro::Task<RecordingRun::Take> RecordingRun::record(AutomationEngine& engine, D
     const int scale = pixelsPerPoint(script.aspectRatio);
     WebViewFrames frames(engine.webView());
     const RenderScale rendering(engine.webView(), scale / frames.windowScale().value_or(1));
+    co_await frames.settle(points.width(), scale, token);
     FrameRecorder recorder(frames, points * scale, clock);
     recorder.start();
     clock.resume();
