@@ -59,6 +59,7 @@ const CommandTable& CommandTable::standard()
         addVideoCommands(rows);
         addMusicCommands(rows);
         addWalkthroughCommands(rows);
+        addMotionCommands(rows);
         return rows;
     }();
     return table;

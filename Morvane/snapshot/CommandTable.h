@@ -62,5 +62,6 @@ void addSceneEditorCommands(CommandTable& table);
 void addVideoCommands(CommandTable& table);
 void addMusicCommands(CommandTable& table);
 void addWalkthroughCommands(CommandTable& table);
+void addMotionCommands(CommandTable& table);
 
 } // namespace kestrava
