@@ -1,7 +1,10 @@
 #include "app/EditorViews.h"
 
 #include "panels/film/MotionPanel.h"
+#include "panels/music/MusicChoice.h"
 #include "panels/music/MusicPanel.h"
+#include "panels/script/FramePermission.h"
+#include "panels/script/PlannerSettings.h"
 #include "panels/script/SceneMenu.h"
 #include "panels/script/ShotInspector.h"
 #include "panels/script/StepEditor.h"
@@ -18,8 +21,30 @@
 #include "panels/walkthrough/WalkthroughDesk.h"
 #include "panels/walkthrough/WalkthroughSidebar.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/RefreshHub.h"
 
 namespace kestrava {
+
+// The two bound to the review show its values again whenever it changes.
+ReviewParts reviewParts(VudovaView& editor)
+{
+    VudovaModel& model = editor.model();
+    RefreshHub& hub = editor.hub();
+    ReviewParts parts;
+    parts.voiceSettings = [&model, &hub] { return new VoiceSettings(model, hub, true); };
+    parts.musicChoice = [&model, &hub](Binding<std::optional<MusicBrief>> brief) -> QWidget* {
+        auto* choice = new MusicChoice(model, std::move(brief));
+        hub.watch(choice, {{EditorProperty::walkthroughNotes}}, [choice] { choice->refresh(); });
+        return choice;
+    };
+    parts.plannerSettings = [&model, &hub]() -> QWidget* { return new PlannerSettings(model, hub); };
+    parts.framePermission = [&model, &hub](Binding<FilmChoice> film) -> QWidget* {
+        auto* permission = new FramePermission(model, hub, std::move(film));
+        hub.watch(permission, {{EditorProperty::walkthroughNotes}}, [permission] { permission->refresh(); });
+        return permission;
+    };
+    return parts;
+}
 
 void placeEditorViews(VudovaView& editor)
 {
@@ -43,8 +68,7 @@ void placeEditorViews(VudovaView& editor)
     }));
     editor.setWalkthroughDesk(new WalkthroughDesk(
         editor.model(), editor.hub(), [&editor] { return new VoiceSettings(editor.model(), editor.hub(), true); }));
-    editor.setReviewSidebar(new WalkthroughSidebar(
-        editor.model(), editor.hub(), [&editor] { return new VoiceSettings(editor.model(), editor.hub(), true); }));
+    editor.setReviewSidebar(new WalkthroughSidebar(editor.model(), editor.hub(), reviewParts(editor)));
 }
 
 } // namespace kestrava

@@ -1,15 +1,20 @@
 // Commands that drive a walkthrough from a command file: open a session for a page, hand it a prepared microphone
-// recording, load the page, start, feed and end the take, fill in its review and write or keep the video.
+// recording, load the page, start, feed and end the take, fill in its review and write or keep the video, and
+// export the sample page's take as the sample project's media.
 
 #include "base/AppInfo.h"
 #include "base/Text.h"
+#include "capture/AutomationEngine.h"
 #include "capture/WalkthroughReview.h"
 #include "capture/WalkthroughSession.h"
 #include "editor/VudovaModel.h"
+#include "model/SourceCapture.h"
 #include "snapshot/CommandTable.h"
 #include "snapshot/ReportText.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -77,6 +82,59 @@ Task micMode(Command& c)
     co_await c.pause(0.35);
 }
 
+Task micInfo(Command& c)
+{
+    const VudovaModel& model = c.model();
+    const MicrophoneTake* take
+        = model.recording() && model.recording()->microphone ? &*model.recording()->microphone : nullptr;
+    const auto review = model.walkthroughNotes();
+    const auto spoken = review ? std::count_if(review->cues().begin(), review->cues().end(),
+                            [](const WalkthroughCue& cue) { return !cue.spoken.isEmpty(); })
+                               : 0;
+    std::optional<QString> error = review ? review->speechIssue() : std::nullopt;
+    if (!error && model.walkthrough())
+        error = model.walkthrough()->micIssue();
+    c.print(QStringLiteral("mic: ") + report::truth(take != nullptr) + QStringLiteral(", original: ")
+        + report::truth(model.usingMic()) + QStringLiteral(", sound on: ")
+        + report::truth(model.settings().voiceEnabled) + QStringLiteral(", words: ")
+        + QString::number(take ? take->words.size() : 0) + QStringLiteral(", spoken scenes: ") + QString::number(spoken)
+        + QStringLiteral(", choose: ") + report::truth(model.needsSpeechChoice()) + QStringLiteral(", error: ")
+        + error.value_or(QStringLiteral("none")));
+    co_return;
+}
+
+Task sound(Command& c)
+{
+    VudovaModel& model = c.model();
+    const QString& choice = c.argument();
+    const auto review = model.walkthroughNotes();
+    if (choice == QLatin1String("remove"))
+        model.removeMicrophone();
+    else if (choice == QLatin1String("clear"))
+        model.clearTranscript();
+    else if (choice == QLatin1String("skip")) {
+        if (review)
+            review->setSkipSpeech(true);
+    } else if (choice == QLatin1String("dub") || choice == QLatin1String("original")) {
+        if (review)
+            review->setWantsDub(choice == QLatin1String("dub"));
+    } else
+        model.chooseMicrophone(choice == QLatin1String("mic"));
+    co_await c.pause(0.3);
+}
+
+Task musicChoice(Command& c)
+{
+    if (const auto review = c.model().walkthroughNotes()) {
+        std::optional<MusicBrief> music;
+        for (const auto& [mood, title] : JsonEnumNames<MusicMood>::names)
+            if (c.argument() == QString::fromUtf8(title.data(), qsizetype(title.size())))
+                music = MusicBrief{mood, QString(), std::nullopt};
+        review->setMusic(music);
+    }
+    co_await c.pause(0.35);
+}
+
 Task keepLocal(Command& c)
 {
     c.model().keepWalkthroughLocal();
@@ -106,6 +164,48 @@ Task walkSource(Command& c)
     session->kind = c.argument() == QLatin1String("window") ? CaptureSource::Kind::window : CaptureSource::Kind::web;
     session->choicesChanged();
     co_await c.pause(0.35);
+}
+
+// Opens the new-project form of the sample page, names the project or saves it; answers whether the form shows.
+constexpr char sampleScript[] = R"(
+const form = document.getElementById("project-form");
+const field = document.getElementById("project-name");
+if (action === "open") {
+    if (form && !form.classList.contains("open"))
+        document.getElementById("new-project")?.click();
+} else if (action === "name") {
+    if (field) {
+        field.focus();
+        field.value = "April launch";
+    }
+} else if (action === "save") {
+    if (form && field && field.value !== "")
+        form.requestSubmit();
+}
+return String(!!form && form.classList.contains("open"));
+)";
+
+Task sampleAction(Command& c)
+{
+    const std::shared_ptr<WalkthroughSession> session = c.model().walkthrough();
+    if (!AppInfo::isolatedSession() || !session || !session->isRecording())
+        co_return;
+    WebView& page = session->engine().webView();
+    const QUrl address = page.url();
+    if (address.scheme() != QLatin1String("vudova") || address.host() != QLatin1String("sample"))
+        co_return;
+    Json arguments = Json::object();
+    arguments["action"] = c.argument().toStdString();
+    QString shown = QStringLiteral("unknown");
+    try {
+        const Json answer = co_await page.call(
+            WebWorld::page, QString::fromUtf8(sampleScript), std::move(arguments), std::stop_token());
+        if (answer.is_string())
+            shown = QString::fromStdString(answer.get<std::string>());
+    } catch (const WebScriptError&) {
+    }
+    c.print(QStringLiteral("sampleAction ") + c.argument() + QStringLiteral(": form visible ") + shown);
+    co_await c.pause(0.25);
 }
 
 Task openWalk(Command& c)
@@ -221,6 +321,30 @@ Task closeWalk(Command& c)
     co_await c.pause(0.4);
 }
 
+// The sample page's take as the sample project's movie and pointer log; file errors are ignored.
+Task source(Command& c)
+{
+    const VudovaModel& model = c.model();
+    const std::optional<Recording>& recording = model.recording();
+    if (!recording || model.script().url != AppInfo::sampleURL())
+        co_return;
+    const QDir folder(c.argument());
+    QFile::copy(recording->rawURL.toLocalFile(), folder.filePath(QStringLiteral("Source.mp4")));
+    SourceCapture capture;
+    capture.events = recording->events;
+    for (const DemoStep& step : model.script().steps) {
+        const auto region = std::find_if(model.regions().begin(), model.regions().end(),
+            [&step](const ZoomRegion& zoom) { return zoom.stepID == step.id; });
+        capture.focus.push_back(region == model.regions().end() ? std::nullopt : std::optional(region->focus));
+    }
+    QSaveFile file(folder.filePath(QStringLiteral("Source.json")));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QByteArray::fromStdString(capture.toJson().dump()));
+        file.commit();
+    }
+    co_return;
+}
+
 } // namespace
 
 void addWalkthroughCommands(CommandTable& table)
@@ -228,10 +352,14 @@ void addWalkthroughCommands(CommandTable& table)
     table.add(1, {QStringLiteral("walk")}, walk);
     table.add(2, {QStringLiteral("fixtureMic")}, fixtureMic);
     table.add(3, {QStringLiteral("micMode"), QStringLiteral("transcribe")}, micMode);
+    table.add(4, {QStringLiteral("micInfo")}, micInfo);
+    table.add(5, {QStringLiteral("sound")}, sound);
+    table.add(6, {QStringLiteral("musicChoice")}, musicChoice);
     table.add(7, {QStringLiteral("keepLocal")}, keepLocal);
     table.add(8, {QStringLiteral("reviewWalk")}, reviewWalk);
     table.add(9, {QStringLiteral("walkAddress")}, walkAddress);
     table.add(10, {QStringLiteral("walkSource")}, walkSource);
+    table.add(11, {QStringLiteral("sampleAction")}, sampleAction);
     table.add(12, {QStringLiteral("openWalk")}, openWalk);
     table.add(13, {QStringLiteral("startWalk")}, startWalk);
     table.add(14, {QStringLiteral("point")}, point, CommandTable::Guard::atLeast(2));
@@ -241,6 +369,7 @@ void addWalkthroughCommands(CommandTable& table)
     table.add(18, {QStringLiteral("product")}, product);
     table.add(19, {QStringLiteral("writeWalk")}, writeWalk);
     table.add(20, {QStringLiteral("closeWalk")}, closeWalk);
+    table.add(21, {QStringLiteral("source")}, source);
 }
 
 } // namespace kestrava

@@ -1,17 +1,16 @@
 #include "ListedWindow.h"
 #include "SessionHarness.h"
+#include "WindowPicker.h"
 #include "base/AppInfo.h"
 #include "capture/WalkthroughSession.h"
 #include "platform/media/MediaInfo.h"
 #include "support/FakeUser.h"
 #include "support/TestWindow.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,31 +33,6 @@ protected:
         return advanceUntil([this, phase] { return session.phase() == phase; }, seconds);
     }
 };
-
-// Chooses the window titled `title` in the shown picker and presses its record button.
-bool pickInDialog(const QString& title)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(widget);
-        if (!dialog || !dialog->isVisible())
-            continue;
-        auto* list = dialog->findChild<QAbstractItemView*>();
-        if (!list)
-            return false;
-        const QModelIndexList found
-            = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchContains);
-        if (found.isEmpty())
-            return false;
-        list->setCurrentIndex(found.first());
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Record") && button->isEnabled()) {
-                button->click();
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -186,7 +160,7 @@ TEST_F(WalkthroughWindowTest, PickedWindowIsRecordedWithTheRealPointerAndClicks)
     ASSERT_TRUE(test::listedWindow(app.id()));
     session.choose();
     ASSERT_EQ(session.phase(), Phase{Phase::Kind::picking});
-    ASSERT_TRUE(pickInDialog(QStringLiteral("Picked window")));
+    ASSERT_TRUE(test::pickInDialog(QStringLiteral("Picked window")));
     ASSERT_TRUE(reach(Phase{Phase::Kind::recording}));
     const QRect frame = test::listedWindow(app.id())->frame;
     test::FakeUser user;

@@ -1,7 +1,7 @@
 #include "panels/music/ConnectMusic.h"
 
-#include "panels/voice/ElevenLabsKeyField.h"
 #include "shell/kit/DesktopServices.h"
+#include "shell/kit/ElevenLabsKeyField.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Wording.h"

@@ -41,11 +41,21 @@ MusicChoice::MusicChoice(
     menuButton_->setMenu(menu_);
     line->addWidget(menuButton_);
 
-    off_ = new KitLabel(QStringLiteral("Off"), 13, QFont::Normal, Theme::muted);
-    connectButton_ = new KitButton(PlainButtonStyle{Theme::accent}, QStringLiteral("Connect ElevenLabs"));
-    connectButton_->setAccessibleName(connectButton_->text());
+    // One button whose label reads "Off" and "Connect ElevenLabs": a press on either opens the key prompt.
+    connectButton_ = new KitButton(PlainButtonStyle{Theme::accent});
+    connectButton_->setAccessibleName(QStringLiteral("Connect ElevenLabs"));
     connect(connectButton_, &QAbstractButton::clicked, this, &MusicChoice::openKeyPrompt);
-    line->addWidget(off_);
+    auto* face = new QHBoxLayout(connectButton_);
+    face->setContentsMargins(0, 0, 0, 0);
+    face->setSpacing(6);
+    for (auto* part : {new KitLabel(QStringLiteral("Off"), 13, QFont::Normal, Theme::muted),
+             new KitLabel(QStringLiteral("Connect ElevenLabs"), 12, QFont::Medium, Theme::accent)}) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Inside a button a label would take the button's text colour.
+        part->setForegroundRole(QPalette::WindowText);
+        face->addWidget(part);
+    }
+    connectButton_->setFixedSize(face->sizeHint());
     line->addWidget(connectButton_);
     line->addStretch(1);
 
@@ -106,7 +116,6 @@ void MusicChoice::refresh()
     const std::optional<MusicBrief> brief = brief_.get ? brief_.get() : std::nullopt;
     menuButton_->setVisible(key);
     connectButton_->setVisible(!key);
-    off_->setVisible(!key);
     if (!key)
         return;
     const QString summary = MusicTexts::summary(brief);

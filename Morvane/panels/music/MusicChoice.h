@@ -16,7 +16,6 @@ namespace kestrava {
 
 class DesktopServices;
 class KitButton;
-class KitLabel;
 class VudovaModel;
 
 // The one-line background-music choice of a video about to be made: with an ElevenLabs key a menu of "Off" and
@@ -47,7 +46,6 @@ private:
     KitButton* menuButton_ = nullptr;
     QMenu* menu_ = nullptr;
     QActionGroup* items_ = nullptr;
-    KitLabel* off_ = nullptr;
     KitButton* connectButton_ = nullptr;
     QPointer<Popover> keySetup_;
 };

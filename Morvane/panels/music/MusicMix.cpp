@@ -3,10 +3,10 @@
 #include "editor/VudovaModel.h"
 #include "panels/music/MusicScrubber.h"
 #include "panels/music/MusicTexts.h"
-#include "panels/music/MusicWaveform.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/MusicWaveform.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
 

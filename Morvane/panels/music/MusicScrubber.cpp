@@ -1,8 +1,8 @@
 #include "panels/music/MusicScrubber.h"
 
 #include "editor/VudovaModel.h"
-#include "panels/music/MusicWaveform.h"
 #include "shell/Theme.h"
+#include "shell/kit/MusicWaveform.h"
 #include "shell/kit/RefreshHub.h"
 
 #include <QMouseEvent>

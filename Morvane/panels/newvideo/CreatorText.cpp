@@ -1,6 +1,7 @@
 #include "panels/newvideo/CreatorText.h"
 
 #include "model/ProjectSetup.h"
+#include "shell/kit/PlannerNames.h"
 
 namespace kestrava {
 
@@ -48,7 +49,8 @@ QString CreatorText::disclosure(const Facts& facts, const FilmChoice& film, bool
         suffix = QStringLiteral(" Music uses ElevenLabs credits.");
     else
         suffix = QStringLiteral(" Includes editable captions.");
-    return QStringLiteral("Sends ") + what + QStringLiteral(" to ") + visualName(facts.source) + u'.' + suffix;
+    return QStringLiteral("Sends ") + what + QStringLiteral(" to ") + PlannerNames::visualName(facts.source) + u'.'
+        + suffix;
 }
 
 QString CreatorText::speaker(const Facts& facts, const std::vector<Voice>& voices)
@@ -79,42 +81,7 @@ QString CreatorText::speaker(const Facts& facts, const std::vector<Voice>& voice
 
 QString CreatorText::providerText(const Facts& facts)
 {
-    if (facts.needsSignIn)
-        return QStringLiteral("Local");
-    switch (facts.source) {
-    case PlannerSource::builtIn:
-        return QStringLiteral("Built-in");
-    case PlannerSource::kestrava:
-        return QStringLiteral("Kestrava");
-    case PlannerSource::openAI:
-        return QStringLiteral("OpenAI");
-    case PlannerSource::api:
-        return QStringLiteral("Claude");
-    case PlannerSource::gemini:
-        return QStringLiteral("Gemini");
-    case PlannerSource::openRouter:
-        return QStringLiteral("OpenRouter");
-    }
-    return {};
-}
-
-QString CreatorText::visualName(PlannerSource source)
-{
-    switch (source) {
-    case PlannerSource::builtIn:
-        return QStringLiteral("Built-in");
-    case PlannerSource::kestrava:
-        return QStringLiteral("Kestrava via OpenRouter");
-    case PlannerSource::openAI:
-        return QStringLiteral("OpenAI");
-    case PlannerSource::api:
-        return QStringLiteral("Claude");
-    case PlannerSource::gemini:
-        return QStringLiteral("Gemini");
-    case PlannerSource::openRouter:
-        return QStringLiteral("OpenRouter");
-    }
-    return {};
+    return facts.needsSignIn ? QStringLiteral("Local") : PlannerNames::title(facts.source);
 }
 
 QString CreatorText::hostedModelName(const QString& id, const std::optional<std::vector<AIModel>>& offered)

@@ -43,8 +43,6 @@ struct CreatorText {
     static QString speaker(const Facts& facts, const std::vector<Voice>& voices);
     // The provider's name in the director row.
     static QString providerText(const Facts& facts);
-    // The provider's name in disclosures.
-    static QString visualName(PlannerSource source);
     // The name of the hosted model `id` among `offered` (the account's list) or, without one, the hosted presets.
     static QString hostedModelName(const QString& id, const std::optional<std::vector<AIModel>>& offered);
     // The film choice that follows a new intent when no template was picked by hand.

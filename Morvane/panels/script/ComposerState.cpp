@@ -1,7 +1,7 @@
 #include "panels/script/ComposerState.h"
 
 #include "editor/VudovaModel.h"
-#include "panels/script/PlannerNames.h"
+#include "shell/kit/PlannerNames.h"
 
 #include <algorithm>
 

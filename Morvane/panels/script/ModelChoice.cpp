@@ -1,6 +1,6 @@
 #include "panels/script/ModelChoice.h"
 
-#include "panels/script/PlannerNames.h"
+#include "shell/kit/PlannerNames.h"
 
 #include <algorithm>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/StepAction.h"
-
 #include <QString>
 #include <QUuid>
 
@@ -15,8 +13,6 @@ struct SceneLine {
     static QString number(int number);
     // Seconds with one decimal and the letter s: "2.5s".
     static QString duration(double seconds);
-    // The symbol of the scene's action on a row without a picture.
-    static QString actionSymbol(StepAction::Kind kind);
     // The scene a dropped text names: a scene id in its text form, else none.
     static std::optional<QUuid> droppedScene(const QString& text);
     // The index a scene dropped on the row at one-based `number` moves to.

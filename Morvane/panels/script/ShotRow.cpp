@@ -7,6 +7,7 @@
 #include "panels/script/SymbolMark.h"
 #include "panels/script/TextLabel.h"
 #include "shell/Theme.h"
+#include "shell/kit/ActionSymbol.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
@@ -323,7 +324,7 @@ void ShotRow::refresh()
     editOpacity_->setOpacity(hovered_ || isSelected ? 1 : 0);
 
     thumb_->setSelected(isSelected);
-    placeholder_->setSymbol(SceneLine::actionSymbol(current->action.kind()));
+    placeholder_->setSymbol(ActionSymbol::of(current->action.kind()));
     placeholder_->setTint(isSelected ? Theme::accent : Theme::muted);
     // The picture follows the scene's own changes; a caption typed elsewhere leaves it alone.
     if (!shown_ || shown_->action != current->action || shown_->duration != current->duration) {

@@ -7,6 +7,7 @@
 #include "panels/script/SymbolMark.h"
 #include "panels/script/TextLabel.h"
 #include "shell/Theme.h"
+#include "shell/kit/ActionSymbol.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
@@ -314,7 +315,7 @@ void StepEditor::refresh()
     const VudovaModel& model = *model_;
     const StepAction::Kind kind = current->action.kind();
     const bool captured = model.script().capture.has_value();
-    kindSymbol_->setSymbol(SceneLine::actionSymbol(kind));
+    kindSymbol_->setSymbol(ActionSymbol::of(kind));
     picker_->setVisible(!captured);
     recorded_->setVisible(captured);
     if (picker_->currentIndex() != int(kind)) {

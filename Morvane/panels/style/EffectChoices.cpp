@@ -1,5 +1,7 @@
 #include "panels/style/EffectChoices.h"
 
+#include "shell/kit/PlannerNames.h"
+
 #include <algorithm>
 
 namespace kestrava {
@@ -61,21 +63,7 @@ bool EffectChoices::hasRoom(const DemoStep& step)
 
 QString EffectChoices::sourceName(PlannerSource source)
 {
-    switch (source) {
-    case PlannerSource::builtIn:
-        return QStringLiteral("Choose model");
-    case PlannerSource::kestrava:
-        return QStringLiteral("Kestrava");
-    case PlannerSource::openAI:
-        return QStringLiteral("OpenAI");
-    case PlannerSource::api:
-        return QStringLiteral("Claude");
-    case PlannerSource::gemini:
-        return QStringLiteral("Gemini");
-    case PlannerSource::openRouter:
-        return QStringLiteral("OpenRouter");
-    }
-    return {};
+    return source == PlannerSource::builtIn ? QStringLiteral("Choose model") : PlannerNames::title(source);
 }
 
 bool EffectChoices::canSend(const QString& prompt, PlannerSource source)

@@ -1,6 +1,7 @@
 #include "panels/style/EffectsPanel.h"
 
 #include "editor/VudovaModel.h"
+#include "panels/style/CardFrame.h"
 #include "panels/style/EffectChoices.h"
 #include "panels/style/EffectEditor.h"
 #include "panels/style/EffectPrompt.h"
@@ -101,17 +102,13 @@ EffectsPanel::EffectsPanel(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     , model_(&model)
     , hub_(hub)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(header());
-    column->addWidget(new Hairline);
-
-    scroller_ = new QScrollArea;
-    scroller_->setWidgetResizable(true);
-    scroller_->setFrameShape(QFrame::NoFrame);
-    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_->viewport()->setAutoFillBackground(false);
+    const CardFrame frame = CardFrame::build(*this, QStringLiteral("Effects"), QStringLiteral("Close effects"));
+    connect(frame.close, &QAbstractButton::clicked, this, [this] {
+        if (model_)
+            model_->setShowEffects(false);
+    });
+    close_ = frame.close;
+    scroller_ = frame.scroller;
     content_ = new QWidget;
     auto* stack = new QVBoxLayout(content_);
     stack->setContentsMargins(16, 16, 16, 16);
@@ -172,11 +169,10 @@ EffectsPanel::EffectsPanel(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     scroller_->setWidget(content_);
     // The scroll area fills what it holds with the window colour; the panel shows through instead.
     content_->setAutoFillBackground(false);
-    column->addWidget(scroller_, 1);
 
-    column->addWidget(new Hairline);
+    frame.column->addWidget(new Hairline);
     prompt_ = new EffectPrompt(model, hub);
-    column->addWidget(prompt_);
+    frame.column->addWidget(prompt_);
 
     hub.watch(this, {{P::script, P::selectedStepID, P::activeEffectID}, {EditorDerived::scriptLocked}},
         [this] { refresh(); });
@@ -191,27 +187,6 @@ QLabel& EffectsPanel::hint() const
 QAbstractButton& EffectsPanel::addButton(StepEffect::Kind kind) const
 {
     return *adds_.at(std::size_t(kind));
-}
-
-QWidget* EffectsPanel::header()
-{
-    auto* bar = new QWidget;
-    bar->setFixedHeight(48);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 10, 0);
-    row->addWidget(new KitLabel(QStringLiteral("Effects"), 16, QFont::DemiBold));
-    row->addStretch(1);
-    auto* close = new KitButton(IconButtonStyle{26, false});
-    close->setSymbol(QStringLiteral("xmark"));
-    close->setToolTip(QStringLiteral("Close effects"));
-    close->setAccessibleName(QStringLiteral("Close effects"));
-    connect(close, &QAbstractButton::clicked, this, [this] {
-        if (model_)
-            model_->setShowEffects(false);
-    });
-    close_ = close;
-    row->addWidget(close);
-    return bar;
 }
 
 void EffectsPanel::add(StepEffect::Kind kind)

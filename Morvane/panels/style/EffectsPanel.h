@@ -52,7 +52,6 @@ protected:
 private:
     class AddButton;
 
-    QWidget* header();
     void add(StepEffect::Kind kind);
     void choose(int index);
     void remove();

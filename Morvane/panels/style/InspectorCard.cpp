@@ -2,6 +2,7 @@
 
 #include "editor/VudovaModel.h"
 #include "panels/style/CaptionStyleRow.h"
+#include "panels/style/CardFrame.h"
 #include "panels/style/FramingBlock.h"
 #include "panels/style/InspectorSection.h"
 #include "panels/style/SliderRow.h"
@@ -38,17 +39,13 @@ InspectorCard::InspectorCard(VudovaModel& model, RefreshHub& hub, UserDefaults d
     , hub_(hub)
     , defaults_(std::move(defaults))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(header());
-    column->addWidget(new Hairline);
-
-    scroller_ = new QScrollArea;
-    scroller_->setWidgetResizable(true);
-    scroller_->setFrameShape(QFrame::NoFrame);
-    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_->viewport()->setAutoFillBackground(false);
+    const CardFrame frame = CardFrame::build(*this, QStringLiteral("Style"), QStringLiteral("Close style inspector"));
+    connect(frame.close, &QAbstractButton::clicked, this, [this] {
+        if (model_)
+            model_->setInspectorOpen(false);
+    });
+    close_ = frame.close;
+    scroller_ = frame.scroller;
     content_ = new QWidget;
     auto* stack = new QVBoxLayout(content_);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -80,7 +77,6 @@ InspectorCard::InspectorCard(VudovaModel& model, RefreshHub& hub, UserDefaults d
     scroller_->setWidget(content_);
     // The scroll area fills what it holds with the window colour; the panel shows through instead.
     content_->setAutoFillBackground(false);
-    column->addWidget(scroller_, 1);
 
     hub.watch(this,
         {{P::settings, P::script, P::regions, P::selectedStepID, P::framingRegionID, P::inspectorOpen, P::focusMode,
@@ -89,27 +85,6 @@ InspectorCard::InspectorCard(VudovaModel& model, RefreshHub& hub, UserDefaults d
         [this] { refresh(); });
     hub.watchPlayhead(this, [this](double) { refreshZoomButton(); });
     refresh();
-}
-
-QWidget* InspectorCard::header()
-{
-    auto* bar = new QWidget;
-    bar->setFixedHeight(48);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 10, 0);
-    row->addWidget(new KitLabel(QStringLiteral("Style"), 16, QFont::DemiBold));
-    row->addStretch(1);
-    auto* close = new KitButton(IconButtonStyle{26, false});
-    close->setSymbol(QStringLiteral("xmark"));
-    close->setToolTip(QStringLiteral("Close style inspector"));
-    close->setAccessibleName(QStringLiteral("Close style inspector"));
-    connect(close, &QAbstractButton::clicked, this, [this] {
-        if (model_)
-            model_->setInspectorOpen(false);
-    });
-    close_ = close;
-    row->addWidget(close);
-    return bar;
 }
 
 void InspectorCard::buildBackdrop(InspectorSection& section)

@@ -57,7 +57,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* header();
     void buildBackdrop(InspectorSection& section);
     void buildCamera(InspectorSection& section);
     void buildCaptions(InspectorSection& section);

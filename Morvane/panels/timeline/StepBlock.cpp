@@ -3,6 +3,7 @@
 #include "editor/VudovaModel.h"
 #include "panels/timeline/SceneHandles.h"
 #include "panels/timeline/TimelineGeometry.h"
+#include "shell/kit/ActionSymbol.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
@@ -58,27 +59,6 @@ bool BlockLook::grips(double width, bool emphasised, bool recording, bool review
 double BlockLook::width(double scale, double duration)
 {
     return std::max(scale * duration - 3, 4.0);
-}
-
-QString BlockLook::symbolName(StepAction::Kind kind)
-{
-    switch (kind) {
-    case StepAction::Kind::hover:
-        return QStringLiteral("cursorarrow.rays");
-    case StepAction::Kind::click:
-        return QStringLiteral("cursorarrow.click");
-    case StepAction::Kind::type:
-        return QStringLiteral("keyboard");
-    case StepAction::Kind::scroll:
-        return QStringLiteral("arrow.up.and.down");
-    case StepAction::Kind::wait:
-        return QStringLiteral("clock");
-    case StepAction::Kind::zoom:
-        return QStringLiteral("plus.magnifyingglass");
-    case StepAction::Kind::navigate:
-        return QStringLiteral("globe");
-    }
-    return {};
 }
 
 StepBlock::StepBlock(VudovaModel& model, RefreshHub& hub, QWidget& canvas)
@@ -248,8 +228,8 @@ void StepBlock::paintAction(QPainter& painter, const BlockLook& look)
     const double right = width() - rowPadding;
     if (look.symbol) {
         const double side = Symbols::side(12);
-        Symbols::paint(painter, QRectF(x, (height() - side) / 2, side, side),
-            BlockLook::symbolName(step_.action.kind()), Theme::picture());
+        Symbols::paint(painter, QRectF(x, (height() - side) / 2, side, side), ActionSymbol::of(step_.action.kind()),
+            Theme::picture());
         x += side + rowSpacing;
     }
     if (look.title && model_ && right > x) {

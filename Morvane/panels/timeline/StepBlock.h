@@ -40,7 +40,6 @@ struct BlockLook {
     static bool grips(double width, bool emphasised, bool recording, bool review, bool playing, bool locked);
     // The block's width for a scene of `duration` seconds.
     static double width(double scale, double duration);
-    static QString symbolName(StepAction::Kind kind);
 };
 
 // One scene on the timeline's scene track: its frames (or its action and title), its length, and whether it is

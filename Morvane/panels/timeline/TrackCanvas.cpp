@@ -3,6 +3,7 @@
 #include "editor/VudovaModel.h"
 #include "panels/timeline/CaptionPill.h"
 #include "panels/timeline/MicrophoneTrack.h"
+#include "panels/timeline/MusicLane.h"
 #include "panels/timeline/NarrationButtons.h"
 #include "panels/timeline/Playhead.h"
 #include "panels/timeline/Ruler.h"
@@ -77,7 +78,8 @@ TrackCanvas::TrackCanvas(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     playhead_ = new Playhead(this);
 
     using P = EditorProperty;
-    hub.watch(this, {{P::script, P::regions, P::voice, P::settings, P::recording}}, [this] { placeTracks(); });
+    hub.watch(
+        this, {{P::script, P::regions, P::voice, P::settings, P::recording, P::music}}, [this] { placeTracks(); });
     hub.watch(this, {{P::selectedStepID}}, [this] { restack(); });
 }
 
@@ -86,6 +88,11 @@ TrackCanvas::~TrackCanvas() = default;
 MicrophoneTrack* TrackCanvas::microphone() const
 {
     return microphone_;
+}
+
+MusicLane* TrackCanvas::music() const
+{
+    return music_;
 }
 
 StepBlock* TrackCanvas::block(const QUuid& scene) const
@@ -184,6 +191,14 @@ void TrackCanvas::placeTracks()
     }
     if (microphone_)
         microphone_->place(scale);
+    if (model.music() && !music_) {
+        music_ = new MusicLane(model, *this);
+        music_->show();
+    } else if (!model.music() && music_) {
+        delete music_.data();
+    }
+    if (music_)
+        music_->place(scale);
     restack();
 }
 
@@ -212,6 +227,8 @@ void TrackCanvas::restack()
         if (view)
             view->raise();
     narration_->raise();
+    if (music_)
+        music_->raise();
     playhead_->raise();
 }
 

@@ -19,16 +19,17 @@ class RefreshHub;
 class Ruler;
 class CaptionPill;
 class MicrophoneTrack;
+class MusicLane;
 class StepBlock;
 class VoiceLine;
 class VudovaModel;
 class ZoomRegionBar;
 
 // The scrolling content of the track area, drawn against one time scale: the ruler, the troughs of the zoom,
-// caption and voice rows, the tracks' own views (scene blocks, zoom bars, caption pills, and the voice lines, the
-// microphone lane or the narration buttons), and the playhead in front of them. The views are kept by id. A press or a
-// drag on it (a plain click counts) pauses playback and moves the playhead to the time under the pointer; the ruler,
-// the troughs and the playhead take no clicks, so they land here.
+// caption and voice rows, the tracks' own views (scene blocks, zoom bars, caption pills, the voice lines, the
+// microphone lane or the narration buttons, and the music lane), and the playhead in front of them. The views are kept
+// by id. A press or a drag on it (a plain click counts) pauses playback and moves the playhead to the time under the
+// pointer; the ruler, the troughs and the playhead take no clicks, so they land here.
 class TrackCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +60,8 @@ public:
     std::size_t lineCount() const { return lines_.size(); }
     // The microphone lane while the microphone take is the narration.
     MicrophoneTrack* microphone() const;
+    // The music lane while the project has music.
+    MusicLane* music() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -83,6 +86,7 @@ private:
     std::map<QUuid, QPointer<CaptionPill>> pills_;
     std::map<QUuid, QPointer<VoiceLine>> lines_;
     QPointer<MicrophoneTrack> microphone_;
+    QPointer<MusicLane> music_;
     std::function<void(QMenu&, VudovaModel&, const QUuid&)> sceneMenu_;
     CaptionEditor captionEditor_;
 };

@@ -29,12 +29,16 @@ QPointF TrackGesture::locate(const QMouseEvent& event, const QWidget& view, cons
     return view.mapTo(&canvas, event.position());
 }
 
-void TrackGesture::press(const QMouseEvent& event, const QWidget& view, const QWidget& canvas)
+std::optional<TrackGesture::Change> TrackGesture::press(
+    const QMouseEvent& event, const QWidget& view, const QWidget& canvas)
 {
     pressed_ = true;
-    dragging_ = false;
     origin_ = locate(event, view, canvas);
     furthest_ = 0;
+    dragging_ = threshold_ <= 0;
+    if (!dragging_)
+        return std::nullopt;
+    return Change{origin_, QPointF(), event.modifiers()};
 }
 
 std::optional<TrackGesture::Change> TrackGesture::move(

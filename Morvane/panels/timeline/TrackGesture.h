@@ -11,7 +11,8 @@ namespace kestrava {
 
 // One press of the left button on a track view, followed in the track canvas's coordinates (time 0 at x 12) so
 // that a view that moves under the pointer does not move the measure. A press becomes a drag once the pointer is
-// `threshold` points from where it went down (0: at once); changes report the translation from the press.
+// `threshold` points from where it went down (0: at once, the press being its first change); changes report the
+// translation from the press.
 // A release is a click when the pointer stayed within the click distance: with `Click::excluded` only while no
 // drag began, with `Click::together` whatever the drag did. Modifier keys are read from each event.
 class TrackGesture {
@@ -34,7 +35,8 @@ public:
 
     // `view` is the widget that took the event, `canvas` the track canvas (or any ancestor of `view` in whose
     // coordinates the drag is measured in).
-    void press(const QMouseEvent& event, const QWidget& view, const QWidget& canvas);
+    // The first change when the threshold is 0, else none.
+    std::optional<Change> press(const QMouseEvent& event, const QWidget& view, const QWidget& canvas);
     // A change of the drag, none while it has not begun or no press runs.
     std::optional<Change> move(const QMouseEvent& event, const QWidget& view, const QWidget& canvas);
     Release release(const QMouseEvent& event, const QWidget& view, const QWidget& canvas);

@@ -3,11 +3,13 @@
 #include "capture/WalkthroughReview.h"
 #include "editor/VudovaModel.h"
 #include "panels/walkthrough/ReviewState.h"
+#include "panels/walkthrough/SymbolView.h"
 #include "shell/Theme.h"
 #include "shell/kit/Alert.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/PlannerNames.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
@@ -74,11 +76,10 @@ protected:
 
 } // namespace
 
-ReviewFooter::ReviewFooter(
-    VudovaModel& model, RefreshHub& hub, std::function<QWidget*()> voiceSettings, QWidget* parent)
+ReviewFooter::ReviewFooter(VudovaModel& model, RefreshHub& hub, ReviewParts parts, QWidget* parent)
     : QWidget(parent)
     , model_(&model)
-    , voiceSettings_(std::move(voiceSettings))
+    , parts_(std::move(parts))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 13, 14, 13);
@@ -102,8 +103,8 @@ ReviewFooter::ReviewFooter(
     hub.watch(this,
         {{P::recording, P::revisionActive, P::hasVoiceKey, P::voiceID, P::voiceModel, P::voices, P::plannerSource,
              P::autoVoice, P::directingShots, P::progressLabel, P::musicOperation, P::voiceState,
-             P::showPlannerSettings, P::walkthroughNotes, P::showsWalkthroughNotes},
-            {D::scriptLocked}},
+             P::showPlannerSettings, P::walkthroughNotes, P::showsWalkthroughNotes, P::music},
+            {D::scriptLocked, D::needsSignIn}},
         [this] { refresh(); });
 }
 
@@ -111,6 +112,7 @@ ReviewFooter::~ReviewFooter()
 {
     delete scribeAlert_.data();
     delete voicePopover_.data();
+    delete plannerPopover_.data();
 }
 
 QWidget* ReviewFooter::transcribingState()
@@ -262,6 +264,38 @@ QWidget* ReviewFooter::readyState()
     optionRow->addWidget(autoVoice_);
     layout->addWidget(options);
 
+    musicRow_ = new QWidget;
+    musicRow_->setFixedHeight(20);
+    QHBoxLayout* musicLayout = row(musicRow_, 5);
+    auto* note = new SymbolView(QStringLiteral("music.note"), 12.5, Theme::text);
+    note->setFixedWidth(16);
+    musicLayout->addWidget(note);
+    musicLayout->addWidget(new KitLabel(QStringLiteral("Music"), 12.5, QFont::Medium));
+    musicLayout->addSpacing(2);
+    musicLayout->addStretch(1);
+    musicCredits_ = new KitLabel(QStringLiteral("ElevenLabs credits"), 11, QFont::Normal, Theme::muted);
+    musicLayout->addWidget(musicCredits_);
+    if (parts_.musicChoice) {
+        musicChoice_ = parts_.musicChoice({[this] { return review_ ? review_->music() : std::nullopt; },
+            [this](std::optional<MusicBrief> brief) {
+                if (review_)
+                    review_->setMusic(brief);
+                refresh();
+            }});
+        musicLayout->addWidget(musicChoice_);
+    }
+    layout->addWidget(musicRow_);
+
+    if (parts_.framePermission) {
+        framePermission_ = parts_.framePermission({[this] { return review_ ? review_->film() : FilmChoice{}; },
+            [this](FilmChoice film) {
+                if (review_)
+                    review_->setFilm(film);
+                refresh();
+            }});
+        layout->addWidget(framePermission_);
+    }
+
     issue_ = new KitLabel({}, 12, QFont::Normal, Theme::danger);
     issue_->setWordWrap(true);
     issue_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -307,6 +341,7 @@ void ReviewFooter::setReview(std::shared_ptr<WalkthroughReview> review)
     review_ = std::move(review);
     delete scribeAlert_.data();
     delete voicePopover_.data();
+    delete plannerPopover_.data();
 }
 
 void ReviewFooter::setChoices(std::vector<TranscriptionChoice> choices)
@@ -371,6 +406,11 @@ void ReviewFooter::refresh()
         language_->setText(ReviewState::languageText(review.language()));
         for (QAction* item : language_->menu()->actions())
             item->setChecked(item->data().toInt() == int(review.language()));
+        musicRow_->setVisible(!model.music() && musicChoice_ != nullptr);
+        musicCredits_->setVisible(review.music().has_value());
+        if (framePermission_)
+            framePermission_->setVisible(
+                !review.film().disabled && !model.needsSignIn() && model.plannerSource() != PlannerSource::builtIn);
         const bool captionsOnly = mic && !review.wantsDub();
         captions_->setVisible(captionsOnly);
         voice_->setVisible(!captionsOnly);
@@ -387,7 +427,7 @@ void ReviewFooter::refresh()
         disclosure_->setVisible(!review.issue().has_value());
         disclosure_->sync(ReviewState::disclosure({review.film().allowsFrames(model.plannerSource()),
             model.plannerSource(), mic, review.wantsDub(), speak, model.autoVoice()}));
-        const QString provider = ReviewState::providerName(model.plannerSource());
+        const QString provider = PlannerNames::title(model.plannerSource());
         provider_->setText(provider);
         provider_->setAccessibleName(provider);
         const QString action
@@ -401,6 +441,28 @@ void ReviewFooter::refresh()
         break;
     }
     }
+    followPlannerFlag(shown == Footer::ready);
+}
+
+void ReviewFooter::followPlannerFlag(bool ready)
+{
+    const bool wanted = ready && model_ && model_->showPlannerSettings() && parts_.plannerSettings;
+    if (!wanted) {
+        if (plannerPopover_)
+            plannerPopover_->close();
+        return;
+    }
+    if (plannerPopover_)
+        return;
+    plannerPopover_ = new Popover(window());
+    plannerPopover_->setObjectName(QStringLiteral("reviewPlannerPopover"));
+    plannerPopover_->setAttribute(Qt::WA_DeleteOnClose);
+    plannerPopover_->setContent(parts_.plannerSettings());
+    plannerPopover_->setHideHook([model = model_] {
+        if (model)
+            model->setShowPlannerSettings(false);
+    });
+    plannerPopover_->open(*provider_, Popover::Edge::trailing);
 }
 
 void ReviewFooter::buildTranscribeMenu()
@@ -436,11 +498,11 @@ void ReviewFooter::askScribe()
 
 void ReviewFooter::openVoice(QWidget& anchor)
 {
-    if (voicePopover_ || !voiceSettings_)
+    if (voicePopover_ || !parts_.voiceSettings)
         return;
     voicePopover_ = new Popover(window());
     voicePopover_->setObjectName(QStringLiteral("reviewVoicePopover"));
-    voicePopover_->setContent(voiceSettings_());
+    voicePopover_->setContent(parts_.voiceSettings());
     voicePopover_->setHideHook([this] {
         if (voicePopover_)
             voicePopover_->deleteLater();

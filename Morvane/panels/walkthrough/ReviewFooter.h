@@ -1,6 +1,8 @@
 #pragma once
 
 #include "capture/TranscriptionChoice.h"
+#include "panels/walkthrough/ReviewParts.h"
+#include "shell/kit/Popover.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -14,7 +16,6 @@ namespace kestrava {
 
 class KitButton;
 class KitLabel;
-class Popover;
 class RefreshHub;
 class Spinner;
 class Switch;
@@ -26,8 +27,7 @@ class WalkthroughReview;
 class ReviewFooter : public QWidget {
     Q_OBJECT
 public:
-    ReviewFooter(
-        VudovaModel& model, RefreshHub& hub, std::function<QWidget*()> voiceSettings, QWidget* parent = nullptr);
+    ReviewFooter(VudovaModel& model, RefreshHub& hub, ReviewParts parts, QWidget* parent = nullptr);
     ~ReviewFooter() override;
 
     void setReview(std::shared_ptr<WalkthroughReview> review);
@@ -47,6 +47,12 @@ public:
     KitButton& language() const { return *language_; }
     KitButton& voice() const { return *voice_; }
     KitLabel& captionsOnly() const { return *captions_; }
+    QWidget& musicRow() const { return *musicRow_; }
+    KitLabel& musicCredits() const { return *musicCredits_; }
+    // The embedded neighbours; null when their part was not given.
+    QWidget* musicChoice() const { return musicChoice_; }
+    QWidget* framePermission() const { return framePermission_; }
+    Popover* plannerSettings() const { return plannerPopover_; }
     KitLabel& disclosure() const { return *disclosure_; }
     KitButton& provider() const { return *provider_; }
     KitButton& keepLocal() const { return *keepLocal_; }
@@ -62,12 +68,14 @@ private:
     void buildTranscribeMenu();
     void askScribe();
     void openVoice(QWidget& anchor);
+    // Opens or closes the AI settings beside the provider button as the model's flag says.
+    void followPlannerFlag(bool ready);
     void pressWrite();
     bool hasMic() const;
     bool canSpeak() const;
 
     QPointer<VudovaModel> model_;
-    std::function<QWidget*()> voiceSettings_;
+    ReviewParts parts_;
     std::shared_ptr<WalkthroughReview> review_;
     std::vector<TranscriptionChoice> choices_;
     QWidget* states_[4] = {};
@@ -90,12 +98,17 @@ private:
     KitLabel* captions_ = nullptr;
     KitButton* voice_ = nullptr;
     Switch* autoVoice_ = nullptr;
+    QWidget* musicRow_ = nullptr;
+    KitLabel* musicCredits_ = nullptr;
+    QWidget* musicChoice_ = nullptr;
+    QWidget* framePermission_ = nullptr;
     KitLabel* issue_ = nullptr;
     KitLabel* disclosure_ = nullptr;
     KitButton* provider_ = nullptr;
     KitButton* keepLocal_ = nullptr;
     KitButton* write_ = nullptr;
     QPointer<Popover> voicePopover_;
+    QPointer<Popover> plannerPopover_;
     QPointer<QMessageBox> scribeAlert_;
 };
 

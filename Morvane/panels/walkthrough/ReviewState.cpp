@@ -1,5 +1,6 @@
 #include "panels/walkthrough/ReviewState.h"
 
+#include "shell/kit/PlannerNames.h"
 #include "shell/kit/Wording.h"
 
 namespace kestrava {
@@ -44,7 +45,7 @@ QString ReviewState::disclosure(const Disclosure& f)
     QString text;
     if (f.framesAllowed) {
         const bool newVoice = f.hasMic ? f.wantsDub : f.canSpeak && f.autoVoice;
-        text = QStringLiteral("Sends notes and 3 uncropped frames per scene to ") + providerName(f.source)
+        text = QStringLiteral("Sends notes and 3 uncropped frames per scene to ") + PlannerNames::title(f.source)
             + QLatin1Char('.')
             + (newVoice ? QStringLiteral(" New voice uses ElevenLabs credits.")
                         : QStringLiteral(" Audio stays on this Mac."));
@@ -98,25 +99,6 @@ QString ReviewState::transcriptionText(const TranscriptionChoice& running)
     return std::holds_alternative<TranscriptionChoice::Scribe>(running.value)
         ? QStringLiteral("Transcribing with Scribe…")
         : QStringLiteral("Transcribing on this computer…");
-}
-
-QString ReviewState::providerName(PlannerSource source)
-{
-    switch (source) {
-    case PlannerSource::builtIn:
-        return QStringLiteral("Built-in");
-    case PlannerSource::kestrava:
-        return QStringLiteral("Kestrava");
-    case PlannerSource::openAI:
-        return QStringLiteral("OpenAI");
-    case PlannerSource::api:
-        return QStringLiteral("Claude");
-    case PlannerSource::gemini:
-        return QStringLiteral("Gemini");
-    case PlannerSource::openRouter:
-        return QStringLiteral("OpenRouter");
-    }
-    return {};
 }
 
 QString ReviewState::languageText(VideoLanguage language)

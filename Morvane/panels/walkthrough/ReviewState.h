@@ -39,7 +39,6 @@ struct ReviewState {
         const std::optional<MusicOperation>& music, const VoiceState& voice);
     static QString transcriptionText(const TranscriptionChoice& running);
 
-    static QString providerName(PlannerSource source);
     static QString languageText(VideoLanguage language);
 };
 

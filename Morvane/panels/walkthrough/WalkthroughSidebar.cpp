@@ -46,12 +46,10 @@ KitLabel* wrapping(double pixels, ThemeColour colour)
 
 } // namespace
 
-WalkthroughSidebar::WalkthroughSidebar(
-    VudovaModel& model, RefreshHub& hub, std::function<QWidget*()> voiceSettings, QWidget* parent)
+WalkthroughSidebar::WalkthroughSidebar(VudovaModel& model, RefreshHub& hub, ReviewParts parts, QWidget* parent)
     : QWidget(parent)
     , model_(&model)
     , hub_(hub)
-    , voiceSettings_(std::move(voiceSettings))
 {
     setObjectName(QStringLiteral("walkthroughSidebar"));
     setAccessibleName(QStringLiteral("Your walkthrough"));
@@ -62,7 +60,7 @@ WalkthroughSidebar::WalkthroughSidebar(
     column->addWidget(new Hairline);
     column->addWidget(reviewArea(), 1);
     column->addWidget(new Hairline);
-    footer_ = new ReviewFooter(model, hub, voiceSettings_);
+    footer_ = new ReviewFooter(model, hub, std::move(parts));
     column->addWidget(footer_);
 
     using P = EditorProperty;

@@ -2,12 +2,12 @@
 
 #include "base/TaskHandle.h"
 #include "capture/TranscriptionChoice.h"
+#include "panels/walkthrough/ReviewParts.h"
 
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,9 +40,8 @@ public:
     static constexpr int productLimit = 100;
     static constexpr int contextLimit = 240;
 
-    // `voiceSettings` makes the set-up form of the voice settings for the footer's popovers.
-    WalkthroughSidebar(
-        VudovaModel& model, RefreshHub& hub, std::function<QWidget*()> voiceSettings, QWidget* parent = nullptr);
+    // `parts` makes the neighbours' views of the footer.
+    WalkthroughSidebar(VudovaModel& model, RefreshHub& hub, ReviewParts parts, QWidget* parent = nullptr);
     ~WalkthroughSidebar() override;
 
     void refresh();
@@ -84,7 +83,6 @@ private:
 
     QPointer<VudovaModel> model_;
     RefreshHub& hub_;
-    std::function<QWidget*()> voiceSettings_;
     std::shared_ptr<WalkthroughReview> review_;
     std::optional<bool> hadTranscript_;
     std::optional<bool> hadMic_;

@@ -7,8 +7,8 @@
 #include "panels/music/MusicChoice.h"
 #include "panels/music/MusicMix.h"
 #include "panels/music/MusicScrubber.h"
-#include "panels/music/MusicWaveform.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/MusicWaveform.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
@@ -278,7 +278,13 @@ TEST_F(Music, TheChoiceWritesOnlyItsCallersBrief)
     EXPECT_TRUE(choice.connectButton().isVisibleTo(&choice));
     EXPECT_FALSE(choice.menuButton().isVisibleTo(&choice));
     EXPECT_TRUE(lines(choice).contains("Off"));
-    QTest::mouseClick(&choice.connectButton(), Qt::LeftButton);
+    // "Off" is part of the button: a press on it opens the key prompt.
+    QLabel* off = nullptr;
+    for (QLabel* label : choice.connectButton().findChildren<QLabel*>())
+        if (label->text() == "Off")
+            off = label;
+    ASSERT_NE(off, nullptr);
+    QTest::mouseClick(choice.windowHandle(), Qt::LeftButton, {}, off->mapTo(&choice, off->rect().center()));
     ASSERT_TRUE(choice.keyPrompt());
     EXPECT_TRUE(choice.keyPrompt()->findChild<ConnectMusic*>());
     EXPECT_EQ(writes, 0);

@@ -1,10 +1,7 @@
-#include "editor/RecordedProject.h"
+#include "TrackFixture.h"
 #include "panels/timeline/SceneHandles.h"
 #include "panels/timeline/StepBlock.h"
-#include "panels/timeline/TimelinePane.h"
-#include "panels/timeline/TrackCanvas.h"
-#include "shell/kit/RefreshHub.h"
-#include "support/Eventually.h"
+#include "shell/kit/ActionSymbol.h"
 
 #include <QApplication>
 #include <QTest>
@@ -17,36 +14,10 @@ using namespace kestrava;
 
 namespace {
 
-// The timeline pane on the recorded project (four 2 s scenes in review mode), shown off screen.
-class SceneTrackTest : public ::testing::Test {
+// The timeline pane of the track fixture, with its scene blocks by index.
+class SceneTrackTest : public test::TrackFixture {
 protected:
-    SceneTrackTest()
-    {
-        hub.follow(*project);
-        pane = new TimelinePane(*project, hub, &window);
-        window.resize(1200, 320);
-        pane->resize(window.size());
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        settle();
-    }
-
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-
-    TrackCanvas& canvas() { return pane->canvas(); }
-    double scale() { return canvas().geometry().scale; }
     StepBlock& block(int index) { return *canvas().block(project.step(index)); }
-    // A point of `widget` in the window's coordinates, for events sent through the window system.
-    QPoint inWindow(const QWidget& widget, QPoint at) { return widget.mapTo(&window, at); }
-
-    test::RecordedProject project;
-    RefreshHub hub;
-    QWidget window;
-    TimelinePane* pane = nullptr;
 };
 
 TEST_F(SceneTrackTest, BlockLooksFollowWidthAndState)
@@ -86,8 +57,8 @@ TEST_F(SceneTrackTest, BlockLooksFollowWidthAndState)
     EXPECT_FALSE(BlockLook::grips(46, true, true, false, false, false)) << "live mode";
     EXPECT_FALSE(BlockLook::grips(46, true, true, true, true, false)) << "playing";
     EXPECT_FALSE(BlockLook::grips(46, true, true, true, false, true)) << "locked";
-    EXPECT_EQ(BlockLook::symbolName(StepAction::Kind::wait), QStringLiteral("clock"));
-    EXPECT_EQ(BlockLook::symbolName(StepAction::Kind::navigate), QStringLiteral("globe"));
+    EXPECT_EQ(ActionSymbol::of(StepAction::Kind::wait), QStringLiteral("clock"));
+    EXPECT_EQ(ActionSymbol::of(StepAction::Kind::navigate), QStringLiteral("globe"));
 }
 
 TEST_F(SceneTrackTest, BlocksStandAtTheirScenesAndTakeClicksAndSkims)

@@ -1,17 +1,21 @@
 #include "panels/timeline/TimelinePane.h"
 
 #include "editor/ModelFixture.h"
+#include "panels/timeline/MusicLane.h"
 #include "panels/timeline/NarrationButtons.h"
 #include "panels/timeline/PlayButton.h"
 #include "panels/timeline/Playhead.h"
 #include "panels/timeline/TrackCanvas.h"
 #include "panels/timeline/TrackLabels.h"
 #include "panels/timeline/TransportBar.h"
+#include "platform/media/AudioFileWriter.h"
+#include "platform/media/MediaFixtures.h"
 #include "shell/kit/Format.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
 #include "support/Eventually.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -325,6 +329,47 @@ TEST_F(TimelinePaneTest, MusicAddsARowWithItsMuteSwitchAndThirtyPoints)
     settle();
     EXPECT_TRUE(test::eventually([&] { return area->height() == 200; }, 3000));
     EXPECT_EQ(control(QStringLiteral("Music settings")), nullptr);
+}
+
+TEST_F(TimelinePaneTest, TheMusicLaneSpansTheVideoAndSeeksWhereItIsPressed)
+{
+    test::TempDir folder;
+    const QString file = folder.file(QStringLiteral("bed.wav"));
+    writeAudioFile(file, AudioFileKind::floatWav, test::tone(4, 440, 0.4f));
+    model().importMusic(QUrl::fromLocalFile(file));
+    ASSERT_TRUE(test::eventually([&] { return !model().musicBusy() && model().music(); }, 5000));
+    settle();
+    MusicLane* lane = canvas().music();
+    ASSERT_NE(lane, nullptr);
+    EXPECT_EQ(lane->geometry(), QRect(12, 194, int(std::lround(scale() * model().duration())), 26));
+    EXPECT_EQ(lane->toolTip(), QStringLiteral("bed"));
+    EXPECT_EQ(lane->accessibleName(), QStringLiteral("Background music, bed"));
+    EXPECT_TRUE(test::eventually([&] { return lane->levels().size() == 512; }, 5000)) << "4 s of music, 512 levels";
+
+    // Through the window system: a click pauses and seeks, a drag follows the pointer and stops at the end.
+    QWindow* handle = window.windowHandle();
+    const auto at
+        = [&](double seconds) { return lane->mapTo(&window, QPoint(int(std::lround(seconds * scale())), 13)); };
+    model().play();
+    settle();
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at(1.5));
+    settle();
+    EXPECT_FALSE(model().isPlaying());
+    EXPECT_NEAR(model().playhead(), 1.5, 1 / scale());
+    QTest::mousePress(handle, Qt::LeftButton, {}, at(1));
+    QTest::mouseMove(handle, at(2.5));
+    EXPECT_NEAR(model().playhead(), 2.5, 1 / scale());
+    QTest::mouseMove(handle, lane->mapTo(&window, QPoint(lane->width() + 8, 13)));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, lane->mapTo(&window, QPoint(lane->width() + 8, 13)));
+    settle();
+    EXPECT_DOUBLE_EQ(model().playhead(), model().duration());
+
+    model().toggleMusic(false);
+    settle();
+    EXPECT_DOUBLE_EQ(lane->opacity(), 0.35) << "muted music is dimmed";
+    model().removeMusic();
+    settle();
+    EXPECT_EQ(canvas().music(), nullptr);
 }
 
 TEST_F(TimelinePaneTest, TheVoiceRowReadsDraftOnlyUntilVoiceIsMade)

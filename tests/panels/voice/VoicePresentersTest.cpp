@@ -1,7 +1,7 @@
-#include "panels/voice/KeyResult.h"
 #include "panels/voice/VoiceControlsState.h"
 #include "panels/voice/VoicePanelState.h"
 #include "panels/voice/VoiceRows.h"
+#include "shell/kit/KeyResult.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,13 @@
 #include "base/AppInfo.h"
 #include "capture/ListedWindow.h"
 #include "capture/SessionHarness.h"
+#include "capture/WindowPicker.h"
 #include "panels/walkthrough/WalkthroughHUD.h"
 #include "platform/media/FrameReader.h"
 #include "platform/screen/AllDesktops.h"
 #include "support/TestWindow.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QDialog>
-#include <QPushButton>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -27,31 +25,6 @@ QWidget* shownControl()
         if (widget->objectName() == QStringLiteral("walkthroughControl") && widget->isVisible())
             return widget;
     return nullptr;
-}
-
-// Chooses the window titled `title` in the shown picker and presses its record button.
-bool pickInDialog(const QString& title)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(widget);
-        if (!dialog || !dialog->isVisible())
-            continue;
-        auto* list = dialog->findChild<QAbstractItemView*>();
-        if (!list)
-            return false;
-        const QModelIndexList found
-            = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchContains);
-        if (found.isEmpty())
-            return false;
-        list->setCurrentIndex(found.first());
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Record") && button->isEnabled()) {
-                button->click();
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 class WalkthroughControlTest : public test::SessionHarness {
@@ -111,7 +84,7 @@ TEST_F(WalkthroughControlTest, TheControlNeverShowsInTheTake)
     ASSERT_TRUE(test::listedWindow(app.id()));
     session.choose();
     ASSERT_EQ(session.phase(), Phase{Phase::Kind::picking});
-    ASSERT_TRUE(pickInDialog(QStringLiteral("Recorded window")));
+    ASSERT_TRUE(test::pickInDialog(QStringLiteral("Recorded window")));
     ASSERT_TRUE(advanceUntil([this] { return session.isCounting(); }));
     QWidget* shown = shownControl();
     ASSERT_NE(shown, nullptr);

@@ -1,22 +1,30 @@
 #include "panels/walkthrough/WalkthroughSidebar.h"
 
+#include "app/EditorViews.h"
 #include "base/Text.h"
 #include "capture/WalkthroughReview.h"
 #include "editor/ModelFixture.h"
 #include "editor/WalkthroughTakes.h"
+#include "fakes/AudioFixtures.h"
+#include "fakes/ElevenLabsFake.h"
+#include "panels/script/PlannerSettings.h"
 #include "panels/walkthrough/CueRow.h"
 #include "panels/walkthrough/ReviewFields.h"
 #include "panels/walkthrough/ReviewFooter.h"
 #include "shell/VudovaView.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Popover.h"
 #include "support/Eventually.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,16 +35,22 @@ namespace {
 
 const QSizeF viewport(480, 300);
 
-// The editor window with its review sidebar, off screen, after a take of three scenes was installed.
+SpeechClient keyed(std::optional<QString> key)
+{
+    SpeechClient speech;
+    speech.key = [key] { return key; };
+    return speech;
+}
+
+// The editor window with its review sidebar and the footer's real neighbours, off screen, after a take of three
+// scenes was installed; the ElevenLabs fake stands in for the service.
 class WalkthroughSidebarTest : public ::testing::Test {
 protected:
-    WalkthroughSidebarTest()
-        : view(*fixture, UserDefaults(dir.file(QStringLiteral("settings.ini")), UserDefaults::Access::readWrite), [] {})
+    explicit WalkthroughSidebarTest(std::optional<QString> key = std::nullopt)
+        : fixture(true, keyed(std::move(key)))
+        , view(*fixture, UserDefaults(dir.file(QStringLiteral("settings.ini")), UserDefaults::Access::readWrite), [] {})
     {
-        sidebar = new WalkthroughSidebar(*fixture, view.hub(), [this] {
-            ++voiceSettingsMade;
-            return new QWidget;
-        });
+        sidebar = new WalkthroughSidebar(*fixture, view.hub(), reviewParts(view));
         view.setReviewSidebar(sidebar);
         view.show();
         view.activateWindow();
@@ -46,14 +60,15 @@ protected:
     VudovaModel& model() const { return *fixture; }
     WalkthroughReview& review() const { return *model().walkthroughNotes(); }
 
-    void install(std::vector<VoiceWord> words = {}, bool mic = false)
+    // `sound`, when given, is the microphone's audio file.
+    void install(std::vector<VoiceWord> words = {}, bool mic = false, const QString& sound = {})
     {
         const QString movie = test::writeTakeMovie(dir.file(QStringLiteral("take.mp4")), 6, viewport);
         WalkthroughEdit edit
             = test::takeOf(movie, 6, CaptureSource::Kind::web, AspectRatio::landscape, viewport, {2.0, 4.0});
         if (mic || !words.empty()) {
             MicrophoneTake take;
-            take.url = QUrl::fromLocalFile(movie);
+            take.url = QUrl::fromLocalFile(sound.isEmpty() ? movie : sound);
             take.duration = 6;
             take.words = std::move(words);
             edit.recording.microphone = take;
@@ -70,11 +85,20 @@ protected:
             QCoreApplication::processEvents();
     }
 
+    test::ElevenLabsFake fake;
     test::TempDir dir;
     test::ModelFixture fixture;
     VudovaView view;
     WalkthroughSidebar* sidebar = nullptr;
-    int voiceSettingsMade = 0;
+};
+
+class WalkthroughSidebarWithKey : public WalkthroughSidebarTest {
+protected:
+    WalkthroughSidebarWithKey()
+        : WalkthroughSidebarTest(QString::fromLatin1(test::ElevenLabsFake::key))
+    {
+        model().setHasVoiceKey(true);
+    }
 };
 
 } // namespace
@@ -223,4 +247,142 @@ TEST_F(WalkthroughSidebarTest, AnUntranscribedMicrophoneAsksHowItsSpeechIsUsed)
     EXPECT_TRUE(review().wantsDub());
     EXPECT_EQ(footer.write().text(), QStringLiteral("Choose voice"));
     EXPECT_FALSE(footer.captionsOnly().isVisible());
+}
+
+TEST_F(WalkthroughSidebarTest, TheFooterRowsFollowTheProviderTheFilmAndTheProjectMusic)
+{
+    install();
+    ReviewFooter& footer = sidebar->footer();
+    ASSERT_NE(footer.musicChoice(), nullptr);
+    ASSERT_NE(footer.framePermission(), nullptr);
+    EXPECT_TRUE(footer.musicRow().isVisible());
+    EXPECT_FALSE(footer.musicCredits().isVisible());
+    EXPECT_TRUE(model().needsSignIn());
+    EXPECT_FALSE(footer.framePermission()->isVisible()) << "the account must sign in first";
+
+    // A style chosen for the video names its cost; music already in the project takes the row away.
+    review().setMusic(MusicBrief{MusicMood::ambient, QString(), std::nullopt});
+    settle();
+    EXPECT_TRUE(footer.musicCredits().isVisible());
+    const QString bed = dir.file(QStringLiteral("bed.mp3"));
+    model().setMusicTrack(MusicTrack{{}, QUrl::fromLocalFile(bed), Scratch::Media(bed), {}});
+    settle();
+    EXPECT_FALSE(footer.musicRow().isVisible());
+    model().setMusicTrack(std::nullopt);
+    settle();
+    EXPECT_TRUE(footer.musicRow().isVisible());
+
+    // Frames go to the provider the consent names, and to no other.
+    model().setPlannerSource(PlannerSource::api);
+    settle();
+    ASSERT_TRUE(footer.framePermission()->isVisible());
+    EXPECT_EQ(footer.provider().text(), QStringLiteral("Claude"));
+    auto* consent = footer.framePermission()->findChild<QCheckBox*>();
+    ASSERT_NE(consent, nullptr);
+    consent->click();
+    settle();
+    EXPECT_EQ(review().film().frameProvider, PlannerSource::api);
+    EXPECT_EQ(footer.disclosure().text(),
+        QStringLiteral("Sends notes and 3 uncropped frames per scene to Claude. Audio stays on this computer."));
+    model().setPlannerSource(PlannerSource::openAI);
+    settle();
+    EXPECT_FALSE(consent->isChecked());
+    EXPECT_EQ(footer.disclosure().text(),
+        QStringLiteral("Only notes go to AI. The video stays on this computer. You’ll get captions and a script "
+                       "without audio."));
+
+    FilmChoice off = review().film();
+    off.disabled = true;
+    review().setFilm(off);
+    settle();
+    EXPECT_FALSE(footer.framePermission()->isVisible()) << "no frames without a camera template";
+    model().setPlannerSource(PlannerSource::builtIn);
+    off.disabled = false;
+    review().setFilm(off);
+    settle();
+    EXPECT_FALSE(footer.framePermission()->isVisible());
+    EXPECT_EQ(footer.write().text(), QStringLiteral("Choose AI provider"));
+
+    // The provider button opens the AI settings beside it; closing them lowers the model's flag.
+    QTest::mouseClick(&footer.provider(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(model().showPlannerSettings());
+    ASSERT_NE(footer.plannerSettings(), nullptr);
+    EXPECT_TRUE(footer.plannerSettings()->isVisible());
+    EXPECT_NE(qobject_cast<PlannerSettings*>(footer.plannerSettings()->content()), nullptr);
+    footer.plannerSettings()->close();
+    settle();
+    EXPECT_FALSE(model().showPlannerSettings());
+    EXPECT_TRUE(test::eventually([&] { return footer.plannerSettings() == nullptr; }));
+}
+
+TEST_F(WalkthroughSidebarWithKey, ScribeHearsTheMicrophoneOnlyAfterTheAlertIsAccepted)
+{
+    fake.setTranscript(nlohmann::json::array({{{"text", "Open"}, {"start", 0.2}, {"end", 0.6}, {"type", "word"}},
+        {{"text", " "}, {"start", 0.6}, {"end", 0.65}, {"type", "spacing"}},
+        {{"text", "settings"}, {"start", 2.4}, {"end", 2.9}, {"type", "word"}}}));
+    install({}, true);
+    ReviewFooter& footer = sidebar->footer();
+    QMenu& menu = *footer.transcribe().menu();
+    const auto askScribe = [&] {
+        Q_EMIT menu.aboutToShow();
+        ASSERT_EQ(menu.actions().last()->text(), QStringLiteral("ElevenLabs Scribe · Auto…"));
+        menu.actions().last()->trigger();
+        settle();
+        ASSERT_NE(footer.scribeAlert(), nullptr);
+        EXPECT_EQ(footer.scribeAlert()->text(), QStringLiteral("Transcribe with ElevenLabs?"));
+    };
+    const auto press = [&](const QString& title) {
+        for (QAbstractButton* choice : footer.scribeAlert()->buttons())
+            if (choice->text() == title)
+                choice->click();
+        settle();
+    };
+
+    askScribe();
+    EXPECT_TRUE(fake.requests("POST", "/v1/speech-to-text").empty()) << "asking sends nothing";
+    press(QStringLiteral("Cancel"));
+    EXPECT_FALSE(review().transcribing());
+    EXPECT_TRUE(fake.requests("POST", "/v1/speech-to-text").empty());
+
+    askScribe();
+    press(QStringLiteral("Send mic audio"));
+    ASSERT_TRUE(test::eventually([&] { return !review().transcribing(); }));
+    EXPECT_EQ(fake.requests("POST", "/v1/speech-to-text").size(), 1u);
+    EXPECT_EQ(model().recording()->microphone->words.size(), 2u);
+    settle();
+    EXPECT_EQ(review().cues().front().spoken, QStringLiteral("Open"));
+    EXPECT_TRUE(footer.originalMic().isVisible()) << "the ready state with the track choice";
+}
+
+TEST_F(WalkthroughSidebarTest, OnDeviceTranscriptionTurnsSpokenWordsIntoSceneNotes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
+        GTEST_SKIP() << "espeak-ng is not installed";
+    const QString wav = dir.file(QStringLiteral("spoken.wav"));
+    QProcess espeak;
+    espeak.start(QStringLiteral("espeak-ng"),
+        {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("120"),
+            QStringLiteral("-w"), wav, QStringLiteral("hello world")});
+    ASSERT_TRUE(espeak.waitForFinished(30000));
+    install({}, true, wav);
+    ReviewFooter& footer = sidebar->footer();
+    QMenu& menu = *footer.transcribe().menu();
+    ASSERT_TRUE(test::eventually([&] {
+        QCoreApplication::processEvents();
+        Q_EMIT menu.aboutToShow();
+        return menu.actions().size() > 1;
+    })) << "the installed languages load in the background";
+    EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("On this computer · English"));
+    EXPECT_FALSE(footer.noLanguage().isVisible());
+    menu.actions().front()->trigger();
+    settle();
+    ASSERT_TRUE(test::eventually([&] { return !review().transcribing(); }));
+    const std::vector<VoiceWord>& words = model().recording()->microphone->words;
+    ASSERT_GE(words.size(), 2u);
+    EXPECT_EQ(words[0].text, QStringLiteral("hello"));
+    settle();
+    EXPECT_TRUE(review().cues().front().spoken.startsWith(QStringLiteral("hello")));
+    EXPECT_EQ(sidebar->sectionTitle().text(), QStringLiteral("Scenes & transcript"));
+    EXPECT_TRUE(footer.originalMic().isVisible());
 }

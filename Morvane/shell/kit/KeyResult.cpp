@@ -1,4 +1,4 @@
-#include "panels/voice/KeyResult.h"
+#include "shell/kit/KeyResult.h"
 
 #include "base/Text.h"
 #include "shell/kit/Wording.h"

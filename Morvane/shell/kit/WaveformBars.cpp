@@ -1,4 +1,4 @@
-#include "panels/music/WaveformBars.h"
+#include "shell/kit/WaveformBars.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "panels/voice/ElevenLabsKeyField.h"
+#include "shell/kit/ElevenLabsKeyField.h"
 
 #include "base/AppInfo.h"
 #include "editor/VudovaModel.h"
 #include "model/Keychain.h"
-#include "panels/voice/KeyResult.h"
-#include "panels/voice/VoiceNotes.h"
 #include "shell/kit/Field.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/KeyResult.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/KitLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +35,10 @@ ElevenLabsKeyField::ElevenLabsKeyField(VudovaModel& model, QWidget* parent)
     heading->setFont(Fonts::text(11, QFont::Medium));
     column->addWidget(heading);
     if (keyFromEnvironment_) {
-        column->addWidget(VoiceNotes::note(QStringLiteral("Using ELEVENLABS_API_KEY from the environment.")));
+        auto* note = new KitLabel(
+            QStringLiteral("Using ELEVENLABS_API_KEY from the environment."), 12, QFont::Normal, Theme::muted);
+        note->setWordWrap(true);
+        column->addWidget(note);
         return;
     }
     auto* row = new QHBoxLayout;

@@ -1,10 +1,10 @@
-#include "panels/music/MusicWaveform.h"
+#include "shell/kit/MusicWaveform.h"
 
 #include "model/MusicTrack.h"
-#include "panels/music/WaveformBars.h"
 #include "platform/media/AudioPeaks.h"
 #include "shell/Theme.h"
 #include "shell/kit/Paint.h"
+#include "shell/kit/WaveformBars.h"
 
 #include <QPainter>
 #include <QPointer>

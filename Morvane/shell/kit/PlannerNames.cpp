@@ -1,4 +1,4 @@
-#include "panels/script/PlannerNames.h"
+#include "shell/kit/PlannerNames.h"
 
 #include "base/Json.h"
 
