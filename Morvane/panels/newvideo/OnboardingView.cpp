@@ -3,6 +3,7 @@
 #include "editor/VudovaModel.h"
 #include "model/SampleProject.h"
 #include "panels/newvideo/CreatorText.h"
+#include "panels/newvideo/ProjectPreview.h"
 #include "panels/newvideo/VideoCreator.h"
 #include "platform/audio/AudioEngine.h"
 #include "shell/MorvaneApp.h"
@@ -10,10 +11,12 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/VudovaMark.h"
 #include "shell/kit/Wording.h"
 
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QShortcut>
@@ -27,6 +30,8 @@ namespace kestrava {
 namespace {
 
 constexpr std::size_t recentRowsShown = 5;
+// Ease-out over 0.16 s.
+constexpr ThemeMotion pageChange{{0.0, 0.0}, {0.58, 1.0}, 160};
 
 QCoro::Task<void> chooseAndOpen(QPointer<VudovaModel> model, QPointer<QObject> view, std::function<void(QUrl)> open)
 {
@@ -80,6 +85,15 @@ OnboardingView::OnboardingView(MorvaneApp& app, bool firstLaunch, CreatorParts p
     pages_ = new QStackedWidget;
     pages_->addWidget(libraryPage());
     column->addWidget(pages_, 1);
+
+    connect(&pageFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(pages_->currentWidget()->graphicsEffect()))
+            fade->setOpacity(value.toDouble());
+    });
+    connect(&pageFade_, &QVariantAnimation::finished, this, [this] {
+        for (int i = 0; i < pages_->count(); ++i)
+            pages_->widget(i)->setGraphicsEffect(nullptr);
+    });
 
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this,
@@ -313,19 +327,52 @@ void OnboardingView::refreshLibrary()
 void OnboardingView::changePage(bool previewing)
 {
     previewing_ = previewing;
-    pages_->setCurrentIndex(previewing && pages_->count() > 1 ? 1 : 0);
+    // The page that comes fades in; the one that goes leaves at once.
+    QWidget* entering = pages_->widget(previewing ? 1 : 0);
+    auto* fade = new QGraphicsOpacityEffect(entering);
+    fade->setOpacity(0);
+    entering->setGraphicsEffect(fade);
+    pages_->setCurrentWidget(entering);
+    pageFade_.stop();
+    pageFade_.setStartValue(0.0);
+    pageFade_.setEndValue(1.0);
+    pageFade_.setEasingCurve(pageChange.curve());
+    pageFade_.setDuration(Motion::reduced() ? 0 : pageChange.milliseconds);
+    pageFade_.start();
 }
 
 void OnboardingView::preview()
 {
     if (previewing_ || !model_)
         return;
-    if (!setup_.project())
+    const std::optional<DemoScript> project = setup_.project();
+    if (!project)
         return;
     movie_.setAutoplayPending(false);
-    // Until the preview page is there the project opens in the editor as set up.
-    app_.finishWelcome(setup_);
-    leave();
+    model_->previewFirstProject(*project);
+    if (pages_->count() == 1)
+        pages_->addWidget(previewPage());
+    changePage(true);
+}
+
+QWidget* OnboardingView::previewPage()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 14, 0, 0);
+    preview_ = new ProjectPreview(
+        *model_, hub_, setup_,
+        [this] {
+            if (model_)
+                model_->closeProjectPreview();
+            changePage(false);
+        },
+        [this] {
+            app_.finishWelcome(setup_);
+            leave();
+        });
+    column->addWidget(preview_, 1, Qt::AlignHCenter);
+    return page;
 }
 
 void OnboardingView::openFile(const QUrl& url)

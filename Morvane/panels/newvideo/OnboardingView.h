@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QUrl>
+#include <QVariantAnimation>
 #include <QWidget>
 
 class QStackedWidget;
@@ -16,6 +17,7 @@ class QVBoxLayout;
 namespace kestrava {
 
 class MorvaneApp;
+class ProjectPreview;
 class VideoCreator;
 class VudovaModel;
 
@@ -33,6 +35,8 @@ public:
     const ProjectSetup& setup() const { return setup_; }
     bool previewing() const { return previewing_; }
     VideoCreator& creator() const { return *creator_; }
+    // None until the first preview.
+    ProjectPreview* projectPreview() const { return preview_; }
     SampleMovie::Playback& movie() { return movie_; }
 
 protected:
@@ -49,6 +53,7 @@ private:
 
     QWidget* header();
     QWidget* libraryPage();
+    QWidget* previewPage();
     QWidget* recordCard(CaptureSource::Kind kind, const QString& title, const QString& icon, const QString& accessible,
         const QString& help);
     QWidget* sampleSection();
@@ -65,6 +70,8 @@ private:
 
     QStackedWidget* pages_ = nullptr;
     VideoCreator* creator_ = nullptr;
+    ProjectPreview* preview_ = nullptr;
+    QVariantAnimation pageFade_;
     QWidget* recentMenu_ = nullptr;
     QWidget* sample_ = nullptr;
     QWidget* recents_ = nullptr;

@@ -102,9 +102,12 @@ void PageHost::reframe()
     // A run that holds the page decides its size; the stage fits whatever it is.
     const QSizeF page = place_.isHeld() ? place_.pageSize() : wanted;
     fit_ = PageFit::make(area, page, cameraState_);
-    place_.request(wanted, fit_.pixelScale);
     transform_->set(fit_);
-    if (isVisible() && place_.host() != camera_.get())
+    // Only a shown host asks for a size: hosts of several windows would resize the page in turn for ever.
+    if (!isVisible())
+        return;
+    place_.request(wanted, fit_.pixelScale);
+    if (place_.host() != camera_.get())
         place_.lend(*camera_);
 }
 

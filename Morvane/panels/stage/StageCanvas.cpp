@@ -132,6 +132,12 @@ void StageCanvas::setEditing(QWidget* layer)
     layer->show();
 }
 
+void StageCanvas::setPreviewing(bool previewing)
+{
+    previewing_ = previewing;
+    rebuild();
+}
+
 void StageCanvas::resizeEvent(QResizeEvent*)
 {
     rebuild();
@@ -172,7 +178,7 @@ void StageCanvas::rebuild()
         QRectF(contentArea_), StageFit::topCornerRadius(settings.frame, settings.cornerRadius, canvas), radius);
 
     // Until the editor has started it does not know which content it shows: the page is left where it is.
-    if (!model.didStartEditing())
+    if (!model.didStartEditing() && !previewing_)
         content_ = Content::waiting;
     else if (!review)
         content_ = Content::live;

@@ -40,6 +40,8 @@ public:
     const CameraState& camera() const { return camera_; }
     // Lays `layer` over everything on the canvas, at the canvas's size; the canvas takes it.
     void setEditing(QWidget* layer);
+    // A preview of the first project shows the live page before the editor has started.
+    void setPreviewing(bool previewing);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +69,7 @@ private:
     Waiting* waiting_ = nullptr;
     Overlay* overlay_ = nullptr;
     QPointer<QWidget> editing_;
+    bool previewing_ = false;
 };
 
 } // namespace kestrava

@@ -3,14 +3,21 @@
 #include "model/ProjectFile.h"
 #include "model/SampleProject.h"
 #include "panels/newvideo/OnboardingView.h"
+#include "panels/newvideo/ProjectPreview.h"
 #include "panels/newvideo/VideoCreator.h"
+#include "panels/stage/StageCanvas.h"
 #include "shell/MorvaneApp.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/BackdropSwatch.h"
+#include "shell/kit/FormatPicker.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Segmented.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,6 +71,13 @@ protected:
     {
         KitButton* found = button(name);
         return found && found->isVisibleTo(&welcome());
+    }
+    static bool showsText(const QWidget& within, const QString& text)
+    {
+        for (const QLabel* label : within.findChildren<QLabel*>())
+            if (label->text() == text && label->isVisibleTo(&within))
+                return true;
+        return false;
     }
     int recentRows() const
     {
@@ -146,4 +160,91 @@ TEST_F(WelcomeTest, RecordCardsAndTheSampleHandOverToTheEditor)
     EXPECT_FALSE(model().launchWalkthrough());
     EXPECT_EQ(model().script().url, SampleProject::script().url) << "the editor opens on the sample meanwhile";
     EXPECT_EQ(app->window(WindowID::welcome), nullptr);
+}
+
+TEST_F(WelcomeTest, SetUpInEditorPreviewsThePageAndOpensItAsChosenThere)
+{
+    launch(false);
+    QTest::keyClicks(&welcome().creator().addressField(), QStringLiteral("example.com"));
+    button(QStringLiteral("Set up in editor"))->click();
+    settle();
+    ASSERT_TRUE(welcome().previewing());
+    ProjectPreview* page = welcome().projectPreview();
+    ASSERT_TRUE(page && page->isVisibleTo(&welcome()));
+    EXPECT_FALSE(welcome().creator().isVisibleTo(&welcome()));
+    ASSERT_FALSE(fixture.engine->loads.empty());
+    EXPECT_EQ(fixture.engine->loads.back(), QUrl(QStringLiteral("https://example.com")));
+    EXPECT_EQ(welcome().window()->focusWidget(), &page->scenarioField());
+    button(QStringLiteral("Set up in editor"))->click();
+    settle();
+    EXPECT_EQ(fixture.engine->loads.size(), 1u) << "a second request while previewing changes nothing";
+
+    fixture.engine->handler(PageLoadState::loading());
+    settle();
+    EXPECT_TRUE(showsText(*page, QString::fromUtf8("Opening example.com…")));
+    EXPECT_FALSE(page->stage().isVisibleTo(page)) << "the stage waits for the page";
+
+    // A format is the model's undoable change and the stage fits the box again; a backdrop is not undoable.
+    page->findChild<Segmented*>()->segment(1)->click();
+    settle();
+    EXPECT_EQ(model().script().aspectRatio, AspectRatio::portrait);
+    EXPECT_EQ(model().undoName(), QStringLiteral("Change Format"));
+    EXPECT_EQ(page->stage().size(), QSize(200, 356));
+    const std::size_t steps = model().history().undoCount();
+    for (BackdropSwatch* tile : page->findChildren<BackdropSwatch*>())
+        if (tile->preset() == BackdropPreset::softMesh)
+            tile->click();
+    settle();
+    EXPECT_EQ(model().script().backdropPreset, BackdropPreset::softMesh);
+    EXPECT_EQ(model().history().undoCount(), steps);
+    EXPECT_EQ(fixture.engine->loads.size(), 1u) << "choices start no new load";
+
+    fixture.engine->handler(PageLoadState::loaded());
+    settle();
+    EXPECT_TRUE(page->stage().isVisibleTo(page));
+    EXPECT_EQ(page->stage().content(), StageCanvas::Content::live) << "before the editor starts";
+    EXPECT_EQ(page->loadedLayer().accessibleName(),
+        QStringLiteral("Preview of ") + model().urlText() + QStringLiteral(", 9:16, Soft Mesh"));
+
+    fixture.engine->handler(PageLoadState::failed(QStringLiteral("The server did not answer.")));
+    settle();
+    EXPECT_FALSE(page->stage().isVisibleTo(page));
+    EXPECT_TRUE(showsText(*page, QString::fromUtf8("Couldn’t load example.com")));
+    EXPECT_TRUE(showsText(*page, QStringLiteral("The server did not answer.")));
+    button(QStringLiteral("Try again"))->click();
+    settle();
+    EXPECT_EQ(fixture.engine->loads.size(), 2u);
+    EXPECT_EQ(model().script().aspectRatio, AspectRatio::portrait) << "the retry installs the setup as chosen";
+
+    const QString hint = QStringLiteral("Use Recording plan in the editor to create scenes.");
+    QTest::keyClicks(&page->scenarioField(), QStringLiteral("  "));
+    EXPECT_FALSE(showsText(*page, hint)) << "spaces are no scenario";
+    QTest::keyClicks(&page->scenarioField(), QStringLiteral("Open pricing"));
+    EXPECT_TRUE(showsText(*page, hint));
+
+    // Escape goes back and stops the load; the form shows the format chosen here.
+    const int blanks = fixture.engine->blanks;
+    QTest::keyClick(&page->scenarioField(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(welcome().previewing());
+    EXPECT_TRUE(welcome().creator().isVisibleTo(&welcome()));
+    EXPECT_EQ(fixture.engine->blanks, blanks + 1);
+    EXPECT_EQ(welcome().setup().aspect, AspectRatio::portrait);
+    EXPECT_EQ(welcome().creator().findChild<FormatPicker*>()->selected(), AspectRatio::portrait);
+    button(QStringLiteral("Set up in editor"))->click();
+    settle();
+    ASSERT_TRUE(welcome().previewing());
+    EXPECT_EQ(page->scenarioField().toPlainText(), QStringLiteral("  Open pricing"));
+
+    // Return opens the editor on the project as chosen here, without starting a video.
+    QTest::keyClick(&page->scenarioField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(app->window(WindowID::welcome), nullptr);
+    EXPECT_NE(app->window(WindowID::editor), nullptr);
+    EXPECT_EQ(model().script().aspectRatio, AspectRatio::portrait);
+    EXPECT_EQ(model().script().backdropPreset, BackdropPreset::softMesh);
+    EXPECT_EQ(model().script().url, QUrl(QStringLiteral("https://example.com")));
+    EXPECT_EQ(model().prompt(), QStringLiteral("Open pricing"));
+    EXPECT_FALSE(model().startAutomatically());
+    EXPECT_EQ(fixture.engine->blanks, blanks + 1) << "the editor takes over the loaded page";
 }

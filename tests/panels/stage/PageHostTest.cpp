@@ -187,6 +187,23 @@ TEST_F(PageHostTest, ThePageGoesBackOffTheStageWhenTheStageHides)
     EXPECT_EQ(view().item()->parentItem(), nullptr);
 }
 
+TEST_F(PageHostTest, AStageOfAHiddenWindowLeavesThePageToTheShownOne)
+{
+    // A second window's stage of another shape, as the welcome window's preview beside the editor's stage.
+    QWidget other;
+    auto* hidden = new PageHost(place(), &other);
+    hidden->setGeometry(0, 0, 300, 500);
+    showStage();
+    const QSizeF shown = place().pageSize();
+    hidden->resize(200, 400);
+    EXPECT_EQ(place().pageSize(), shown);
+    EXPECT_EQ(place().host(), &host->camera());
+    window.hide();
+    other.show();
+    EXPECT_TRUE(test::eventually([&] { return place().host() == &hidden->camera(); }));
+    EXPECT_NE(place().pageSize(), shown) << "the shown stage decides";
+}
+
 TEST_F(PageHostTest, AHeldPageOutlivesItsStageOffScreen)
 {
     showStage();
