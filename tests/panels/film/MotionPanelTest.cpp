@@ -114,7 +114,7 @@ TEST_F(Motion, AnIntensityDragIsOneStepAndEachToggleIsItsOwn)
     EXPECT_DOUBLE_EQ(model.activeFilm()->intensity, 0.5);
     EXPECT_EQ(model.history().undoCount(), steps + 1);
     EXPECT_EQ(model.undoName(), QStringLiteral("Adjust Motion"));
-    EXPECT_EQ(controls.percent().text(), QStringLiteral("50%"));
+    EXPECT_EQ(controls.percent().text(), MotionState::percentOf(0.5));
 
     controls.titles().click();
     settle();
