@@ -335,6 +335,8 @@ QCoro::Task<void> WalkthroughSession::countdownAndStart(std::optional<DesktopWin
             frames_ = std::make_unique<WebViewFrames>(view);
             viewScale_ = view.pixelScale();
             view.setPixelScale(scale / frames_->windowScale().value_or(1));
+            co_await frames_->settle(points.width(), scale, token);
+            throwIfCancelled(token);
             webRecorder_ = std::make_unique<FrameRecorder>(*frames_, points * scale, *clock_, wall_);
             webRecorder_->start();
             clock_->resume();

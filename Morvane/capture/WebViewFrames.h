@@ -2,6 +2,8 @@
 
 #include "capture/FrameSource.h"
 
+#include <stop_token>
+
 namespace kestrava {
 
 class WebView;
@@ -16,6 +18,10 @@ public:
 
     std::optional<double> windowScale() const override;
     QCoro::Task<QImage> snapshot(double width) override;
+
+    // Waits, a second at most, until the page lays out `points` wide and draws at `ratio` device pixels per CSS
+    // pixel, so that the first picture of a take after a change of render scale is whole. Throws only Cancelled.
+    QCoro::Task<void> settle(double points, double ratio, std::stop_token token);
 
 private:
     WebView& view_;

@@ -37,109 +37,114 @@ enum class Equality {
 enum class Observer { none, script, recording, playhead, inspectorOpen, showMotion, storedChoice, session, review };
 
 // The observed properties of VudovaModel: name, setter suffix, type, field, equality, observer,
-// stored-choice key. Each row gives name() to read, setName() to write by the write rule and
-// editName(f) for an in-place change, which always notifies.
+// stored-choice key, who may write it. Each row gives name() to read, setName() to write by the write
+// rule and editName(f) for an in-place change, which always notifies. The writes are public for `view`
+// rows (the windows set them directly: panel flags, typed text, choices, dismissed notices); `model`
+// rows change only through the model's commands, which keep undo and the editing gate.
 #define KESTRAVA_EDITOR_PROPERTIES(X)                                                                                  \
-    X(script, Script, DemoScript, document_.script, value, script, nullptr)                                            \
-    X(settings, Settings, VudovaSettings, document_.settings, value, none, nullptr)                                    \
-    X(exportSettings, ExportSettings, ExportSettings, document_.exportSettings, value, none, nullptr)                  \
-    X(prompt, Prompt, QString, document_.prompt, text, none, nullptr)                                                  \
-    X(regions, Regions, ZoomRegions, document_.regions, value, none, nullptr)                                          \
-    X(recording, Recording, std::optional<Recording>, document_.recording, value, recording, nullptr)                  \
-    X(voice, Voice, VoiceClips, document_.voice, value, none, nullptr)                                                 \
-    X(music, MusicTrack, std::optional<MusicTrack>, document_.music, value, none, nullptr)                             \
-    X(stepStatus, StepStatus, StepStatuses, document_.stepStatus, value, none, nullptr)                                \
-    X(intent, Intent, VideoIntent, document_.intent, value, none, nullptr)                                             \
-    X(language, Language, VideoLanguage, document_.language, value, none, nullptr)                                     \
-    X(urlText, UrlText, QString, page_.urlText, text, none, nullptr)                                                   \
-    X(loadState, LoadState, PageLoadState, page_.loadState, value, none, nullptr)                                      \
-    X(needsPageLoad, NeedsPageLoad, bool, page_.needsPageLoad, value, none, nullptr)                                   \
-    X(requestAddressFocus, RequestAddressFocus, int, page_.requestAddressFocus, value, none, nullptr)                  \
-    X(overview, Overview, std::optional<PageOverview>, page_.overview, never, none, nullptr)                           \
-    X(liveEvents, LiveEvents, InteractionEvents, page_.liveEvents, value, none, nullptr)                               \
-    X(documentID, DocumentID, QUuid, file_.documentID, value, none, nullptr)                                           \
-    X(fileURL, FileURL, std::optional<QUrl>, file_.fileURL, value, none, nullptr)                                      \
-    X(savedProject, SavedProject, std::optional<ProjectFile>, file_.savedProject, never, none, nullptr)                \
-    X(fileStatus, FileStatus, std::optional<QString>, file_.fileStatus, text, none, nullptr)                           \
-    X(fileError, FileError, std::optional<QString>, file_.fileError, text, none, nullptr)                              \
-    X(exportState, ExportState, ExportState, file_.exportState, value, none, nullptr)                                  \
-    X(savedFormat, SavedFormat, ExportSettings::Format, file_.savedFormat, value, none, nullptr)                       \
-    X(savedMarked, SavedMarked, bool, file_.savedMarked, value, none, nullptr)                                         \
-    X(saveID, SaveID, QUuid, file_.saveID, value, none, nullptr)                                                       \
-    X(plannerSource, PlannerSource, PlannerSource, ai_.plannerSource, value, storedChoice, "planner.source")           \
-    X(chosenModels, ChosenModels, ChosenModels, ai_.chosenModels, value, storedChoice, "planner.models")               \
-    X(showPlannerSettings, ShowPlannerSettings, bool, ai_.showPlannerSettings, value, none, nullptr)                   \
-    X(planState, PlanState, PlanState, ai_.planState, value, none, nullptr)                                            \
-    X(progressLabel, ProgressLabel, std::optional<QString>, ai_.progressLabel, text, none, nullptr)                    \
-    X(revisionPrompt, RevisionPrompt, QString, ai_.revisionPrompt, text, none, nullptr)                                \
-    X(revisionNotice, RevisionNotice, std::optional<QString>, ai_.revisionNotice, text, none, nullptr)                 \
-    X(revisionActive, RevisionActive, bool, ai_.revisionActive, value, none, nullptr)                                  \
-    X(effectPrompt, EffectPrompt, QString, ai_.effectPrompt, text, none, nullptr)                                      \
-    X(effectNotice, EffectNotice, std::optional<QString>, ai_.effectNotice, text, none, nullptr)                       \
-    X(beforeEffects, BeforeEffects, EffectBackups, ai_.beforeEffects, value, none, nullptr)                            \
-    X(directingShots, DirectingShots, bool, ai_.directingShots, value, none, nullptr)                                  \
-    X(directorIssue, DirectorIssue, std::optional<QString>, ai_.directorIssue, text, none, nullptr)                    \
-    X(videoNotice, VideoNotice, std::optional<QString>, ai_.videoNotice, text, none, nullptr)                          \
-    X(retryVideo, RetryVideo, bool, ai_.retryVideo, value, none, nullptr)                                              \
-    X(lastAttempt, LastAttempt, std::optional<QString>, ai_.lastAttempt, text, none, nullptr)                          \
-    X(autoVoice, AutoVoice, bool, voice_.autoVoice, value, storedChoice, "voice.automatic")                            \
-    X(voiceID, VoiceID, QString, voice_.voiceID, text, storedChoice, "voice.id")                                       \
-    X(voiceModel, VoiceModel, QString, voice_.voiceModel, text, storedChoice, "voice.model")                           \
-    X(voiceModels, VoiceModels, AIModels, voice_.voiceModels, value, none, nullptr)                                    \
-    X(voiceModelNotice, VoiceModelNotice, std::optional<QString>, voice_.voiceModelNotice, text, none, nullptr)        \
-    X(voiceLoad, VoiceLoad, QUuid, voice_.voiceLoad, value, none, nullptr)                                             \
-    X(voices, Voices, Voices, voice_.voices, value, none, nullptr)                                                     \
-    X(voiceListState, VoiceListState, VoiceListState, voice_.voiceListState, value, none, nullptr)                     \
-    X(voiceState, VoiceState, VoiceState, voice_.voiceState, value, none, nullptr)                                     \
-    X(hasVoiceKey, HasVoiceKey, bool, voice_.hasVoiceKey, value, none, nullptr)                                        \
-    X(musicBrief, MusicBrief, MusicBrief, music_.musicBrief, value, none, nullptr)                                     \
-    X(musicOperation, MusicOperation, std::optional<MusicOperation>, music_.musicOperation, value, none, nullptr)      \
-    X(musicIssue, MusicIssue, std::optional<QString>, music_.musicIssue, text, none, nullptr)                          \
-    X(mode, Mode, EditorMode, playback_.mode, value, none, nullptr)                                                    \
-    X(playhead, Playhead, double, playback_.playhead, value, playhead, nullptr)                                        \
-    X(isPlaying, IsPlaying, bool, playback_.isPlaying, value, none, nullptr)                                           \
-    X(loops, Loops, bool, playback_.loops, value, none, nullptr)                                                       \
-    X(timelineZoom, TimelineZoom, double, playback_.timelineZoom, value, none, nullptr)                                \
-    X(player, Player, std::shared_ptr<MoviePlayer>, playback_.player, value, none, nullptr)                            \
-    X(thumbnails, Thumbnails, Thumbnails, playback_.thumbnails, images, none, nullptr)                                 \
-    X(strips, Strips, Filmstrips, playback_.strips, images, none, nullptr)                                             \
-    X(preparingAudio, PreparingAudio, bool, playback_.preparingAudio, value, none, nullptr)                            \
-    X(selectedStepID, SelectedStepID, std::optional<QUuid>, panels_.selectedStepID, value, none, nullptr)              \
-    X(editingStepID, EditingStepID, std::optional<QUuid>, panels_.editingStepID, value, none, nullptr)                 \
-    X(activeEffectID, ActiveEffectID, std::optional<QUuid>, panels_.activeEffectID, value, none, nullptr)              \
-    X(framingRegionID, FramingRegionID, std::optional<QUuid>, panels_.framingRegionID, value, none, nullptr)           \
-    X(showEffects, ShowEffects, bool, panels_.showEffects, value, none, nullptr)                                       \
-    X(showSceneInspector, ShowSceneInspector, bool, panels_.showSceneInspector, value, none, nullptr)                  \
-    X(showExport, ShowExport, bool, panels_.showExport, value, none, nullptr)                                          \
-    X(showVoiceSettings, ShowVoiceSettings, bool, panels_.showVoiceSettings, value, none, nullptr)                     \
-    X(showMusic, ShowMusic, bool, panels_.showMusic, value, none, nullptr)                                             \
-    X(showMotion, ShowMotion, bool, panels_.showMotion, value, showMotion, nullptr)                                    \
-    X(showNewVideo, ShowNewVideo, bool, panels_.showNewVideo, value, none, nullptr)                                    \
-    X(showAccount, ShowAccount, bool, panels_.showAccount, value, none, nullptr)                                       \
-    X(focusMode, FocusMode, bool, panels_.focusMode, value, none, nullptr)                                             \
-    X(inspectorOpen, InspectorOpen, bool, panels_.inspectorOpen, value, inspectorOpen, nullptr)                        \
-    X(tracksOpen, TracksOpen, bool, panels_.tracksOpen, value, none, nullptr)                                          \
-    X(graphite, Graphite, bool, panels_.graphite, value, storedChoice, "vudova.graphite")                              \
-    X(motionCollection, MotionCollection, std::optional<FilmGoal>, panels_.motionCollection, value, none, nullptr)     \
-    X(runState, RunState, RunState, run_.runState, value, none, nullptr)                                               \
-    X(renderingCut, RenderingCut, bool, run_.renderingCut, value, none, nullptr)                                       \
-    X(draft, Draft, std::optional<FirstCut>, run_.draft, never, none, nullptr)                                         \
-    X(didStartEditing, DidStartEditing, bool, launch_.didStartEditing, value, none, nullptr)                           \
-    X(startAutomatically, StartAutomatically, bool, launch_.startAutomatically, value, none, nullptr)                  \
-    X(launchMusic, LaunchMusic, std::optional<MusicBrief>, launch_.launchMusic, value, none, nullptr)                  \
-    X(launchFilm, LaunchFilm, FilmChoice, launch_.launchFilm, value, none, nullptr)                                    \
+    X(script, Script, DemoScript, document_.script, value, script, nullptr, model)                                     \
+    X(settings, Settings, VudovaSettings, document_.settings, value, none, nullptr, view)                              \
+    X(exportSettings, ExportSettings, ExportSettings, document_.exportSettings, value, none, nullptr, view)            \
+    X(prompt, Prompt, QString, document_.prompt, text, none, nullptr, view)                                            \
+    X(regions, Regions, ZoomRegions, document_.regions, value, none, nullptr, model)                                   \
+    X(recording, Recording, std::optional<Recording>, document_.recording, value, recording, nullptr, model)           \
+    X(voice, Voice, VoiceClips, document_.voice, value, none, nullptr, model)                                          \
+    X(music, MusicTrack, std::optional<MusicTrack>, document_.music, value, none, nullptr, model)                      \
+    X(stepStatus, StepStatus, StepStatuses, document_.stepStatus, value, none, nullptr, model)                         \
+    X(intent, Intent, VideoIntent, document_.intent, value, none, nullptr, view)                                       \
+    X(language, Language, VideoLanguage, document_.language, value, none, nullptr, view)                               \
+    X(urlText, UrlText, QString, page_.urlText, text, none, nullptr, view)                                             \
+    X(loadState, LoadState, PageLoadState, page_.loadState, value, none, nullptr, model)                               \
+    X(needsPageLoad, NeedsPageLoad, bool, page_.needsPageLoad, value, none, nullptr, model)                            \
+    X(requestAddressFocus, RequestAddressFocus, int, page_.requestAddressFocus, value, none, nullptr, model)           \
+    X(overview, Overview, std::optional<PageOverview>, page_.overview, never, none, nullptr, model)                    \
+    X(liveEvents, LiveEvents, InteractionEvents, page_.liveEvents, value, none, nullptr, model)                        \
+    X(documentID, DocumentID, QUuid, file_.documentID, value, none, nullptr, model)                                    \
+    X(fileURL, FileURL, std::optional<QUrl>, file_.fileURL, value, none, nullptr, model)                               \
+    X(savedProject, SavedProject, std::optional<ProjectFile>, file_.savedProject, never, none, nullptr, model)         \
+    X(fileStatus, FileStatus, std::optional<QString>, file_.fileStatus, text, none, nullptr, model)                    \
+    X(fileError, FileError, std::optional<QString>, file_.fileError, text, none, nullptr, view)                        \
+    X(exportState, ExportState, ExportState, file_.exportState, value, none, nullptr, view)                            \
+    X(savedFormat, SavedFormat, ExportSettings::Format, file_.savedFormat, value, none, nullptr, model)                \
+    X(savedMarked, SavedMarked, bool, file_.savedMarked, value, none, nullptr, model)                                  \
+    X(saveID, SaveID, QUuid, file_.saveID, value, none, nullptr, model)                                                \
+    X(plannerSource, PlannerSource, PlannerSource, ai_.plannerSource, value, storedChoice, "planner.source", view)     \
+    X(chosenModels, ChosenModels, ChosenModels, ai_.chosenModels, value, storedChoice, "planner.models", view)         \
+    X(showPlannerSettings, ShowPlannerSettings, bool, ai_.showPlannerSettings, value, none, nullptr, view)             \
+    X(planState, PlanState, PlanState, ai_.planState, value, none, nullptr, view)                                      \
+    X(progressLabel, ProgressLabel, std::optional<QString>, ai_.progressLabel, text, none, nullptr, model)             \
+    X(revisionPrompt, RevisionPrompt, QString, ai_.revisionPrompt, text, none, nullptr, view)                          \
+    X(revisionNotice, RevisionNotice, std::optional<QString>, ai_.revisionNotice, text, none, nullptr, view)           \
+    X(revisionActive, RevisionActive, bool, ai_.revisionActive, value, none, nullptr, model)                           \
+    X(effectPrompt, EffectPrompt, QString, ai_.effectPrompt, text, none, nullptr, view)                                \
+    X(effectNotice, EffectNotice, std::optional<QString>, ai_.effectNotice, text, none, nullptr, model)                \
+    X(beforeEffects, BeforeEffects, EffectBackups, ai_.beforeEffects, value, none, nullptr, model)                     \
+    X(directingShots, DirectingShots, bool, ai_.directingShots, value, none, nullptr, model)                           \
+    X(directorIssue, DirectorIssue, std::optional<QString>, ai_.directorIssue, text, none, nullptr, view)              \
+    X(videoNotice, VideoNotice, std::optional<QString>, ai_.videoNotice, text, none, nullptr, model)                   \
+    X(retryVideo, RetryVideo, bool, ai_.retryVideo, value, none, nullptr, model)                                       \
+    X(lastAttempt, LastAttempt, std::optional<QString>, ai_.lastAttempt, text, none, nullptr, model)                   \
+    X(autoVoice, AutoVoice, bool, voice_.autoVoice, value, storedChoice, "voice.automatic", view)                      \
+    X(voiceID, VoiceID, QString, voice_.voiceID, text, storedChoice, "voice.id", view)                                 \
+    X(voiceModel, VoiceModel, QString, voice_.voiceModel, text, storedChoice, "voice.model", view)                     \
+    X(voiceModels, VoiceModels, AIModels, voice_.voiceModels, value, none, nullptr, model)                             \
+    X(voiceModelNotice, VoiceModelNotice, std::optional<QString>, voice_.voiceModelNotice, text, none, nullptr, model) \
+    X(voiceLoad, VoiceLoad, QUuid, voice_.voiceLoad, value, none, nullptr, model)                                      \
+    X(voices, Voices, Voices, voice_.voices, value, none, nullptr, model)                                              \
+    X(voiceListState, VoiceListState, VoiceListState, voice_.voiceListState, value, none, nullptr, model)              \
+    X(voiceState, VoiceState, VoiceState, voice_.voiceState, value, none, nullptr, view)                               \
+    X(hasVoiceKey, HasVoiceKey, bool, voice_.hasVoiceKey, value, none, nullptr, view)                                  \
+    X(musicBrief, MusicBrief, MusicBrief, music_.musicBrief, value, none, nullptr, view)                               \
+    X(musicOperation, MusicOperation, std::optional<MusicOperation>, music_.musicOperation, value, none, nullptr,      \
+        model)                                                                                                         \
+    X(musicIssue, MusicIssue, std::optional<QString>, music_.musicIssue, text, none, nullptr, model)                   \
+    X(mode, Mode, EditorMode, playback_.mode, value, none, nullptr, view)                                              \
+    X(playhead, Playhead, double, playback_.playhead, value, playhead, nullptr, model)                                 \
+    X(isPlaying, IsPlaying, bool, playback_.isPlaying, value, none, nullptr, model)                                    \
+    X(loops, Loops, bool, playback_.loops, value, none, nullptr, view)                                                 \
+    X(timelineZoom, TimelineZoom, double, playback_.timelineZoom, value, none, nullptr, view)                          \
+    X(player, Player, std::shared_ptr<MoviePlayer>, playback_.player, value, none, nullptr, model)                     \
+    X(thumbnails, Thumbnails, Thumbnails, playback_.thumbnails, images, none, nullptr, model)                          \
+    X(strips, Strips, Filmstrips, playback_.strips, images, none, nullptr, model)                                      \
+    X(preparingAudio, PreparingAudio, bool, playback_.preparingAudio, value, none, nullptr, model)                     \
+    X(selectedStepID, SelectedStepID, std::optional<QUuid>, panels_.selectedStepID, value, none, nullptr, model)       \
+    X(editingStepID, EditingStepID, std::optional<QUuid>, panels_.editingStepID, value, none, nullptr, view)           \
+    X(activeEffectID, ActiveEffectID, std::optional<QUuid>, panels_.activeEffectID, value, none, nullptr, view)        \
+    X(framingRegionID, FramingRegionID, std::optional<QUuid>, panels_.framingRegionID, value, none, nullptr, view)     \
+    X(showEffects, ShowEffects, bool, panels_.showEffects, value, none, nullptr, view)                                 \
+    X(showSceneInspector, ShowSceneInspector, bool, panels_.showSceneInspector, value, none, nullptr, view)            \
+    X(showExport, ShowExport, bool, panels_.showExport, value, none, nullptr, view)                                    \
+    X(showVoiceSettings, ShowVoiceSettings, bool, panels_.showVoiceSettings, value, none, nullptr, view)               \
+    X(showMusic, ShowMusic, bool, panels_.showMusic, value, none, nullptr, view)                                       \
+    X(showMotion, ShowMotion, bool, panels_.showMotion, value, showMotion, nullptr, view)                              \
+    X(showNewVideo, ShowNewVideo, bool, panels_.showNewVideo, value, none, nullptr, view)                              \
+    X(showAccount, ShowAccount, bool, panels_.showAccount, value, none, nullptr, view)                                 \
+    X(focusMode, FocusMode, bool, panels_.focusMode, value, none, nullptr, view)                                       \
+    X(inspectorOpen, InspectorOpen, bool, panels_.inspectorOpen, value, inspectorOpen, nullptr, view)                  \
+    X(tracksOpen, TracksOpen, bool, panels_.tracksOpen, value, none, nullptr, view)                                    \
+    X(graphite, Graphite, bool, panels_.graphite, value, storedChoice, "vudova.graphite", view)                        \
+    X(motionCollection, MotionCollection, std::optional<FilmGoal>, panels_.motionCollection, value, none, nullptr,     \
+        model)                                                                                                         \
+    X(runState, RunState, RunState, run_.runState, value, none, nullptr, view)                                         \
+    X(renderingCut, RenderingCut, bool, run_.renderingCut, value, none, nullptr, model)                                \
+    X(draft, Draft, std::optional<FirstCut>, run_.draft, never, none, nullptr, model)                                  \
+    X(didStartEditing, DidStartEditing, bool, launch_.didStartEditing, value, none, nullptr, model)                    \
+    X(startAutomatically, StartAutomatically, bool, launch_.startAutomatically, value, none, nullptr, view)            \
+    X(launchMusic, LaunchMusic, std::optional<MusicBrief>, launch_.launchMusic, value, none, nullptr, view)            \
+    X(launchFilm, LaunchFilm, FilmChoice, launch_.launchFilm, value, none, nullptr, view)                              \
     X(launchWalkthrough, LaunchWalkthrough, std::optional<WalkthroughLaunch>, launch_.launchWalkthrough, never, none,  \
-        nullptr)                                                                                                       \
+        nullptr, view)                                                                                                 \
     X(walkthrough, Walkthrough, std::shared_ptr<WalkthroughSession>, walkthrough_.walkthrough, never, session,         \
-        nullptr)                                                                                                       \
+        nullptr, model)                                                                                                \
     X(walkthroughNotes, WalkthroughNotes, std::shared_ptr<WalkthroughReview>, walkthrough_.walkthroughNotes, never,    \
-        review, nullptr)                                                                                               \
-    X(showsWalkthroughNotes, ShowsWalkthroughNotes, bool, walkthrough_.showsWalkthroughNotes, value, none, nullptr)    \
-    X(beforeCapture, BeforeCapture, std::optional<Revision>, undo_.beforeCapture, never, none, nullptr)
+        review, nullptr, model)                                                                                        \
+    X(showsWalkthroughNotes, ShowsWalkthroughNotes, bool, walkthrough_.showsWalkthroughNotes, value, none, nullptr,    \
+        model)                                                                                                         \
+    X(beforeCapture, BeforeCapture, std::optional<Revision>, undo_.beforeCapture, never, none, nullptr, model)
 
 // One value per observed property, in table order.
 enum class EditorProperty {
-#define KESTRAVA_PROPERTY_ID(name, Name, Type, field, equality, observer, key) name,
+#define KESTRAVA_PROPERTY_ID(name, Name, Type, field, equality, observer, key, access) name,
     KESTRAVA_EDITOR_PROPERTIES(KESTRAVA_PROPERTY_ID)
 #undef KESTRAVA_PROPERTY_ID
 };
@@ -173,8 +178,8 @@ inline bool samePicture(const QImage& a, const QImage& b)
 
 inline bool samePicture(const std::vector<QImage>& a, const std::vector<QImage>& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-        [](const QImage& x, const QImage& y) { return samePicture(x, y); });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const QImage& x, const QImage& y) { return samePicture(x, y); });
 }
 
 template <typename Map> bool samePictures(const Map& a, const Map& b)

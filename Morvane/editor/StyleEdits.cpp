@@ -40,4 +40,12 @@ void VudovaModel::backdrop(BackdropPreset preset)
     editScript([&](DemoScript& script) { script.backdropPreset = preset; });
 }
 
+void VudovaModel::previewBackdrop(BackdropPreset preset)
+{
+    const Batch batch(*this);
+    DemoScript next = document_.script;
+    next.backdropPreset = preset;
+    setScript(std::move(next));
+}
+
 } // namespace kestrava

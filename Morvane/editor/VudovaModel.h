@@ -103,17 +103,25 @@ public:
     // delivering no user input meanwhile. False when some task was still unwinding at the limit.
     bool shutDown(std::chrono::milliseconds limit = std::chrono::seconds(3));
 
-    // Observed properties: name(), setName(value), editName(edit).
-#define KESTRAVA_PROPERTY_API(name, Name, Type, field, equality, observer, key) \
-    const Type& name() const { return field; } \
-    void set##Name(Type value) \
-    { \
-        assign<Property::name, Equality::equality, Observer::observer>(field, std::move(value), key); \
-    } \
-    template <typename Edit> void edit##Name(Edit&& edit) \
-    { \
-        change<Property::name, Observer::observer>(field, std::forward<Edit>(edit), key); \
+    // Observed properties: name() to read; setName(value) and editName(edit) for those views may write,
+    // the others' writes are the model's own (and the test seam's).
+#define KESTRAVA_PROPERTY_WRITES(name, Name, Type, field, equality, observer, key)                                     \
+    void set##Name(Type value)                                                                                         \
+    {                                                                                                                  \
+        assign<Property::name, Equality::equality, Observer::observer>(field, std::move(value), key);                  \
+    }                                                                                                                  \
+    template <typename Edit> void edit##Name(Edit&& edit)                                                              \
+    {                                                                                                                  \
+        change<Property::name, Observer::observer>(field, std::forward<Edit>(edit), key);                              \
     }
+#define KESTRAVA_VIEW_WRITES_view(...) KESTRAVA_PROPERTY_WRITES(__VA_ARGS__)
+#define KESTRAVA_VIEW_WRITES_model(...)
+#define KESTRAVA_PROPERTY_API(name, Name, Type, field, equality, observer, key, access)                                \
+    const Type& name() const                                                                                           \
+    {                                                                                                                  \
+        return field;                                                                                                  \
+    }                                                                                                                  \
+    KESTRAVA_VIEW_WRITES_##access(name, Name, Type, field, equality, observer, key)
     KESTRAVA_EDITOR_PROPERTIES(KESTRAVA_PROPERTY_API)
 #undef KESTRAVA_PROPERTY_API
 
@@ -409,6 +417,8 @@ public:
     }
     template <StyleField field> StyleBinding<VudovaModel, field> style() { return StyleBinding<VudovaModel, field>(*this); }
     void backdrop(BackdropPreset preset);
+    // The backdrop chosen while a first project is previewed: written into the script with no undo step.
+    void previewBackdrop(BackdropPreset preset);
     template <StyleField field>
     requires std::same_as<StyleValue<field>, bool>
     void toggleTrack()
@@ -523,6 +533,21 @@ Q_SIGNALS:
 private:
     friend class NoticeBatch<VudovaModel>;
     friend class TaskSteps<VudovaModel>;
+    // Tests write any observed property through it (tests/support/ModelSeam.h).
+    friend class ModelSeam;
+
+    // The writes of the properties only the model changes.
+#define KESTRAVA_MODEL_WRITES_view(...)
+#define KESTRAVA_MODEL_WRITES_model(...) KESTRAVA_PROPERTY_WRITES(__VA_ARGS__)
+#define KESTRAVA_PROPERTY_PRIVATE(name, Name, Type, field, equality, observer, key, access)                            \
+    KESTRAVA_MODEL_WRITES_##access(name, Name, Type, field, equality, observer, key)
+    KESTRAVA_EDITOR_PROPERTIES(KESTRAVA_PROPERTY_PRIVATE)
+#undef KESTRAVA_PROPERTY_PRIVATE
+#undef KESTRAVA_MODEL_WRITES_model
+#undef KESTRAVA_MODEL_WRITES_view
+#undef KESTRAVA_VIEW_WRITES_model
+#undef KESTRAVA_VIEW_WRITES_view
+#undef KESTRAVA_PROPERTY_WRITES
     using Batch = NoticeBatch<VudovaModel>;
     using Steps = TaskSteps<VudovaModel>;
 

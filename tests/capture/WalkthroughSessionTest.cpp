@@ -5,6 +5,7 @@
 #include "capture/AutomationEngine.h"
 #include "fakes/FakeHttpServer.h"
 #include "platform/media/AudioFileWriter.h"
+#include "platform/media/FrameReader.h"
 #include "platform/media/MediaInfo.h"
 #include "platform/web/WebWindow.h"
 #include "support/PageFixture.h"
@@ -57,8 +58,8 @@ protected:
         loadSample();
         session.recordWeb();
         ASSERT_EQ(session.phase(), Phase::countdown(3));
-        advance(WalkthroughSession::tick() * 3 + 0.004);
-        ASSERT_EQ(session.phase(), Phase{Phase::Kind::recording});
+        // The take begins once the page draws at its recording scale.
+        ASSERT_TRUE(advanceUntil([this] { return session.phase() == Phase{Phase::Kind::recording}; }, 5));
     }
 
     ~WalkthroughSessionTest() override { window.reset(); }
@@ -161,6 +162,13 @@ TEST_F(WalkthroughSessionTest, WebTakeIsCountedDownTrackedAndHandedOver)
     ASSERT_TRUE(movie.video);
     EXPECT_EQ(movie.video->size, QSize(2880, 1620));
     EXPECT_NEAR(movie.duration, 0.72, 0.02);
+
+    // The first picture is the whole page at the movie's scale, not the page of the screen's scale in a corner.
+    FrameReader frames(take.pictureAsset());
+    const std::optional<QImage> first = frames.frame(0);
+    ASSERT_TRUE(first);
+    for (const QPoint at : {QPoint(2860, 1600), QPoint(2000, 1200), QPoint(1500, 900)})
+        EXPECT_GT(qGray(first->pixel(at)), 200) << at.x() << "," << at.y() << " is the light page";
 }
 
 TEST_F(WalkthroughSessionTest, ShortTakeFallsBackToSetup)
@@ -215,8 +223,7 @@ TEST_P(WalkthroughLabelsTest, ClicksReadTheLabelsOfControlsButNeverPrivateFields
         << session.issue().value_or(QString()).toStdString();
     EXPECT_EQ(session.host(), QStringLiteral("127.0.0.1"));
     session.recordWeb();
-    advance(WalkthroughSession::tick() * 3 + 0.004);
-    ASSERT_EQ(session.phase(), Phase{Phase::Kind::recording});
+    ASSERT_TRUE(advanceUntil([this] { return session.phase() == Phase{Phase::Kind::recording}; }, 5));
 
     std::vector<double> clicks;
     for (const double y : {120, 220, 320, 420, 520, 620}) {
@@ -250,8 +257,7 @@ TEST_F(WalkthroughSessionTest, ALongLabelIsCutBetweenGraphemes)
     ASSERT_TRUE(waitFor([this] { return session.phase() == Phase{Phase::Kind::ready}; }))
         << session.issue().value_or(QString()).toStdString();
     session.recordWeb();
-    advance(WalkthroughSession::tick() * 3 + 0.004);
-    ASSERT_EQ(session.phase(), Phase{Phase::Kind::recording});
+    ASSERT_TRUE(advanceUntil([this] { return session.phase() == Phase{Phase::Kind::recording}; }, 5));
     ASSERT_TRUE(waitFor([this] { return !session.labels().empty(); }));
     EXPECT_EQ(session.labels(), (std::map<double, QString>{{0, QStringLiteral("Teams ") + family.repeated(4)}}));
     session.cancel();

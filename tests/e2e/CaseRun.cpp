@@ -92,6 +92,17 @@ void CaseRun::run(const LoopbackFakes& fakes)
         if (!file.open(QIODevice::WriteOnly) || file.write(wav.data(), qint64(wav.size())) != qint64(wav.size()))
             throw std::runtime_error("cannot write " + file.fileName().toStdString());
     }
+    for (const QJsonValue& value : probes.value(QStringLiteral("speech")).toArray()) {
+        const QJsonObject speech = value.toObject();
+        QProcess espeak;
+        espeak.start(QStringLiteral("espeak-ng"),
+            {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("120"),
+                QStringLiteral("-w"), root.filePath(speech.value(QStringLiteral("file")).toString()),
+                speech.value(QStringLiteral("text")).toString()});
+        if (!espeak.waitForFinished(60000) || espeak.exitStatus() != QProcess::NormalExit || espeak.exitCode() != 0)
+            throw std::runtime_error(
+                "espeak-ng cannot speak " + speech.value(QStringLiteral("file")).toString().toStdString());
+    }
 
     QStringList arguments;
     if (probes.contains(QStringLiteral("arguments"))) {

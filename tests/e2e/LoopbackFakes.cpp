@@ -40,7 +40,8 @@ std::unique_ptr<ElevenLabsFake> stockedElevenLabs()
     return fake;
 }
 
-// The hosted writer's storyboard for the product page, and its answer to "Edit with AI": a new first caption.
+// The hosted writer's storyboard for the product page and for a walkthrough of three scenes of the "Velmora"
+// product, and its answer to "Edit with AI": a new first caption.
 std::unique_ptr<HostedServiceFake> stockedHosted()
 {
     using nlohmann::json;
@@ -54,6 +55,13 @@ std::unique_ptr<HostedServiceFake> stockedHosted()
                     {{"index", 3}, {"caption", "Get paid on time"},
                         {"narration", "Reminders go out before the due date."}, {"evidence", "result"}}})},
         {"closing", "Try Ledgerly today"}, {"template", "rush"}});
+    fake->setVideo("Velmora",
+        {{"description", "Velmora starts a project in two clicks."}, {"opening", ""},
+            {"scenes",
+                json::array({{{"index", 0}, {"caption", "Your dashboard"}, {"narration", "Start on the dashboard."}},
+                    {{"index", 1}, {"caption", "Open a new project"}, {"narration", "Open a new project."}},
+                    {{"index", 2}, {"caption", "Name it and save"}, {"narration", "Name it and save it."}}})},
+            {"closing", ""}, {"template", "stack"}});
     fake->setPlanAnswer(R"({"steps": [{"index": 1, "caption": "Start here"}]})");
     return fake;
 }

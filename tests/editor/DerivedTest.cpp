@@ -1,8 +1,8 @@
 #include "ModelFixture.h"
-
 #include "model/DemoStep.h"
 #include "model/Keychain.h"
 #include "platform/secrets/MemorySecretStore.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -47,18 +47,18 @@ TEST(EditingGate, EachConditionAloneLocksTheScript)
     };
     const std::vector<Case> cases{
         {"idle", [](VudovaModel&) {}, false},
-        {"music composing", [](VudovaModel& m) { m.setMusicOperation(MusicOperation::composing); }, true},
-        {"music importing", [](VudovaModel& m) { m.setMusicOperation(MusicOperation::importing); }, true},
+        {"music composing", [](VudovaModel& m) { seam(m).setMusicOperation(MusicOperation::composing); }, true},
+        {"music importing", [](VudovaModel& m) { seam(m).setMusicOperation(MusicOperation::importing); }, true},
         {"review transcribing",
             [](VudovaModel& m) {
                 auto notes = review();
                 notes->setTranscribing(TranscriptionChoice{});
-                m.setWalkthroughNotes(notes);
+                seam(m).setWalkthroughNotes(notes);
             },
             true},
-        {"review not transcribing", [](VudovaModel& m) { m.setWalkthroughNotes(review()); }, false},
-        {"file status", [](VudovaModel& m) { m.setFileStatus(QStringLiteral("Saving…")); }, true},
-        {"empty progress label", [](VudovaModel& m) { m.setProgressLabel(QString()); }, true},
+        {"review not transcribing", [](VudovaModel& m) { seam(m).setWalkthroughNotes(review()); }, false},
+        {"file status", [](VudovaModel& m) { seam(m).setFileStatus(QStringLiteral("Saving…")); }, true},
+        {"empty progress label", [](VudovaModel& m) { seam(m).setProgressLabel(QString()); }, true},
         {"voice generating", [](VudovaModel& m) { m.setVoiceState(VoiceState::generating({}, 0, 3)); }, true},
         {"voice failed", [](VudovaModel& m) { m.setVoiceState(VoiceState::failed(QStringLiteral("No."))); }, false},
         {"run running", [](VudovaModel& m) { m.setRunState(RunState::running()); }, true},
@@ -86,12 +86,12 @@ TEST(DerivedState, DurationTitleAndAddress)
     DemoScript script = model->script();
     script.url = QUrl(QStringLiteral("https://shop.example.com/pricing"));
     script.steps = {};
-    model->setScript(script);
+    seam(*model).setScript(script);
     EXPECT_EQ(model->duration(), 0.1);
     EXPECT_EQ(model->title(), QStringLiteral("shop.example.com"));
 
     script.steps = {step(3)};
-    model->setScript(script);
+    seam(*model).setScript(script);
     EXPECT_EQ(model->duration(), 3);
 
     model->setUrlText(QStringLiteral("  https://shop.example.com/pricing\n"));
@@ -100,15 +100,15 @@ TEST(DerivedState, DurationTitleAndAddress)
     EXPECT_TRUE(model->addressChanged());
 
     script.capture = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Mail"), std::nullopt};
-    model->setScript(script);
+    seam(*model).setScript(script);
     EXPECT_EQ(model->title(), QStringLiteral("Mail"));
-    model->setFileURL(QUrl::fromLocalFile(QStringLiteral("/home/me/Launch film.kestrava")));
+    seam(*model).setFileURL(QUrl::fromLocalFile(QStringLiteral("/home/me/Launch film.kestrava")));
     EXPECT_EQ(model->title(), QStringLiteral("Launch film"));
 
     script.capture.reset();
     script.url = QUrl(QStringLiteral("file:///tmp/page.html"));
-    model->setFileURL(std::nullopt);
-    model->setScript(script);
+    seam(*model).setFileURL(std::nullopt);
+    seam(*model).setScript(script);
     EXPECT_EQ(model->title(), QStringLiteral("Untitled video"));
 }
 
@@ -116,11 +116,11 @@ TEST(DerivedState, RecordingAspectMismatch)
 {
     ModelFixture model;
     EXPECT_FALSE(model->recordingAspectMismatch());
-    model->setRecording(recordingAt({1440, 810}));
+    seam(*model).setRecording(recordingAt({1440, 810}));
     EXPECT_FALSE(model->recordingAspectMismatch());
     DemoScript script = model->script();
     script.aspectRatio = AspectRatio::portrait;
-    model->setScript(script);
+    seam(*model).setScript(script);
     EXPECT_TRUE(model->recordingAspectMismatch());
 }
 
@@ -173,8 +173,8 @@ TEST(DerivedState, PlannerModelFollowsTheSourceAndTheAccount)
 TEST(DerivedState, FailedStepsCountOverTheWholeMap)
 {
     ModelFixture model;
-    model->setStepStatus({{QUuid::createUuid(), StepStatus::failed("Gone.")}, {model->script().steps[0].id, StepStatus::done()},
-        {model->script().steps[1].id, StepStatus::failed("No.")}});
+    seam(*model).setStepStatus({{QUuid::createUuid(), StepStatus::failed("Gone.")},
+        {model->script().steps[0].id, StepStatus::done()}, {model->script().steps[1].id, StepStatus::failed("No.")}});
     EXPECT_EQ(model->failedStepCount(), 2);
 }
 
@@ -227,28 +227,29 @@ TEST(DerivedState, TheFirstCutIsCurrentOnlyWhileItMatchesTheDocument)
             [](VudovaModel& m) {
                 DemoScript script = m.script();
                 script.steps[0].caption = QStringLiteral("Other");
-                m.setScript(script);
+                seam(m).setScript(script);
             },
             false},
         {"the music muted",
             [](VudovaModel& m) {
                 MusicTrack music = *m.music();
                 music.info.volume = 0;
-                m.setMusicTrack(music);
+                seam(m).setMusicTrack(music);
             },
             false},
-        {"the watermark switched", [&](VudovaModel& m) { withSettings(m, [](VudovaSettings& s) { s.watermark = true; }); },
-            false},
-        {"the recording dropped", [](VudovaModel& m) { m.setRecording(std::nullopt); }, false},
-        {"the zoom regions changed", [](VudovaModel& m) { m.setRegions({}); }, false},
+        {"the watermark switched",
+            [&](VudovaModel& m) { withSettings(m, [](VudovaSettings& s) { s.watermark = true; }); }, false},
+        {"the recording dropped", [](VudovaModel& m) { seam(m).setRecording(std::nullopt); }, false},
+        {"the zoom regions changed", [](VudovaModel& m) { seam(m).setRegions({}); }, false},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
         ModelFixture model;
-        model->setRecording(recordingAt({1440, 810}));
-        model->setMusicTrack(MusicTrack{{}, QUrl::fromLocalFile("/tmp/bed.mp3"), Scratch::Media("/tmp/bed.mp3"), {}});
+        seam(*model).setRecording(recordingAt({1440, 810}));
+        seam(*model).setMusicTrack(
+            MusicTrack{{}, QUrl::fromLocalFile("/tmp/bed.mp3"), Scratch::Media("/tmp/bed.mp3"), {}});
         const QUrl cut = QUrl::fromLocalFile(QStringLiteral("/tmp/cut.mp4"));
-        model->setDraft(FirstCut{cut, *model->recording(), model->script(), model->settings(), model->regions(),
+        seam(*model).setDraft(FirstCut{cut, *model->recording(), model->script(), model->settings(), model->regions(),
             model->voiceCues(), model->activeMusic(), model->settings().watermark, Scratch::Media("/tmp/cut.mp4")});
         item.change(*model);
         EXPECT_EQ(model->firstCutURL(), item.current ? std::optional(cut) : std::nullopt);

@@ -1,10 +1,10 @@
 #include "ModelFixture.h"
-
 #include "ai/AITesting.h"
 #include "fakes/OpenAICompatibleFake.h"
 #include "model/Keychain.h"
 #include "platform/secrets/MemorySecretStore.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/StepOf.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ TEST_F(Effects, AddsWhereThereIsRoomAndTakesExactlyThoseBack)
     EXPECT_NE(fake.lastChatBody().dump().find("Badge every step"), std::string::npos);
 
     // An effect added by hand on a backed-up scene goes with the rest of its list.
-    model->editScript([](DemoScript& script) { script.steps[2].effects.push_back(StepEffect{}); });
+    seam(*model).editScript([](DemoScript& script) { script.steps[2].effects.push_back(StepEffect{}); });
     model->undoEffects();
     EXPECT_EQ(model->script(), before);
     EXPECT_EQ(model->history().undoName(), u"Remove Effects"_s);
@@ -121,7 +121,7 @@ TEST_F(Effects, TheNoticeCountsWhatWasAdded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.notice.toStdString());
-        model->setScript(before);
+        seam(*model).setScript(before);
         const bool couldUndo = model->history().canUndo();
         const auto undoName = model->history().undoName();
         fake.reply(OpenAICompatibleFake::completion(effectsAnswer(c.proposed)));

@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 #include "platform/media/MediaFixtures.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ void threeScenes(VudovaModel& model)
         step.duration = length;
         script.steps.push_back(step);
     }
-    model.setScript(script);
+    seam(model).setScript(script);
 }
 
 DirectedCut directionFor(const DemoScript& script)
@@ -128,7 +129,7 @@ TEST(FilmEditing, TheFlatLookKeepsTheStyleAndANewTemplateDropsTheDirection)
     EXPECT_FALSE(model->activeFilm()->openOnResult);
     EXPECT_EQ(model->activeFilm()->intensity, 0.4);
 
-    model->setFileStatus(QStringLiteral("Saving project…"));
+    seam(*model).setFileStatus(QStringLiteral("Saving project…"));
     model->chooseTemplate(T::whip);
     EXPECT_EQ(model->activeFilm()->filmTemplate, T::orbit);
 }
@@ -232,7 +233,7 @@ TEST(FilmEditing, TheResultFrameFollowsThePlayhead)
         model->useResultFrame();
         EXPECT_FALSE(model->history().canUndo());
         model->chooseTemplate(T::orbit);
-        model->setPlayhead(c.playhead);
+        seam(*model).setPlayhead(c.playhead);
         model->useResultFrame();
         const FilmStyle style = *model->activeFilm();
         EXPECT_EQ(style.hero, model->script().steps[std::size_t(c.step)].id);
@@ -251,7 +252,7 @@ TEST(FilmEditing, TheResultFrameFollowsThePlayhead)
     DemoStep only;
     only.duration = 0.005;
     script.steps.push_back(only);
-    model->setScript(script);
+    seam(*model).setScript(script);
     model->chooseTemplate(T::impact);
     model->seek(0.1);
     model->useResultFrame();
@@ -269,7 +270,7 @@ TEST(FilmEditing, InstallingAStyleDropsTheFirstCutAndStopsItsRender)
     take.rawURL = QUrl::fromLocalFile(movie);
     take.duration = model->script().totalDuration();
     take.viewport = {320, 240};
-    model->setRecording(take);
+    seam(*model).setRecording(take);
     model->setMode(EditorMode::live);
     model->setExportState(ExportState::done(QUrl::fromLocalFile(dir.file(QStringLiteral("old.mp4")))));
     model->renderFirstCut();

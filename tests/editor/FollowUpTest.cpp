@@ -1,6 +1,6 @@
 #include "ModelFixture.h"
-
 #include "model/SampleProject.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +46,10 @@ TEST(ScriptChanged, KeepsThePlayheadAndSelectionInsideTheScript)
     for (const Case item : {Case{12, 8, 2}, Case{3, 3, 1}}) {
         SCOPED_TRACE(item.playhead);
         ModelFixture model;
-        model->setPlayhead(item.playhead);
+        seam(*model).setPlayhead(item.playhead);
         const DemoScript script = scriptOf({stepOf(StepAction::Wait{2}, 2), stepOf(StepAction::Wait{2}, 2),
             stepOf(StepAction::Wait{4}, 4)});
-        model->setScript(script);
+        seam(*model).setScript(script);
         model->scriptChanged();
         EXPECT_EQ(model->playhead(), item.expected);
         EXPECT_EQ(model->selectedStepID(), script.steps[item.selected].id);
@@ -62,8 +62,8 @@ TEST(ScriptChanged, DropsTheRecordingOrphanClipsAndHandPlacedRegions)
     const DemoScript script = scriptOf({stepOf(StepAction::Wait{4}, 4), stepOf(StepAction::Click{QStringLiteral("#go")}, 2)});
     const QUuid kept = script.steps[0].id;
     const QUuid gone = QUuid::createUuid();
-    model->setScript(script);
-    model->setVoice({{kept, clipFor(kept, gone)}, {gone, clipFor(gone)}});
+    seam(*model).setScript(script);
+    seam(*model).setVoice({{kept, clipFor(kept, gone)}, {gone, clipFor(gone)}});
     ZoomRegion framed;
     framed.stepID = script.steps[1].id;
     framed.start = 4;
@@ -71,17 +71,17 @@ TEST(ScriptChanged, DropsTheRecordingOrphanClipsAndHandPlacedRegions)
     framed.scale = 3;
     framed.focus = {0.2, 0.2};
     framed.manualFocus = true;
-    model->setRegions({framed});
+    seam(*model).setRegions({framed});
     Recording recording;
     recording.rawURL = QUrl::fromLocalFile("/tmp/take.mp4");
-    model->setRecording(recording);
+    seam(*model).setRecording(recording);
     VudovaSettings settings = model->settings();
     settings.useMicrophone = true;
     model->setSettings(settings);
     model->setMode(VudovaModel::Mode::review);
-    model->setStepStatus({{kept, StepStatus::done()}});
+    seam(*model).setStepStatus({{kept, StepStatus::done()}});
     model->setRunState(RunState::failed(QStringLiteral("No.")));
-    model->setEffectNotice(QStringLiteral("Added 2 effects."));
+    seam(*model).setEffectNotice(QStringLiteral("Added 2 effects."));
 
     model->scriptChanged();
 
@@ -105,8 +105,8 @@ TEST(ScriptChanged, AnEmptyScriptLeavesNothingSelected)
 {
     ModelFixture model;
     const QUuid step = model->script().steps[0].id;
-    model->setVoice({{step, clipFor(step)}});
-    model->setScript(scriptOf({}));
+    seam(*model).setVoice({{step, clipFor(step)}});
+    seam(*model).setScript(scriptOf({}));
     model->scriptChanged();
     EXPECT_TRUE(model->regions().empty());
     EXPECT_TRUE(model->voice().empty());
@@ -117,7 +117,7 @@ TEST(ScriptChanged, AnEmptyScriptLeavesNothingSelected)
 TEST(ScriptChanged, NotifiesNoPlayheadReaderWhenThePlayheadStaysInside)
 {
     ModelFixture model;
-    model->setPlayhead(1);
+    seam(*model).setPlayhead(1);
     ChangeLog log(*model);
     model->scriptChanged();
     EXPECT_EQ(log.count(EditorProperty::playhead), 0);

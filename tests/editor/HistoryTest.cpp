@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "support/ModelSeam.h"
 
 #include <QFile>
 
@@ -98,10 +99,10 @@ TEST(UndoHistory, IsRefusedWhileTheScriptIsLocked)
 {
     ModelFixture model;
     edit(*model, QStringLiteral("typed"), std::nullopt);
-    model->setProgressLabel(QStringLiteral("Reading website…"));
+    seam(*model).setProgressLabel(QStringLiteral("Reading website…"));
     model->performHistory(false);
     EXPECT_EQ(model->prompt(), QStringLiteral("typed"));
-    model->setProgressLabel(std::nullopt);
+    seam(*model).setProgressLabel(std::nullopt);
     model->performHistory(false);
     EXPECT_EQ(model->prompt(), VudovaModel::sampleScenario);
 }
@@ -122,39 +123,39 @@ TEST(UndoHistory, UndoAndRedoRestoreEveryFieldOfTheSnapshot)
     ExportSettings output;
     output.format = ExportSettings::Format::gif;
 
-    m.setRecording(take("/tmp/first.mp4"));
-    m.setVoice({{first, clip}});
+    seam(m).setRecording(take("/tmp/first.mp4"));
+    seam(m).setVoice({{first, clip}});
     m.setMusic(music);
-    m.setStepStatus({{first, StepStatus::done()}});
+    seam(m).setStepStatus({{first, StepStatus::done()}});
     m.setMode(VudovaModel::Mode::review);
     m.setSettings(look);
     m.setExportSettings(output);
     m.setIntent(VideoIntent::tour);
     m.setLanguage(VideoLanguage::de);
-    m.setNeedsPageLoad(true);
+    seam(m).setNeedsPageLoad(true);
     m.setVoiceState(VoiceState::failed(QStringLiteral("No voice.")));
-    m.setVideoNotice(QStringLiteral("Made with the page headings."));
+    seam(m).setVideoNotice(QStringLiteral("Made with the page headings."));
     m.seek(4);
     const VudovaModel::Revision before = m.captureRevision();
 
     m.remember(QStringLiteral("Edit with AI"));
     DemoScript script = m.script();
     script.steps[0].caption = QStringLiteral("Changed");
-    m.setScript(script);
+    seam(m).setScript(script);
     m.setPrompt(QStringLiteral("Another scenario"));
-    m.setRegions({});
-    m.setVoice({});
+    seam(m).setRegions({});
+    seam(m).setVoice({});
     m.setMusic(std::nullopt);
-    m.setRecording(take("/tmp/second.mp4"));
-    m.setStepStatus({{second, StepStatus::failed("No.")}});
+    seam(m).setRecording(take("/tmp/second.mp4"));
+    seam(m).setStepStatus({{second, StepStatus::failed("No.")}});
     m.setMode(VudovaModel::Mode::live);
     m.setSettings({});
     m.setExportSettings({});
     m.setIntent(VideoIntent::launch);
     m.setLanguage(VideoLanguage::fr);
-    m.setNeedsPageLoad(false);
+    seam(m).setNeedsPageLoad(false);
     m.setVoiceState(VoiceState::idle());
-    m.setVideoNotice(std::nullopt);
+    seam(m).setVideoNotice(std::nullopt);
     m.seek(9);
     const VudovaModel::Revision after = m.captureRevision();
 
@@ -212,12 +213,12 @@ TEST(UndoHistory, UndoAcrossANewDocumentBringsBackItsIdentity)
 {
     ModelFixture model;
     const QUuid original = model->documentID();
-    model->setFileURL(QUrl::fromLocalFile("/tmp/old.kestrava"));
-    model->setSavedProject(model->project());
+    seam(*model).setFileURL(QUrl::fromLocalFile("/tmp/old.kestrava"));
+    seam(*model).setSavedProject(model->project());
     model->remember(QStringLiteral("Create Video"));
-    model->setDocumentID(QUuid::createUuid());
-    model->setFileURL(std::nullopt);
-    model->setSavedProject(std::nullopt);
+    seam(*model).setDocumentID(QUuid::createUuid());
+    seam(*model).setFileURL(std::nullopt);
+    seam(*model).setSavedProject(std::nullopt);
 
     model->performHistory(false);
     EXPECT_EQ(model->documentID(), original);
@@ -232,7 +233,7 @@ TEST(UndoHistory, UndoOfALoadedWebsiteReloadsThePreviousPage)
     DemoScript page = model->script();
     page.url = QUrl(QStringLiteral("https://example.com/"));
     page.steps.resize(1);
-    model->setScript(page);
+    seam(*model).setScript(page);
     model->setUrlText(page.url.toString());
 
     model->performHistory(false);
@@ -250,7 +251,7 @@ TEST(UndoHistory, UndoOfALoadedWebsiteReloadsThePreviousPage)
 TEST(UndoHistory, RollbackRestoresTheCapturedStateOnce)
 {
     ModelFixture model;
-    model->setBeforeCapture(model->captureRevision());
+    seam(*model).setBeforeCapture(model->captureRevision());
     model->setPrompt(QStringLiteral("During the run"));
     model->rollbackCapture();
     EXPECT_EQ(model->prompt(), VudovaModel::sampleScenario);
@@ -270,7 +271,7 @@ TEST(UndoHistory, SnapshotsShareTheMediaFilesTheyHold)
     }
     Recording recording = take(file);
     recording.media = Scratch::Media(file);
-    model->setRecording(recording);
+    seam(*model).setRecording(recording);
     recording = {};
     model->remember(QStringLiteral("Record Again"));
     model->discardRecording();
@@ -286,14 +287,14 @@ TEST(UndoHistory, RestoresTheWalkthroughReviewAndTheFirstCut)
     ModelFixture model;
     DemoScript script = model->script();
     script.capture = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Mail"), QUuid::createUuid()};
-    model->setScript(script);
+    seam(*model).setScript(script);
     auto review = std::make_shared<WalkthroughReview>(*script.capture, std::vector<WalkthroughCue>{}, VideoLanguage::de);
     review->setProduct(QStringLiteral("Acme Mail"));
-    model->setWalkthroughNotes(review);
-    model->setShowsWalkthroughNotes(true);
-    model->setRecording(take("/tmp/walk.mp4"));
+    seam(*model).setWalkthroughNotes(review);
+    seam(*model).setShowsWalkthroughNotes(true);
+    seam(*model).setRecording(take("/tmp/walk.mp4"));
     const QUrl cut = QUrl::fromLocalFile(QStringLiteral("/tmp/cut.mp4"));
-    model->setDraft(FirstCut{cut, *model->recording(), model->script(), model->settings(), model->regions(), {},
+    seam(*model).setDraft(FirstCut{cut, *model->recording(), model->script(), model->settings(), model->regions(), {},
         std::nullopt, false, Scratch::Media("/tmp/cut.mp4")});
 
     model->remember(QStringLiteral("Write Walkthrough"));

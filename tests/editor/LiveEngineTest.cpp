@@ -1,5 +1,6 @@
 #include "capture/WalkthroughSession.h"
 #include "editor/VudovaModel.h"
+#include "support/ModelSeam.h"
 
 #include <QTest>
 
@@ -20,11 +21,11 @@ TEST(LiveEngine, AnOpenWalkthroughSessionLocksTheScript)
 {
     VudovaModel model(SpeechClient{}, MusicClient{});
     EXPECT_FALSE(model.scriptLocked());
-    model.setWalkthrough(std::make_shared<WalkthroughSession>(QStringLiteral("vudova://sample")));
+    seam(model).setWalkthrough(std::make_shared<WalkthroughSession>(QStringLiteral("vudova://sample")));
     EXPECT_TRUE(model.scriptLocked());
     model.loadProjectWebsite();
     EXPECT_EQ(model.loadState().kind, PageLoadState::Kind::idle);
-    model.setWalkthrough(nullptr);
+    seam(model).setWalkthrough(nullptr);
     EXPECT_FALSE(model.scriptLocked());
 }
 

@@ -1,8 +1,8 @@
 #include "VoiceFixture.h"
-
 #include "capture/WalkthroughReview.h"
 #include "platform/audio/MoviePlayer.h"
 #include "platform/media/MediaFixtures.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +31,14 @@ protected:
         script.url = QUrl(QStringLiteral("vudova://capture"));
         script.capture = CaptureSource{};
         script.steps = {narratedStep(QStringLiteral("Open the page."), 3.0), narratedStep(QStringLiteral("Wait."), 4.0)};
-        model->setScript(script);
+        seam(*model).setScript(script);
         VoiceClips clips;
         for (const auto& [index, pace] : {std::pair{0, VoiceClip::Pace{3.0, 2.0}}, std::pair{1, VoiceClip::Pace{4.0, 3.0}}}) {
             VoiceClip clip = currentClip(script.steps[std::size_t(index)], 1.5);
             clip.pace = pace;
             clips.emplace(clip.stepID, clip);
         }
-        model->setVoice(clips);
+        seam(*model).setVoice(clips);
 
         Recording take;
         take.rawURL = QUrl::fromLocalFile(movie_);
@@ -50,7 +50,7 @@ protected:
         voice.words = {{QStringLiteral("Open"), 0.5, 1.0}, {QStringLiteral("page"), 1.2, 2.0},
             {QStringLiteral("Waiting"), 3.5, 5.0}};
         take.microphone = voice;
-        model->setRecording(take);
+        seam(*model).setRecording(take);
         model->setMode(EditorMode::review);
         VudovaSettings settings = model->settings();
         settings.useMicrophone = true;
@@ -69,8 +69,8 @@ protected:
             time += step.duration;
         }
         auto review = std::make_shared<WalkthroughReview>(*script.capture, cues, VideoLanguage::match);
-        model->setWalkthroughNotes(review);
-        model->setShowsWalkthroughNotes(true);
+        seam(*model).setWalkthroughNotes(review);
+        seam(*model).setShowsWalkthroughNotes(true);
         review->syncSpeech(model->recording(), model->script());
         return review;
     }
@@ -111,7 +111,7 @@ TEST_F(MicrophoneEdits, SwitchingTracksSwapsPacedLengthsAndBack)
     EXPECT_TRUE(model->recording().has_value());
 
     // A scene retimed by hand keeps its length on the way back.
-    model->editScript([](DemoScript& edited) { edited.steps[0].duration = 2.4; });
+    seam(*model).editScript([](DemoScript& edited) { edited.steps[0].duration = 2.4; });
     model->chooseMicrophone(true);
     EXPECT_EQ(lengths(), (std::vector<double>{2.4, 4.0}));
     EXPECT_EQ(std::get<StepAction::Wait>(model->script().steps[1].action.value).seconds, 4.0);
@@ -127,13 +127,13 @@ TEST_F(MicrophoneEdits, SwitchingTracksSwapsPacedLengthsAndBack)
 
 TEST_F(MicrophoneEdits, NoVoiceOverToSwitchToOrNoTake)
 {
-    model->setVoice({});
+    seam(*model).setVoice({});
     const auto start = model->history().undoCount();
     model->chooseMicrophone(false);
     EXPECT_TRUE(model->settings().useMicrophone);
     EXPECT_EQ(model->history().undoCount(), start);
 
-    model->editRecording([](std::optional<Recording>& take) { take->microphone.reset(); });
+    seam(*model).editRecording([](std::optional<Recording>& take) { take->microphone.reset(); });
     model->removeMicrophone();
     model->clearTranscript();
     EXPECT_EQ(model->history().undoCount(), start);
@@ -166,9 +166,9 @@ TEST_F(MicrophoneEdits, TranscriptCorrectionsAndClearing)
     // The text a cue already has, an unknown scene, or a hidden review: nothing.
     model->correctTranscript(first, QStringLiteral("Open page"));
     model->correctTranscript(QUuid::createUuid(), QStringLiteral("Other"));
-    model->setShowsWalkthroughNotes(false);
+    seam(*model).setShowsWalkthroughNotes(false);
     model->correctTranscript(first, QStringLiteral("Hidden"));
-    model->setShowsWalkthroughNotes(true);
+    seam(*model).setShowsWalkthroughNotes(true);
     EXPECT_EQ(model->history().undoCount(), start);
 
     // Typing into one scene merges; the text is cut to 700 characters.
@@ -194,7 +194,7 @@ TEST_F(MicrophoneEdits, TranscriptCorrectionsAndClearing)
 
 TEST_F(MicrophoneEdits, TheMicrophoneNarratesSoGeneratedLinesNeitherConflictNorPause)
 {
-    model->editVoice([](VoiceClips& clips) {
+    seam(*model).editVoice([](VoiceClips& clips) {
         for (auto& [id, clip] : clips) {
             clip.duration = 6;
             clip.offset = 0.8;
@@ -216,7 +216,7 @@ TEST_F(MicrophoneEdits, TighteningCutsTheTakeAsOneUndoStep)
     const Recording take = *model->recording();
     const VoiceClips clips = model->voice();
     const ZoomRegions regions = model->regions();
-    model->setPlayhead(4.0);
+    seam(*model).setPlayhead(4.0);
 
     model->tightenVoice();
     EXPECT_EQ(model->voiceState(), VoiceState::generating(script.steps[0].id, 0, 0));
@@ -242,7 +242,8 @@ TEST_F(MicrophoneEdits, ATakeWithoutLongPausesIsLeftAlone)
     // Speech over the whole take: nothing to cut.
     const QString busy = dir_->write(QStringLiteral("busy.wav"),
         QByteArray::fromStdString(wavFile(burstSamples(7.0, {{0.0, 7.0}}), 44100)));
-    model->editRecording([&](std::optional<Recording>& take) { take->microphone->url = QUrl::fromLocalFile(busy); });
+    seam(*model).editRecording(
+        [&](std::optional<Recording>& take) { take->microphone->url = QUrl::fromLocalFile(busy); });
     const auto start = model->history().undoCount();
     model->tightenVoice();
     ASSERT_TRUE(model.settled());

@@ -1,4 +1,5 @@
 #include "RecordedProject.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ struct NumbersProject : RecordedProject {
         model->editEffects(step(0), [this](std::vector<StepEffect>& effects) { effects.push_back(effect); });
         MusicTrack track{{}, {}, Scratch::Media(QStringLiteral("/elsewhere/bed.mp3")), {}};
         track.info.volume = 0.4;
-        model->setMusicTrack(track);
+        seam(*model).setMusicTrack(track);
         model->seek(1);
     }
 
@@ -49,7 +50,7 @@ std::vector<EntryPoint> entryPoints()
 {
     return {
         {"seek", [](NumbersProject& p, double value) { p->seek(value); }},
-        {"playhead", [](NumbersProject& p, double value) { p->setPlayhead(value); }},
+        {"playhead", [](NumbersProject& p, double value) { seam(*p).setPlayhead(value); }},
         {"timeline zoom", [](NumbersProject& p, double value) { p->setTimelineZoom(value); }},
         style<StyleField::autoZoomScale>("auto zoom"),
         style<StyleField::springSpeed>("spring speed"),

@@ -2,6 +2,7 @@
 #include "ModelFixture.h"
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/MediaInfo.h"
+#include "support/ModelSeam.h"
 #include "support/StepOf.h"
 #include "support/TempDir.h"
 
@@ -67,13 +68,13 @@ protected:
         DemoScript script;
         script.url = QUrl(QStringLiteral("https://example.com"));
         script.steps = {stepOf(StepAction::Wait{seconds}, seconds)};
-        model->setScript(script);
+        seam(*model).setScript(script);
         Recording take;
         take.rawURL = QUrl::fromLocalFile(movie_);
         take.duration = seconds;
         take.viewport = QSizeF(1440, 810);
         take.slices = Recording::impliedSlices(script);
-        model->setRecording(take);
+        seam(*model).setRecording(take);
         MusicTrack::Info info;
         info.title = QStringLiteral("Tone");
         info.fileExtension = QStringLiteral("m4a");
@@ -84,8 +85,8 @@ protected:
     // The current state as a rendered first cut whose movie is `file`.
     void cutTo(const QString& file)
     {
-        model->setDraft(FirstCut{QUrl::fromLocalFile(file), *model->recording(), model->script(), model->settings(),
-            model->regions(), model->voiceCues(), model->activeMusic(), model->settings().watermark,
+        seam(*model).setDraft(FirstCut{QUrl::fromLocalFile(file), *model->recording(), model->script(),
+            model->settings(), model->regions(), model->voiceCues(), model->activeMusic(), model->settings().watermark,
             Scratch::Media(file)});
         ASSERT_TRUE(model->firstCutURL());
     }
@@ -136,7 +137,7 @@ TEST_F(MovieExportTest, RendersEachPresetAndShape)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model->editScript([&](DemoScript& script) { script.aspectRatio = c.aspect; });
+        seam(*model).editScript([&](DemoScript& script) { script.aspectRatio = c.aspect; });
         model->setExportSettings(c.settings);
         const bool gif = c.settings.format == Format::gif && !c.quick;
         const QString path = exported(QString::fromLatin1(c.name) + (gif ? ".gif" : ".mp4"), c.quick);
@@ -177,12 +178,12 @@ TEST_F(MovieExportTest, AnExportThatCannotStartDoesNothing)
     EXPECT_EQ(model->exportState(), ExportState::exporting(0.5));
 
     model->setExportState(ExportState::idle());
-    model->setFileStatus(QStringLiteral("Saving project…"));
+    seam(*model).setFileStatus(QStringLiteral("Saving project…"));
     model->exportTo(QUrl::fromLocalFile(out_.file(QStringLiteral("b.mp4"))), false);
     EXPECT_EQ(model->exportState(), ExportState::idle());
 
-    model->setFileStatus(std::nullopt);
-    model->setRecording(std::nullopt);
+    seam(*model).setFileStatus(std::nullopt);
+    seam(*model).setRecording(std::nullopt);
     model->exportTo(QUrl::fromLocalFile(out_.file(QStringLiteral("c.mp4"))), false);
     EXPECT_EQ(model->exportState(), ExportState::idle());
     EXPECT_TRUE(QDir(out_.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));

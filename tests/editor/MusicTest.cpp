@@ -6,6 +6,7 @@
 #include "platform/audio/AudioPlayer.h"
 #include "support/AwaitResult.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ struct MusicFixture {
             step.duration = 2;
             script.steps.push_back(step);
         }
-        model().setScript(script);
+        seam(model()).setScript(script);
     }
 
     VudovaModel& model() { return *fixture; }
@@ -163,7 +164,7 @@ TEST(Music, FailuresLeaveTheTrackAndSayWhy)
         SCOPED_TRACE(c.name);
         MusicFixture f(c.key ? std::optional(QString::fromLatin1(ElevenLabsFake::key)) : std::nullopt);
         const MusicTrack kept = unread();
-        f.model().setMusicTrack(kept);
+        seam(f.model()).setMusicTrack(kept);
         if (c.answer)
             f.service.server().on("POST", "/v1/music", *c.answer);
         f.model().setMusicBrief(c.brief);
@@ -309,7 +310,7 @@ TEST(Music, LevelEditsClampAndADragIsOneStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         MusicFixture f;
-        f.model().setMusicTrack(unread());
+        seam(f.model()).setMusicTrack(unread());
         f.model().setMusicLevel(c.level);
         EXPECT_DOUBLE_EQ(f.model().music()->info.volume, c.expected);
         EXPECT_EQ(f.model().history().canUndo(), c.recorded);
@@ -319,7 +320,7 @@ TEST(Music, LevelEditsClampAndADragIsOneStep)
     }
 
     MusicFixture f;
-    f.model().setMusicTrack(unread());
+    seam(f.model()).setMusicTrack(unread());
     for (int i = 1; i <= 10; ++i) {
         f.model().setMusicLevel(0.26 + i * 0.05);
         f.fixture.clock.advance(0.5);
@@ -333,7 +334,7 @@ TEST(Music, LevelEditsClampAndADragIsOneStep)
     EXPECT_DOUBLE_EQ(f.model().music()->info.volume, 0.26);
     EXPECT_FALSE(f.model().history().canUndo());
 
-    f.model().setMusicTrack(std::nullopt);
+    seam(f.model()).setMusicTrack(std::nullopt);
     f.model().setMusicLevel(0.4);
     EXPECT_FALSE(f.model().music());
 }
@@ -343,7 +344,7 @@ TEST(Music, SwitchingDuckingAndRemoving)
     MusicFixture f;
     TempDir dir;
     const QString song = encoded(dir, QStringLiteral("song.wav"), {"-c:a", "pcm_s16le"}, 6);
-    f.model().setMusicTrack(MusicTrack::importFile(song));
+    seam(f.model()).setMusicTrack(MusicTrack::importFile(song));
 
     // Ducking pauses running playback and starts it again.
     f.model().play();
@@ -380,7 +381,7 @@ TEST(Music, SwitchingDuckingAndRemoving)
     EXPECT_FALSE(f.model().music()->info.enabled);
 
     // Nothing to change, or a locked script: no step.
-    f.model().setFileStatus(QStringLiteral("Saving project…"));
+    seam(f.model()).setFileStatus(QStringLiteral("Saving project…"));
     const std::size_t steps = f.model().history().undoCount();
     f.model().toggleMusic(false);
     f.model().removeMusic();

@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +75,9 @@ TEST(Notices, PlayheadMovesAreHeardAtOnceAndOnlyTheSplitIsReadAgain)
     QObject context;
     QObject::connect(&*model, &VudovaModel::playheadMoved, &context, [&](double t) { heard.push_back(t); });
     ChangeLog log(*model);
-    model->setPlayhead(0.5);
-    model->setPlayhead(0.5);
-    model->setPlayhead(0.7);
+    seam(*model).setPlayhead(0.5);
+    seam(*model).setPlayhead(0.5);
+    seam(*model).setPlayhead(0.7);
     EXPECT_EQ(heard, (std::vector<double>{0.5, 0.7}));
     ASSERT_EQ(log.total(), 2u);
     EXPECT_EQ(log.notices()[0], EditorChanges({EditorProperty::playhead}));

@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -48,18 +49,18 @@ TEST(PlayheadObserver, SelectionAndFramingFollowThePlayhead)
         SCOPED_TRACE(item.name);
         ModelFixture model;
         const DemoScript script = fourScenes();
-        model->setScript(script);
+        seam(*model).setScript(script);
         ZoomRegion region;
         region.stepID = script.steps[1].id;
         region.start = 2;
         region.end = 4;
-        model->setRegions({region});
-        model->setPlayhead(2.5);
+        seam(*model).setRegions({region});
+        seam(*model).setPlayhead(2.5);
         const QUuid effect = QUuid::createUuid();
         model->setActiveEffectID(effect);
         model->setFramingRegionID(region.id);
 
-        model->setPlayhead(item.time);
+        seam(*model).setPlayhead(item.time);
 
         EXPECT_EQ(model->selectedStepID(), script.steps[std::size_t(item.selected)].id);
         EXPECT_EQ(model->activeEffectID(), item.keepsEffect ? std::optional(effect) : std::nullopt);
@@ -73,8 +74,8 @@ TEST(PlayheadObserver, FramingOfADeletedRegionStaysAndAnEmptyScriptSelectsNothin
     const QUuid missing = QUuid::createUuid();
     model->setFramingRegionID(missing);
     model->setActiveEffectID(QUuid::createUuid());
-    model->setScript(DemoScript{});
-    model->setPlayhead(5);
+    seam(*model).setScript(DemoScript{});
+    seam(*model).setPlayhead(5);
     EXPECT_EQ(model->framingRegionID(), missing);
     EXPECT_EQ(model->selectedStepID(), std::nullopt);
     EXPECT_EQ(model->activeEffectID(), std::nullopt);
@@ -85,12 +86,12 @@ TEST(RecordingObserver, ANewMovieClearsTheDirectorNotice)
     ModelFixture model;
     Recording take;
     take.rawURL = QUrl::fromLocalFile("/tmp/take.mp4");
-    model->setRecording(take);
+    seam(*model).setRecording(take);
     model->setDirectorIssue(QStringLiteral("The director could not choose shots."));
     take.duration = 9;
-    model->setRecording(take);
+    seam(*model).setRecording(take);
     EXPECT_TRUE(model->directorIssue().has_value());
-    model->setRecording(std::nullopt);
+    seam(*model).setRecording(std::nullopt);
     EXPECT_EQ(model->directorIssue(), std::nullopt);
 }
 
@@ -99,23 +100,23 @@ TEST(ScriptObserver, ReordersRealignTheReviewAndCaptionEditsDoNot)
     ModelFixture model;
     DemoScript script = fourScenes();
     script.capture = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Mail"), QUuid::createUuid()};
-    model->setScript(script);
+    seam(*model).setScript(script);
     auto review = std::make_shared<WalkthroughReview>(*script.capture, std::vector<WalkthroughCue>{}, VideoLanguage::match);
-    model->setWalkthroughNotes(review);
+    seam(*model).setWalkthroughNotes(review);
 
     script.steps[0].caption = QStringLiteral("Inbox");
-    model->setScript(script);
+    seam(*model).setScript(script);
     EXPECT_TRUE(review->cues().empty());
 
     std::swap(script.steps[0], script.steps[3]);
-    model->setScript(script);
+    seam(*model).setScript(script);
     ASSERT_EQ(review->cues().size(), script.steps.size());
     EXPECT_EQ(review->cues().front().id, script.steps[0].id);
 
     DemoScript web = fourScenes();
     auto other = std::make_shared<WalkthroughReview>(*script.capture, std::vector<WalkthroughCue>{}, VideoLanguage::match);
-    model->setWalkthroughNotes(other);
-    model->setScript(web);
+    seam(*model).setWalkthroughNotes(other);
+    seam(*model).setScript(web);
     EXPECT_TRUE(other->cues().empty());
 }
 
@@ -123,13 +124,13 @@ TEST(PanelCommands, SelectStepSeeksToTheSceneStart)
 {
     ModelFixture model;
     const DemoScript script = fourScenes();
-    model->setScript(script);
+    seam(*model).setScript(script);
 
     model->selectStep(script.steps[2].id);
     EXPECT_EQ(model->playhead(), 4);
     EXPECT_EQ(model->selectedStepID(), script.steps[3].id);
 
-    model->setIsPlaying(true);
+    seam(*model).setIsPlaying(true);
     model->selectStep(QUuid::createUuid());
     EXPECT_TRUE(model->isPlaying());
     EXPECT_EQ(model->playhead(), 4);
@@ -147,7 +148,7 @@ TEST(PanelCommands, OpenEditorIsGatedAndCloseToolsIsNot)
 {
     ModelFixture model;
     const DemoScript script = fourScenes();
-    model->setScript(script);
+    seam(*model).setScript(script);
     model->selectStep(script.steps[0].id);
     model->setVoiceState(VoiceState::generating(script.steps[0].id, 0, 4));
     model->openEditor(script.steps[1].id);
@@ -157,7 +158,7 @@ TEST(PanelCommands, OpenEditorIsGatedAndCloseToolsIsNot)
     model->setShowEffects(true);
     model->setShowMusic(true);
     model->setShowMotion(true);
-    model->setMotionCollection(FilmGoal::hype);
+    seam(*model).setMotionCollection(FilmGoal::hype);
     model->setEditingStepID(script.steps[0].id);
     model->setShowExport(true);
     model->closeTools();

@@ -1,5 +1,6 @@
 #include "AnsweringDialogs.h"
 #include "ModelFixture.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using Format = ExportSettings::Format;
 
 void shape(VudovaModel& model, AspectRatio aspect, ExportSettings settings)
 {
-    model.editScript([&](DemoScript& script) { script.aspectRatio = aspect; });
+    seam(model).editScript([&](DemoScript& script) { script.aspectRatio = aspect; });
     model.setExportSettings(settings);
 }
 
@@ -56,7 +57,7 @@ TEST(OutputFormat, TheSameShapeOrALockedScriptChangesNothing)
     model->setAspectRatio(model->script().aspectRatio);
     EXPECT_FALSE(model->history().canUndo());
 
-    model->setFileStatus(QStringLiteral("Saving project…"));
+    seam(*model).setFileStatus(QStringLiteral("Saving project…"));
     model->setAspectRatio(AspectRatio::portrait);
     model->applyPreset(Preset::reels);
     EXPECT_EQ(model->script().aspectRatio, AspectRatio::landscape);
@@ -105,13 +106,13 @@ TEST(OutputFormat, AHandChangeIsAStepThatMakesThePresetCustom)
     ModelFixture model;
     model->applyPreset(Preset::master4K);
     // Taken while the document is locked too, and even when nothing changes.
-    model->setFileStatus(QStringLiteral("Saving project…"));
+    seam(*model).setFileStatus(QStringLiteral("Saving project…"));
     model->customizeExport([](ExportSettings& settings) { settings.shortSide = 1080; });
     EXPECT_EQ(model->exportSettings(), (ExportSettings{Preset::custom, Format::mp4, 1080, 60}));
     model->customizeExport([](ExportSettings& settings) { settings.shortSide = 1080; });
     EXPECT_EQ(model->history().undoCount(), 3u);
     EXPECT_EQ(model->history().undoName(), QStringLiteral("Change Export Settings"));
-    model->setFileStatus(std::nullopt);
+    seam(*model).setFileStatus(std::nullopt);
     model->performHistory(false);
     model->performHistory(false);
     EXPECT_EQ(model->exportSettings(), (ExportSettings{Preset::master4K, Format::mp4, 2160, 60}));

@@ -1,6 +1,6 @@
 #include "VoiceFixture.h"
-
 #include "platform/media/AudioReader.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -54,12 +54,12 @@ TEST(HasLongPauses, LeadingAndTrailingSilences)
         DemoScript script;
         for (std::size_t i = 0; i < item.steps.size(); ++i)
             script.steps.push_back(narratedStep(QStringLiteral("Line %1.").arg(i), item.steps[i]));
-        model->setScript(script);
+        seam(*model).setScript(script);
         VoiceClips clips;
         for (std::size_t i = 0; i < item.clips.size(); ++i)
             if (item.clips[i])
                 clips.emplace(script.steps[i].id, currentClip(script.steps[i], item.clips[i]->length, item.clips[i]->offset));
-        model->setVoice(clips);
+        seam(*model).setVoice(clips);
         EXPECT_EQ(model->hasLongPauses(), item.expected);
     }
 }
@@ -72,15 +72,15 @@ TEST(TightenVoice, TrimsTheLinesAsOneUndoStep)
     // The first scene's id sorts last: the work is reported on it because it comes first in the script.
     script.steps[0].id = QUuid(QStringLiteral("{ffffffff-0000-4000-8000-000000000001}"));
     script.steps[1].id = QUuid(QStringLiteral("{00000000-0000-4000-8000-000000000002}"));
-    model->setScript(script);
+    seam(*model).setScript(script);
     VoiceClips clips;
     for (std::size_t i = 0; i < 2; ++i) {
         VoiceClip clip = currentClip(script.steps[i], 2.0);
         clip.url = QUrl::fromLocalFile(lineFile(dir, QStringLiteral("line-%1.wav").arg(i), 2.0, 0.6, 1.4));
         clips.emplace(clip.stepID, clip);
     }
-    model->setVoice(clips);
-    model->setPlayhead(2.0);
+    seam(*model).setVoice(clips);
+    seam(*model).setPlayhead(2.0);
     ASSERT_TRUE(model->hasLongPauses());
 
     model->tightenVoice();
@@ -109,10 +109,10 @@ TEST(TightenVoice, UnreadableAudioLeavesTheProjectAsItWas)
     TempDir dir;
     VoiceModel model;
     const DemoScript script = narratedScript({QStringLiteral("First.")}, 3.0);
-    model->setScript(script);
+    seam(*model).setScript(script);
     VoiceClip clip = currentClip(script.steps[0], 2.0);
     clip.url = QUrl::fromLocalFile(dir.write(QStringLiteral("broken.wav"), QByteArray("not audio")));
-    model->setVoice({{clip.stepID, clip}});
+    seam(*model).setVoice({{clip.stepID, clip}});
     const auto undoSteps = model->history().undoCount();
 
     model->tightenVoice();
@@ -123,7 +123,7 @@ TEST(TightenVoice, UnreadableAudioLeavesTheProjectAsItWas)
     EXPECT_EQ(model->voice().at(clip.stepID), clip);
 
     // Nothing current to tighten: no work starts.
-    model->editScript([](DemoScript& edited) { edited.steps[0].narration = QStringLiteral("Changed."); });
+    seam(*model).editScript([](DemoScript& edited) { edited.steps[0].narration = QStringLiteral("Changed."); });
     model->setVoiceState(VoiceState::idle());
     model->tightenVoice();
     EXPECT_EQ(model->voiceState(), VoiceState::idle());

@@ -1,7 +1,7 @@
 #include "LiveModel.h"
-
 #include "fakes/HostedServiceFake.h"
 #include "model/CaptureSource.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST_F(PlanGeneration, TheHostedPlanBecomesTheStepsAsOneUndoStep)
 {
     hosted.setPlanAnswer(R"({"steps": [{"action": "navigate", "duration": 2}, {"action": "click", "target": "Start free trial"}]})");
     live->setPrompt(u"  Click Start free trial\n"_s);
-    live->setVideoNotice(u"Made a local video."_s);
+    seam(*live.model).setVideoNotice(u"Made a local video."_s);
     live->generatePlan();
     EXPECT_TRUE(live->scriptLocked());
     ASSERT_TRUE(planEnds());
@@ -73,19 +73,23 @@ TEST_F(PlanGeneration, RefusalsAndFailuresLeaveTheStepsAlone)
     };
     const std::vector<Case> cases{
         {"blank prompt", [](LiveModel& m) { m->setPrompt(u" \n\t "_s); }, u"Describe the demo first."_s},
-        {"built-in finds no instruction", [](LiveModel& m) {
-             m->setPlannerSource(PlannerSource::builtIn);
-             m->setPrompt(u"Make it pop"_s);
-         }, u"Use click, type, hover, scroll, zoom or wait, or choose an AI planner."_s},
+        {"built-in finds no instruction",
+            [](LiveModel& m) {
+                m->setPlannerSource(PlannerSource::builtIn);
+                m->setPrompt(u"Make it pop"_s);
+            },
+            u"Use click, type, hover, scroll, zoom or wait, or choose an AI planner."_s},
         {"signed out", [](LiveModel& m) { m.account->signedIn.reset(); }, {}, true},
         {"edited address", [](LiveModel& m) { m->setUrlText(u"https://example.org/"_s); }, {}},
-        {"walkthrough project", [](LiveModel& m) {
-             m->editScript([](DemoScript& script) { script.capture = CaptureSource{}; });
-         }, {}},
+        {"walkthrough project",
+            [](LiveModel& m) {
+                seam(*m.model).editScript([](DemoScript& script) { script.capture = CaptureSource{}; });
+            },
+            {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        live->setScript(before);
+        seam(*live.model).setScript(before);
         live->setUrlText(live.address("/product"));
         live->setPlannerSource(PlannerSource::kestrava);
         live.account->signedIn = QString::fromLatin1(HostedServiceFake::token);

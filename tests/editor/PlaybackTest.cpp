@@ -7,6 +7,7 @@
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/MediaFixtures.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ protected:
             step.duration = 5;
             script.steps.push_back(step);
         }
-        model->setScript(script);
+        seam(*model).setScript(script);
     }
 
     // Moves virtual time on by `seconds` in loop ticks, letting the work of other threads arrive in between.
@@ -62,7 +63,7 @@ protected:
         take.rawURL = QUrl::fromLocalFile(movie_);
         take.duration = 10;
         take.viewport = {160, 120};
-        model->setRecording(take);
+        seam(*model).setRecording(take);
         model->setMode(EditorMode::review);
         model->setUpPlayback(take, false);
         ASSERT_TRUE(test::eventually([&] { return model->player() != nullptr; }));
@@ -73,7 +74,7 @@ protected:
         MusicTrack track = MusicTrack::importFile(song_);
         track.info.volume = volume;
         track.info.duck = duck;
-        model->setMusicTrack(track);
+        seam(*model).setMusicTrack(track);
     }
 
     // Plays until the audio preview is rendered and sound and picture have started.
@@ -109,7 +110,7 @@ TEST_F(PlaybackTest, SeekClampsToTheVideoAndWaitsOutARun)
     model->seek(2);
     EXPECT_EQ(model->playhead(), 4.25);
     model->setRunState(RunState::idle());
-    model->setScript(DemoScript{});
+    seam(*model).setScript(DemoScript{});
     model->seek(5);
     EXPECT_DOUBLE_EQ(model->playhead(), 0.1);
 }
@@ -122,7 +123,7 @@ TEST_F(PlaybackTest, SceneStepsLandOnTheNeighbouringStartsAndPauseFirst)
     DemoStep third;
     third.duration = 3;
     script.steps.push_back(third);
-    model->setScript(script);
+    seam(*model).setScript(script);
     struct Case {
         const char* name;
         double playhead;
@@ -152,7 +153,7 @@ TEST_F(PlaybackTest, SceneStepsLandOnTheNeighbouringStartsAndPauseFirst)
     EXPECT_FALSE(model->isPlaying());
     EXPECT_DOUBLE_EQ(model->playhead(), 5);
 
-    model->setScript(DemoScript{});
+    seam(*model).setScript(DemoScript{});
     model->nextScene();
     EXPECT_DOUBLE_EQ(model->playhead(), 0.1) << "without scenes the end";
     model->previousScene();
@@ -305,7 +306,7 @@ TEST_F(PlaybackTest, ThePreviewIsRenderedOncePerSound)
         MusicTrack track = *model->music();
         track.info.volume = item.volume;
         track.info.enabled = item.enabled;
-        model->setMusicTrack(track);
+        seam(*model).setMusicTrack(track);
         model->seek(0);
         playWithAudio();
         EXPECT_EQ(model->previewAudio()->scoreURL, rendered);
@@ -317,7 +318,7 @@ TEST_F(PlaybackTest, ThePreviewIsRenderedOncePerSound)
     // Ducking changes the sound, so it renders again.
     MusicTrack ducked = *model->music();
     ducked.info.duck = true;
-    model->setMusicTrack(ducked);
+    seam(*model).setMusicTrack(ducked);
     playWithAudio();
     EXPECT_NE(model->previewAudio()->scoreURL, rendered);
     model->pause();
@@ -334,7 +335,7 @@ TEST_F(PlaybackTest, SetUpMakesThePicturesOfTheTake)
     // Without refresh the stills stay; strips are read again only when their count no longer matches.
     DemoScript script = model->script();
     script.steps.push_back(DemoStep{});
-    model->setScript(script);
+    seam(*model).setScript(script);
     model->setUpPlayback(take, false);
     ASSERT_TRUE(test::eventually([&] { return model->strips().size() == 3; }));
     EXPECT_EQ(model->thumbnails().begin()->second.cacheKey(), pictures.begin()->second.cacheKey());
@@ -343,7 +344,7 @@ TEST_F(PlaybackTest, SetUpMakesThePicturesOfTheTake)
     const std::shared_ptr<MoviePlayer> before = model->player();
     Recording missing = take;
     missing.rawURL = QUrl::fromLocalFile(dir_->file(QStringLiteral("missing.mp4")));
-    model->setRecording(missing);
+    seam(*model).setRecording(missing);
     model->setUpPlayback(missing, true);
     ASSERT_TRUE(test::eventually([&] { return model->runState().kind == RunState::Kind::failed; }));
     EXPECT_FALSE(model->runState().message.isEmpty());

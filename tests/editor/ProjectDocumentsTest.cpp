@@ -4,6 +4,7 @@
 #include "base/Json.h"
 #include "model/ProjectFile.h"
 #include "platform/media/MediaInfo.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -170,7 +171,7 @@ TEST_F(ProjectDocumentsTest, OpensOnlyProjectFilesByTheirExtension)
     model->openProject(QUrl(QStringLiteral("https://example.com/Launch.kestrava")));
     EXPECT_EQ(model->fileStatus(), std::nullopt);
 
-    model->setIsPlaying(true);
+    seam(*model).setIsPlaying(true);
     std::vector<std::optional<QString>> statuses;
     bool lockedWhileOpening = false;
     QObject context;
@@ -263,7 +264,7 @@ TEST_F(ProjectDocumentsTest, SavingWithoutAFileOrAsACopyAsksWhere)
 
     // A cancelled chooser and a locked script report false.
     EXPECT_EQ(save(std::nullopt, true), false);
-    model->setFileStatus(QStringLiteral("Opening project…"));
+    seam(*model).setFileStatus(QStringLiteral("Opening project…"));
     EXPECT_EQ(save(std::nullopt), false);
 }
 

@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "support/ModelSeam.h"
 
 #include <QImage>
 
@@ -41,16 +42,15 @@ TEST(PropertyRules, WritesNotifyOnlyWhenTheValueChangesByItsKind)
     const auto none = [](VudovaModel&) {};
 
     const std::vector<WriteCase> cases{
-        {"equal text", EditorProperty::urlText, none,
-            [](VudovaModel& m) { m.setUrlText(m.urlText()); }, 0},
+        {"equal text", EditorProperty::urlText, none, [](VudovaModel& m) { m.setUrlText(m.urlText()); }, 0},
         {"different text", EditorProperty::urlText, none,
             [](VudovaModel& m) { m.setUrlText(QStringLiteral("https://example.com")); }, 1},
         {"canonically equal text", EditorProperty::prompt, [&](VudovaModel& m) { m.setPrompt(composed); },
             [&](VudovaModel& m) { m.setPrompt(decomposed); }, 0},
         {"absent notice to absent", EditorProperty::videoNotice, none,
-            [](VudovaModel& m) { m.setVideoNotice(std::nullopt); }, 0},
+            [](VudovaModel& m) { seam(m).setVideoNotice(std::nullopt); }, 0},
         {"absent label to empty text", EditorProperty::progressLabel, none,
-            [](VudovaModel& m) { m.setProgressLabel(QString()); }, 1},
+            [](VudovaModel& m) { seam(m).setProgressLabel(QString()); }, 1},
         {"same number", EditorProperty::timelineZoom, none, [](VudovaModel& m) { m.setTimelineZoom(1.0); }, 0},
         {"NaN refused", EditorProperty::timelineZoom, none,
             [&](VudovaModel& m) {
@@ -60,15 +60,15 @@ TEST(PropertyRules, WritesNotifyOnlyWhenTheValueChangesByItsKind)
             0},
         {"never compared", EditorProperty::overview, none,
             [](VudovaModel& m) {
-                m.setOverview(std::nullopt);
-                m.setOverview(std::nullopt);
+                seam(m).setOverview(std::nullopt);
+                seam(m).setOverview(std::nullopt);
             },
             2},
         {"absent operation to absent", EditorProperty::musicOperation, none,
-            [](VudovaModel& m) { m.setMusicOperation(std::nullopt); }, 0},
+            [](VudovaModel& m) { seam(m).setMusicOperation(std::nullopt); }, 0},
         {"composing to importing", EditorProperty::musicOperation,
-            [](VudovaModel& m) { m.setMusicOperation(MusicOperation::composing); },
-            [](VudovaModel& m) { m.setMusicOperation(MusicOperation::importing); }, 1},
+            [](VudovaModel& m) { seam(m).setMusicOperation(MusicOperation::composing); },
+            [](VudovaModel& m) { seam(m).setMusicOperation(MusicOperation::importing); }, 1},
         {"same failed message", EditorProperty::runState,
             [](VudovaModel& m) { m.setRunState(RunState::failed(QStringLiteral("No."))); },
             [](VudovaModel& m) { m.setRunState(RunState::failed(QStringLiteral("No."))); }, 0},
@@ -76,11 +76,21 @@ TEST(PropertyRules, WritesNotifyOnlyWhenTheValueChangesByItsKind)
             [](VudovaModel& m) { m.setRunState(RunState::failed(QStringLiteral("No."))); },
             [](VudovaModel& m) { m.setRunState(RunState::failed(QStringLiteral("Not now."))); }, 1},
         {"same picture", EditorProperty::thumbnails,
-            [&](VudovaModel& m) { m.setThumbnails({{step, red}}); },
-            [&](VudovaModel& m) { m.setThumbnails({{step, red}}); }, 0},
+            [&](VudovaModel& m) {
+                seam(m).setThumbnails({{step, red}});
+            },
+            [&](VudovaModel& m) {
+                seam(m).setThumbnails({{step, red}});
+            },
+            0},
         {"equal pixels of another picture", EditorProperty::thumbnails,
-            [&](VudovaModel& m) { m.setThumbnails({{step, red}}); },
-            [&](VudovaModel& m) { m.setThumbnails({{step, picture(qRgb(255, 0, 0))}}); }, 1},
+            [&](VudovaModel& m) {
+                seam(m).setThumbnails({{step, red}});
+            },
+            [&](VudovaModel& m) {
+                seam(m).setThumbnails({{step, picture(qRgb(255, 0, 0))}});
+            },
+            1},
         {"in-place change without a difference", EditorProperty::graphite, none,
             [](VudovaModel& m) { m.editGraphite([](bool&) {}); }, 1},
         {"counter increased twice", EditorProperty::requestAddressFocus, none,
@@ -95,7 +105,7 @@ TEST(PropertyRules, WritesNotifyOnlyWhenTheValueChangesByItsKind)
                 m.startWebsite();
             },
             1},
-        {"equal script", EditorProperty::script, none, [](VudovaModel& m) { m.setScript(m.script()); }, 0},
+        {"equal script", EditorProperty::script, none, [](VudovaModel& m) { seam(m).setScript(m.script()); }, 0},
     };
 
     for (const WriteCase& item : cases) {
@@ -113,10 +123,10 @@ TEST(PropertyRules, AnEqualPlayheadWriteStillRunsItsObserver)
     ModelFixture model;
     const auto& steps = model->script().steps;
     ASSERT_GE(steps.size(), 2u);
-    model->setSelectedStepID(steps[1].id);
+    seam(*model).setSelectedStepID(steps[1].id);
     ChangeLog log(*model);
 
-    model->setPlayhead(model->playhead());
+    seam(*model).setPlayhead(model->playhead());
 
     EXPECT_EQ(log.count(EditorProperty::playhead), 0);
     EXPECT_EQ(model->selectedStepID(), steps[0].id);
@@ -133,7 +143,7 @@ TEST(PropertyRules, ClosingAPanelClearsWhatDependsOnIt)
     EXPECT_EQ(model->framingRegionID(), std::nullopt);
 
     model->setShowMotion(true);
-    model->setMotionCollection(FilmGoal::founder);
+    seam(*model).setMotionCollection(FilmGoal::founder);
     model->setShowMotion(true);
     EXPECT_EQ(model->motionCollection(), FilmGoal::founder);
     model->setShowMotion(false);

@@ -9,6 +9,7 @@
 #include "model/SampleProject.h"
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/MediaFixtures.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <memory>
@@ -56,7 +57,7 @@ struct RecordedProject : ModelFixture {
         }
         script.steps[0].narration = QStringLiteral("Sign up in one click.");
         script.steps[2].narration = QStringLiteral("Revenue keeps growing.");
-        model->setScript(script);
+        seam(*model).setScript(script);
 
         VoiceClips clips;
         for (const int index : {0, 2}) {
@@ -67,8 +68,8 @@ struct RecordedProject : ModelFixture {
             clip.url = QUrl::fromLocalFile(media.line);
             clips[clip.stepID] = clip;
         }
-        model->setVoice(clips);
-        model->setRegions(SampleProject::zoomRegions(script, {}));
+        seam(*model).setVoice(clips);
+        seam(*model).setRegions(SampleProject::zoomRegions(script, {}));
 
         Recording take;
         take.rawURL = QUrl::fromLocalFile(media.movie);
@@ -77,7 +78,7 @@ struct RecordedProject : ModelFixture {
         for (int i = 0; i <= 16; ++i)
             take.events.push_back({i * 0.5, {100.0 + 40 * i, 200.0 + 10 * i}, false, std::nullopt});
         take.events[2] = {1.0, clickPoint, true, std::nullopt};
-        model->setRecording(take);
+        seam(*model).setRecording(take);
         model->setMode(EditorMode::review);
         model->seek(0);
     }

@@ -5,6 +5,7 @@
 #include "platform/media/MediaComposition.h"
 #include "platform/media/MediaInfo.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/StepOf.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ TEST_F(RecordingRuns, AnAutomaticRunOnTheSamplePageEndsInReviewWithAFirstCut)
     model.loadProjectWebsite();
     ASSERT_TRUE(test::eventually([&] { return model.loadState().kind == PageLoadState::Kind::loaded; }, 60'000));
     const DemoScript before = model.script();
-    model.setBeforeCapture(model.captureRevision());
+    seam(model).setBeforeCapture(model.captureRevision());
     model.beginRecording(true);
     EXPECT_EQ(model.runState().kind, RunState::Kind::running);
     ASSERT_TRUE(runEnds());
@@ -112,7 +113,7 @@ TEST_F(RecordingRuns, APageThatFailsToLoadFailsItsStepAndTheTakeStays)
 TEST_F(RecordingRuns, ACancelledRunLeavesNoTakeAndNoMessage)
 {
     const QStringList scratch = scratchFiles();
-    model.setBeforeCapture(model.captureRevision());
+    seam(model).setBeforeCapture(model.captureRevision());
     model.beginRecording(true);
     ASSERT_TRUE(test::eventually([&] { return model.playhead() > 0.3; }, 60'000));
     model.stopAgent();

@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 #include "WalkthroughTakes.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -62,15 +63,15 @@ TEST_F(ReviewControls, TheReviewTogglesAndKeepsWhatWasTyped)
     EXPECT_FALSE(model->showMusic());
 
     // Not while a walkthrough is being written.
-    model->setRevisionActive(true);
+    seam(*model).setRevisionActive(true);
     model->hideWalkthroughReview();
     EXPECT_TRUE(model->showsWalkthroughNotes());
-    model->setRevisionActive(false);
+    seam(*model).setRevisionActive(false);
     model->hideWalkthroughReview();
     EXPECT_FALSE(model->showsWalkthroughNotes());
 
     // Nothing while the document is held.
-    model->setProgressLabel(QStringLiteral("Directing 2 scenes…"));
+    seam(*model).setProgressLabel(QStringLiteral("Directing 2 scenes…"));
     model->reviewWalkthrough();
     EXPECT_FALSE(model->showsWalkthroughNotes());
 }
@@ -118,10 +119,10 @@ TEST_F(ReviewControls, ARebuiltReviewStartsFromTheProject)
         if (c.voiced) {
             DemoScript script = m.script();
             script.steps.front().narration = QStringLiteral("Hello");
-            m.setScript(script);
+            seam(m).setScript(script);
             VoiceClip clip;
             clip.text = QStringLiteral("Hello");
-            m.setVoice({{script.steps.front().id, clip}});
+            seam(m).setVoice({{script.steps.front().id, clip}});
         }
 
         m.reviewWalkthrough();

@@ -1,12 +1,12 @@
 #include "MediaFixtures.h"
 #include "ModelFixture.h"
-
 #include "base/AppInfo.h"
 #include "base/Cancelled.h"
 #include "capture/EngineError.h"
 #include "model/Scratch.h"
 #include "support/EndedProcess.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/StepOf.h"
 #include "support/TempDir.h"
 
@@ -158,15 +158,15 @@ void advance(VirtualClock& clock, double seconds)
 TEST(RecordingRunRefusals, ALockedEmptyOrEditedProjectStartsNoRun)
 {
     const std::vector<std::pair<const char*, std::function<void(VudovaModel&)>>> cases = {
-        {"empty script", [](VudovaModel& m) { m.editScript([](DemoScript& s) { s.steps.clear(); }); }},
-        {"locked", [](VudovaModel& m) { m.setProgressLabel(QStringLiteral("Working…")); }},
+        {"empty script", [](VudovaModel& m) { seam(m).editScript([](DemoScript& s) { s.steps.clear(); }); }},
+        {"locked", [](VudovaModel& m) { seam(m).setProgressLabel(QStringLiteral("Working…")); }},
         {"address edited", [](VudovaModel& m) { m.setUrlText(QStringLiteral("https://example.com")); }},
     };
     for (const auto& [name, arrange] : cases) {
         SCOPED_TRACE(name);
         ModelFixture f;
         arrange(*f);
-        f->setStepStatus({});
+        seam(*f).setStepStatus({});
         f->beginRecording(false);
         EXPECT_TRUE(f->stepStatus().empty());
         EXPECT_EQ(f->runState(), RunState::idle());
@@ -273,7 +273,7 @@ TEST(RecordingRunOrder, TheModelGoesOnlyAfterEverySetUpOfItsPlayerHasEnded)
         Recording take;
         take.rawURL = QUrl::fromLocalFile(path);
         take.duration = model.script().totalDuration();
-        model.setRecording(take);
+        seam(model).setRecording(take);
         model.setUpPlayback(take, true);
     };
     for (int round = 0; round < 8; ++round) {
@@ -357,9 +357,10 @@ TEST(StartUp, TakesOneRoad)
     otherScript.steps = {stepOf(StepAction::Navigate{}, 2)};
     const std::vector<Case> cases = {
         {"sample", [](ModelFixture&) {}, {sample}, true},
-        {"document opened", [](ModelFixture& f) { f->setFileURL(QUrl::fromLocalFile(QStringLiteral("/a.kestrava"))); },
-            {}, false},
-        {"document opening", [](ModelFixture& f) { f->setFileStatus(QStringLiteral("Opening…")); }, {}, false},
+        {"document opened",
+            [](ModelFixture& f) { seam(*f).setFileURL(QUrl::fromLocalFile(QStringLiteral("/a.kestrava"))); }, {},
+            false},
+        {"document opening", [](ModelFixture& f) { seam(*f).setFileStatus(QStringLiteral("Opening…")); }, {}, false},
         {"preview loading",
             [&](ModelFixture& f) {
                 f.engine->onLoad = [&f](std::stop_token token) { return f.clock.sleep(60, token); };
@@ -369,7 +370,7 @@ TEST(StartUp, TakesOneRoad)
         {"preview failed",
             [&](ModelFixture& f) {
                 f.engine->onLoad = [&f](std::stop_token) -> QCoro::Task<void> {
-                    f->setLoadState(PageLoadState::failed(QStringLiteral("No page.")));
+                    seam(*f).setLoadState(PageLoadState::failed(QStringLiteral("No page.")));
                     throw EngineError::loadFailed(QStringLiteral("No page."));
                     co_return;
                 };

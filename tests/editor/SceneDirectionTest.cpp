@@ -1,11 +1,11 @@
 #include "MediaFixtures.h"
 #include "ModelFixture.h"
-
 #include "ai/AITesting.h"
 #include "fakes/HostedServiceFake.h"
 #include "model/Keychain.h"
 #include "platform/secrets/MemorySecretStore.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/StepOf.h"
 #include "support/TempDir.h"
 
@@ -29,10 +29,10 @@ protected:
         take.rawURL = QUrl::fromLocalFile(path);
         take.duration = 3;
         take.viewport = QSizeF(1440, 810);
-        model->editScript([](DemoScript& script) {
+        seam(*model).editScript([](DemoScript& script) {
             script.steps = {stepOf(StepAction::Wait{1}, 1.5), stepOf(StepAction::Wait{1}, 1.5)};
         });
-        model->setRecording(take);
+        seam(*model).setRecording(take);
         model->setPlannerSource(PlannerSource::kestrava);
         model.account->signedIn = QString::fromLatin1(HostedServiceFake::token);
     }
@@ -88,7 +88,7 @@ TEST_F(SceneDirection, WithoutAnAIProviderTheSettingsOpenInstead)
         model->setPlannerSource(c.source);
         model.account->signedIn = c.signedIn ? std::optional(QString::fromLatin1(HostedServiceFake::token)) : std::nullopt;
         if (!c.recorded)
-            model->setRecording(std::nullopt);
+            seam(*model).setRecording(std::nullopt);
         model->directShots({});
         EXPECT_EQ(model->showPlannerSettings(), c.plannerSettings);
         EXPECT_EQ(model->showAccount(), c.account);
@@ -113,7 +113,9 @@ TEST(RunAgain, AWebProjectRecordsAgainAndAWindowProjectOpensAWalkthrough)
     model->stopAgent();
     ASSERT_TRUE(eventually([&] { return model->runState().kind != RunState::Kind::running; }));
 
-    model->editScript([](DemoScript& script) { script.capture = CaptureSource{CaptureSource::Kind::window, u"Notes"_s, {}}; });
+    seam(*model).editScript([](DemoScript& script) {
+        script.capture = CaptureSource{CaptureSource::Kind::window, u"Notes"_s, {}};
+    });
     model->runAgent();
     ASSERT_TRUE(model->walkthrough());
     EXPECT_EQ(model->runState().kind, RunState::Kind::idle);

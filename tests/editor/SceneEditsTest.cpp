@@ -2,6 +2,7 @@
 // is re-cut or dropped.
 
 #include "RecordedProject.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(SceneEdits, EachEditIsFiledUnderItsFirstChangedFieldAndMergesWithItsField)
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
         RecordedProject project;
-        project->editScript([](DemoScript& script) { script.steps[0].effects.push_back(StepEffect{}); });
+        seam(*project).editScript([](DemoScript& script) { script.steps[0].effects.push_back(StepEffect{}); });
         project->update(project.step(0), false, item.before);
         project.clock.advance(0.3);
         project->update(project.step(0), false, item.edit);
@@ -122,7 +123,7 @@ TEST(SceneEdits, EditsThatChangeNothingRecordNothingButAWaitFollowsItsDuration)
     EXPECT_EQ(project->history().undoCount(), atLimit);
 
     // A wait scene whose seconds drifted from its duration is brought back by any edit.
-    project->editScript([](DemoScript& script) { script.steps[1].action = StepAction::Wait{5}; });
+    seam(*project).editScript([](DemoScript& script) { script.steps[1].action = StepAction::Wait{5}; });
     project.clock.advance(1);
     const std::size_t drifted = project->history().undoCount();
     project->update(project.step(1), false, [](DemoStep&) {});
@@ -187,9 +188,9 @@ TEST(SceneEdits, ANonStructuralEditLeavesTheRecordingAlone)
 TEST(SceneEdits, TheGateRefusesEveryEditButEffectEditsStillForgetTheAIBackup)
 {
     RecordedProject project;
-    project->setBeforeEffects({{project.step(0), {StepEffect{}}}});
-    project->setEffectNotice(QStringLiteral("Added 3 effects."));
-    project->setFileStatus(QStringLiteral("Saving…"));
+    seam(*project).setBeforeEffects({{project.step(0), {StepEffect{}}}});
+    seam(*project).setEffectNotice(QStringLiteral("Added 3 effects."));
+    seam(*project).setFileStatus(QStringLiteral("Saving…"));
     ASSERT_TRUE(project->scriptLocked());
     const Json before = project.document();
     project->update(project.step(0), true, [](DemoStep& s) { s.duration = 4; });
@@ -267,12 +268,12 @@ TEST(SceneEdits, ClearingANarrationTakesItsClipAlongInOneUndoStep)
     const QUuid id = project.step(1);
     VoiceClip stray = project->voice().begin()->second;
     stray.stepID = id;
-    project->editVoice([&](VoiceClips& clips) { clips[id] = stray; });
+    seam(*project).editVoice([&](VoiceClips& clips) { clips[id] = stray; });
     project->setNarration(id, QStringLiteral("  "));
     EXPECT_TRUE(project->voice().contains(id));
     EXPECT_EQ(project->history().undoCount(), 0u);
     // Locked: nothing changes.
-    project->setFileStatus(QStringLiteral("Saving…"));
+    seam(*project).setFileStatus(QStringLiteral("Saving…"));
     project->setNarration(project.step(0), QString());
     EXPECT_TRUE(project->voice().contains(project.step(0)));
     EXPECT_TRUE(project->script().steps[0].narration);

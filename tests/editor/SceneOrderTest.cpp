@@ -1,6 +1,7 @@
 // Moving, duplicating, adding and deleting scenes on a recorded project, and what follows the scenes.
 
 #include "RecordedProject.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -75,12 +76,12 @@ TEST(SceneOrder, ADuplicateHasFreshIdsAndCopiesClipPicturesAndStatus)
 {
     RecordedProject project;
     const QUuid source = project.step(0);
-    project->editScript([](DemoScript& script) { script.steps[0].effects.push_back(StepEffect{}); });
+    seam(*project).editScript([](DemoScript& script) { script.steps[0].effects.push_back(StepEffect{}); });
     QImage poster(16, 9, QImage::Format_RGB32);
     poster.fill(Qt::red);
-    project->setThumbnails({{source, poster}});
-    project->setStrips({{source, {poster, poster}}});
-    project->setStepStatus({{source, StepStatus::done()}});
+    seam(*project).setThumbnails({{source, poster}});
+    seam(*project).setStrips({{source, {poster, poster}}});
+    seam(*project).setStepStatus({{source, StepStatus::done()}});
 
     project->duplicateStep(source);
     const DemoScript& script = project->script();
@@ -126,7 +127,9 @@ TEST(SceneOrder, AddingAppendsAWaitToAWebScriptAndCopiesTheSelectionInAWalkthrou
     EXPECT_FALSE(web->recording());
 
     RecordedProject walkthrough;
-    walkthrough->editScript([](DemoScript& script) { script.capture = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Notes"), std::nullopt}; });
+    seam(*walkthrough).editScript([](DemoScript& script) {
+        script.capture = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Notes"), std::nullopt};
+    });
     walkthrough->selectStep(walkthrough.step(2));
     walkthrough->addStep();
     ASSERT_EQ(walkthrough->script().steps.size(), 5u);
@@ -135,7 +138,7 @@ TEST(SceneOrder, AddingAppendsAWaitToAWebScriptAndCopiesTheSelectionInAWalkthrou
     EXPECT_EQ(walkthrough->history().undoCount(), 1u);
     EXPECT_TRUE(walkthrough->recording());
 
-    walkthrough->setSelectedStepID(std::nullopt);
+    seam(*walkthrough).setSelectedStepID(std::nullopt);
     walkthrough->addStep();
     EXPECT_EQ(walkthrough->script().steps.size(), 5u);
     EXPECT_EQ(walkthrough->history().undoCount(), 1u);
@@ -167,7 +170,7 @@ TEST(SceneOrder, DeletingSelectsTheFollowingOrNewLastScene)
 TEST(SceneOrder, DeletingAContinuedScenesClipUnlinksItsSuccessor)
 {
     RecordedProject project;
-    project->editVoice([&](VoiceClips& clips) { clips.at(project.step(2)).continuation = project.step(0); });
+    seam(*project).editVoice([&](VoiceClips& clips) { clips.at(project.step(2)).continuation = project.step(0); });
     project->deleteStep(project.step(0));
     EXPECT_EQ(project->voice().size(), 1u);
     EXPECT_EQ(project->voice().begin()->second.continuation, std::nullopt);
@@ -188,7 +191,7 @@ TEST(SceneOrder, TheLastSceneOfAWebScriptGoesButAWalkthroughKeepsOne)
     EXPECT_TRUE(web->voice().empty());
 
     RecordedProject walkthrough;
-    walkthrough->editScript([](DemoScript& script) { script.capture = CaptureSource{}; });
+    seam(*walkthrough).editScript([](DemoScript& script) { script.capture = CaptureSource{}; });
     for (int i = 3; i > 0; --i)
         walkthrough->deleteStep(walkthrough.step(i));
     const std::size_t steps = walkthrough->history().undoCount();

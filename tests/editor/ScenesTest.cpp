@@ -1,6 +1,7 @@
 // The stage scene against the output scene, drawn into pictures, and the titles of scenes.
 
 #include "RecordedProject.h"
+#include "support/ModelSeam.h"
 
 #include <QPainter>
 
@@ -100,7 +101,7 @@ TEST(StageScene, TheLivePageHasNoRecordingAndAStillCameraUnlessSomethingPlays)
     EXPECT_FALSE(output->cursor().empty());
     EXPECT_TRUE(idle->cursor().empty());
 
-    project->setLiveEvents({{0, {10, 10}, false, std::nullopt}, {1, {200, 300}, true, std::nullopt}});
+    seam(*project).setLiveEvents({{0, {10, 10}, false, std::nullopt}, {1, {200, 300}, true, std::nullopt}});
     project->setRunState(RunState::running());
     const auto running = project->stageScene(canvas);
     EXPECT_EQ(running->camera().keys(), output->camera().keys());
@@ -118,7 +119,9 @@ TEST(SceneTitle, CaptionsThenOwnTitlesThenReviewLabelsThenNumbers)
     EXPECT_EQ(project->sceneTitle(captioned), QStringLiteral("Sign up"));
     EXPECT_EQ(project->sceneTitle(plain), plain.sceneTitle());
 
-    project->editScript([](DemoScript& script) { script.capture = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Notes"), std::nullopt}; });
+    seam(*project).editScript([](DemoScript& script) {
+        script.capture = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Notes"), std::nullopt};
+    });
     EXPECT_EQ(project->sceneTitle(captioned), QStringLiteral("Sign up"));
     EXPECT_EQ(project->sceneTitle(plain), QStringLiteral("Recorded scene 3"));
     EXPECT_EQ(project->sceneTitle(stranger), QStringLiteral("Recorded scene 1"));
@@ -133,7 +136,7 @@ TEST(SceneTitle, CaptionsThenOwnTitlesThenReviewLabelsThenNumbers)
         cue.label = QString::fromUtf8(item.label);
         WalkthroughCue later = cue;
         later.label = QStringLiteral("Never read");
-        project->setWalkthroughNotes(std::make_shared<WalkthroughReview>(
+        seam(*project).setWalkthroughNotes(std::make_shared<WalkthroughReview>(
             *project->script().capture, std::vector<WalkthroughCue>{cue, later}, VideoLanguage::match));
         EXPECT_EQ(project->sceneTitle(plain), QString::fromUtf8(item.title));
     }

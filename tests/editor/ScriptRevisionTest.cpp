@@ -1,12 +1,12 @@
 // "Edit with AI" against the hosted service's and a provider's loopback fakes, re-voicing at the ElevenLabs fake.
 
 #include "VoiceFixture.h"
-
 #include "ai/AITesting.h"
 #include "fakes/HostedServiceFake.h"
 #include "fakes/OpenAICompatibleFake.h"
 #include "model/Keychain.h"
 #include "platform/secrets/MemorySecretStore.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +31,16 @@ protected:
         script = narratedScript({QStringLiteral("Open the page."), QStringLiteral("Fill the form."),
             QStringLiteral("Send it off.")});
         script.steps[1].caption = QStringLiteral("The form");
-        model->setScript(script);
+        seam(*model).setScript(script);
         VoiceClips clips;
         for (const DemoStep& step : script.steps)
             clips.emplace(step.id, currentClip(step));
-        model->setVoice(clips);
+        seam(*model).setVoice(clips);
         Recording take;
         take.rawURL = QUrl::fromLocalFile(QStringLiteral("/elsewhere/take.mp4"));
         take.duration = script.totalDuration();
         take.viewport = {1440, 810};
-        model->setRecording(take);
+        seam(*model).setRecording(take);
         model.account->signedIn = QString::fromLatin1(HostedServiceFake::token);
         model->setPlannerSource(PlannerSource::kestrava);
     }
@@ -79,7 +79,7 @@ TEST_F(AIRevision, CaptionsAndANewLongerLineAreOneStepWithTheLineVoicedAgain)
         {"index": 1, "caption": "Start here"},
         {"index": 2, "narration": "Fill in the short form.", "duration": 3.5},
         {"index": 3, "caption": "Done"}]})");
-    model->setSelectedStepID(script.steps[2].id);
+    seam(*model).setSelectedStepID(script.steps[2].id);
     revise(QStringLiteral("  Tighten the captions and say more about the form  "));
 
     EXPECT_EQ(model->planState(), PlanState::idle());
@@ -179,7 +179,7 @@ TEST_F(AIRevision, AnAnswerForAScriptThatChangedMeanwhileIsDropped)
     ASSERT_TRUE(model->revisionActive());
     DemoScript edited = script;
     edited.steps[2].caption = QStringLiteral("Typed meanwhile");
-    model->setScript(edited);
+    seam(*model).setScript(edited);
     ASSERT_TRUE(eventually([&] { return !model->revisionActive(); }));
     EXPECT_EQ(model->script(), edited);
     EXPECT_EQ(model->planState(),

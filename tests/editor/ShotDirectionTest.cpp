@@ -1,12 +1,13 @@
 #include "MediaFixtures.h"
-#include "ai/AITesting.h"
 #include "ModelFixture.h"
+#include "ai/AITesting.h"
 #include "base/Cancelled.h"
 #include "fakes/HostedServiceFake.h"
 #include "fakes/OpenAICompatibleFake.h"
 #include "model/VudovaHTTP.h"
 #include "support/AwaitResult.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/StepOf.h"
 #include "support/TempDir.h"
 
@@ -42,12 +43,12 @@ protected:
         take.rawURL = QUrl::fromLocalFile(path);
         take.duration = 3;
         take.viewport = QSizeF(1440, 810);
-        f->editScript([](DemoScript& script) {
+        seam(*f).editScript([](DemoScript& script) {
             script.steps = {stepOf(StepAction::Wait{1}, 1.5), stepOf(StepAction::Wait{1}, 1.5)};
             for (DemoStep& step : script.steps)
                 step.caption = u"Scene"_s;
         });
-        f->setRecording(take);
+        seam(*f).setRecording(take);
     }
 
     void direct(const VisualDirector& director, bool standalone)
@@ -118,14 +119,14 @@ TEST_F(ShotDirection, EveryOtherOutcomeLeavesTheProjectAsItWas)
         QString issue;
     };
     const std::vector<Case> cases = {
-        {"hosted creation without a visual pass", directorOf(PlannerSource::kestrava, HostedServiceFake::token),
-            false, [] {}, visualPass},
+        {"hosted creation without a visual pass", directorOf(PlannerSource::kestrava, HostedServiceFake::token), false,
+            [] {}, visualPass},
         {"a reply that is no shot list", directorOf(PlannerSource::openAI, OpenAICompatibleFake::key), true, [] {},
             u"Kept your edit. Could not read the generated plan. This model did not return a shot list."_s},
         {"the hosted service refuses", directorOf(PlannerSource::kestrava, "kst_revoked"), true, [] {},
             u"Kept your edit. "_s},
         {"no recording", directorOf(PlannerSource::openAI, OpenAICompatibleFake::key), true,
-            [this] { f->setRecording(std::nullopt); }, QString()},
+            [this] { seam(*f).setRecording(std::nullopt); }, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,14 +159,15 @@ TEST_F(ShotDirection, AChangeWhileDirectingDropsTheReply)
     const std::vector<Case> cases = {
         {"the script",
             [this](std::stop_source&) {
-                f->editScript([](DemoScript& script) { script.steps[0].caption = u"My own words"_s; });
+                seam(*f).editScript([](DemoScript& script) { script.steps[0].caption = u"My own words"_s; });
             },
             [this] { EXPECT_EQ(f->script().steps[0].caption, u"My own words"_s); }},
         {"the camera style",
             [this](std::stop_source&) { f->editSettings([](VudovaSettings& s) { s.film = FilmStyle{}; }); },
             [this] { EXPECT_EQ(f->settings().film, FilmStyle{}); }},
         {"the recording",
-            [this](std::stop_source&) { f->editRecording([](std::optional<Recording>& r) { r->duration = 2.9; }); },
+            [this](
+                std::stop_source&) { seam(*f).editRecording([](std::optional<Recording>& r) { r->duration = 2.9; }); },
             [this] { EXPECT_EQ(f->recording()->duration, 2.9); }},
         {"a cancel", [](std::stop_source& stop) { stop.request_stop(); }, [this] { EXPECT_FALSE(f->settings().film); }},
     };
@@ -226,8 +228,8 @@ TEST_F(ShotDirection, AnAutomaticRunDirectsItsTakeThenRendersTheFirstCut)
             recorded.recording = take;
             co_return recorded;
         };
-        f->setBeforeCapture(f->captureRevision());
-        f->setVideoNotice(c.notice);
+        seam(*f).setBeforeCapture(f->captureRevision());
+        seam(*f).setVideoNotice(c.notice);
         f->beginRecording(true, directorOf(PlannerSource::kestrava, HostedServiceFake::token, c.ticket));
         ASSERT_TRUE(eventually([&] { return f->renderingCut(); }));
 

@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ TEST(Snapshot, ProjectCarriesTheDocumentFields)
     ModelFixture model;
     model->setPrompt(QStringLiteral("Show pricing"));
     model->setLanguage(VideoLanguage::ja);
-    model->setPlayhead(3);
+    seam(*model).setPlayhead(3);
     const ProjectFile file = model->project();
     EXPECT_EQ(file.script, model->script());
     EXPECT_EQ(file.scenario, QStringLiteral("Show pricing"));
@@ -32,31 +33,30 @@ TEST(Snapshot, HasChangesComparesTheSavedRecord)
     const auto onPage = [](VudovaModel& m) {
         DemoScript script = m.script();
         script.url = QUrl(QStringLiteral("https://example.com/"));
-        m.setScript(script);
+        seam(m).setScript(script);
     };
     const std::vector<Case> cases{
         {"untouched sample, never saved", false, [](VudovaModel&) {}, false},
         {"a real page, never saved", false, onPage, true},
         {"an undoable edit, never saved", false, [](VudovaModel& m) { m.remember(QStringLiteral("Edit Step")); }, true},
         {"nothing since the save", true, [](VudovaModel&) {}, false},
-        {"only the playhead moved", true, [](VudovaModel& m) { m.setPlayhead(7); }, false},
+        {"only the playhead moved", true, [](VudovaModel& m) { seam(m).setPlayhead(7); }, false},
         {"language changed", true, [](VudovaModel& m) { m.setLanguage(VideoLanguage::es); }, true},
         {"scenario changed", true, [](VudovaModel& m) { m.setPrompt(QStringLiteral("Other")); }, true},
-        {"export settings changed",
-            true,
+        {"export settings changed", true,
             [](VudovaModel& m) {
                 ExportSettings output;
                 output.fps = 30;
                 m.setExportSettings(output);
             },
             true},
-        {"notices are not saved", true, [](VudovaModel& m) { m.setVideoNotice(QStringLiteral("Hi")); }, false},
+        {"notices are not saved", true, [](VudovaModel& m) { seam(m).setVideoNotice(QStringLiteral("Hi")); }, false},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
         ModelFixture model;
         if (item.saved)
-            model->setSavedProject(model->project());
+            seam(*model).setSavedProject(model->project());
         item.change(*model);
         EXPECT_EQ(model->hasChanges(), item.changed);
     }
@@ -65,7 +65,7 @@ TEST(Snapshot, HasChangesComparesTheSavedRecord)
 TEST(Snapshot, UndoingBackToTheSavedValuesIsUnchanged)
 {
     ModelFixture model;
-    model->setSavedProject(model->project());
+    seam(*model).setSavedProject(model->project());
     model->remember(QStringLiteral("Edit Step"));
     model->setPrompt(QStringLiteral("Edited"));
     EXPECT_TRUE(model->hasChanges());

@@ -3,6 +3,7 @@
 
 #include "RecordedProject.h"
 #include "platform/media/FrameReader.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,13 @@ TEST(SplitTrim, SplitNeedsAReviewedRecordingAndHalfASecondOnEachSide)
         {"0.4 s into the scene", 2.4, nothing, false},
         {"0.4 s before its end", 3.6, nothing, false},
         {"live mode", 1, [](VudovaModel& m) { m.setMode(EditorMode::live); }, false},
-        {"no recording", 1, [](VudovaModel& m) { m.discardRecording(); m.setMode(EditorMode::review); }, false},
-        {"locked", 1, [](VudovaModel& m) { m.setFileStatus(QStringLiteral("Saving…")); }, false},
+        {"no recording", 1,
+            [](VudovaModel& m) {
+                m.discardRecording();
+                m.setMode(EditorMode::review);
+            },
+            false},
+        {"locked", 1, [](VudovaModel& m) { seam(m).setFileStatus(QStringLiteral("Saving…")); }, false},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
@@ -93,8 +99,8 @@ TEST(SplitTrim, ASplitKeepsTheFootageAndGivesTheNewSceneTheOldOnesStatusAndPoste
     const QUuid source = project.step(1);
     QImage poster(16, 9, QImage::Format_RGB32);
     poster.fill(Qt::blue);
-    project->setThumbnails({{source, poster}});
-    project->setStepStatus({{source, StepStatus::done()}});
+    seam(*project).setThumbnails({{source, poster}});
+    seam(*project).setStepStatus({{source, StepStatus::done()}});
     project->setFramingRegionID(project->regions().front().id);
     project->seek(2.8);
     const Json before = project.document();
@@ -141,7 +147,7 @@ TEST(SplitTrim, TrimsCutFootageAtTheirEdgeAndShowTheNewEdge)
         SCOPED_TRACE(item.name);
         RecordedProject project;
         const QUuid id = project.step(item.scene);
-        project->setStrips({{id, {QImage(4, 4, QImage::Format_RGB32)}}});
+        seam(*project).setStrips({{id, {QImage(4, 4, QImage::Format_RGB32)}}});
         const Json before = project.document();
         project->adjustScene(id, item.edge, item.keeping, false);
         EXPECT_DOUBLE_EQ(project->script().steps[std::size_t(item.scene)].duration, item.keeping);

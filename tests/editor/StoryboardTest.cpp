@@ -1,5 +1,5 @@
 #include "ModelFixture.h"
-
+#include "support/ModelSeam.h"
 #include "support/StepOf.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ Direction::Written writtenWith(std::vector<DemoStep> steps, QString description)
 TEST(Storyboard, InstallsStepsStylePromptPlayheadAndSelection)
 {
     ModelFixture model;
-    model->setPlayhead(3);
+    seam(*model).setPlayhead(3);
     const std::vector<DemoStep> steps{stepOf(StepAction::Navigate{}, 2), stepOf(StepAction::Zoom{1.4, u"Plans"_s}, 3),
         stepOf(StepAction::Wait{2}, 2)};
     // 200 characters with a flag (one character of two code points each) at the cut.
@@ -50,7 +50,7 @@ TEST(Storyboard, InstallsStepsStylePromptPlayheadAndSelection)
 TEST(Storyboard, IsOneNoticeAndItsReaderSeesAllOfIt)
 {
     ModelFixture model;
-    model->setPlayhead(3);
+    seam(*model).setPlayhead(3);
     const std::vector<DemoStep> steps{stepOf(StepAction::Navigate{}, 2), stepOf(StepAction::Wait{2}, 2)};
     ChangeLog log(*model);
     std::size_t scenes = 0;

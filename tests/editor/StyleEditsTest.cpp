@@ -1,6 +1,7 @@
 // Look settings, the backdrop and the track switches, each one undo step.
 
 #include "RecordedProject.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST(StyleEdits, SwitchingZoomOffEndsFramingAndTheGateRefuses)
     project->changeStyle<StyleField::zoomEnabled>(false);
     EXPECT_EQ(project->framingRegionID(), std::nullopt);
 
-    project->setFileStatus(QStringLiteral("Saving…"));
+    seam(*project).setFileStatus(QStringLiteral("Saving…"));
     const VudovaSettings locked = project->settings();
     const std::size_t steps = project->history().undoCount();
     project->changeStyle<StyleField::zoomEnabled>(true);
@@ -89,6 +90,15 @@ TEST(StyleEdits, TheSameBackdropOnlyCountsWhenTheCameraStyleDrawsItsOwn)
     EXPECT_EQ(project->history().undoCount(), 2u);
     project->performHistory(false);
     EXPECT_EQ(project->script().backdropPreset, preset);
+}
+
+TEST(StyleEdits, APreviewedBackdropGoesIntoTheScriptWithoutAnUndoStep)
+{
+    RecordedProject project;
+    project->previewBackdrop(BackdropPreset::copper);
+    EXPECT_EQ(project->script().backdropPreset, BackdropPreset::copper);
+    EXPECT_EQ(project->history().undoCount(), 0u);
+    EXPECT_FALSE(project->canUndo());
 }
 
 TEST(StyleEdits, ATrackSwitchWhilePlayingPausesFlipsAndPlaysOn)

@@ -2,6 +2,7 @@
 #include "WalkthroughTakes.h"
 #include "fakes/ElevenLabsFake.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -151,7 +152,7 @@ TEST_F(Transcription, WordsForAReplacedMicrophoneTakeAreDropped)
     model->transcribeMic(scribe);
     Recording replaced = *model->recording();
     replaced.microphone = microphone(QStringLiteral("other.m4a"), "second take sound");
-    model->setRecording(replaced);
+    seam(*model).setRecording(replaced);
     ASSERT_TRUE(ended());
     EXPECT_EQ(fake.requests("POST", "/v1/speech-to-text").size(), 1u);
     EXPECT_TRUE(model->recording()->microphone->words.empty());

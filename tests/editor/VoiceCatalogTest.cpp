@@ -1,12 +1,12 @@
 #include "VoiceFixture.h"
-
 #include "speech/VoiceSynthesizer.h"
 #include "support/AwaitResult.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <nlohmann/json.hpp>
 
 using namespace kestrava;
 using namespace kestrava::test;
@@ -103,15 +103,16 @@ TEST(LoadVoices, FailedListKeepsWhatWasLoadedAndNoKeyEmptiesIt)
     fake.setModels(speechModels({"eleven_v3"}));
     {
         VoiceModel model(speechWithKey(QStringLiteral("sk_revoked")));
-        model->setVoices({Voice{QStringLiteral("kept"), QStringLiteral("Kept"), QStringLiteral("premade"), {}, {}}});
+        seam(*model).setVoices(
+            {Voice{QStringLiteral("kept"), QStringLiteral("Kept"), QStringLiteral("premade"), {}, {}}});
         awaitResult(model->loadVoices());
         EXPECT_EQ(model->voiceListState(), VoiceListState::failed(QStringLiteral("ElevenLabs request failed: Invalid API key")));
         EXPECT_EQ(voiceIDs(*model), QStringList{QStringLiteral("kept")});
     }
     const std::size_t asked = fake.server().requests().size();
     VoiceModel model(speechWithKey(std::nullopt));
-    model->setVoices({Voice{QStringLiteral("kept"), QStringLiteral("Kept"), QStringLiteral("premade"), {}, {}}});
-    model->setVoiceModels(VoiceSynthesizer::presets());
+    seam(*model).setVoices({Voice{QStringLiteral("kept"), QStringLiteral("Kept"), QStringLiteral("premade"), {}, {}}});
+    seam(*model).setVoiceModels(VoiceSynthesizer::presets());
     awaitResult(model->loadVoices());
     EXPECT_EQ(model->voiceListState(), VoiceListState::idle());
     EXPECT_TRUE(model->voices().empty());

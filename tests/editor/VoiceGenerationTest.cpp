@@ -1,12 +1,13 @@
 #include "VoiceFixture.h"
-
 #include "model/SampleProject.h"
 #include "support/AwaitResult.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 using namespace kestrava;
@@ -43,10 +44,10 @@ struct Paragraph {
     Paragraph()
     {
         speakBursts(fake);
-        model->setScript(script);
+        seam(*model).setScript(script);
         VoiceClip before = currentClip(script.steps[0]);
         before.continuation = script.steps[1].id;
-        model->setVoice({{script.steps[0].id, before}, {script.steps[4].id, currentClip(script.steps[4])}});
+        seam(*model).setVoice({{script.steps[0].id, before}, {script.steps[4].id, currentClip(script.steps[4])}});
     }
 
     const VoiceClip& clip(std::size_t index) const { return model->voice().at(script.steps[index].id); }
@@ -100,7 +101,7 @@ TEST(GenerateVoice, OneLineAgainKeepsItsPlaceAndUnlinksOnlyItsPredecessor)
     model.generateVoice();
     ASSERT_TRUE(paragraph.model.settled());
     const auto& steps = paragraph.script.steps;
-    model.editVoice([&](VoiceClips& clips) { clips.at(steps[2].id).offset = 0.4; });
+    seam(model).editVoice([&](VoiceClips& clips) { clips.at(steps[2].id).offset = 0.4; });
     const VoiceClip after = paragraph.clip(3);
 
     model.generateVoice(steps[2].id);
@@ -147,9 +148,9 @@ TEST(GenerateVoice, RefusedRequestsLeaveTheProjectAsItWas)
             fake.server().on("POST", speechPath, *item.answer);
         VoiceModel model(speechWithKey(item.answer ? QString::fromLatin1(ElevenLabsFake::key) : QStringLiteral("sk_wrong")));
         const DemoScript script = narratedScript({first, second});
-        model->setScript(script);
+        seam(*model).setScript(script);
         const VoiceClips before{{script.steps[0].id, currentClip(script.steps[0])}};
-        model->setVoice(before);
+        seam(*model).setVoice(before);
 
         model->generateVoice();
         ASSERT_TRUE(model.settled());
@@ -166,8 +167,8 @@ TEST(GenerateVoice, NothingToVoiceChangesNothing)
     speakBursts(fake);
     VoiceModel model;
     DemoScript script = narratedScript({QStringLiteral("   "), first});
-    model->setScript(script);
-    model->setVoice({{script.steps[1].id, currentClip(script.steps[1])}});
+    seam(*model).setScript(script);
+    seam(*model).setVoice({{script.steps[1].id, currentClip(script.steps[1])}});
     const auto undoSteps = model->history().undoCount();
 
     model->generateVoice(script.steps[0].id);
@@ -185,14 +186,14 @@ TEST(GenerateVoice, MissingKeyOrVoiceOpensTheSettings)
 {
     {
         VoiceModel model(speechWithKey(std::nullopt));
-        model->setScript(narratedScript({first}));
+        seam(*model).setScript(narratedScript({first}));
         model->generateVoice();
         EXPECT_EQ(model->voiceState(), VoiceState::failed(QStringLiteral("Add an ElevenLabs API key in voice settings.")));
         EXPECT_TRUE(model->showVoiceSettings());
     }
     for (const bool voice : {false, true}) {
         VoiceModel model;
-        model->setScript(narratedScript({first}));
+        seam(*model).setScript(narratedScript({first}));
         (voice ? model->setVoiceID(QString()) : model->setVoiceModel(QString()));
         const auto undoSteps = model->history().undoCount();
         model->generateVoice();
@@ -217,7 +218,7 @@ TEST(GenerateVoice, TheVoiceButtonSpeaksOnlyWithKeyVoiceAndModel)
         ElevenLabsFake fake;
         speakBursts(fake);
         VoiceModel model;
-        model->setScript(narratedScript({first}));
+        seam(*model).setScript(narratedScript({first}));
         model->setHasVoiceKey(item.key);
         model->setVoiceID(item.voice);
         model->voiceAction();
@@ -232,7 +233,7 @@ TEST(GenerateVoice, OrphanClipAudioIsDeletedOnlyInTheScratchFolder)
 {
     TempDir dir;
     VoiceModel model;
-    model->setScript(narratedScript({first}));
+    seam(*model).setScript(narratedScript({first}));
     const QString documentAudio = dir.write(QStringLiteral("line.caf"), QByteArray("audio"));
     const QString scratchAudio = Scratch::file(QStringLiteral("line"), QStringLiteral("caf"));
     QFile scratch(scratchAudio);
@@ -256,24 +257,24 @@ TEST(NarrateIfReady, VoicesAndPacesOnlyWhenEverythingIsThere)
     {
         VoiceModel model;
         model->setAutoVoice(false);
-        model->setScript(narratedScript({first}));
-        model->setProgressLabel(QStringLiteral("Reading website…"));
+        seam(*model).setScript(narratedScript({first}));
+        seam(*model).setProgressLabel(QStringLiteral("Reading website…"));
         awaitResult(model->narrateIfReady({}));
         EXPECT_EQ(model->progressLabel(), QStringLiteral("Reading website…"));
         EXPECT_TRUE(fake.requests("POST", speechPath).empty());
     }
     {
         VoiceModel model(speechWithKey(std::nullopt));
-        model->setScript(narratedScript({first}));
-        model->setProgressLabel(QStringLiteral("Reading website…"));
+        seam(*model).setScript(narratedScript({first}));
+        seam(*model).setProgressLabel(QStringLiteral("Reading website…"));
         awaitResult(model->narrateIfReady({}));
         EXPECT_EQ(model->progressLabel(), QStringLiteral("Reading website…"));
         EXPECT_EQ(model->voiceState(), VoiceState::idle());
     }
     VoiceModel model;
     const DemoScript script = narratedScript({first, second, third}, 4.0);
-    model->setScript(script);
-    model->setProgressLabel(QStringLiteral("Reading website…"));
+    seam(*model).setScript(script);
+    seam(*model).setProgressLabel(QStringLiteral("Reading website…"));
     const auto undoSteps = model->history().undoCount();
     awaitResult(model->narrateIfReady({}));
     EXPECT_EQ(model->progressLabel(), QStringLiteral("Recording voiceover…"));
@@ -291,9 +292,9 @@ TEST(NarrateIfReady, FailedRunStillFitsTheStepsToTheClipsThatExist)
     fake.server().on("POST", speechPath, ElevenLabsFake::error(500, "internal", "Something went wrong."));
     VoiceModel model;
     DemoScript script = narratedScript({first, second}, 1.0);
-    model->setScript(script);
+    seam(*model).setScript(script);
     // The only line is voiced and runs 0.15 s past the end of the video with its gap.
-    model->setVoice({{script.steps[0].id, currentClip(script.steps[0], 2.0)}});
+    seam(*model).setVoice({{script.steps[0].id, currentClip(script.steps[0], 2.0)}});
     awaitResult(model->narrateIfReady({}));
     EXPECT_EQ(model->voiceState().kind, VoiceState::Kind::failed);
     EXPECT_NEAR(model->script().steps[0].duration, 1.2, 1e-9);

@@ -1,6 +1,6 @@
 #include "VoiceFixture.h"
-
 #include "model/SampleProject.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ struct ThreeScenes {
 
     explicit ThreeScenes(double middleLength = 1.0)
     {
-        model->setScript(script);
-        model->setVoice({{script.steps[1].id, currentClip(script.steps[1], middleLength)},
+        seam(*model).setScript(script);
+        seam(*model).setVoice({{script.steps[1].id, currentClip(script.steps[1], middleLength)},
             {script.steps[2].id, currentClip(script.steps[2], 1.0)}});
     }
 
@@ -70,12 +70,12 @@ TEST(MoveVoice, IsRefusedWhileLongWorkHoldsTheProject)
 {
     ThreeScenes scenes;
     const auto start = scenes.model->history().undoCount();
-    scenes.model->setProgressLabel(QStringLiteral("Reading website…"));
+    seam(*scenes.model).setProgressLabel(QStringLiteral("Reading website…"));
     scenes.model->moveVoice(scenes.id(1), 3.0);
     EXPECT_EQ(scenes.offset(1), 0);
     EXPECT_EQ(scenes.model->history().undoCount(), start);
     // An absent clip or step is ignored too.
-    scenes.model->setProgressLabel(std::nullopt);
+    seam(*scenes.model).setProgressLabel(std::nullopt);
     scenes.model->moveVoice(scenes.id(0), 3.0);
     scenes.model->moveVoice(QUuid::createUuid(), 3.0);
     EXPECT_EQ(scenes.model->history().undoCount(), start);
@@ -102,7 +102,7 @@ TEST(PaceVoice, ActsOnlyOnCurrentClips)
 {
     ThreeScenes scenes;
     // Stale clips only: nothing changes, not even the clips.
-    scenes.model->editScript([](DemoScript& script) {
+    seam(*scenes.model).editScript([](DemoScript& script) {
         for (DemoStep& step : script.steps)
             step.narration = QStringLiteral("Edited.");
     });
@@ -114,7 +114,7 @@ TEST(PaceVoice, ActsOnlyOnCurrentClips)
 
     // Linked current clips: the scenes close up around the lines and the regions follow.
     ThreeScenes linked;
-    linked.model->editVoice([&](VoiceClips& clips) { clips.at(linked.id(1)).continuation = linked.id(2); });
+    seam(*linked.model).editVoice([&](VoiceClips& clips) { clips.at(linked.id(1)).continuation = linked.id(2); });
     linked.model->paceVoice();
     EXPECT_LT(linked.model->script().totalDuration(), linked.script.totalDuration());
     EXPECT_NEAR(linked.offset(1), 0.065, 1e-9);
@@ -124,7 +124,7 @@ TEST(PaceVoice, ActsOnlyOnCurrentClips)
 TEST(SetNarration, BlankTextRemovesTheLineAndItsClip)
 {
     ThreeScenes scenes;
-    scenes.model->editVoice([&](VoiceClips& clips) { clips.at(scenes.id(1)).continuation = scenes.id(2); });
+    seam(*scenes.model).editVoice([&](VoiceClips& clips) { clips.at(scenes.id(1)).continuation = scenes.id(2); });
     scenes.model->setNarration(scenes.id(2), QStringLiteral("Three, said again."));
     EXPECT_TRUE(scenes.model->voice().contains(scenes.id(2)));
     EXPECT_TRUE(scenes.model->voiceIsStale(scenes.model->script().steps[2]));

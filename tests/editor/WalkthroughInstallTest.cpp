@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 #include "WalkthroughTakes.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>
@@ -69,8 +70,8 @@ TEST_F(WalkthroughInstall, GivesTheProjectTheLookAndOutputOfItsTake)
         ModelFixture model;
         model->editSettings([](VudovaSettings& settings) { settings.watermark = true; });
         model->setExportSettings({ExportSettings::Preset::master4K, ExportSettings::Format::gif, 2160, 24});
-        model->setVideoNotice(QStringLiteral("Made earlier"));
-        model->setFileURL(QUrl::fromLocalFile(dir.file(QStringLiteral("earlier.kestrava"))));
+        seam(*model).setVideoNotice(QStringLiteral("Made earlier"));
+        seam(*model).setFileURL(QUrl::fromLocalFile(dir.file(QStringLiteral("earlier.kestrava"))));
         const QUuid document = model->documentID();
         const WalkthroughEdit edit = take(c.seconds, c.kind, c.aspect);
 
@@ -189,7 +190,7 @@ TEST_F(WalkthroughInstall, TakesWaitForTheEditingGateAndAreNeverDropped)
     const DemoScript before = model->script();
     const WalkthroughEdit first = take(1);
     const WalkthroughEdit second = take(2);
-    model->setMusicOperation(MusicOperation::composing);
+    seam(*model).setMusicOperation(MusicOperation::composing);
     model->installWalkthrough(first, {}, std::nullopt);
     model->installWalkthrough(second, {}, std::nullopt);
     QCoreApplication::processEvents();
@@ -199,7 +200,7 @@ TEST_F(WalkthroughInstall, TakesWaitForTheEditingGateAndAreNeverDropped)
     EXPECT_FALSE(model->history().canUndo());
     EXPECT_TRUE(QFileInfo::exists(first.recording.rawURL.toLocalFile()));
 
-    model->setMusicOperation(std::nullopt);
+    seam(*model).setMusicOperation(std::nullopt);
     ASSERT_TRUE(eventually([&] { return model->waitingTakes() == 0 && !model->scriptLocked(); }));
     ASSERT_TRUE(settled(*model));
     EXPECT_EQ(model->script(), second.script);

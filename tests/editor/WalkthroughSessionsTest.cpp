@@ -4,6 +4,7 @@
 #include "platform/media/MediaInfo.h"
 #include "platform/web/WebWindow.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QEventLoop>
@@ -62,8 +63,11 @@ protected:
         model->recordCommand();
         ASSERT_EQ(session->phase(), Phase::countdown(3));
         EXPECT_FALSE(model->canRecordCommand());
-        advance(WalkthroughSession::tick() * 3 + 0.004);
-        ASSERT_EQ(session->phase(), Phase{Phase::Kind::recording});
+        // The take begins once the page draws at its recording scale.
+        ASSERT_TRUE(eventually([&] {
+            advance(0.004);
+            return session->phase() == Phase{Phase::Kind::recording};
+        }));
         // Too short to stop yet.
         EXPECT_FALSE(model->canRecordCommand());
         model->recordCommand();
@@ -128,7 +132,7 @@ TEST_F(WalkthroughSessions, ATakeFinishedWhileMusicHoldsTheGateIsInstalledAfterw
 {
     const DemoScript before = model->script();
     openSession();
-    model->setMusicOperation(MusicOperation::composing);
+    seam(*model).setMusicOperation(MusicOperation::composing);
     recordTake(1.2);
 
     EXPECT_EQ(model->waitingTakes(), 1u);
@@ -136,7 +140,7 @@ TEST_F(WalkthroughSessions, ATakeFinishedWhileMusicHoldsTheGateIsInstalledAfterw
     EXPECT_FALSE(model->recording());
     EXPECT_TRUE(model->scriptLocked());
 
-    model->setMusicOperation(std::nullopt);
+    seam(*model).setMusicOperation(std::nullopt);
     ASSERT_TRUE(eventually([&] { return model->recording().has_value(); }));
     EXPECT_EQ(model->waitingTakes(), 0u);
     EXPECT_TRUE(QFileInfo::exists(model->recording()->rawURL.toLocalFile()));
@@ -152,9 +156,9 @@ TEST_F(WalkthroughSessions, TheMicrophoneIsTranscribedOnThisComputerRightAfterTh
     const TempDir dir;
     const QString speech = dir.file(QStringLiteral("speech.wav"));
     QProcess espeak;
-    espeak.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"),
-                                                  QStringLiteral("120"), QStringLiteral("-w"), speech,
-                                                  QStringLiteral("hello world this is a test")});
+    espeak.start(QStringLiteral("espeak-ng"),
+        {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("120"),
+            QStringLiteral("-w"), speech, QStringLiteral("hello world this is a test")});
     ASSERT_TRUE(espeak.waitForFinished(30000));
 
     openSession();
@@ -198,8 +202,8 @@ TEST_F(WalkthroughSessions, SessionsThatAreNoLongerTheModelsChangeNothing)
     ASSERT_TRUE(eventually([&] { return !model->walkthrough(); }));
     EXPECT_FALSE(model->scriptLocked());
 
-    model->startWalkthrough(QStringLiteral("https://example.com/"), CaptureSource::Kind::window,
-        AspectRatio::portrait, {});
+    model->startWalkthrough(
+        QStringLiteral("https://example.com/"), CaptureSource::Kind::window, AspectRatio::portrait, {});
     const auto second = model->walkthrough();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->address, QStringLiteral("https://example.com/"));
@@ -221,7 +225,7 @@ TEST_F(WalkthroughSessions, NoSessionOpensWhileTheEditorIsBusyOrASheetShows)
         {"the new-video sheet", [](VudovaModel& m, bool on) { m.setShowNewVideo(on); }},
         {"a running workflow",
             [](VudovaModel& m, bool on) {
-                m.setProgressLabel(on ? std::optional(QStringLiteral("Reading website…")) : std::nullopt);
+                seam(m).setProgressLabel(on ? std::optional(QStringLiteral("Reading website…")) : std::nullopt);
             }},
     };
     for (const auto& [name, block] : blockers) {

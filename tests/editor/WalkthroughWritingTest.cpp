@@ -2,6 +2,7 @@
 #include "WalkthroughTakes.h"
 #include "fakes/HostedServiceFake.h"
 #include "platform/media/MediaInfo.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -173,7 +174,7 @@ TEST_F(WalkthroughWriting, MissingSetUpOpensItsSettingsAndSendsNothing)
             [](WalkthroughWriting& t) {
                 Recording take = *t.model->recording();
                 take.microphone->words.clear();
-                t.model->setRecording(take);
+                seam(*t.model).setRecording(take);
                 std::vector<WalkthroughCue> cues = t.review->cues();
                 for (WalkthroughCue& cue : cues)
                     cue.spoken.clear();

@@ -3,6 +3,7 @@
 
 #include "RecordedProject.h"
 #include "render/CursorTrack.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -67,10 +68,14 @@ TEST(ZoomRegions, FramingShowsOnlyWhileTheStageCanEditIt)
         std::function<void(VudovaModel&)> change;
     };
     const std::vector<Case> cases{
-        {"inspector closed", [](VudovaModel& m) { m.setInspectorOpen(false); m.setInspectorOpen(true); }},
+        {"inspector closed",
+            [](VudovaModel& m) {
+                m.setInspectorOpen(false);
+                m.setInspectorOpen(true);
+            }},
         {"focus mode", [](VudovaModel& m) { m.setFocusMode(true); }},
-        {"playing", [](VudovaModel& m) { m.setIsPlaying(true); }},
-        {"locked", [](VudovaModel& m) { m.setFileStatus(QStringLiteral("Saving…")); }},
+        {"playing", [](VudovaModel& m) { seam(m).setIsPlaying(true); }},
+        {"locked", [](VudovaModel& m) { seam(m).setFileStatus(QStringLiteral("Saving…")); }},
         {"export shown", [](VudovaModel& m) { m.setShowExport(true); }},
         {"zoom off", [](VudovaModel& m) { m.editSettings([](VudovaSettings& s) { s.zoomEnabled = false; }); }},
     };
@@ -220,13 +225,13 @@ TEST(ZoomRegions, RemovingEndsFramingAndUnknownRegionsOrTheGateChangeNothing)
     EXPECT_EQ(project.document(), before);
     EXPECT_EQ(project->history().undoCount(), 0u);
 
-    project->setFileStatus(QStringLiteral("Saving…"));
+    seam(*project).setFileStatus(QStringLiteral("Saving…"));
     project->removeZoom(zoom.id);
     project->setZoom(zoom.id, 2);
     project->updateRegion(zoom.id, 1, 2);
     project->addZoom();
     EXPECT_EQ(project.document(), before);
-    project->setFileStatus(std::nullopt);
+    seam(*project).setFileStatus(std::nullopt);
 
     project->removeZoom(zoom.id);
     EXPECT_EQ(project->regions().size(), 1u);
@@ -238,7 +243,7 @@ TEST(ZoomRegions, TheApertureFollowsTheSizingAndTheRecordingsShape)
 {
     RecordedProject project;
     EXPECT_EQ(project->aperture(), QSizeF(1, 1));
-    project->editRecording([](std::optional<Recording>& take) { take->viewport = {450, 800}; });
+    seam(*project).editRecording([](std::optional<Recording>& take) { take->viewport = {450, 800}; });
     const QSizeF follow = project->aperture();
     EXPECT_DOUBLE_EQ(follow.width(), 1);
     EXPECT_LT(follow.height(), 0.5);

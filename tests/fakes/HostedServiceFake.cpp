@@ -43,7 +43,7 @@ void HostedServiceFake::route(const std::string& path)
             return found->second;
         if (path == "logout")
             live_.erase(request.header("authorization").substr(7));
-        return respond(path);
+        return respond(path, json::parse(request.body));
     });
 }
 
@@ -56,9 +56,8 @@ std::optional<FakeResponse> HostedServiceFake::refuse(const std::string& path, c
         return error(400, "The request body is not a JSON object.");
     const std::string authorization = request.header("authorization");
     const std::lock_guard lock(mutex_);
-    const auto bearerIsLive = [&] {
-        return authorization.rfind("Bearer ", 0) == 0 && live_.contains(authorization.substr(7));
-    };
+    const auto bearerIsLive
+        = [&] { return authorization.rfind("Bearer ", 0) == 0 && live_.contains(authorization.substr(7)); };
     if (tokenPaths.contains(path) && !bearerIsLive())
         return error(401, "Sign in again.");
     if ((path == "device" || path == "device/exchange") && request.hasHeader("authorization"))
@@ -86,12 +85,14 @@ std::optional<FakeResponse> HostedServiceFake::refuse(const std::string& path, c
     return std::nullopt;
 }
 
-FakeResponse HostedServiceFake::respond(const std::string& path)
+FakeResponse HostedServiceFake::respond(const std::string& path, const json& body)
 {
     if (path == "plan")
         return FakeResponse::bytes(plan_, "text/plain; charset=utf-8");
     if (path == "video") {
-        json direction = video_;
+        const json title = body.value("page", json::object()).value("title", json());
+        const auto titled = title.is_string() ? videoFor_.find(title.get<std::string>()) : videoFor_.end();
+        json direction = titled != videoFor_.end() ? titled->second : video_;
         if (!direction.contains("visualTicket"))
             direction["visualTicket"] = ticket;
         return FakeResponse::json(direction.dump());
@@ -121,6 +122,12 @@ void HostedServiceFake::setVideo(json direction)
 {
     const std::lock_guard lock(mutex_);
     video_ = std::move(direction);
+}
+
+void HostedServiceFake::setVideo(const std::string& pageTitle, json direction)
+{
+    const std::lock_guard lock(mutex_);
+    videoFor_[pageTitle] = std::move(direction);
 }
 
 void HostedServiceFake::setShots(json response)

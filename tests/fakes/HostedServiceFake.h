@@ -3,9 +3,8 @@
 #include "fakes/FakeHttpServer.h"
 #include "fakes/WireText.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -45,6 +44,8 @@ public:
     void setPlanAnswer(std::string text);
     // The "video" answer; a missing "visualTicket" gets `ticket`.
     void setVideo(nlohmann::json direction);
+    // The "video" answer to requests whose page has the title `pageTitle`, in place of the one above.
+    void setVideo(const std::string& pageTitle, nlohmann::json direction);
     // The "direct-shots" answer ({"shots": [...], "hero": n}).
     void setShots(nlohmann::json response);
     // The "me" answer ({"account", "used", "limit", "models"}).
@@ -67,7 +68,7 @@ public:
 private:
     void route(const std::string& path);
     std::optional<FakeResponse> refuse(const std::string& path, const RecordedRequest& request) const;
-    FakeResponse respond(const std::string& path);
+    FakeResponse respond(const std::string& path, const nlohmann::json& body);
 
     FakeHttpServer server_;
     std::optional<ScopedEnvironment> address_;
@@ -76,6 +77,7 @@ private:
     std::map<std::string, FakeResponse> overrides_;
     std::string plan_ = "{}";
     nlohmann::json video_;
+    std::map<std::string, nlohmann::json> videoFor_;
     nlohmann::json shots_;
     nlohmann::json account_;
     int confirmAfter_ = 1;

@@ -5,6 +5,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/MorvaneApp.h"
 #include "shell/VudovaView.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -226,14 +227,14 @@ TEST_F(QuitTest, CancelKeepsTheEditorAndAFailedSaveKeepsTheProgramRunning)
 
 TEST_F(QuitTest, WorkInProgressOffersOnlyTheWayBackWhileAFileOperationRuns)
 {
-    model().setFileStatus(QStringLiteral("Saving project…"));
+    seam(model()).setFileStatus(QStringLiteral("Saving project…"));
     QMessageBox& busy = ask();
     EXPECT_EQ(busy.text(), QStringLiteral("Work is still in progress"));
     EXPECT_EQ(busy.buttons().size(), 1);
     EXPECT_FALSE(quitsOn(busy, QStringLiteral("Back to editor")));
 
-    model().setFileStatus(std::nullopt);
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setFileStatus(std::nullopt);
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     EXPECT_TRUE(quitsOn(ask(), QStringLiteral("Quit and Discard"), quitLimit));
 }
 

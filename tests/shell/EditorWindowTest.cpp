@@ -9,6 +9,7 @@
 #include "shell/VudovaView.h"
 #include "shell/kit/Format.h"
 #include "shell/kit/KitButton.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -110,7 +111,7 @@ TEST_F(EditorWindowTest, UndoKeysEditTheFieldFirstThenTheModelAndNothingWhileLoc
     EXPECT_EQ(scenes(), before) << "other modifiers are let through";
 
     duplicateFirstScene();
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     settle();
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("xyz"));
@@ -127,7 +128,7 @@ TEST_F(EditorWindowTest, FrameKeysStepThePlayheadEvenInATextField)
     field->setFocus();
     press(Qt::Key_Left, Qt::AltModifier);
     EXPECT_DOUBLE_EQ(model().playhead(), 5 - 1.0 / double(model().exportSettings().fps));
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     settle();
     press(Qt::Key_Right, Qt::AltModifier);
     EXPECT_DOUBLE_EQ(model().playhead(), 5 - 1.0 / double(model().exportSettings().fps)) << "locked: nothing moves";
@@ -136,7 +137,7 @@ TEST_F(EditorWindowTest, FrameKeysStepThePlayheadEvenInATextField)
 
 TEST_F(EditorWindowTest, RecordKeysPassToTheFieldsMenuWhenRecordingCannotStart)
 {
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     settle();
     EXPECT_FALSE(enabled(Item::record));
     field->setFocus();
@@ -166,7 +167,7 @@ TEST_F(EditorWindowTest, MenuStatesFollowTheGate)
     EXPECT_FALSE(view.menus().openRecent().isEnabled()) << "no recent projects";
     EXPECT_FALSE(enabled(Item::quickExport)) << "no first cut";
 
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     settle();
     for (Item item : gated)
         EXPECT_FALSE(enabled(item)) << int(item);
@@ -175,8 +176,8 @@ TEST_F(EditorWindowTest, MenuStatesFollowTheGate)
     EXPECT_TRUE(enabled(Item::showChooser));
     EXPECT_TRUE(enabled(Item::quit));
 
-    model().setProgressLabel(std::nullopt);
-    model().setSelectedStepID(std::nullopt);
+    seam(model()).setProgressLabel(std::nullopt);
+    seam(model()).setSelectedStepID(std::nullopt);
     settle();
     EXPECT_TRUE(enabled(Item::newVideo));
     EXPECT_FALSE(enabled(Item::duplicateScene)) << "no scene selected";
@@ -228,7 +229,7 @@ TEST_F(EditorWindowTest, TheRailOpensOneToolAtATimeAndFollowsTheGate)
     EXPECT_EQ(rail.button(Button::appearance).text(), QStringLiteral("Silver"));
     EXPECT_FALSE(rail.button(Button::appearance).isActive());
 
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     settle();
     EXPECT_FALSE(rail.isEnabled()) << "every rail button is disabled while locked";
     press(Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
@@ -253,7 +254,7 @@ TEST_F(EditorWindowTest, TheSceneToolAndInspectorFollowTheSelection)
     settle();
     EXPECT_EQ(inspector.shownStep(), second);
 
-    model().setSelectedStepID(std::nullopt);
+    seam(model()).setSelectedStepID(std::nullopt);
     settle();
     EXPECT_EQ(inspector.shownStep(), std::nullopt);
     ASSERT_NE(inspector.findChild<QLabel*>(QStringLiteral("emptyTitle")), nullptr);
@@ -268,13 +269,13 @@ TEST_F(EditorWindowTest, TheTopBarShowsTheProjectAndFollowsTheGate)
     EXPECT_EQ(bar.projectButton().changed(), model().hasChanges());
     duplicateFirstScene();
     EXPECT_TRUE(bar.projectButton().changed()) << "the unsaved-changes dot";
-    model().setFileStatus(QStringLiteral("Saving project…"));
+    seam(model()).setFileStatus(QStringLiteral("Saving project…"));
     settle();
     EXPECT_EQ(bar.projectButton().text(), QStringLiteral("Saving project…"));
     EXPECT_FALSE(bar.recordButton().isEnabled());
     EXPECT_FALSE(bar.newVideoButton().isEnabled());
     EXPECT_FALSE(bar.exportButton().isEnabled());
-    model().setFileStatus(std::nullopt);
+    seam(model()).setFileStatus(std::nullopt);
     model().setExportState(ExportState::exporting(0.42));
     settle();
     EXPECT_TRUE(bar.exportButton().isEnabled()) << "an export can be looked at while it runs";

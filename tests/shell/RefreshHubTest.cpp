@@ -1,6 +1,7 @@
 #include "shell/kit/RefreshHub.h"
 
 #include "editor/ModelFixture.h"
+#include "support/ModelSeam.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -118,8 +119,8 @@ TEST(RefreshHubTest, FollowsTheModelsChanges)
     wait.duration = 4;
     DemoScript script;
     script.steps = {wait};
-    fixture.model->setScript(script);
-    fixture.model->setPlayhead(1.5);
+    seam(*fixture.model).setScript(script);
+    seam(*fixture.model).setPlayhead(1.5);
     EXPECT_EQ(heard, std::vector<double>{1.5});
     QApplication::processEvents();
     EXPECT_EQ(prompts, 1);

@@ -1,6 +1,7 @@
 #include "Running.h"
 #include "editor/ModelFixture.h"
 #include "fakes/AudioFixtures.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,8 @@ struct TwoScenes : test::ModelFixture {
             step.duration = duration;
             script.steps.push_back(step);
         }
-        model->setScript(script);
-        model->setVoice({});
+        seam(*model).setScript(script);
+        seam(*model).setVoice({});
         const std::string bytes = test::wavFile(test::sineTone(2.0, 44100, 2), 44100);
         wav = folder.write(QStringLiteral("bed.wav"), QByteArray::fromStdString(bytes));
     }
@@ -137,7 +138,7 @@ TEST(MusicWords, FitAndLoopReportTheScenesAndThePlayhead)
 {
     TwoScenes f;
     EXPECT_EQ(f.lines.run(QStringLiteral("fit")), Lines{QStringLiteral("fit: durations [2.0, 3.0], 0 conflicts")});
-    f->editScript([](DemoScript& script) {
+    seam(*f).editScript([](DemoScript& script) {
         script.steps.resize(1);
         script.steps[0].duration = 0.5;
     });

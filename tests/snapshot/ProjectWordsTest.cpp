@@ -1,5 +1,6 @@
 #include "Running.h"
 #include "editor/ModelFixture.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +34,9 @@ struct ThreeScenes : test::ModelFixture {
             step.caption = QStringLiteral("Scene %1").arg(script.steps.size() + 1);
             script.steps.push_back(step);
         }
-        model->setScript(script);
-        model->setRegions({});
-        model->setVoice({});
+        seam(*model).setScript(script);
+        seam(*model).setRegions({});
+        seam(*model).setVoice({});
     }
 
     const DemoStep& scene(std::size_t index) const { return model->script().steps.at(index); }
@@ -98,7 +99,7 @@ TEST(ProjectWords, ReportTheScriptAndTheProject)
             QStringLiteral("project: shop.example, 3 scenes, 0 lines, 9.0s, edited ") + edited
                 + QStringLiteral(", capture false, toolbar ready")}));
 
-    f->editScript([](DemoScript& script) {
+    seam(*f).editScript([](DemoScript& script) {
         script.steps[0].caption.reset();
         StepEffect badge = StepEffect::defaults(StepEffect::Kind::badge);
         badge.x = 0.25;
@@ -111,7 +112,7 @@ TEST(ProjectWords, ReportTheScriptAndTheProject)
     zoom.end = 2;
     zoom.scale = 2.5;
     zoom.focus = {0.5, 0.25};
-    f->setRegions({zoom});
+    seam(*f).setRegions({zoom});
     f->selectStep(f.scene(0).id);
     const Lines report = f.lines.run(QStringLiteral("check"));
     ASSERT_EQ(report.size(), 4u);
@@ -196,7 +197,7 @@ TEST(HistoryWords, UndoIsRefusedWhileLongWorkHoldsTheDocument)
     ThreeScenes f;
     f.lines.run(QStringLiteral("delete 1"));
     f->setPlanState(PlanState::planning());
-    f->setProgressLabel(QStringLiteral("Working…"));
+    seam(*f).setProgressLabel(QStringLiteral("Working…"));
     ASSERT_TRUE(f->scriptLocked());
     EXPECT_EQ(f.lines.run(QStringLiteral("undo")), Lines{QStringLiteral("undo: 2 steps, 0 clips, MP4 false")});
     EXPECT_EQ(f->planState(), PlanState::planning()) << "an undo under running work would reset its state";

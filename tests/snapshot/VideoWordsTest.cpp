@@ -2,6 +2,7 @@
 #include "ai/AITesting.h"
 #include "editor/ModelFixture.h"
 #include "fakes/HostedServiceFake.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -40,8 +41,8 @@ struct TwoScenes : test::ModelFixture {
                 step.caption = QString::fromUtf8(caption);
             script.steps.push_back(step);
         }
-        model->setScript(script);
-        model->setVoice({});
+        seam(*model).setScript(script);
+        seam(*model).setVoice({});
         model->setPrompt(QStringLiteral("A tour of the shop"));
         account->signedIn = QString::fromLatin1(test::HostedServiceFake::token);
         model->setPlannerSource(PlannerSource::kestrava);

@@ -303,7 +303,7 @@ void ProjectPreview::chooseBackdrop(BackdropPreset preset)
 {
     setup_.backdrop = preset;
     if (model_)
-        model_->editScript([preset](DemoScript& script) { script.backdropPreset = preset; });
+        model_->previewBackdrop(preset);
     refresh();
 }
 

@@ -15,6 +15,7 @@
 #include "shell/kit/KitButton.h"
 #include "shell/kit/SheetBinding.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
 
@@ -294,7 +295,7 @@ TEST_F(ExportSheetTest, SaveAndShareOnXPostsOnceTheFileIsSaved)
 
 TEST_F(ExportSheetTest, WithoutARecordingItOffersToRecordTheScenes)
 {
-    model().setRecording(std::nullopt);
+    seam(model()).setRecording(std::nullopt);
     openFromTheBar();
     EXPECT_TRUE(shows(QStringLiteral("Record the scenes to export your video.")));
     EXPECT_TRUE(control(QStringLiteral("Record scenes")));

@@ -12,6 +12,7 @@
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
+#include "support/ModelSeam.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
 
@@ -79,7 +80,7 @@ struct Music : ::testing::Test {
     Music()
     {
         hub.follow(model);
-        model.setScript(narratedScript({QStringLiteral("Hello."), QStringLiteral("Welcome.")}));
+        seam(model).setScript(narratedScript({QStringLiteral("Hello."), QStringLiteral("Welcome.")}));
         tone = folder.write(
             QStringLiteral("tone.wav"), QByteArray::fromStdString(wavFile(sineTone(4.0, 44100, 2), 44100)));
     }
@@ -183,7 +184,7 @@ TEST_F(Music, TheMixControlsAreModelCallsWithTheirUndoNames)
     // A locked document disables the import and the mix.
     ASSERT_TRUE(imported());
     settle();
-    model.setFileStatus(QStringLiteral("Saving"));
+    seam(model).setFileStatus(QStringLiteral("Saving"));
     ASSERT_TRUE(model.scriptLocked());
     settle();
     EXPECT_FALSE(named<KitButton>(panel, "Import music from a file")->isEnabled());
@@ -202,7 +203,7 @@ TEST_F(Music, TheComposerFollowsTheStyleTheKeyAndTheRunningWork)
     EXPECT_FALSE(panel.description().isVisibleTo(&panel));
 
     // A new style clears the error; "Custom" puts the focus into the description at once.
-    model.setMusicIssue(QStringLiteral("Describe the sound you want or choose a style."));
+    seam(model).setMusicIssue(QStringLiteral("Describe the sound you want or choose a style."));
     settle();
     EXPECT_TRUE(lines(panel).contains("Describe the sound you want or choose a style."));
     KitButton* style = named<KitButton>(panel, "Music style");

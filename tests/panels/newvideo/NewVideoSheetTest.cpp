@@ -6,6 +6,7 @@
 #include "shell/AccountSheet.h"
 #include "shell/VudovaView.h"
 #include "shell/kit/KitButton.h"
+#include "support/ModelSeam.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
 
@@ -136,7 +137,7 @@ TEST_F(NewVideoSheetTest, WhileLockedCreateLeavesTheSheetAndTheModelAlone)
     NewVideoSheet& shown = open();
     const std::size_t before = fixture.engine->loads.size();
     type(shown, QStringLiteral("example.com"));
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     QTest::keyClick(&shown.creator().addressField(), Qt::Key_Return);
     settle();
     EXPECT_TRUE(model().showNewVideo());
@@ -152,7 +153,7 @@ TEST_F(NewVideoSheetTest, EscapeClosesAndAFailedAddressIsOfferedAgain)
     EXPECT_TRUE(closed());
     EXPECT_EQ(fixture.engine->loads.size(), before);
 
-    model().setLastAttempt(QStringLiteral("https://failed.example/"));
+    seam(model()).setLastAttempt(QStringLiteral("https://failed.example/"));
     NewVideoSheet& second = open();
     EXPECT_EQ(second.creator().addressField().text(), QStringLiteral("https://failed.example/"));
 }

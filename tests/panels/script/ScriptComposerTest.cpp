@@ -11,6 +11,7 @@
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -173,7 +174,7 @@ TEST_F(ScriptComposerTest, TheLockDisablesTheCardButARevisionCanStillBeStopped)
 
     // A revision holds the document and keeps its stop button.
     model().setUrlText(model().script().url.toString());
-    model().setRevisionActive(true);
+    seam(model()).setRevisionActive(true);
     model().setPlanState(PlanState::planning());
     settle();
     EXPECT_TRUE(composer->stop().isVisible());
@@ -193,7 +194,7 @@ TEST_F(ScriptComposerTest, ChipAndMenuOpenTheSettingsAndARecordingSwitchesToEdit
     Recording take;
     take.rawURL = QUrl::fromLocalFile(QStringLiteral("/elsewhere/take.mp4"));
     take.duration = 4;
-    model().setRecording(take);
+    seam(model()).setRecording(take);
     settle();
     EXPECT_FALSE(composer->editingPlan());
     choose(composer->modeMenu(), QString::fromUtf8("Direct Scenes with AI…"));

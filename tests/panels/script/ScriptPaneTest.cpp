@@ -7,6 +7,7 @@
 #include "panels/script/TextLabel.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
+#include "support/ModelSeam.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -158,7 +159,7 @@ TEST_F(ScriptPaneTest, WhileAPageIsReadThePaneShowsTheSourceAndTheCreation)
 {
     while (!steps().empty())
         model().deleteStep(steps().front().id);
-    model().setProgressLabel(QStringLiteral("Reading the page"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading the page"));
     settle();
     EXPECT_EQ(pane->title().text(), QStringLiteral("Source"));
     EXPECT_TRUE(pane->pageReading().isVisible());
@@ -171,7 +172,7 @@ TEST_F(ScriptPaneTest, WhileAPageIsReadThePaneShowsTheSourceAndTheCreation)
     for (const char* role : {"heading", "action", "visual", "text"})
         overview.sections.push_back({int(overview.sections.size()), QString::fromLatin1(role) + QStringLiteral(" one"),
             QString::fromLatin1(role), 0, std::nullopt});
-    model().setOverview(overview);
+    seam(model()).setOverview(overview);
     settle();
     EXPECT_FALSE(pane->pageReading().waiting().isVisible());
     EXPECT_EQ(pane->pageReading().count().text(), QStringLiteral("4 page elements"));
@@ -221,7 +222,7 @@ TEST_F(ScriptPaneTest, TheDescriptionButtonShowsThePromptOfAVideoOffTheSamplePag
     EXPECT_FALSE(pane->descriptionButton().isVisible());
     DemoScript script = model().script();
     script.url = QUrl(QStringLiteral("https://acme.example/pricing"));
-    model().setScript(script);
+    seam(model()).setScript(script);
     model().setPrompt(QStringLiteral("<b>Show</b> the pricing"));
     settle();
     ASSERT_TRUE(pane->descriptionButton().isVisible());

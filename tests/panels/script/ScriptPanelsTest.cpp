@@ -11,6 +11,7 @@
 #include "shell/VudovaBar.h"
 #include "shell/VudovaView.h"
 #include "shell/kit/KitButton.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -69,17 +70,17 @@ TEST_F(ScriptPanelsTest, ThePanelsTakeTheirPlacesAndThePathStandsInForTheTimelin
 
     while (!model().script().steps.empty())
         model().deleteStep(model().script().steps.front().id);
-    model().setProgressLabel(QStringLiteral("Reading the page"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading the page"));
     settle();
     EXPECT_TRUE(path->isVisible());
     ASSERT_EQ(path->shown().size(), 4u);
     EXPECT_EQ(path->shown().front().state, RecordingPath::State::inProgress);
-    model().setOverview(PageOverview{});
+    seam(model()).setOverview(PageOverview{});
     settle();
     EXPECT_EQ(path->shown().front().state, RecordingPath::State::complete);
     EXPECT_EQ(path->shown()[1].state, RecordingPath::State::inProgress);
 
-    model().setProgressLabel(std::nullopt);
+    seam(model()).setProgressLabel(std::nullopt);
     settle();
     EXPECT_FALSE(path->isVisible());
 }
@@ -91,7 +92,7 @@ TEST_F(ScriptPanelsTest, ARecordingRunShowsItsTimeAtTheFootOfThePane)
     CreationDetails& details = pane->creationDetails();
     EXPECT_FALSE(details.isVisible());
     model().setRunState(RunState::running());
-    model().setPlayhead(75.34);
+    seam(model()).setPlayhead(75.34);
     settle();
     EXPECT_TRUE(details.isVisible());
     EXPECT_EQ(details.status().text(), QStringLiteral("Recording"));

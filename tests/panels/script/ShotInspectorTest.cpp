@@ -9,6 +9,7 @@
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
+#include "support/ModelSeam.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +53,7 @@ protected:
         Recording recording;
         recording.rawURL = QUrl::fromLocalFile(path);
         recording.duration = model().script().totalDuration();
-        model().setRecording(recording);
+        seam(model()).setRecording(recording);
         settle();
     }
     // An orbit style whose direction holds a shot for every scene, scene 1 selected.
@@ -120,13 +121,13 @@ TEST_F(ShotInspectorTest, EachSourceAsksForWhatItNeedsAndSixtyScenesIsTheLimit)
     };
     while (script.steps.size() < 60)
         script.steps.push_back(another());
-    model().setScript(script);
+    seam(model()).setScript(script);
     settle();
     EXPECT_TRUE(inspector->brief().isVisible());
     EXPECT_TRUE(inspector->direct().isVisible());
     EXPECT_EQ(inspector->source().text(), QStringLiteral("OpenAI"));
     script.steps.push_back(another());
-    model().setScript(script);
+    seam(model()).setScript(script);
     settle();
     EXPECT_FALSE(inspector->brief().isVisible());
     EXPECT_TRUE(inspector->tooMany().isVisible());
@@ -148,13 +149,13 @@ TEST_F(ShotInspectorTest, DirectingShowsOnlyTheProgressAndTheIssueCanBeDismissed
     model().setDirectorIssue(QStringLiteral("The director answered no shots."));
     settle();
     EXPECT_TRUE(inspector->issue().isVisible());
-    model().setDirectingShots(true);
+    seam(model()).setDirectingShots(true);
     settle();
     EXPECT_TRUE(inspector->stop().isVisible());
     EXPECT_EQ(inspector->progress().text(), QString::fromUtf8("Reading scenes…"));
     EXPECT_FALSE(inspector->issue().isVisible());
     EXPECT_FALSE(inspector->chooseDirector().isVisible() || inspector->brief().isVisible());
-    model().setDirectingShots(false);
+    seam(model()).setDirectingShots(false);
     settle();
     click(inspector->dismiss());
     EXPECT_EQ(model().directorIssue(), std::nullopt);
@@ -183,7 +184,7 @@ TEST_F(ShotInspectorTest, TheDirectionSwitchesOffAsOneStepAndARepeatPassHidesThe
     EXPECT_NE(inspector->controls(), nullptr);
 
     // A selection without a shot, or none, shows the header alone.
-    model().setSelectedStepID(std::nullopt);
+    seam(model()).setSelectedStepID(std::nullopt);
     settle();
     EXPECT_EQ(inspector->controls(), nullptr);
     EXPECT_TRUE(inspector->enabled().isVisible());

@@ -12,6 +12,7 @@
 #include "shell/kit/FramingPicker.h"
 #include "shell/kit/KitButton.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -51,7 +52,7 @@ protected:
 
     void fail(const DemoStep& step)
     {
-        model().editStepStatus(
+        seam(model()).editStepStatus(
             [&](StepStatuses& statuses) { statuses[step.id] = StepStatus::failed(QStringLiteral("No target.")); });
     }
 
@@ -115,7 +116,7 @@ TEST_F(StageViewTest, TheStatusLineTellsProgressAndFailuresAndActsOnThem)
     settle();
     EXPECT_EQ(model().selectedStepID(), steps[1].id) << "the earlier in script order";
 
-    model().setProgressLabel(QStringLiteral("Writing the script"));
+    seam(model()).setProgressLabel(QStringLiteral("Writing the script"));
     settle();
     EXPECT_EQ(status().shown().kind, StatusShown::Kind::progress);
     EXPECT_EQ(status().textLabel().text(), QStringLiteral("Writing the script"));
@@ -149,11 +150,11 @@ TEST_F(StageViewTest, TheAddressFieldWritesTheModelAndEscapeGivesTheEditUp)
 
     // A focus request reaches the field, except while the new-video sheet is up.
     model().setShowNewVideo(true);
-    model().setRequestAddressFocus(model().requestAddressFocus() + 1);
+    seam(model()).setRequestAddressFocus(model().requestAddressFocus() + 1);
     settle();
     EXPECT_FALSE(field.hasFocus());
     model().setShowNewVideo(false);
-    model().setRequestAddressFocus(model().requestAddressFocus() + 1);
+    seam(model()).setRequestAddressFocus(model().requestAddressFocus() + 1);
     settle();
     EXPECT_TRUE(field.hasFocus());
 
@@ -204,11 +205,11 @@ TEST_F(StageViewTest, AMismatchedRecordingOffersTheFramingPickerWhichWritesOneUn
     settle();
     EXPECT_EQ(picker.text(), QStringLiteral("Follow focus"));
 
-    model().setProgressLabel(QStringLiteral("Writing the script"));
+    seam(model()).setProgressLabel(QStringLiteral("Writing the script"));
     settle();
     EXPECT_FALSE(picker.isVisible());
-    model().setProgressLabel(std::nullopt);
-    model().setMusicOperation(MusicOperation::composing);
+    seam(model()).setProgressLabel(std::nullopt);
+    seam(model()).setMusicOperation(MusicOperation::composing);
     settle();
     EXPECT_TRUE(picker.isVisible());
     EXPECT_FALSE(picker.isEnabled()) << "locked";
@@ -232,8 +233,8 @@ TEST_F(StageViewTest, ReviewShowsTheMovieOnceThePlayerIsThereAndLiveShowsThePage
     EXPECT_TRUE(canvas().live().isVisible());
     EXPECT_EQ(canvas().live().page(), nullptr) << "no browser runs here";
 
-    model().setNeedsPageLoad(true);
-    model().setLoadState(PageLoadState::failed(QStringLiteral("Offline.")));
+    seam(model()).setNeedsPageLoad(true);
+    seam(model()).setLoadState(PageLoadState::failed(QStringLiteral("Offline.")));
     settle();
     EXPECT_EQ(canvas().live().placeholder(), LiveContent::Placeholder::load) << "the load placeholder wins";
     const std::size_t loads = fixture.engine->loads.size();
@@ -241,8 +242,8 @@ TEST_F(StageViewTest, ReviewShowsTheMovieOnceThePlayerIsThereAndLiveShowsThePage
     settle();
     EXPECT_GT(fixture.engine->loads.size(), loads);
 
-    model().setNeedsPageLoad(false);
-    model().setLoadState(PageLoadState::failed(QStringLiteral("Offline.")));
+    seam(model()).setNeedsPageLoad(false);
+    seam(model()).setLoadState(PageLoadState::failed(QStringLiteral("Offline.")));
     settle();
     EXPECT_EQ(canvas().live().placeholder(), LiveContent::Placeholder::failure);
     EXPECT_EQ(canvas().live().placeholderText(), QStringLiteral("Offline."));

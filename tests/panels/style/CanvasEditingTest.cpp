@@ -4,6 +4,7 @@
 #include "panels/style/EffectTarget.h"
 #include "panels/style/FrameTarget.h"
 #include "shell/kit/RefreshHub.h"
+#include "support/ModelSeam.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -37,7 +38,7 @@ protected:
         below->setGeometry(window.rect());
         layer = new CanvasEditing(model(), hub, &window);
         layer->setGeometry(window.rect());
-        model().setDidStartEditing(true);
+        seam(model()).setDidStartEditing(true);
         model().update(step().id, true, [](DemoStep& s) {
             s.duration = 6;
             s.effects.clear();

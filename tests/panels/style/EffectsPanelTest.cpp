@@ -6,6 +6,7 @@
 #include "shell/kit/Field.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
+#include "support/ModelSeam.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -248,7 +249,7 @@ TEST_F(EffectsPanelTest, TheAIAreaOpensForAWaitingPromptAndRestsWithoutAModel)
     click(prompt.modelButton());
     EXPECT_TRUE(model().showPlannerSettings());
 
-    model().setProgressLabel(QStringLiteral("Writing the script"));
+    seam(model()).setProgressLabel(QStringLiteral("Writing the script"));
     settle();
     EXPECT_FALSE(panel->content().isEnabled());
     EXPECT_FALSE(prompt.isEnabled());

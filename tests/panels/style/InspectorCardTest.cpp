@@ -12,6 +12,7 @@
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Segmented.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QAccessible>
@@ -91,8 +92,8 @@ TEST_F(InspectorCardTest, TheSectionsStartOpenAndRememberTheirFoldingAcrossCards
 
 TEST_F(InspectorCardTest, TheCameraButtonAddsAZoomWhoseFramingBlockWritesTheRegion)
 {
-    model().setRegions({});
-    model().setSelectedStepID(std::nullopt);
+    seam(model()).setRegions({});
+    seam(model()).setSelectedStepID(std::nullopt);
     settle();
     KitButton& zoom = card->zoomButton();
     EXPECT_EQ(zoom.text(), QStringLiteral("Add zoom to scene"));
@@ -179,7 +180,7 @@ TEST_F(InspectorCardTest, SwatchesCaptionLooksAndTheBrowserFrameWriteOneNamedSte
 TEST_F(InspectorCardTest, ALockRestsEverythingBelowTheHeaderAndTheCloseButtonStillCloses)
 {
     EXPECT_TRUE(card->content().isEnabled());
-    model().setProgressLabel(QStringLiteral("Writing the script"));
+    seam(model()).setProgressLabel(QStringLiteral("Writing the script"));
     settle();
     EXPECT_FALSE(card->content().isEnabled());
     EXPECT_FALSE(card->section(0).header().isEnabled());

@@ -5,6 +5,7 @@
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
 #include "shell/kit/Switch.h"
+#include "support/ModelSeam.h"
 
 #include <QLabel>
 #include <QTest>
@@ -98,7 +99,7 @@ TEST_F(InspectorControlsTest, ALockedModelRefusesTheSliderAndTheRowShowsTheOldVa
     SliderRow row(QStringLiteral("Corners"), styleBinding<StyleField::cornerRadius>(model()), 0, 32, 1, "%.0f pt");
     const double corners = model().settings().cornerRadius;
     const std::size_t steps = model().history().undoCount();
-    model().setProgressLabel(QStringLiteral("Writing the script"));
+    seam(model()).setProgressLabel(QStringLiteral("Writing the script"));
     ASSERT_TRUE(model().scriptLocked());
     row.slider().setValue(row.slider().maximum());
     EXPECT_EQ(model().settings().cornerRadius, corners);

@@ -2,6 +2,7 @@
 #include "panels/timeline/MicrophoneTrack.h"
 #include "shell/kit/RecordingSoundMenu.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -21,7 +22,7 @@ protected:
         mic.duration = 1.2;
         mic.words = {{QStringLiteral("Sign"), 0.1, 0.4}, {QStringLiteral("up"), 0.5, 0.8}};
         take.microphone = mic;
-        project->setRecording(take);
+        seam(*project).setRecording(take);
         VudovaSettings settings = project->settings();
         settings.useMicrophone = true;
         project->setSettings(settings);
@@ -68,7 +69,7 @@ TEST_F(MicrophoneTest, TheSoundMenuOffersWhatFitsAndAsksBeforeRemoving)
     EXPECT_EQ(menu.text(), QStringLiteral("AI voice"));
     const QStringList voice = menu.items();
     EXPECT_FALSE(voice.contains(QStringLiteral("Tighten mic pauses")));
-    project->setVoice({});
+    seam(*project).setVoice({});
     settle();
     EXPECT_FALSE(menu.items().contains(QStringLiteral("AI voice"))) << "without a clip there is no AI voice";
 

@@ -2,6 +2,7 @@
 #include "panels/timeline/SceneHandles.h"
 #include "panels/timeline/StepBlock.h"
 #include "shell/kit/ActionSymbol.h"
+#include "support/ModelSeam.h"
 
 #include <QApplication>
 #include <QTest>
@@ -99,14 +100,14 @@ TEST_F(SceneTrackTest, BlocksStandAtTheirScenesAndTakeClicksAndSkims)
     settle();
     EXPECT_NEAR(project->playhead(), (first.x() + 80 - 12) / scale(), 1e-9) << "the skim has no end action";
 
-    project->setFileStatus(QStringLiteral("Saving"));
+    seam(*project).setFileStatus(QStringLiteral("Saving"));
     settle();
     const double before = project->playhead();
     QTest::mousePress(&first, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseMove(&first, QPoint(60, 20));
     QTest::mouseRelease(&first, Qt::LeftButton, {}, QPoint(60, 20));
     EXPECT_DOUBLE_EQ(project->playhead(), before) << "no skim while the document is locked";
-    project->setFileStatus(std::nullopt);
+    seam(*project).setFileStatus(std::nullopt);
 }
 
 TEST_F(SceneTrackTest, OneGripDragThroughTheWindowSystemIsOneAdjustmentAndOneUndoStep)

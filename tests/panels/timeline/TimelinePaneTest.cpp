@@ -15,6 +15,7 @@
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -159,11 +160,11 @@ TEST_F(TimelinePaneTest, TrackSwitchesAreOneUndoStepEachAndLockWithTheScript)
     EXPECT_EQ(voice->symbol(), QStringLiteral("speaker.wave.2"));
     EXPECT_EQ(control(QStringLiteral("Music settings")), nullptr) << "no music row without music";
 
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     settle();
     EXPECT_FALSE(voice->isEnabled());
     EXPECT_FALSE(captions->isEnabled());
-    model().setProgressLabel(std::nullopt);
+    seam(model()).setProgressLabel(std::nullopt);
     settle();
     EXPECT_TRUE(voice->isEnabled());
 }
@@ -239,7 +240,7 @@ TEST_F(TimelinePaneTest, TheLockDisablesPlaybackAndOffersToCancelTheVideo)
     ASSERT_NE(control(QStringLiteral("Run scenes")), nullptr);
     EXPECT_TRUE(control(QStringLiteral("Run scenes"))->isEnabled());
 
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     settle();
     EXPECT_EQ(control(QStringLiteral("Run scenes")), nullptr);
     ASSERT_NE(control(QStringLiteral("Cancel video")), nullptr);
@@ -255,7 +256,7 @@ TEST_F(TimelinePaneTest, TheLockDisablesPlaybackAndOffersToCancelTheVideo)
     clickRuler(12 + 2 * scale());
     EXPECT_NEAR(model().playhead(), 2, 1 / scale()) << "seeking still works while locked";
 
-    model().setProgressLabel(std::nullopt);
+    seam(model()).setProgressLabel(std::nullopt);
     settle();
     EXPECT_NE(control(QStringLiteral("Run scenes")), nullptr) << "the record button comes back";
     EXPECT_TRUE(pane->transport().play().isEnabled());
@@ -268,8 +269,8 @@ TEST_F(TimelinePaneTest, AddNarrationOpensTheLineEditorOfTheSelectedOrFirstScene
     DemoScript script = model().script();
     for (DemoStep& step : script.steps)
         step.narration.reset();
-    model().setScript(script);
-    model().setSelectedStepID(std::nullopt);
+    seam(model()).setScript(script);
+    seam(model()).setSelectedStepID(std::nullopt);
     settle();
     ASSERT_TRUE(buttons.isVisibleTo(pane));
     EXPECT_EQ(buttons.pos(), QPoint(12, 148));
@@ -290,12 +291,12 @@ TEST_F(TimelinePaneTest, AddNarrationOpensTheLineEditorOfTheSelectedOrFirstScene
     settle();
     EXPECT_FALSE(buttons.addingLine().has_value()) << "closing the popover ends the line";
 
-    model().setSelectedStepID(script.steps.back().id);
+    seam(model()).setSelectedStepID(script.steps.back().id);
     buttons.addButton().click();
     EXPECT_EQ(edited.back(), script.steps.back().id);
     QApplication::activePopupWidget()->close();
 
-    model().setProgressLabel(QStringLiteral("Reading website…"));
+    seam(model()).setProgressLabel(QStringLiteral("Reading website…"));
     settle();
     EXPECT_FALSE(buttons.addButton().isEnabled()) << "locked";
 }
@@ -308,7 +309,7 @@ TEST_F(TimelinePaneTest, MusicAddsARowWithItsMuteSwitchAndThirtyPoints)
     MusicTrack track{{}, {}, Scratch::Media(QStringLiteral("/elsewhere/morning.mp3")), {}};
     track.info.title = QStringLiteral("Bright morning");
     track.info.duration = 20;
-    model().setMusicTrack(track);
+    seam(model()).setMusicTrack(track);
     settle();
     EXPECT_TRUE(test::eventually([&] { return area->height() == 230; }, 3000));
     EXPECT_EQ(canvas().height(), 230);
@@ -325,7 +326,7 @@ TEST_F(TimelinePaneTest, MusicAddsARowWithItsMuteSwitchAndThirtyPoints)
     static_cast<QAbstractButton*>(control(QStringLiteral("Music settings")))->click();
     EXPECT_TRUE(model().showMusic());
 
-    model().setMusicTrack(std::nullopt);
+    seam(model()).setMusicTrack(std::nullopt);
     settle();
     EXPECT_TRUE(test::eventually([&] { return area->height() == 200; }, 3000));
     EXPECT_EQ(control(QStringLiteral("Music settings")), nullptr);

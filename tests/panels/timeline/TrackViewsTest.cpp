@@ -5,6 +5,7 @@
 #include "panels/timeline/ZoomRegionBar.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/Popover.h"
+#include "support/ModelSeam.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -24,7 +25,7 @@ protected:
     {
         DemoScript script = project->script();
         script.steps[std::size_t(step)].caption = text;
-        project->setScript(script);
+        seam(*project).setScript(script);
         settle();
     }
 };
@@ -72,12 +73,12 @@ TEST_F(TrackViewsTest, ABodyDragMovesTheRegionLiveAsOneUndoStepAndStopsAtTheEnd)
 TEST_F(TrackViewsTest, ZoomDragsChangeNothingWhileLockedAndTheMenuNudges)
 {
     const ZoomRegion first = project->regions()[0];
-    project->setFileStatus(QStringLiteral("Saving"));
+    seam(*project).setFileStatus(QStringLiteral("Saving"));
     settle();
     drag(bar(0), QPoint(bar(0).width() / 2, 14), QPoint(40, 0));
     EXPECT_EQ(project->regions()[0], first);
     EXPECT_FALSE(bar(0).origin().has_value()) << "not even the origin";
-    project->setFileStatus(std::nullopt);
+    seam(*project).setFileStatus(std::nullopt);
     settle();
 
     QMenu menu;
@@ -139,11 +140,11 @@ TEST_F(TrackViewsTest, CaptionPillsOpenTheSceneEditorThatLongWorkCloses)
     settle();
     popover = canvas().pill(project.step(1))->popover();
     ASSERT_TRUE(popover && popover->isVisible());
-    project->setFileStatus(QStringLiteral("Saving"));
+    seam(*project).setFileStatus(QStringLiteral("Saving"));
     settle();
     EXPECT_TRUE(!popover || !popover->isVisible()) << "long work closes the editor";
     EXPECT_TRUE(canvas().pill(project.step(1))->testAttribute(Qt::WA_TransparentForMouseEvents));
-    project->setFileStatus(std::nullopt);
+    seam(*project).setFileStatus(std::nullopt);
 }
 
 TEST_F(TrackViewsTest, VoiceLineLooksFollowTheirState)

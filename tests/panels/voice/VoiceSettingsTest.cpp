@@ -9,6 +9,7 @@
 #include "shell/kit/KitButton.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
+#include "support/ModelSeam.h"
 #include "support/RecordingDesktop.h"
 #include "support/VoiceKeyring.h"
 
@@ -132,7 +133,7 @@ struct Panel : ::testing::Test {
         })});
         fake.setModels(nlohmann::json::array(
             {{{"model_id", speechModel}, {"name", "Multilingual v2"}, {"can_do_text_to_speech", true}}}));
-        model->setScript(narratedScript({QStringLiteral("Hello there."), QStringLiteral("And welcome.")}));
+        seam(*model).setScript(narratedScript({QStringLiteral("Hello there."), QStringLiteral("And welcome.")}));
     }
 
     bool loaded() const

@@ -16,6 +16,7 @@
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Popover.h"
 #include "support/Eventually.h"
+#include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -265,10 +266,10 @@ TEST_F(WalkthroughSidebarTest, TheFooterRowsFollowTheProviderTheFilmAndTheProjec
     settle();
     EXPECT_TRUE(footer.musicCredits().isVisible());
     const QString bed = dir.file(QStringLiteral("bed.mp3"));
-    model().setMusicTrack(MusicTrack{{}, QUrl::fromLocalFile(bed), Scratch::Media(bed), {}});
+    seam(model()).setMusicTrack(MusicTrack{{}, QUrl::fromLocalFile(bed), Scratch::Media(bed), {}});
     settle();
     EXPECT_FALSE(footer.musicRow().isVisible());
-    model().setMusicTrack(std::nullopt);
+    seam(model()).setMusicTrack(std::nullopt);
     settle();
     EXPECT_TRUE(footer.musicRow().isVisible());
 
