@@ -1,5 +1,6 @@
 #include "Running.h"
 #include "editor/ModelFixture.h"
+#include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ struct Recorded : test::ModelFixture {
         Recording recording;
         recording.rawURL = QUrl::fromLocalFile(QStringLiteral("/elsewhere/take.mp4"));
         recording.duration = model->script().totalDuration();
-        model->setRecording(recording);
+        seam(*model).setRecording(recording);
     }
 
     std::size_t steps() const { return model->history().undoCount(); }

@@ -7,6 +7,7 @@
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
+#include "support/ModelSeam.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -160,12 +161,12 @@ TEST_F(Motion, TheResultFrameIsTakenFromThePlayheadAndItsButtonPausesAndSeeks)
 TEST_F(Motion, ALockDisablesTheColumnAndOriginalButNotCloseAndDirectingKeepsTheColumn)
 {
     choose(FilmTemplate::orbit);
-    model.setProgressLabel(QStringLiteral("Preparing scene frames\u2026"));
+    seam(model).setProgressLabel(QStringLiteral("Preparing scene frames\u2026"));
     settle();
     EXPECT_FALSE(panel.column().isEnabled());
     EXPECT_FALSE(panel.original().isEnabled());
     EXPECT_TRUE(panel.close().isEnabled());
-    model.setDirectingShots(true);
+    seam(model).setDirectingShots(true);
     settle();
     EXPECT_TRUE(panel.column().isEnabled());
     EXPECT_FALSE(panel.original().isEnabled());
