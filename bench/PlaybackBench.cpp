@@ -7,6 +7,7 @@
 // - thumbnails and filmstrips of a 10-scene take against one ffmpeg run that decodes the file and scales the same
 //   pictures.
 
+#include "ReviewMovie.h"
 #include "base/Clock.h"
 #include "editor/Thumbnails.h"
 #include "platform/audio/AudioEngine.h"
@@ -18,7 +19,6 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -33,18 +33,9 @@ using namespace kestrava;
 
 namespace {
 
-constexpr int seconds = 15;
-constexpr int frameRate = 60;
-
-// Runs ffmpeg with `arguments`; its standard error, or nothing when it failed.
-std::optional<QString> ffmpeg(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-y")} + arguments);
-    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardError());
-}
+constexpr int seconds = bench::reviewSeconds;
+constexpr int frameRate = bench::reviewRate;
+using bench::ffmpeg;
 
 // The real time ffmpeg -benchmark reports, in seconds.
 double benchmarkSeconds(const QString& report)
@@ -139,11 +130,13 @@ void scenePictures(const QString& path)
         picked << QStringLiteral("eq(n,%1)").arg(std::lround((starts[i] + 0.6 * duration) * frameRate));
         const int count = scenepictures::stripFrames(duration, 10);
         for (int frame = 0; frame < count; ++frame)
-            picked << QStringLiteral("eq(n,%1)").arg(std::lround((starts[i] + (frame + 0.5) * duration / count) * frameRate));
+            picked << QStringLiteral("eq(n,%1)")
+                          .arg(std::lround((starts[i] + (frame + 0.5) * duration / count) * frameRate));
     }
-    const std::optional<QString> report = ffmpeg({QStringLiteral("-benchmark"), QStringLiteral("-i"), path,
-        QStringLiteral("-vf"), QStringLiteral("select='%1',scale=220:-2").arg(picked.join(QLatin1Char('+'))),
-        QStringLiteral("-vsync"), QStringLiteral("0"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    const std::optional<QString> report
+        = ffmpeg({QStringLiteral("-benchmark"), QStringLiteral("-i"), path, QStringLiteral("-vf"),
+            QStringLiteral("select='%1',scale=220:-2").arg(picked.join(QLatin1Char('+'))), QStringLiteral("-vsync"),
+            QStringLiteral("0"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
     const double theirs = report ? benchmarkSeconds(*report) : 0;
     size_t frames = stills.size();
     for (const auto& [id, strip] : strips)
@@ -159,11 +152,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("review.mp4"));
-    if (!ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("testsrc2=size=1920x1080:rate=%1").arg(frameRate), QStringLiteral("-t"),
-            QString::number(seconds), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-            QStringLiteral("veryfast"), QStringLiteral("-g"), QString::number(2 * frameRate), QStringLiteral("-pix_fmt"),
-            QStringLiteral("yuv420p"), path})) {
+    if (!bench::writeReviewMovie(path)) {
         std::fprintf(stderr, "the ffmpeg command could not make the movie\n");
         return 1;
     }

@@ -15,6 +15,7 @@
 #include "panels/script/FramePermission.h"
 #include "panels/script/PlannerSettings.h"
 #include "panels/script/ScriptPanels.h"
+#include "panels/voice/VoiceSettings.h"
 #include "shell/AccountSheet.h"
 #include "shell/AppDelegate.h"
 #include "shell/MorvaneApp.h"
@@ -88,6 +89,7 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
         parts.plannerSettings = [&hub](VudovaModel& model, std::function<void()> accountAction) -> QWidget* {
             return new PlannerSettings(model, hub, std::move(accountAction));
         };
+        parts.voiceSettings = [&hub](VudovaModel& model) -> QWidget* { return new VoiceSettings(model, hub, true); };
         parts.framePermission = [&hub](VudovaModel& model, Binding<FilmChoice> choice) -> QWidget* {
             return new FramePermission(model, hub, std::move(choice));
         };

@@ -22,16 +22,22 @@ QString sentenceOf(const std::exception& error, bool writing)
 
 } // namespace
 
-QCoro::Task<std::optional<QUrl>> VudovaModel::chooseProject()
+void VudovaModel::chooseProject(std::function<void(const QUrl&)> chosen)
 {
+    const Batch batch(*this);
     if (scriptLocked() || !dialogs())
-        co_return std::nullopt;
+        return;
     pause();
-    const std::shared_ptr<FileDialogs> panels = services_.dialogs;
-    // g++ 12 cannot keep a braced list alive across co_await: the filters are named first.
-    const QStringList filters{projectFilter};
-    const std::optional<QString> chosen = co_await panels->chooseFile(QString::fromUtf8("Open Project"), filters);
-    co_return chosen ? std::optional(QUrl::fromLocalFile(*chosen)) : std::nullopt;
+    file_.dialogTask.start([this, chosen = std::move(chosen)](std::stop_token token) -> QCoro::Task<void> {
+        Steps steps(*this);
+        const std::shared_ptr<FileDialogs> panels = services_.dialogs;
+        // g++ 12 cannot keep a braced list alive across co_await: the filters are named first.
+        const QStringList filters{projectFilter};
+        const std::optional<QString> file
+            = co_await steps(panels->chooseFile(QString::fromUtf8("Open Project"), filters));
+        if (!token.stop_requested() && file)
+            chosen(QUrl::fromLocalFile(*file));
+    });
 }
 
 void VudovaModel::openProject(const QUrl& url)

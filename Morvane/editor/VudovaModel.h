@@ -225,10 +225,8 @@ public:
     bool voiceIsStale(const DemoStep& step) const;
     std::set<QUuid> voiceConflicts() const;
 
-    // Voice catalogue and key (VoiceCatalog.cpp). The latest load wins; an older one that ends later
-    // changes nothing.
-    QCoro::Task<void> loadVoices(std::stop_token token = {});
-    // Loads the voice list as the model's own voice list task, for views that go away before it ends.
+    // Voice catalogue and key (VoiceCatalog.cpp).
+    // Loads the voice list as the model's voice list task; a new load replaces a running one.
     void reloadVoices();
     // Stores the key (an empty one deletes it) and reloads; false when nothing was stored.
     bool saveVoiceKey(const QString& key);
@@ -452,8 +450,9 @@ public:
     // Project documents (ProjectDocuments.cpp). A completion is called once, true only when the
     // document was saved and has no changes left.
     using Completion = std::function<void(bool)>;
-    // The project file the user picks, or none.
-    QCoro::Task<std::optional<QUrl>> chooseProject();
+    // Asks for a project file and hands the one picked to `chosen`; nothing is asked while the script is
+    // locked or without file dialogs, and a cancelled choice calls nothing.
+    void chooseProject(std::function<void(const QUrl&)> chosen);
     // Reads a local "*.kestrava" file (any case) and installs it as one undo step "Open Project".
     void openProject(const QUrl& url);
     // Saves in place, or asks where first (no file yet, or a copy).
@@ -579,6 +578,8 @@ private:
     // Keys (VoiceCatalog.cpp): the voice and planner keys are read once on a worker thread, as the keyring may
     // wait on the Secret Service or an unlock prompt; reads on the main thread take what was read or saved since.
     void readKeys();
+    // The load of reloadVoices(): the latest load wins, an older one that ends later changes nothing.
+    QCoro::Task<void> loadVoices(std::stop_token token);
 
     // Stored choices (VudovaModel.cpp).
     void readChoices();

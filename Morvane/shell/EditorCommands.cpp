@@ -3,20 +3,7 @@
 #include "editor/VudovaModel.h"
 #include "shell/FrameStep.h"
 
-#include <QPointer>
-
 namespace kestrava {
-
-namespace {
-
-QCoro::Task<void> openChosen(QPointer<VudovaModel> model)
-{
-    const std::optional<QUrl> chosen = co_await model->chooseProject();
-    if (model && chosen)
-        model->openProject(*chosen);
-}
-
-} // namespace
 
 void EditorCommands::stepFrame(VudovaModel& model, int sign)
 {
@@ -36,7 +23,7 @@ void EditorCommands::openExport(VudovaModel& model)
 
 void EditorCommands::openChosenProject(VudovaModel& model)
 {
-    openChosen(&model);
+    model.chooseProject([&model](const QUrl& url) { model.openProject(url); });
 }
 
 } // namespace kestrava

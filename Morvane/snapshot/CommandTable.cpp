@@ -59,6 +59,7 @@ const CommandTable& CommandTable::standard()
         addVideoCommands(rows);
         addMusicCommands(rows);
         addWalkthroughCommands(rows);
+        addFilmCommands(rows);
         addMotionCommands(rows);
         return rows;
     }();

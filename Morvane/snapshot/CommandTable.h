@@ -62,6 +62,7 @@ void addSceneEditorCommands(CommandTable& table);
 void addVideoCommands(CommandTable& table);
 void addMusicCommands(CommandTable& table);
 void addWalkthroughCommands(CommandTable& table);
+void addFilmCommands(CommandTable& table);
 void addMotionCommands(CommandTable& table);
 
 } // namespace kestrava

@@ -30,6 +30,14 @@ QString counts(const VudovaModel& model)
         + QStringLiteral(", models ") + QString::number(model.voiceModels().size());
 }
 
+// Loads the voice list as the model's voice list task and waits until it has ended.
+Task loadVoices(Command& c)
+{
+    VudovaModel& model = c.model();
+    model.reloadVoices();
+    co_await c.waitWhile([&model] { return model.voiceListState().kind == VoiceListState::Kind::loading; });
+}
+
 Task voices(Command& c)
 {
     VudovaModel& model = c.model();
@@ -42,7 +50,7 @@ Task voices(Command& c)
 Task audition(Command& c)
 {
     VudovaModel& model = c.model();
-    co_await model.loadVoices();
+    co_await loadVoices(c);
     const Voices& voices = model.voices();
     const auto previewable
         = std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return v.preview.has_value(); });
@@ -64,7 +72,7 @@ Task audition(Command& c)
 Task stockVoice(Command& c)
 {
     VudovaModel& model = c.model();
-    co_await model.loadVoices();
+    co_await loadVoices(c);
     const Voices& voices = model.voices();
     if (c.argument() == QLatin1String("bella")) {
         const auto fixed = std::find_if(voices.begin(), voices.end(), [](const Voice& v) { return v.id == bella; });

@@ -310,11 +310,16 @@ TEST_F(ProjectDocumentsTest, AnIsolatedSessionKeepsNoRecentList)
 TEST_F(ProjectDocumentsTest, ChoosingAProjectAsksForOneFile)
 {
     model.dialogs->answers = {files_.file(QStringLiteral("Picked.kestrava"))};
-    const std::optional<QUrl> picked = QCoro::waitFor(model->chooseProject());
-    EXPECT_EQ(picked, QUrl::fromLocalFile(files_.file(QStringLiteral("Picked.kestrava"))));
-    ASSERT_EQ(model.dialogs->asked.size(), 1u);
+    std::vector<QUrl> picked;
+    const auto pick = [&picked](const QUrl& url) { picked.push_back(url); };
+    model->chooseProject(pick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.dialogs->asked.size() == 1u && !picked.empty(); }, 5000));
+    EXPECT_EQ(picked, std::vector{QUrl::fromLocalFile(files_.file(QStringLiteral("Picked.kestrava")))});
     EXPECT_EQ(model.dialogs->asked[0].filters, QStringList{QStringLiteral("Kestrava project (*.kestrava)")});
-    EXPECT_EQ(QCoro::waitFor(model->chooseProject()), std::nullopt);
+    model->chooseProject(pick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.dialogs->asked.size() == 2u; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picked.size(), 1u);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "VoiceFixture.h"
 #include "speech/VoiceSynthesizer.h"
-#include "support/AwaitResult.h"
+#include "support/Eventually.h"
 #include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,13 @@ json speechModels(const std::vector<std::string>& ids)
     for (const std::string& id : ids)
         models.push_back({{"model_id", id}, {"name", "Model " + id}, {"can_do_text_to_speech", true}});
     return models;
+}
+
+// Loads the voice list as the windows do and waits until the load has ended.
+void reload(VudovaModel& model)
+{
+    model.reloadVoices();
+    ASSERT_TRUE(eventually([&] { return model.voiceListState().kind != VoiceListState::Kind::loading; }));
 }
 
 QStringList voiceIDs(const VudovaModel& model)
@@ -83,7 +90,7 @@ TEST(LoadVoices, RepairsChoicesAndFallsBackToTheCommonModels)
         model->setAutoVoice(item.automatic);
         model->setVoiceID(item.voiceID);
         model->setVoiceModel(item.voiceModel);
-        awaitResult(model->loadVoices());
+        reload(*model);
         EXPECT_EQ(model->voiceListState(), item.state);
         EXPECT_EQ(model->voiceID(), item.expectedVoice);
         EXPECT_EQ(model->voiceModel(), item.expectedModel);
@@ -105,7 +112,7 @@ TEST(LoadVoices, FailedListKeepsWhatWasLoadedAndNoKeyEmptiesIt)
         VoiceModel model(speechWithKey(QStringLiteral("sk_revoked")));
         seam(*model).setVoices(
             {Voice{QStringLiteral("kept"), QStringLiteral("Kept"), QStringLiteral("premade"), {}, {}}});
-        awaitResult(model->loadVoices());
+        reload(*model);
         EXPECT_EQ(model->voiceListState(), VoiceListState::failed(QStringLiteral("ElevenLabs request failed: Invalid API key")));
         EXPECT_EQ(voiceIDs(*model), QStringList{QStringLiteral("kept")});
     }
@@ -113,14 +120,14 @@ TEST(LoadVoices, FailedListKeepsWhatWasLoadedAndNoKeyEmptiesIt)
     VoiceModel model(speechWithKey(std::nullopt));
     seam(*model).setVoices({Voice{QStringLiteral("kept"), QStringLiteral("Kept"), QStringLiteral("premade"), {}, {}}});
     seam(*model).setVoiceModels(VoiceSynthesizer::presets());
-    awaitResult(model->loadVoices());
+    reload(*model);
     EXPECT_EQ(model->voiceListState(), VoiceListState::idle());
     EXPECT_TRUE(model->voices().empty());
     EXPECT_TRUE(model->voiceModels().empty());
     EXPECT_EQ(fake.server().requests().size(), asked);
 }
 
-TEST(LoadVoices, TheLatestLoadWinsEvenWhenAnEarlierOneEndsLater)
+TEST(LoadVoices, ANewLoadReplacesARunningOneThatWouldEndLater)
 {
     for (const bool earlierFails : {false, true}) {
         SCOPED_TRACE(earlierFails ? "earlier load fails" : "earlier load succeeds");
@@ -143,12 +150,14 @@ TEST(LoadVoices, TheLatestLoadWinsEvenWhenAnEarlierOneEndsLater)
         fake.server().on("GET", "/v1/models", FakeResponse::json(speechModels({"eleven_v3"}).dump()));
         VoiceModel model(client);
         model->setVoiceID(QString());
-        QCoro::Task<void> earlier = model->loadVoices();
-        QCoro::Task<void> later = model->loadVoices();
-        awaitResult(std::move(later));
+        model->reloadVoices();
+        reload(*model);
         EXPECT_EQ(voiceIDs(*model), QStringList{QStringLiteral("new")});
-        awaitResult(std::move(earlier));
-        EXPECT_EQ(asked, 2);
+        // Past the moment the first answer arrives: it changes nothing.
+        QElapsedTimer waited;
+        waited.start();
+        eventually([&waited] { return waited.elapsed() > 1000; });
+        EXPECT_LE(asked, 2);
         EXPECT_EQ(voiceIDs(*model), QStringList{QStringLiteral("new")});
         EXPECT_EQ(model->voiceID(), QStringLiteral("new"));
         EXPECT_EQ(model->voiceListState(), VoiceListState::loaded());

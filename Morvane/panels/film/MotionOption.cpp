@@ -1,5 +1,6 @@
 #include "panels/film/MotionOption.h"
 
+#include "panels/film/FilmThumb.h"
 #include "shell/Theme.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Selectable.h"
@@ -7,10 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace kestrava {
 
@@ -43,36 +41,6 @@ protected:
 
 } // namespace
 
-// The preview picture on a 16:9 plate of the trough colour.
-class MotionOption::Plate : public QWidget {
-public:
-    Plate() { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
-    void setWidth(int width) { setFixedSize(width, int(std::round(width * 9.0 / 16.0))); }
-    void setPicture(const QImage& picture)
-    {
-        picture_ = picture;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 5, 5);
-        p.setClipPath(shape);
-        p.fillRect(rect(), Theme::trough());
-        if (!picture_.isNull())
-            p.drawImage(QRectF(rect()), picture_);
-    }
-
-private:
-    QImage picture_;
-};
-
 MotionOption::MotionOption(FilmTemplate film, QWidget* parent)
     : QAbstractButton(parent)
     , film_(film)
@@ -86,7 +54,7 @@ MotionOption::MotionOption(FilmTemplate film, QWidget* parent)
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(6, 4, 9, 4);
     line->setSpacing(10);
-    plate_ = new Plate;
+    plate_ = new FilmThumb(plateWidth(false));
     line->addWidget(plate_, 0, Qt::AlignVCenter);
 
     auto* text = new QVBoxLayout;
@@ -123,7 +91,8 @@ void MotionOption::setSelected(bool selected)
 void MotionOption::setCompact(bool compact)
 {
     compact_ = compact;
-    plate_->setWidth(plateWidth(compact));
+    const int width = plateWidth(compact);
+    plate_->setFixedSize(width, FilmThumb::plateHeight(width));
     detail_->setVisible(!compact);
     setMinimumHeight(compact ? 36 : 55);
     updateGeometry();
@@ -139,7 +108,7 @@ void MotionOption::setHighlighted(bool highlighted)
 
 void MotionOption::setPicture(const QImage& picture)
 {
-    plate_->setPicture(picture);
+    plate_->setImage(picture);
 }
 
 QSize MotionOption::sizeHint() const

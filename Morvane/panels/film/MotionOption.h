@@ -7,6 +7,7 @@
 
 namespace kestrava {
 
+class FilmThumb;
 class KitLabel;
 
 // One template of the motion panel's list: its preview plate, its name with a checkmark while selected and, unless
@@ -40,13 +41,11 @@ protected:
     bool hitButton(const QPoint& position) const override { return rect().contains(position); }
 
 private:
-    class Plate;
-
     FilmTemplate film_;
     bool selected_ = false;
     bool compact_ = false;
     bool highlighted_ = false;
-    Plate* plate_ = nullptr;
+    FilmThumb* plate_ = nullptr;
     KitLabel* name_ = nullptr;
     QWidget* check_ = nullptr;
     KitLabel* detail_ = nullptr;

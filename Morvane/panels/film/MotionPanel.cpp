@@ -1,6 +1,7 @@
 #include "panels/film/MotionPanel.h"
 
 #include "editor/VudovaModel.h"
+#include "panels/film/FilmContactSheet.h"
 #include "panels/film/MotionControls.h"
 #include "panels/film/MotionOption.h"
 #include "shell/Theme.h"
@@ -61,7 +62,8 @@ MotionPanel::MotionPanel(VudovaModel& model, RefreshHub& hub, Direction directio
     slot->addWidget(new Hairline);
     stack_->addWidget(directionSlot_);
     stack_->addWidget(collectionRow());
-    list_ = new QWidget;
+    list_ = new FilmContactSheet(model, FilmGoal::cinematic, true);
+    connect(list_, &FilmContactSheet::loaded, this, &MotionPanel::showOptions);
     auto* rows = new QVBoxLayout(list_);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(3);
@@ -287,6 +289,7 @@ void MotionPanel::showOptions()
 {
     if (listed_ != state_.goal) {
         listed_ = state_.goal;
+        list_->setGoal(state_.goal);
         for (auto& [film, option] : rows_)
             delete option;
         rows_.clear();
@@ -305,6 +308,8 @@ void MotionPanel::showOptions()
         }
     }
     for (auto& [film, option] : rows_) {
+        const auto thumb = list_->thumbs().find(film);
+        option->setPicture(thumb != list_->thumbs().end() ? thumb->second : QImage());
         option->setSelected(state_.selected == film);
         option->setCompact(state_.compact);
         option->setHighlighted(hover_ == film);

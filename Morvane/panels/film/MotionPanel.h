@@ -15,6 +15,7 @@ class QVBoxLayout;
 
 namespace kestrava {
 
+class FilmContactSheet;
 class KitButton;
 class KitLabel;
 class MotionControls;
@@ -84,7 +85,7 @@ private:
     KitButton* collection_ = nullptr;
     QMenu* collections_ = nullptr;
     KitButton* side_ = nullptr;
-    QWidget* list_ = nullptr;
+    FilmContactSheet* list_ = nullptr;
     std::map<FilmTemplate, MotionOption*> rows_;
     KitLabel* note_ = nullptr;
     QWidget* controlsLine_ = nullptr;

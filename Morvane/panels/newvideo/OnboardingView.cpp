@@ -33,15 +33,6 @@ constexpr std::size_t recentRowsShown = 5;
 // Ease-out over 0.16 s.
 constexpr ThemeMotion pageChange{{0.0, 0.0}, {0.58, 1.0}, 160};
 
-QCoro::Task<void> chooseAndOpen(QPointer<VudovaModel> model, QPointer<QObject> view, std::function<void(QUrl)> open)
-{
-    if (!model)
-        co_return;
-    const std::optional<QUrl> chosen = co_await model->chooseProject();
-    if (view && chosen)
-        open(*chosen);
-}
-
 void fill(QWidget& widget, ThemeColour colour)
 {
     QPalette colours = widget.palette();
@@ -96,8 +87,7 @@ OnboardingView::OnboardingView(MorvaneApp& app, bool firstLaunch, CreatorParts p
     });
 
     auto* open = new QShortcut(QKeySequence::Open, this);
-    connect(open, &QShortcut::activated, this,
-        [this] { chooseAndOpen(model_, this, [this](const QUrl& url) { openFile(url); }); });
+    connect(open, &QShortcut::activated, this, [this] { chooseAndOpen(); });
     refreshLibrary();
 }
 
@@ -156,8 +146,7 @@ QWidget* OnboardingView::header()
     open->setSymbol(QStringLiteral("folder"));
     open->setAccessibleName(open->text());
     open->setToolTip(QStringLiteral("Open a project (Ctrl+O)"));
-    connect(open, &QAbstractButton::clicked, this,
-        [this] { chooseAndOpen(model_, this, [this](const QUrl& url) { openFile(url); }); });
+    connect(open, &QAbstractButton::clicked, this, [this] { chooseAndOpen(); });
     row->addWidget(open);
     return bar;
 }
@@ -373,6 +362,15 @@ QWidget* OnboardingView::previewPage()
         });
     column->addWidget(preview_, 1, Qt::AlignHCenter);
     return page;
+}
+
+void OnboardingView::chooseAndOpen()
+{
+    if (model_)
+        model_->chooseProject([view = QPointer(this)](const QUrl& url) {
+            if (view)
+                view->openFile(url);
+        });
 }
 
 void OnboardingView::openFile(const QUrl& url)

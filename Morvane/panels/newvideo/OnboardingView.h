@@ -46,6 +46,7 @@ private:
     void changePage(bool previewing);
     void preview();
     void openFile(const QUrl& url);
+    void chooseAndOpen();
     void openSample();
     void record(CaptureSource::Kind kind);
     void leave();

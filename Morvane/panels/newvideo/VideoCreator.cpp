@@ -17,17 +17,6 @@
 
 namespace kestrava {
 
-namespace {
-
-// Loads the voice list for the form; it stops with the form.
-QCoro::Task<void> loadVoices(QPointer<VudovaModel> model, std::stop_token token)
-{
-    if (model)
-        co_await model->loadVoices(std::move(token));
-}
-
-} // namespace
-
 VideoCreator::VideoCreator(VudovaModel& model, RefreshHub& hub, ProjectSetup& setup, Automatic automatic,
     std::function<void()> manual, CreatorParts parts, QWidget* parent)
     : QWidget(parent)
@@ -108,7 +97,6 @@ VideoCreator::VideoCreator(VudovaModel& model, RefreshHub& hub, ProjectSetup& se
 
 VideoCreator::~VideoCreator()
 {
-    voiceLoad_.request_stop();
     for (Popover* popover : {voicePopover_.data(), providerPopover_.data()})
         delete popover;
 }
@@ -149,11 +137,8 @@ void VideoCreator::showEvent(QShowEvent* event)
     // The key state is the one the model keeps; the form never asks the keyring itself.
     setIntent(model_->intent());
     language_ = model_->language();
-    if (model_->hasVoiceKey() && model_->voiceListState().kind == VoiceListState::Kind::idle) {
-        voiceLoad_.request_stop();
-        voiceLoad_ = std::stop_source();
-        loadVoices(model_, voiceLoad_.get_token());
-    }
+    if (model_->hasVoiceKey() && model_->voiceListState().kind == VoiceListState::Kind::idle)
+        model_->reloadVoices();
     refresh();
 }
 

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <stop_token>
 
 class QLineEdit;
 class QMenu;
@@ -83,7 +82,6 @@ private:
     VideoIntent intent_ = VideoIntent::launch;
     VideoLanguage language_ = VideoLanguage::match;
     bool invalid_ = false;
-    std::stop_source voiceLoad_;
 
     AddressRow* address_ = nullptr;
     KitLabel* error_ = nullptr;

@@ -48,12 +48,28 @@ QRectF PlayerView::imageRect() const
 
 void PlayerView::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    if (picture_.isNull())
-        return;
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(imageRect(), picture_);
+    QPainter(this).drawImage(QPointF(0, 0), composed());
+}
+
+const QImage& PlayerView::composed()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const QRectF target = imageRect();
+    if (composed_.size() == pixels && composed_.devicePixelRatio() == ratio && composedPicture_ == picture_.cacheKey()
+        && composedTarget_ == target)
+        return composed_;
+    composed_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    composed_.setDevicePixelRatio(ratio);
+    composedPicture_ = picture_.cacheKey();
+    composedTarget_ = target;
+    QPainter p(&composed_);
+    p.fillRect(QRectF(QPointF(0, 0), QSizeF(size())), Qt::white);
+    if (!picture_.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, picture_);
+    }
+    return composed_;
 }
 
 void PlayerView::showEvent(QShowEvent* event)

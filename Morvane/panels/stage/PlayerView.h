@@ -38,11 +38,17 @@ protected:
 private:
     void present();
     void followPlayer();
+    // The view's picture: white with the movie's picture scaled into imageRect(). Made again only when the picture,
+    // the camera or the size changes, so the repaints the overlay above causes are plain copies.
+    const QImage& composed();
 
     std::shared_ptr<MoviePlayer> player_;
     CameraState camera_;
     QImage picture_;
     QBasicTimer timer_;
+    QImage composed_;
+    qint64 composedPicture_ = 0;
+    QRectF composedTarget_;
 };
 
 } // namespace kestrava

@@ -10,6 +10,7 @@
 #include "shell/kit/Spinner.h"
 
 #include <QPainter>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -17,6 +18,9 @@
 namespace kestrava {
 
 namespace {
+
+// A display frame at 60 Hz.
+constexpr int frameInterval = 16;
 
 // A rectangle whose top corners have radius `top` and bottom corners `bottom`.
 QPainterPath roundedArea(const QRectF& r, double top, double bottom)
@@ -200,11 +204,35 @@ void StageCanvas::rebuild()
         editing_->setGeometry(rect());
         editing_->raise();
     }
-    moved(model.playhead());
+    follow(model.playhead());
     update();
 }
 
 void StageCanvas::moved(double playhead)
+{
+    if (frame_.isActive()) {
+        behind_ = true;
+        return;
+    }
+    follow(playhead);
+    frame_.start(frameInterval, Qt::PreciseTimer, this);
+}
+
+void StageCanvas::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != frame_.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (!behind_ || !model_) {
+        frame_.stop();
+        return;
+    }
+    behind_ = false;
+    follow(model_->playhead());
+}
+
+void StageCanvas::follow(double playhead)
 {
     if (!stage_)
         return;
@@ -218,6 +246,11 @@ void StageCanvas::moved(double playhead)
 
 void StageCanvas::paintEvent(QPaintEvent*)
 {
+    // The column behind leaves the canvas's inside to it.
+    if (underlay_.isNull()) {
+        QPainter(this).fillRect(rect(), Theme::canvas());
+        return;
+    }
     QPainter(this).drawPixmap(0, 0, underlay_);
 }
 

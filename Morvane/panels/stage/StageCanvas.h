@@ -2,6 +2,7 @@
 
 #include "render/CameraState.h"
 
+#include <QBasicTimer>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
@@ -46,6 +47,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     class Overlay;
@@ -53,8 +55,11 @@ private:
 
     // Builds the scenes, the underlay and the content for the model's state and the canvas size.
     void rebuild();
-    // Follows the playhead: the content's camera and the overlay.
+    // Follows the playhead at most once a display frame: the first move at once, the last of the moves within
+    // the frame when it ends (playback moves the playhead more often than the display shows frames).
     void moved(double playhead);
+    // The content's camera and the overlay at `playhead`.
+    void follow(double playhead);
 
     QPointer<VudovaModel> model_;
     std::shared_ptr<const VudovaScene> local_;
@@ -69,6 +74,8 @@ private:
     Waiting* waiting_ = nullptr;
     Overlay* overlay_ = nullptr;
     QPointer<QWidget> editing_;
+    QBasicTimer frame_;
+    bool behind_ = false;
     bool previewing_ = false;
 };
 

@@ -40,6 +40,14 @@ QRectF StageFit::canvas(QSizeF area, QSizeF base)
         size.width(), size.height()};
 }
 
+QRectF StageFit::between(const QRectF& from, const QRectF& to, double progress)
+{
+    const auto along = [progress](double a, double b) { return a + (b - a) * progress; };
+    const QSizeF size(std::round(along(from.width(), to.width())), std::round(along(from.height(), to.height())));
+    const QPointF centre(along(from.center().x(), to.center().x()), along(from.center().y(), to.center().y()));
+    return {centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()};
+}
+
 double StageFit::cornerRadius(double projectRadius, QSizeF canvas)
 {
     return projectRadius * std::min(canvas.width(), canvas.height()) / 720;

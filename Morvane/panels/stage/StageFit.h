@@ -22,6 +22,9 @@ struct StageFit {
     static QSizeF baseSize(AspectRatio aspect, bool framing, bool aspectMismatch, std::optional<QSizeF> recordedPage);
     // The canvas in whole points, as large as fits `area`, centred in it.
     static QRectF canvas(QSizeF area, QSizeF base);
+    // The canvas at `progress` (0 to 1) of a move from `from` to `to`: its size and its centre go along together,
+    // and the size stays in whole points.
+    static QRectF between(const QRectF& from, const QRectF& to, double progress);
 
     // Radius of the content area's bottom corners: the project's corner radius scaled to the canvas.
     static double cornerRadius(double projectRadius, QSizeF canvas);

@@ -182,7 +182,9 @@ void TrackCanvas::placeTracks()
                 [](VudovaModel& m, RefreshHub& h, const QUuid& id) { return new VoiceLineEditor(m, h, id); });
             return view;
         },
-        [scale](VoiceLine& view, const Scene& scene) { view.place(*scene.first, scene.second, scale); });
+        [scale, conflicts = model.voiceConflicts()](VoiceLine& view, const Scene& scene) {
+            view.place(*scene.first, scene.second, scale, conflicts.count(scene.first->id) > 0);
+        });
     if (microphone && !microphone_) {
         microphone_ = new MicrophoneTrack(model, hub_, *this);
         microphone_->show();
@@ -271,14 +273,21 @@ void TrackCanvas::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
-    seekTo(event->position().x());
+    if (const auto change = seek_.press(*event, *this, *this))
+        seekTo(change->location.x());
 }
 
 void TrackCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
-        return QWidget::mouseMoveEvent(event);
-    seekTo(event->position().x());
+    if (const auto change = seek_.move(*event, *this, *this))
+        seekTo(change->location.x());
+}
+
+void TrackCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    seek_.release(*event, *this, *this);
 }
 
 void TrackCanvas::seekTo(double x)

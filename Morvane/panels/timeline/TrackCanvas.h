@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/timeline/TimelineGeometry.h"
+#include "panels/timeline/TrackGesture.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -67,6 +68,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void seekTo(double x);
@@ -89,6 +91,8 @@ private:
     QPointer<MusicLane> music_;
     std::function<void(QMenu&, VudovaModel&, const QUuid&)> sceneMenu_;
     CaptionEditor captionEditor_;
+    // The seek surface: no threshold, the press itself seeks.
+    TrackGesture seek_{0, TrackGesture::Click::together};
 };
 
 } // namespace kestrava

@@ -9,6 +9,7 @@
 #include "shell/kit/Format.h"
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/KitLabel.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Shortcuts.h"
 #include "shell/kit/Slider.h"
@@ -26,14 +27,11 @@ namespace {
 constexpr int inset = 12;
 constexpr double zoomTolerance = 0.005;
 
+// Plain text in `colour`, which follows the appearance.
 QLabel* text(const QFont& font, ThemeColour colour)
 {
-    auto* label = new QLabel;
+    auto* label = new KitLabel(QString(), 12, QFont::Normal, colour);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour());
-    label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -6,6 +6,7 @@
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Format.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
@@ -197,29 +198,33 @@ void PendingLine::paintEvent(QPaintEvent*)
     if (generating_) {
         painter.setPen(Theme::voice());
         x += 12 + 5;
-        painter.drawText(QRectF(x, 0, std::max(right - x, 0.0), height()),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("Generating…"));
+        if (right - x < 1)
+            return;
+        painter.drawText(QRectF(x, 0, right - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            QStringLiteral("Generating…"));
         return;
     }
     const double side = Symbols::side(11);
     Symbols::paint(painter, QRectF(x, (height() - side) / 2, side, side), u"text.quote", Theme::muted());
     x += side + 5;
+    if (right - x < 1)
+        return;
     painter.setPen(Theme::muted());
     const QFontMetricsF metrics(font);
     const double lines = std::min(2.0, std::floor(height() / metrics.lineSpacing()));
     const double block = std::max(lines, 1.0) * metrics.lineSpacing();
-    painter.drawText(QRectF(x, (height() - block) / 2, std::max(right - x, 0.0), block),
+    painter.drawText(QRectF(x, (height() - block) / 2, right - x, block),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text_);
 }
 
-VoiceLine::Look VoiceLine::look(bool spoken, bool dragging, bool conflict, bool stale, bool emphasised)
+VoiceLine::Look VoiceLine::look(bool spoken, bool dragging, bool conflict, bool stale, double emphasis)
 {
     Look result;
     result.fillOpacity = spoken ? (dragging ? 0.26 : 0.16) : 0.055;
     result.dashed = !spoken;
     result.border = conflict ? Theme::danger()
         : stale              ? Theme::playhead()
-                             : withOpacity(Theme::voice(), emphasised ? 0.75 : 0.32);
+                             : withOpacity(Theme::voice(), 0.32 + (0.75 - 0.32) * std::clamp(emphasis, 0.0, 1.0));
     return result;
 }
 
@@ -258,6 +263,9 @@ VoiceLine::VoiceLine(VudovaModel& model, RefreshHub& hub, QWidget& canvas)
 {
     spoken_ = new SpokenLine(this);
     pending_ = new PendingLine(this);
+    emphasis_.setStartValue(0.0);
+    emphasis_.setEndValue(0.0);
+    connect(&emphasis_, &QVariantAnimation::valueChanged, this, [this] { update(); });
     using P = EditorProperty;
     hub.watch(this,
         {{P::voiceState, P::settings, P::recording, P::voiceID, P::voiceModel, P::hasVoiceKey},
@@ -285,16 +293,12 @@ std::optional<VoiceClip> VoiceLine::shownClip() const
     return clip->second;
 }
 
-bool VoiceLine::conflict() const
-{
-    return model_ && model_->voiceConflicts().count(step_.id) > 0;
-}
-
-void VoiceLine::place(const DemoStep& step, double stepStart, double scale)
+void VoiceLine::place(const DemoStep& step, double stepStart, double scale, bool conflict)
 {
     step_ = step;
     stepStart_ = stepStart;
     scale_ = scale;
+    conflict_ = conflict;
     refresh();
 }
 
@@ -309,7 +313,7 @@ void VoiceLine::refresh()
     setGeometry(points(TimelineGeometry::inset + start * scale_), int(TimelineGeometry::band(TrackRow::voice).y),
         points(std::max(12.0, length * scale_ - 3)), int(height));
     setAccessibleName(QStringLiteral("Voiceover line: ") + step_.narration.value_or(QString()));
-    setToolTip(help(clip, conflict(), model.voiceIsStale(step_), start));
+    setToolTip(help(clip, conflict_, model.voiceIsStale(step_), start));
     setCursor(clip ? Qt::OpenHandCursor : Qt::ArrowCursor);
     setAttribute(Qt::WA_TransparentForMouseEvents, model.scriptLocked());
 
@@ -339,7 +343,7 @@ void VoiceLine::paintEvent(QPaintEvent*)
     if (!model.settings().voiceEnabled)
         painter.setOpacity(disabledOpacity);
     const Look look = VoiceLine::look(
-        shownClip().has_value(), dragOrigin_.has_value(), conflict(), model.voiceIsStale(step_), hovered_ || editing());
+        shownClip().has_value(), dragOrigin_.has_value(), conflict_, model.voiceIsStale(step_), emphasis());
     const QRectF box = rect();
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
@@ -356,13 +360,18 @@ void VoiceLine::paintEvent(QPaintEvent*)
 void VoiceLine::enterEvent(QEnterEvent*)
 {
     hovered_ = true;
-    update();
+    emphasise();
 }
 
 void VoiceLine::leaveEvent(QEvent*)
 {
     hovered_ = false;
-    update();
+    emphasise();
+}
+
+void VoiceLine::emphasise()
+{
+    Motion::animate(emphasis_, hovered_ || editing() ? 1.0 : 0.0, Theme::quick, isVisible());
 }
 
 void VoiceLine::mousePressEvent(QMouseEvent* event)
@@ -411,13 +420,15 @@ void VoiceLine::edit()
         if (guard)
             guard->deleteLater();
         if (self) {
+            if (self->popover_ == guard)
+                self->popover_.clear();
             self->hovered_ = false;
-            self->update();
+            self->emphasise();
         }
     });
     hovered_ = false;
     popover->open(*this, Popover::Edge::above);
-    update();
+    emphasise();
 }
 
 } // namespace kestrava

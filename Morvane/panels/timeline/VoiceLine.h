@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
@@ -86,7 +87,8 @@ public:
         bool dashed = true;
         QColor border;
     };
-    static Look look(bool spoken, bool dragging, bool conflict, bool stale, bool emphasised);
+    // `emphasis` runs from 0 (plain) to 1 (hovered or being edited).
+    static Look look(bool spoken, bool dragging, bool conflict, bool stale, double emphasis);
     static QString help(const std::optional<VoiceClip>& clip, bool conflict, bool stale, double start);
     static bool wordsFit(const std::vector<VoiceWord>& words, double scale, double width);
 
@@ -95,12 +97,15 @@ public:
     VoiceLine(VudovaModel& model, RefreshHub& hub, QWidget& canvas);
 
     void setEditor(Editor editor) { editor_ = std::move(editor); }
-    void place(const DemoStep& step, double stepStart, double scale);
+    // `conflict`: the line runs into the next one or past the end (the canvas works that out once for all lines).
+    void place(const DemoStep& step, double stepStart, double scale, bool conflict);
     const DemoStep& step() const { return step_; }
     double start() const;
     // The clip stored for the scene when its text is the narration.
     std::optional<VoiceClip> shownClip() const;
     bool hovered() const { return hovered_; }
+    // How far the border has gone towards its hovered look, 0 … 1.
+    double emphasis() const { return emphasis_.currentValue().toDouble(); }
     bool editing() const { return popover_ != nullptr; }
     Popover* popover() const { return popover_; }
     SpokenLine& spoken() const { return *spoken_; }
@@ -118,7 +123,8 @@ protected:
 
 private:
     void edit();
-    bool conflict() const;
+    // Animates the border towards the look of the hover and the editor.
+    void emphasise();
 
     QPointer<VudovaModel> model_;
     RefreshHub& hub_;
@@ -126,11 +132,13 @@ private:
     DemoStep step_;
     double stepStart_ = 0;
     double scale_ = 1;
+    bool conflict_ = false;
     bool hovered_ = false;
     std::optional<double> dragOrigin_;
     TrackGesture drag_{3, TrackGesture::Click::excluded};
     Editor editor_;
     QPointer<Popover> popover_;
+    QVariantAnimation emphasis_;
     SpokenLine* spoken_ = nullptr;
     PendingLine* pending_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "panels/voice/VoiceSettings.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/KitLabel.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RecordingSoundMenu.h"
 #include "shell/kit/RefreshHub.h"
@@ -20,14 +21,12 @@ namespace {
 
 using P = EditorProperty;
 
+// Plain text in `colour`, which follows the appearance.
 QLabel* text(double pixels, ThemeColour colour, bool mono = false)
 {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(mono ? Fonts::mono(pixels) : Fonts::text(pixels));
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour());
-    label->setPalette(colours);
+    auto* label = new KitLabel(QString(), pixels, QFont::Normal, colour);
+    if (mono)
+        label->setFont(Fonts::mono(pixels));
     return label;
 }
 

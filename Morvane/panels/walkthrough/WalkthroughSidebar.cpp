@@ -395,19 +395,14 @@ void WalkthroughSidebar::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     hadTranscript_.reset();
     scrolledTo_.reset();
-    if (model_ && model_->hasVoiceKey() && model_->voiceListState().kind == VoiceListState::Kind::idle) {
-        voicesTask_.start([model = model_](std::stop_token token) -> QCoro::Task<void> {
-            if (model)
-                co_await model->loadVoices(token);
-        });
-    }
+    if (model_ && model_->hasVoiceKey() && model_->voiceListState().kind == VoiceListState::Kind::idle)
+        model_->reloadVoices();
     refresh();
 }
 
 void WalkthroughSidebar::hideEvent(QHideEvent* event)
 {
     choicesTask_.cancel();
-    voicesTask_.cancel();
     addContext_ = false;
     QWidget::hideEvent(event);
 }

@@ -89,7 +89,6 @@ private:
     std::optional<QUuid> scrolledTo_;
     bool addContext_ = false;
     TaskHandle choicesTask_;
-    TaskHandle voicesTask_;
 
     KitButton* close_ = nullptr;
     QWidget* area_ = nullptr;

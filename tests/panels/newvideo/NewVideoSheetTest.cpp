@@ -3,9 +3,11 @@
 #include "base/AppInfo.h"
 #include "editor/ModelFixture.h"
 #include "panels/newvideo/VideoCreator.h"
+#include "panels/voice/VoiceSettings.h"
 #include "shell/AccountSheet.h"
 #include "shell/VudovaView.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Popover.h"
 #include "support/ModelSeam.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
@@ -28,6 +30,8 @@ protected:
     {
         CreatorParts parts;
         parts.accountSheet = AccountSheet::opener(desktop, true);
+        parts.voiceSettings
+            = [this](VudovaModel& model) -> QWidget* { return new VoiceSettings(model, view.hub(), true, &desktop); };
         NewVideoSheet::install(view, std::move(parts));
         view.show();
         settle();
@@ -192,4 +196,33 @@ TEST_F(NewVideoSheetTest, SignInOpensTheAccountSheetOverTheForm)
     fixture.account->onChange();
     settle();
     EXPECT_FALSE(signIn->isVisibleTo(&shown)) << "a signed-in account needs no sign-in";
+}
+
+TEST_F(NewVideoSheetTest, TheVoiceButtonOpensTheVoiceSetUpBesideIt)
+{
+    model().setPlannerSource(PlannerSource::openAI);
+    NewVideoSheet& shown = open();
+    KitButton* voice = button(shown, QStringLiteral("Connect ElevenLabs"));
+    ASSERT_NE(voice, nullptr);
+    ASSERT_TRUE(voice->isVisibleTo(&shown));
+    voice->click();
+    settle();
+    const auto popover = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<Popover*>(top); found && found->isVisible())
+                return found;
+        return static_cast<Popover*>(nullptr);
+    };
+    ASSERT_NE(popover(), nullptr);
+    auto* settings = popover()->findChild<VoiceSettings*>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(button(*settings, QStringLiteral("Get an ElevenLabs API key")) != nullptr) << "the key comes first";
+
+    popover()->close();
+    settle();
+    EXPECT_EQ(popover(), nullptr);
+    voice->click();
+    settle();
+    ASSERT_NE(popover(), nullptr) << "it opens again";
+    EXPECT_TRUE(model().showNewVideo()) << "the form stays open under the popover";
 }

@@ -218,8 +218,7 @@ INSTANTIATE_TEST_SUITE_P(States, StatusRules,
                     s.load = PageLoadState::Kind::loading;
                 }),
             {K::loading, QStringLiteral("Loading page")}},
-        StatusCase{
-            "a mismatched recording live", with(idleState(), [](auto& s) { s.aspectMismatch = true; }), {}},
+        StatusCase{"a mismatched recording live", with(idleState(), [](auto& s) { s.aspectMismatch = true; }), {}},
         StatusCase{"a page loading", with(idleState(), [](auto& s) { s.load = PageLoadState::Kind::loading; }),
             {K::loading, QStringLiteral("Loading page")}}),
     caseName<StatusCase>);

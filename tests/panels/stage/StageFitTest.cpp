@@ -44,6 +44,17 @@ TEST(StageFit, TheRecordedPageShapesTheCanvasOnlyWhileAMismatchedRecordingIsFram
     EXPECT_EQ(StageFit::baseSize(AspectRatio::portrait, true, true, std::nullopt), QSizeF(1080, 1920));
 }
 
+TEST(StageFit, AMovingCanvasTakesItsSizeAndCentreAlongTogetherInWholePoints)
+{
+    const QRectF from(145, 0, 711, 400);
+    const QRectF to(20, 30, 400, 225);
+    EXPECT_EQ(StageFit::between(from, to, 0), from);
+    EXPECT_EQ(StageFit::between(from, to, 1), to);
+    const QRectF half = StageFit::between(from, to, 0.5);
+    EXPECT_EQ(half.size(), QSizeF(556, 313)) << "555.5 and 312.5 rounded";
+    EXPECT_EQ(half.center(), QPointF((500.5 + 220) / 2, (200 + 142.5) / 2));
+}
+
 TEST(StageFit, ContentCornersAreSquareOnlyUnderABrowserBar)
 {
     const QSizeF canvas(1280, 720);

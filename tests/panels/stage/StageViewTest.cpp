@@ -7,19 +7,25 @@
 #include "panels/stage/StageCanvas.h"
 #include "panels/stage/StageHeader.h"
 #include "panels/stage/StatusLine.h"
+#include "render/VudovaScene.h"
 #include "shell/VudovaView.h"
 #include "shell/kit/FormatPicker.h"
 #include "shell/kit/FramingPicker.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Motion.h"
 #include "support/Eventually.h"
 #include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace kestrava;
 
@@ -79,14 +85,57 @@ TEST_F(StageViewTest, TheCanvasFillsTheColumnInTheProjectsShapeAndFocusModeDrops
     model().setFocusMode(true);
     settle();
     EXPECT_FALSE(header().isVisible());
-    EXPECT_TRUE(fitted(QMargins(14, 10, 14, 10)));
+    EXPECT_TRUE(test::eventually([&] { return fitted(QMargins(14, 10, 14, 10)); }, 3000));
 
     model().setFocusMode(false);
     model().setAspectRatio(AspectRatio::portrait);
     settle();
     EXPECT_TRUE(header().isVisible());
-    EXPECT_EQ(canvas().height(), area.height() - 16);
-    EXPECT_NEAR(canvas().width(), canvas().height() * 9.0 / 16, 1);
+    EXPECT_TRUE(test::eventually(
+        [&] {
+            return canvas().height() == area.height() - 16
+                && std::abs(canvas().width() * 16.0 / 9 - canvas().height()) <= 2;
+        },
+        3000));
+}
+
+TEST_F(StageViewTest, ASidePanelMovesTheCanvasInThePanelsAnimationAndAWindowResizeAtOnce)
+{
+    const QWidget& area = *canvas().parentWidget();
+    const auto fitted = [&] {
+        const QRect inside = area.rect().marginsRemoved(QMargins(14, 0, 14, 16));
+        const QRect box = canvas().geometry();
+        return std::abs(box.center().x() - inside.center().x()) <= 1
+            && (box.width() == inside.width() || box.height() == inside.height());
+    };
+    ASSERT_TRUE(fitted());
+    const int before = canvas().width();
+    model().setShowSceneInspector(true);
+    std::vector<int> widths{before};
+    QElapsedTimer clock;
+    clock.start();
+    const bool arrived = test::eventually(
+        [&] {
+            if (canvas().width() != widths.back())
+                widths.push_back(canvas().width());
+            return canvas().width() < before && fitted();
+        },
+        3000);
+    ASSERT_TRUE(arrived) << canvas().width() << " " << before << " " << area.width() << "x" << area.height();
+    EXPECT_GE(clock.elapsed(), 200) << "the move takes the panels' 0.26 s";
+    EXPECT_GE(widths.size(), 3u) << "through sizes between the two fits";
+    EXPECT_TRUE(std::is_sorted(widths.rbegin(), widths.rend())) << "narrowing all the way";
+
+    view.resize(view.width() - 120, view.height());
+    settle();
+    EXPECT_TRUE(fitted()) << "a resized window refits at once";
+
+    Motion::setReduced(true);
+    model().setShowSceneInspector(false);
+    settle();
+    settle();
+    EXPECT_TRUE(fitted()) << "reduced motion moves the canvas at once";
+    Motion::setReduced(false);
 }
 
 TEST_F(StageViewTest, TheStatusLineTellsProgressAndFailuresAndActsOnThem)
@@ -213,6 +262,23 @@ TEST_F(StageViewTest, AMismatchedRecordingOffersTheFramingPickerWhichWritesOneUn
     settle();
     EXPECT_TRUE(picker.isVisible());
     EXPECT_FALSE(picker.isEnabled()) << "locked";
+}
+
+// The camera follows the playhead once a display frame: a move right after another still shows, when the frame ends.
+TEST_F(StageViewTest, TheCameraEndsOnTheLastOfQuickPlayheadMoves)
+{
+    model().setMode(EditorMode::review);
+    ASSERT_TRUE(test::eventually([&] { return canvas().content() == StageCanvas::Content::movie; }));
+    const auto cameraAt
+        = [&](double time) { return model().stageScene(QSizeF(canvas().size()))->camera().state(time); };
+    ASSERT_NE(cameraAt(0.5), cameraAt(6)) << "the sample zooms in between";
+    QTest::qWait(40);
+    model().seek(0.5);
+    EXPECT_EQ(canvas().camera(), cameraAt(0.5)) << "the first move shows at once";
+    model().seek(3);
+    model().seek(6);
+    EXPECT_TRUE(test::eventually([&] { return canvas().camera() == cameraAt(6); }, 1000));
+    EXPECT_EQ(canvas().movie().imageRect(), cameraAt(6).imageRect(QRectF(canvas().movie().rect())));
 }
 
 TEST_F(StageViewTest, ReviewShowsTheMovieOnceThePlayerIsThereAndLiveShowsThePage)

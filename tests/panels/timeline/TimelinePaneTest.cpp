@@ -10,6 +10,7 @@
 #include "panels/timeline/TransportBar.h"
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/MediaFixtures.h"
+#include "shell/kit/Appearance.h"
 #include "shell/kit/Format.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
@@ -19,6 +20,7 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -185,6 +187,25 @@ TEST_F(TimelinePaneTest, TheToggleCollapsesTheTrackArea)
     EXPECT_EQ(control(QStringLiteral("Zoom in")), nullptr) << "no zoom controls while collapsed";
     toggle.click();
     EXPECT_TRUE(test::eventually([&] { return area->height() == 200; }, 3000));
+}
+
+// The readout and the other texts of the transport bar take the new appearance's colours at once: light text on the
+// dark panel, dark text on the light one.
+TEST_F(TimelinePaneTest, TheTransportTextsFollowTheAppearance)
+{
+    for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+        applyAppearance(appearance);
+        settle();
+        int seen = 0;
+        for (const QLabel* label : pane->transport().findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(pane) || label->text().isEmpty())
+                continue;
+            ++seen;
+            const double lightness = label->palette().color(QPalette::WindowText).lightnessF();
+            EXPECT_EQ(lightness > 0.5, appearance == Appearance::dark) << label->text().toStdString();
+        }
+        EXPECT_GE(seen, 3) << "the readout's time, slash and length";
+    }
 }
 
 TEST_F(TimelinePaneTest, TransportButtonsReachTheModel)

@@ -5,8 +5,11 @@
 #include "panels/timeline/ZoomRegionBar.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/Popover.h"
+#include "shell/kit/Spinner.h"
 #include "support/ModelSeam.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
 
@@ -174,6 +177,11 @@ TEST_F(TrackViewsTest, VoiceLineLooksFollowTheirState)
     EXPECT_FALSE(VoiceLine::wordsFit({}, 100, 200));
     EXPECT_TRUE(VoiceLine::wordsFit(words, 200, 200));
     EXPECT_FALSE(VoiceLine::wordsFit(words, 20, 200)) << "too close at a small scale";
+
+    project->moveVoice(project.step(0), 3.5);
+    settle();
+    EXPECT_TRUE(line(0).toolTip().startsWith(QStringLiteral("This line runs into"))) << "into scene 3's line at 4 s";
+    EXPECT_FALSE(line(2).toolTip().startsWith(QStringLiteral("This line runs into")));
 }
 
 TEST_F(TrackViewsTest, VoiceLinesStandAtTheirAudioAndADragMovesIt)
@@ -239,6 +247,54 @@ TEST_F(TrackViewsTest, AClickOpensTheLineEditorOnTheSpokenLine)
     settle();
     EXPECT_FALSE(project->script().steps[0].narration.has_value());
     EXPECT_FALSE(project->voice().count(project.step(0))) << "its audio goes too";
+}
+
+TEST_F(TrackViewsTest, LongWorkClosesTheLineEditorAndAGeneratingLineSpins)
+{
+    VoiceLine& first = line(0);
+    QTest::mouseClick(&first, Qt::LeftButton, {}, QPoint(20, 20));
+    settle();
+    QPointer<Popover> popover = first.popover();
+    ASSERT_TRUE(popover && popover->isVisible());
+    seam(*project).setFileStatus(QStringLiteral("Saving"));
+    settle();
+    EXPECT_TRUE(!popover || !popover->isVisible()) << "long work closes the editor";
+    EXPECT_FALSE(first.editing());
+    EXPECT_TRUE(first.testAttribute(Qt::WA_TransparentForMouseEvents)) << "the line ignores the pointer meanwhile";
+    QTest::mouseClick(&first, Qt::LeftButton, {}, QPoint(20, 20));
+    settle();
+    EXPECT_FALSE(first.editing());
+    seam(*project).setFileStatus(std::nullopt);
+    settle();
+    EXPECT_FALSE(first.testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // While this scene's voice is made, its waiting line shows a turning spinner before "Generating…".
+    project->setNarration(project.step(2), QStringLiteral("Revenue grows every week."));
+    seam(*project).setVoiceState(VoiceState::generating(project.step(2), 0, 1));
+    settle();
+    auto* spinner = line(2).pending().findChild<Spinner*>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisibleTo(&line(2)));
+    EXPECT_EQ(spinner->geometry(), QRect(7, 15, 12, 12));
+    EXPECT_FALSE(line(0).pending().findChild<Spinner*>()->isVisibleTo(&line(0))) << "only the scene being spoken";
+    seam(*project).setVoiceState(VoiceState::idle());
+    settle();
+    EXPECT_FALSE(spinner->isVisibleTo(&line(2)));
+}
+
+TEST_F(TrackViewsTest, TheLineBorderBrightensGraduallyUnderThePointer)
+{
+    VoiceLine& first = line(0);
+    EXPECT_DOUBLE_EQ(first.emphasis(), 0);
+    QEnterEvent enter(QPointF(20, 20), first.mapTo(&window, QPointF(20, 20)), first.mapToGlobal(QPointF(20, 20)));
+    QApplication::sendEvent(&first, &enter);
+    EXPECT_LT(first.emphasis(), 1) << "the change animates";
+    EXPECT_TRUE(test::eventually([&] { return first.emphasis() == 1; }, 2000));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&first, &leave);
+    EXPECT_TRUE(test::eventually([&] { return first.emphasis() == 0; }, 2000));
+    const VoiceLine::Look halfway = VoiceLine::look(true, false, false, false, 0.5);
+    EXPECT_NEAR(halfway.border.alphaF(), Theme::voice().alphaF() * (0.32 + 0.75) / 2, 0.01);
 }
 
 TEST_F(TrackViewsTest, TheLineEditorSavesWhatIsLeftInItAndCancelSavesNothing)
