@@ -1,5 +1,6 @@
 #include "app/EditorViews.h"
 
+#include "panels/film/FilmChoiceButton.h"
 #include "panels/film/MotionPanel.h"
 #include "panels/music/MusicChoice.h"
 #include "panels/music/MusicPanel.h"
@@ -32,6 +33,11 @@ ReviewParts reviewParts(VudovaView& editor)
     RefreshHub& hub = editor.hub();
     ReviewParts parts;
     parts.voiceSettings = [&model, &hub] { return new VoiceSettings(model, hub, true); };
+    parts.templateButton = [&model, &hub](Binding<FilmChoice> film) -> QWidget* {
+        auto* button = new FilmChoiceButton(model, std::move(film), true);
+        hub.watch(button, {{EditorProperty::walkthroughNotes}}, [button] { button->refresh(); });
+        return button;
+    };
     parts.musicChoice = [&model, &hub](Binding<std::optional<MusicBrief>> brief) -> QWidget* {
         auto* choice = new MusicChoice(model, std::move(brief));
         hub.watch(choice, {{EditorProperty::walkthroughNotes}}, [choice] { choice->refresh(); });

@@ -42,6 +42,8 @@ struct EditorVoice {
     VoiceState voiceState;
     // A voice service key is available.
     bool hasVoiceKey = false;
+    // A key read is waiting on the keyring; no second one starts meanwhile.
+    bool readingKeys = false;
     TaskHandle voiceTask;
     // A voice list load started by the model itself.
     TaskHandle voiceListTask;

@@ -13,7 +13,7 @@ void VudovaModel::start()
     setDidStartEditing(true);
     Scratch::removeStale();
     setHasVoiceKey(speech_.key && speech_.key().has_value());
-    readKeys();
+    refreshKeys();
     // A failed preview is forgotten, a running one left to go on; both stay tracked for shutdown.
     if (page_.loadState.kind == PageLoadState::Kind::failed)
         page_.pageLoad.takeOver(launch_.previewTask);

@@ -101,8 +101,11 @@ bool VudovaModel::saveVoiceKey(const QString& key)
     return true;
 }
 
-void VudovaModel::readKeys()
+void VudovaModel::refreshKeys()
 {
+    if (voice_.readingKeys)
+        return;
+    voice_.readingKeys = true;
     QStringList accounts{VoiceSynthesizer::keyAccount};
     for (const PlannerSource source : allCases<PlannerSource>())
         if (source != PlannerSource::builtIn && source != PlannerSource::kestrava)
@@ -110,6 +113,7 @@ void VudovaModel::readKeys()
     auto* read = new QFutureWatcher<void>(this);
     connect(read, &QFutureWatcher<void>::finished, this, [this, read] {
         read->deleteLater();
+        voice_.readingKeys = false;
         const Batch batch(*this);
         setHasVoiceKey(speech_.key && speech_.key().has_value());
     });

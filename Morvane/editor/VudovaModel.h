@@ -228,6 +228,10 @@ public:
     // Voice catalogue and key (VoiceCatalog.cpp).
     // Loads the voice list as the model's voice list task; a new load replaces a running one.
     void reloadVoices();
+    // Reads the voice and planner keys on a worker thread, as the keyring may wait on the Secret Service or an
+    // unlock prompt; main-thread reads take what was read or saved since. A key read before is kept, one the
+    // keyring could not answer is asked again. hasVoiceKey follows when the read ends.
+    void refreshKeys();
     // Stores the key (an empty one deletes it) and reloads; false when nothing was stored.
     bool saveVoiceKey(const QString& key);
 
@@ -575,10 +579,8 @@ private:
     void inspectorOpenObserved();
     void showMotionObserved();
 
-    // Keys (VoiceCatalog.cpp): the voice and planner keys are read once on a worker thread, as the keyring may
-    // wait on the Secret Service or an unlock prompt; reads on the main thread take what was read or saved since.
-    void readKeys();
-    // The load of reloadVoices(): the latest load wins, an older one that ends later changes nothing.
+    // Voice catalogue (VoiceCatalog.cpp): the load of reloadVoices(); the latest load wins, an older one that ends
+    // later changes nothing.
     QCoro::Task<void> loadVoices(std::stop_token token);
 
     // Stored choices (VudovaModel.cpp).

@@ -18,8 +18,9 @@ using namespace kestrava::test;
 
 namespace {
 
-// A keyring that answers only once it is let through, like a Secret Service waiting on an unlock prompt. A
-// lookup on the main thread is counted and answered as unreachable, so that a fault shows instead of hanging.
+// A keyring that answers only once it is let through, like a Secret Service waiting on an unlock prompt, and not
+// at all while it is unreachable. A lookup on the main thread is counted and answered as unreachable, so that a
+// fault shows instead of hanging.
 class SlowKeyring final : public SecretStore {
 public:
     SecretLookup lookup(const QString& account) override
@@ -30,6 +31,8 @@ public:
             return SecretLookup::unavailable();
         }
         ++asked_[account];
+        if (!reachable_)
+            return SecretLookup::unavailable();
         opened_.wait(lock, [this] { return open_; });
         const auto item = items_.find(account);
         return item == items_.end() ? SecretLookup::absent() : SecretLookup::found(item->second);
@@ -55,6 +58,11 @@ public:
         }
         opened_.notify_all();
     }
+    void setReachable(bool reachable)
+    {
+        const std::lock_guard lock(mutex_);
+        reachable_ = reachable;
+    }
     int asked(const QString& account) const
     {
         const std::lock_guard lock(mutex_);
@@ -71,6 +79,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable opened_;
     bool open_ = false;
+    bool reachable_ = true;
     std::map<QString, QString> items_;
     std::map<QString, int> asked_;
     int onMainThread_ = 0;
@@ -119,5 +128,35 @@ TEST_F(KeyRead, KeysAreReadOnceOffTheMainThreadAndFollowEverySaveAndDelete)
 
     EXPECT_EQ(keyring->asked(VoiceSynthesizer::keyAccount), 1);
     EXPECT_EQ(keyring->asked(planner), 1);
+    EXPECT_EQ(keyring->onMainThread(), 0);
+}
+
+TEST_F(KeyRead, AKeyringThatCouldNotAnswerIsAskedAgainWhileKeysReadBeforeAreKept)
+{
+    keyring->setReachable(false);
+    keyring->open();
+    ModelFixture fixture(true, SpeechClient::elevenLabs());
+    VudovaModel& model = *fixture.model;
+    model.setPlannerSource(PlannerSource::openAI);
+    model.start();
+    ASSERT_TRUE(eventually([&] { return keyring->asked(planner) == 1; }));
+    EXPECT_FALSE(model.hasVoiceKey());
+
+    keyring->setReachable(true);
+    ASSERT_TRUE(eventually([&] {
+        model.refreshKeys();
+        return model.hasVoiceKey();
+    }));
+    EXPECT_EQ(model.plannerConfig().key, QStringLiteral("sk_planner"));
+
+    const int voiceAsks = keyring->asked(VoiceSynthesizer::keyAccount);
+    const int plannerAsks = keyring->asked(planner);
+    model.refreshKeys();
+    QElapsedTimer waited;
+    waited.start();
+    eventually([&waited] { return waited.elapsed() > 300; });
+    EXPECT_EQ(keyring->asked(VoiceSynthesizer::keyAccount), voiceAsks);
+    EXPECT_EQ(keyring->asked(planner), plannerAsks);
+    EXPECT_TRUE(model.hasVoiceKey());
     EXPECT_EQ(keyring->onMainThread(), 0);
 }

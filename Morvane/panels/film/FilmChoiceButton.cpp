@@ -18,8 +18,14 @@ FilmChoiceButton::FilmChoiceButton(VudovaModel& model, Binding<FilmChoice> choic
     setAccessibleName(QStringLiteral("Motion template"));
     setToolTip(QStringLiteral("Preview 25 camera moves. You can change the template after recording."));
     connect(this, &QAbstractButton::clicked, this, &FilmChoiceButton::openBrowser);
-    // The binding's owner may change the choice with any command; the label is cheap to compare.
-    connect(&model, &VudovaModel::notified, this, [this] { refresh(); });
+    // Who picks automatically, and the choices the snapshot words and walkthrough reviews hold.
+    const EditorChanges reads{
+        {EditorProperty::plannerSource, EditorProperty::launchFilm, EditorProperty::walkthroughNotes},
+        {EditorDerived::needsSignIn}};
+    connect(&model, &VudovaModel::notified, this, [this, reads](const EditorChanges& changes) {
+        if (changes.intersects(reads))
+            refresh();
+    });
     refresh();
 }
 

@@ -310,6 +310,8 @@ void MusicPanel::showEvent(QShowEvent* event)
     const SpeechClient& speech = model_->speech();
     const std::optional<QString> key = speech.key ? speech.key() : std::nullopt;
     model_->setHasVoiceKey(key && !key->isEmpty());
+    // A keyring that could not answer before may answer now.
+    model_->refreshKeys();
 }
 
 } // namespace kestrava

@@ -264,6 +264,25 @@ QWidget* ReviewFooter::readyState()
     optionRow->addWidget(autoVoice_);
     layout->addWidget(options);
 
+    if (parts_.templateButton) {
+        templateRow_ = new QWidget;
+        templateRow_->setFixedHeight(22);
+        QHBoxLayout* templateLayout = row(templateRow_, 5);
+        auto* stack = new SymbolView(QStringLiteral("film.stack"), 12.5, Theme::text);
+        stack->setFixedWidth(16);
+        templateLayout->addWidget(stack);
+        templateLayout->addWidget(new KitLabel(QStringLiteral("Template"), 12.5, QFont::Medium));
+        templateLayout->addSpacing(2);
+        templateLayout->addStretch(1);
+        templateLayout->addWidget(parts_.templateButton({[this] { return review_ ? review_->film() : FilmChoice{}; },
+            [this](FilmChoice film) {
+                if (review_)
+                    review_->setFilm(film);
+                refresh();
+            }}));
+        layout->addWidget(templateRow_);
+    }
+
     musicRow_ = new QWidget;
     musicRow_->setFixedHeight(20);
     QHBoxLayout* musicLayout = row(musicRow_, 5);

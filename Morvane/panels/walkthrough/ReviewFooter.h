@@ -47,6 +47,8 @@ public:
     KitButton& language() const { return *language_; }
     KitButton& voice() const { return *voice_; }
     KitLabel& captionsOnly() const { return *captions_; }
+    // Null when its part was not given.
+    QWidget* templateRow() const { return templateRow_; }
     QWidget& musicRow() const { return *musicRow_; }
     KitLabel& musicCredits() const { return *musicCredits_; }
     // The embedded neighbours; null when their part was not given.
@@ -98,6 +100,7 @@ private:
     KitLabel* captions_ = nullptr;
     KitButton* voice_ = nullptr;
     Switch* autoVoice_ = nullptr;
+    QWidget* templateRow_ = nullptr;
     QWidget* musicRow_ = nullptr;
     KitLabel* musicCredits_ = nullptr;
     QWidget* musicChoice_ = nullptr;

@@ -16,6 +16,8 @@ namespace kestrava {
 struct ReviewParts {
     // The voice settings in their set-up form: the key field and the voice and speech-model pickers.
     std::function<QWidget*()> voiceSettings;
+    // The camera-template choice, previewed on the take.
+    std::function<QWidget*(Binding<FilmChoice>)> templateButton;
     // The music style picker; none is no music.
     std::function<QWidget*(Binding<std::optional<MusicBrief>>)> musicChoice;
     // The AI settings, without an account action of the review's own.

@@ -9,10 +9,12 @@
 #include "panels/walkthrough/WindowStage.h"
 #include "shell/Theme.h"
 #include "shell/kit/Alert.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Shadows.h"
 
 #include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,6 +32,45 @@ constexpr double backdrop = 0.27;
 
 } // namespace
 
+// The last picture of the set-up, fading out over the toolbar and stage.
+class WalkthroughDesk::Leaving : public QWidget {
+public:
+    explicit Leaving(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        fade_.setStartValue(1.0);
+        fade_.setEndValue(1.0);
+        connect(&fade_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        connect(&fade_, &QVariantAnimation::finished, this, [this] {
+            hide();
+            picture_ = {};
+        });
+        hide();
+    }
+
+    void start(QPixmap picture)
+    {
+        picture_ = std::move(picture);
+        setGeometry(parentWidget()->rect());
+        show();
+        raise();
+        Motion::replay(fade_, Theme::panelMove);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(1 - fade_.currentValue().toDouble());
+        painter.drawPixmap(0, 0, picture_);
+    }
+
+private:
+    QPixmap picture_;
+    QVariantAnimation fade_;
+};
+
 WalkthroughDesk::WalkthroughDesk(
     VudovaModel& model, RefreshHub& hub, std::function<QWidget*()> voiceSettings, QWidget* parent)
     : QWidget(parent)
@@ -39,6 +80,19 @@ WalkthroughDesk::WalkthroughDesk(
 {
     setObjectName(QStringLiteral("walkthroughDesk"));
     setAccessibleName(QStringLiteral("Record a walkthrough"));
+    leaving_ = new Leaving(this);
+    appear_.setStartValue(1.0);
+    appear_.setEndValue(1.0);
+    connect(&appear_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (card_)
+            if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(card_->graphicsEffect()))
+                fade->setOpacity(value.toDouble());
+        update();
+    });
+    connect(&appear_, &QVariantAnimation::finished, this, [this] {
+        if (card_)
+            card_->setGraphicsEffect(nullptr);
+    });
     using P = EditorProperty;
     hub.watch(this, {{P::walkthrough, P::hasVoiceKey, P::graphite}, {}}, [this] { refresh(); });
     refresh();
@@ -72,6 +126,29 @@ void WalkthroughDesk::bind(std::shared_ptr<WalkthroughSession> session)
     column->addWidget(toolbar_);
     window_ = new WindowStage(session_);
     column->addWidget(window_, 1);
+    setupShown_ = session_->phase().kind == Kind::setup;
+    if (setupShown_) {
+        card_->setGraphicsEffect(new QGraphicsOpacityEffect(card_));
+        Motion::replay(appear_, Theme::panelMove);
+    }
+    leaving_->raise();
+}
+
+QWidget* WalkthroughDesk::leaving() const
+{
+    return leaving_->isHidden() ? nullptr : leaving_;
+}
+
+void WalkthroughDesk::fadeOutSetup()
+{
+    if (Motion::reduced() || !isVisible() || size().isEmpty())
+        return;
+    const double ratio = devicePixelRatioF();
+    QPixmap picture(size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    leaving_->start(std::move(picture));
 }
 
 void WalkthroughDesk::refresh()
@@ -83,6 +160,11 @@ void WalkthroughDesk::refresh()
     if (!session_)
         return;
     const bool setup = session_->phase().kind == Kind::setup;
+    if (setupShown_ && !setup) {
+        leaving_->hide();
+        fadeOutSetup();
+    }
+    setupShown_ = setup;
     card_->setVisible(setup);
     column_->setVisible(!setup);
     if (setup) {
@@ -137,15 +219,16 @@ void WalkthroughDesk::paintEvent(QPaintEvent*)
     if (!session_)
         return;
     QPainter painter(this);
-    if (session_->phase().kind != Kind::setup) {
+    if (!setupShown_) {
         painter.fillRect(rect(), Theme::shell());
         return;
     }
-    painter.fillRect(rect(), QColor(0, 0, 0, int(std::lround(255 * backdrop))));
+    const double shown = appearing() ? appear_.currentValue().toDouble() : 1.0;
+    painter.fillRect(rect(), QColor(0, 0, 0, int(std::lround(255 * backdrop * shown))));
     if (card_) {
         painter.setRenderHint(QPainter::Antialiasing);
-        Shadows::paint(
-            painter, QRectF(card_->geometry()), 19, 34, QColor(0, 0, 0, int(std::lround(255 * 0.17))), QPointF(0, 13));
+        Shadows::paint(painter, QRectF(card_->geometry()), 19, 34,
+            QColor(0, 0, 0, int(std::lround(255 * 0.17 * shown))), QPointF(0, 13));
     }
 }
 
@@ -161,6 +244,7 @@ void WalkthroughDesk::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layOut();
+    leaving_->setGeometry(rect());
 }
 
 void WalkthroughDesk::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -36,6 +37,10 @@ public:
     WebStage* webStage() const { return web_; }
     WindowStage* windowStage() const { return window_; }
     QMessageBox* discardAlert() const { return discard_; }
+    // The set-up card and its backdrop are fading in.
+    bool appearing() const { return appear_.state() == QAbstractAnimation::Running; }
+    // The set-up is fading out over the toolbar and stage; the picture it leaves never takes the pointer.
+    QWidget* leaving() const;
 
     // Opens the confirmation that discards the running take.
     void askDiscard();
@@ -47,8 +52,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    class Leaving;
     void bind(std::shared_ptr<WalkthroughSession> session);
     void layOut();
+    // The set-up as it shows now, to fade out over what replaces it.
+    void fadeOutSetup();
 
     QPointer<VudovaModel> model_;
     RefreshHub& hub_;
@@ -60,6 +68,10 @@ private:
     WebStage* web_ = nullptr;
     WindowStage* window_ = nullptr;
     QPointer<QMessageBox> discard_;
+    // What the desk draws: the set-up, or the toolbar and stage; it changes with the session's phase.
+    bool setupShown_ = false;
+    QVariantAnimation appear_;
+    Leaving* leaving_ = nullptr;
 };
 
 } // namespace kestrava

@@ -1,5 +1,6 @@
 #include "panels/walkthrough/WebStage.h"
 
+#include "base/Cancelled.h"
 #include "capture/AutomationEngine.h"
 #include "capture/RecordingRun.h"
 #include "capture/WalkthroughSession.h"
@@ -8,6 +9,7 @@
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
 #include "shell/kit/Panel.h"
 
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickItem>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <utility>
@@ -55,7 +58,7 @@ protected:
     }
 };
 
-// The number of the countdown in a dark circle.
+// The number of the countdown in a dark circle; a new number comes down from above as the old one leaves below.
 class WebStage::Countdown : public QWidget {
 public:
     static constexpr int side = 118;
@@ -65,16 +68,23 @@ public:
     {
         setFixedSize(side, side);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        change_.setStartValue(1.0);
+        change_.setEndValue(1.0);
+        connect(&change_, &QVariantAnimation::valueChanged, this, [this] { update(); });
     }
 
     void sync(int number)
     {
         if (number == number_)
             return;
+        leaving_ = number_;
         number_ = number;
         setAccessibleName(QString::number(number));
+        Motion::replay(change_, Theme::quick, isVisible() && leaving_ > 0);
         update();
     }
+
+    bool changing() const { return change_.state() == QAbstractAnimation::Running; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -84,14 +94,25 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, int(std::lround(255 * 0.75))));
         painter.drawEllipse(QRectF(rect()));
-        QFont font = Fonts::text(64, QFont::Medium);
-        painter.setFont(font);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(rect()));
+        painter.setClipPath(circle);
+        painter.setFont(Fonts::text(64, QFont::Medium));
         painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, QString::number(number_));
+        const double t = changing() ? change_.currentValue().toDouble() : 1.0;
+        const double travel = side * 0.4;
+        if (t < 1) {
+            painter.setOpacity(1 - t);
+            painter.drawText(QRectF(rect()).translated(0, travel * t), Qt::AlignCenter, QString::number(leaving_));
+        }
+        painter.setOpacity(t);
+        painter.drawText(QRectF(rect()).translated(0, -travel * (1 - t)), Qt::AlignCenter, QString::number(number_));
     }
 
 private:
     int number_ = 0;
+    int leaving_ = 0;
+    QVariantAnimation change_;
 };
 
 WebStage::WebStage(std::shared_ptr<WalkthroughSession> session, QWidget* parent)
@@ -104,7 +125,11 @@ WebStage::WebStage(std::shared_ptr<WalkthroughSession> session, QWidget* parent)
     page_->setPageWidth(RecordingRun::viewport(session_->aspect).width());
     page_->setCamera(CameraState{});
     page_->installEventFilter(this);
-    page_->camera().installEventFilter(this);
+    connect(&session_->engine().webView(), &WebView::navigated, this, [this](const WebNavigation& navigation) {
+        if (navigation.kind == WebNavigation::Kind::finished && session_->isRecording())
+            escapeWatch_.cancel();
+        followTake();
+    });
     outline_ = new Outline(this);
     countdown_ = new Countdown(this);
     countdown_->hide();
@@ -158,6 +183,44 @@ bool WebStage::countdownShown() const
     return !countdown_->isHidden();
 }
 
+bool WebStage::countdownChanging() const
+{
+    return countdown_->changing();
+}
+
+void WebStage::followTake()
+{
+    if (!session_->isRecording()) {
+        escapeWatch_.cancel();
+        return;
+    }
+    if (escapeWatch_.isEmpty())
+        escapeWatch_.start([this](std::stop_token token) { return watchEscape(std::move(token)); });
+}
+
+QCoro::Task<void> WebStage::watchEscape(std::stop_token token)
+{
+    // Keys with text never come back from the engine, so the page's own world says whether it let Escape through.
+    static const QString script = QStringLiteral(R"(
+await new Promise((done) => addEventListener("keydown", function watch(event) {
+    if (event.key !== "Escape" || event.defaultPrevented)
+        return;
+    removeEventListener("keydown", watch);
+    done();
+}));
+)");
+    const std::shared_ptr<WalkthroughSession> session = session_;
+    try {
+        co_await session->engine().webView().call(WebWorld::application, script, Json::object(), token);
+    } catch (const WebScriptError&) {
+        // A document that cannot be watched leaves the take to the Stop button.
+        co_return;
+    }
+    throwIfCancelled(token);
+    if (session->isRecording())
+        session->stop();
+}
+
 void WebStage::refresh()
 {
     const WalkthroughSession& session = *session_;
@@ -171,6 +234,7 @@ void WebStage::refresh()
     failure_->setVisible(failed);
     if (failed)
         message_->sync(state.message);
+    followTake();
     place();
 }
 
@@ -207,19 +271,12 @@ bool WebStage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == page_ && event->type() == QEvent::Hide)
         hold_.reset();
-    // While recording, Escape goes to the page first; it stops the take only when the page did not use it and
-    // the engine hands it back to the page's host item.
-    if (session_->isRecording() && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+    // While recording, Escape goes to the page, never to a shortcut; the page's watch decides about the take.
+    if (session_->isRecording() && watched == page_ && event->type() == QEvent::ShortcutOverride
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
         && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        if (watched == page_ && event->type() == QEvent::ShortcutOverride) {
-            event->accept();
-            return true;
-        }
-        if (watched == &page_->camera() && event->type() == QEvent::KeyPress) {
-            session_->stop();
-            return true;
-        }
+        event->accept();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TaskHandle.h"
 #include "panels/walkthrough/DeskState.h"
 #include "platform/web/WebViewPlace.h"
 
@@ -7,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace kestrava {
 
@@ -34,6 +36,8 @@ public:
     KitButton& reload() const { return *reload_; }
     bool failureShown() const;
     bool countdownShown() const;
+    // The countdown's number is changing to the next.
+    bool countdownChanging() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +47,9 @@ private:
     class Outline;
     class Countdown;
     void place();
+    // While recording: ends the take at an Escape the page lets through, watching each document the page shows.
+    void followTake();
+    QCoro::Task<void> watchEscape(std::stop_token token);
 
     std::shared_ptr<WalkthroughSession> session_;
     WebViewPlace place_;
@@ -53,6 +60,7 @@ private:
     QWidget* failure_ = nullptr;
     KitLabel* message_ = nullptr;
     KitButton* reload_ = nullptr;
+    TaskHandle escapeWatch_;
 };
 
 } // namespace kestrava

@@ -31,4 +31,14 @@ void Motion::animate(QVariantAnimation& animation, double target, const ThemeMot
     animation.start();
 }
 
+void Motion::replay(QVariantAnimation& animation, const ThemeMotion& motion, bool animated)
+{
+    animation.stop();
+    animation.setStartValue(0.0);
+    animation.setEndValue(1.0);
+    animation.setEasingCurve(motion.curve());
+    animation.setDuration(reducedMotion || !animated ? 0 : motion.milliseconds);
+    animation.start();
+}
+
 } // namespace kestrava

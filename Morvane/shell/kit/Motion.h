@@ -13,6 +13,9 @@ struct Motion {
     // Moves `animation` from where it stands to `target` along one of the theme's curves; at once while motion
     // is reduced or when not `animated`.
     static void animate(QVariantAnimation& animation, double target, const ThemeMotion& motion, bool animated = true);
+    // Runs `animation` afresh from 0 to 1 along one of the theme's curves; at once while motion is reduced or when
+    // not `animated`.
+    static void replay(QVariantAnimation& animation, const ThemeMotion& motion, bool animated = true);
 };
 
 } // namespace kestrava

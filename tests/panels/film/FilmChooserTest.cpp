@@ -83,6 +83,13 @@ TEST_F(Chooser, TheButtonNamesTheChoiceAndOpensTheBrowserOnIt)
     choice = {FilmGoal::founder, std::nullopt, false, std::nullopt};
     button->refresh();
     EXPECT_EQ(button->text(), QString::fromUtf8("Founder · Auto")) << "the built-in planner picks by itself";
+    seam(model).setPlannerSource(PlannerSource::openAI);
+    EXPECT_EQ(button->text(), QString::fromUtf8("Founder · AI pick"));
+    EXPECT_EQ(open().state().footer(), "AI can choose from the five Founder templates as it writes the script.");
+    EXPECT_EQ(button->browser()->automaticButton().text(), "AI pick");
+    button->popover()->close();
+    settle();
+    seam(model).setPlannerSource(PlannerSource::builtIn);
 
     choice = {FilmGoal::cinematic, FilmTemplate::lift, false, PlannerSource::builtIn};
     FilmBrowser& browser = open();

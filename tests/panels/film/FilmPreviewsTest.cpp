@@ -140,9 +140,19 @@ TEST_F(Samples, ScreensRenderTheTemplatesFilmOnTheStills)
     few.frames.resize(1);
     EXPECT_EQ(few.screen(FilmTemplate::rush, 256, {}).picture(1, {}).size(), QSize(256, 144));
 
+    // A window take is drawn without browser chrome, a page or a script without a source with light chrome.
+    EXPECT_EQ(screen.scene->settings().frame, BrowserFrame::light);
+    EXPECT_EQ(screen.scene->settings().cursorSize, 1.65);
+    FilmSamples window = *example;
+    window.script.capture = CaptureSource{CaptureSource::Kind::window, QStringLiteral("Notes"), std::nullopt};
+    EXPECT_EQ(window.screen(FilmTemplate::rush, 256, {}).scene->settings().frame, BrowserFrame::none);
+    window.script.capture->kind = CaptureSource::Kind::web;
+    EXPECT_EQ(window.screen(FilmTemplate::rush, 256, {}).scene->settings().frame, BrowserFrame::light);
+
     std::stop_source stopped;
     stopped.request_stop();
     EXPECT_THROW(screen.picture(0, stopped.get_token()), Cancelled);
+    EXPECT_THROW(example->screen(FilmTemplate::rush, 256, stopped.get_token()), Cancelled);
 }
 
 TEST_F(Samples, ThumbnailsCoverTheGoalUnlessCancelled)

@@ -10,11 +10,13 @@
 #include "shell/VudovaView.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Motion.h"
 #include "support/Eventually.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsEffect>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -275,4 +277,35 @@ TEST_F(WalkthroughDeskTest, AWebTakeRunsFromTheToolbar)
     settle();
     EXPECT_EQ(model().walkthrough(), nullptr);
     EXPECT_FALSE(desk->isVisible());
+}
+
+TEST_F(WalkthroughDeskTest, TheSetupFadesInAndCrossFadesToTheToolbarUnlessMotionIsReduced)
+{
+    struct Reduced {
+        ~Reduced() { Motion::setReduced(false); }
+    } const restore;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        Motion::setReduced(reduced);
+        SetupCard& card = open(QStringLiteral("vudova://sample"));
+        EXPECT_EQ(desk->appearing(), !reduced);
+        EXPECT_EQ(card.graphicsEffect() != nullptr, !reduced);
+        EXPECT_TRUE(test::eventually([&] { return !desk->appearing(); }, 2000));
+        EXPECT_EQ(card.graphicsEffect(), nullptr) << "no effect is left on the card once it shows";
+
+        press(&card.primary());
+        settle();
+        ASSERT_NE(session().phase(), Phase{});
+        EXPECT_TRUE(desk->toolbar()->isVisible());
+        if (reduced) {
+            EXPECT_EQ(desk->leaving(), nullptr);
+        } else {
+            ASSERT_NE(desk->leaving(), nullptr);
+            EXPECT_TRUE(desk->leaving()->testAttribute(Qt::WA_TransparentForMouseEvents));
+            EXPECT_EQ(desk->leaving()->geometry(), desk->rect());
+            EXPECT_TRUE(test::eventually([&] { return desk->leaving() == nullptr; }, 2000));
+        }
+        session().cancel();
+        settle();
+    }
 }

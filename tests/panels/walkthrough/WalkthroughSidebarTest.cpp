@@ -7,6 +7,7 @@
 #include "editor/WalkthroughTakes.h"
 #include "fakes/AudioFixtures.h"
 #include "fakes/ElevenLabsFake.h"
+#include "panels/film/FilmChoiceButton.h"
 #include "panels/script/PlannerSettings.h"
 #include "panels/walkthrough/CueRow.h"
 #include "panels/walkthrough/ReviewFields.h"
@@ -292,10 +293,17 @@ TEST_F(WalkthroughSidebarTest, TheFooterRowsFollowTheProviderTheFilmAndTheProjec
         QStringLiteral("Only notes go to AI. The video stays on this computer. You’ll get captions and a script "
                        "without audio."));
 
+    // The template row shows the review's camera-template choice, whoever writes it.
+    ASSERT_NE(footer.templateRow(), nullptr);
+    EXPECT_TRUE(footer.templateRow()->isVisible());
+    auto* film = footer.templateRow()->findChild<FilmChoiceButton*>();
+    ASSERT_NE(film, nullptr);
+    EXPECT_TRUE(film->text().contains(QString::fromUtf8(" · "))) << film->text().toStdString();
     FilmChoice off = review().film();
     off.disabled = true;
     review().setFilm(off);
     settle();
+    EXPECT_EQ(film->text(), QStringLiteral("Original"));
     EXPECT_FALSE(footer.framePermission()->isVisible()) << "no frames without a camera template";
     model().setPlannerSource(PlannerSource::builtIn);
     off.disabled = false;

@@ -4,9 +4,11 @@
 #include "capture/AutomationEngine.h"
 #include "capture/SessionHarness.h"
 #include "panels/stage/PageHost.h"
+#include "shell/kit/Motion.h"
 #include "support/AwaitResult.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -81,4 +83,59 @@ TEST_F(WebStageTest, ThePageKeepsItsViewportAtEveryStageSize)
         const double scale = std::min((size.width() - 32) / 1440.0, (size.height() - 16) / 810.0);
         EXPECT_NEAR(frame.width(), 1440 * scale, 1);
     }
+}
+
+TEST_F(WebStageTest, EscapeStopsTheTakeOnlyWhenThePageHandsItBack)
+{
+    session->recordWeb();
+    ASSERT_TRUE(advanceUntil([this] { return session->isRecording(); }));
+    stage->refresh();
+    PageHost& page = stage->page();
+    QTest::mouseClick(&page, Qt::LeftButton, {}, QPoint(page.width() / 2, page.height() - 20));
+    advanceUntil([] { return false; }, 0.3);
+
+    // A page that takes Escape for itself keeps the take going.
+    const auto keepEscape = [this](bool keep) {
+        test::awaitResult(session->engine().webView().call(WebWorld::page,
+            QStringLiteral("window.keepEscape = keep; if (!window.escapeWatch) { window.escapeWatch = true; "
+                           "addEventListener('keydown', (e) => { if (window.keepEscape && e.key === 'Escape') "
+                           "e.preventDefault(); }, true); } window.escapes = 0; addEventListener('keydown', "
+                           "(e) => { if (e.key === 'Escape') window.escapes++; }, true);"),
+            Json{{"keep", keep}}, {}));
+    };
+    const auto escapesSeen = [this] {
+        const Json seen = test::awaitResult(session->engine().webView().call(
+            WebWorld::page, QStringLiteral("return window.escapes;"), Json::object(), {}));
+        return seen.is_number() ? seen.get<int>() : -1;
+    };
+    keepEscape(true);
+    QTest::keyClick(&page, Qt::Key_Escape);
+    advanceUntil([] { return false; }, 0.5);
+    EXPECT_GE(escapesSeen(), 1) << "the page saw the key";
+    EXPECT_TRUE(session->isRecording());
+
+    keepEscape(false);
+    QTest::keyClick(&page, Qt::Key_Escape);
+    EXPECT_TRUE(advanceUntil([this] { return !session->isRecording(); }, 3)) << "handed back, it stops the take";
+}
+
+TEST_F(WebStageTest, TheCountdownNumberChangesWithATransitionUnlessMotionIsReduced)
+{
+    struct Reduced {
+        ~Reduced() { Motion::setReduced(false); }
+    } const restore;
+    session->recordWeb();
+    stage->refresh();
+    ASSERT_TRUE(stage->countdownShown());
+    EXPECT_FALSE(stage->countdownChanging()) << "the first number just shows";
+    ASSERT_TRUE(advanceUntil([this] { return session->phase() == Phase::countdown(2); }));
+    stage->refresh();
+    EXPECT_TRUE(stage->countdownChanging());
+    EXPECT_TRUE(advanceUntil([this] { return !stage->countdownChanging(); }, 0.5));
+
+    Motion::setReduced(true);
+    ASSERT_TRUE(advanceUntil([this] { return session->phase() == Phase::countdown(1); }));
+    stage->refresh();
+    EXPECT_FALSE(stage->countdownChanging());
+    session->cancel();
 }
