@@ -3,8 +3,8 @@
 // - playback of the whole take: the pictures the stage showed against the pictures due (goal: all of them), and
 //   the main thread's busy share while it plays against the bare player painting its new pictures into a plain
 //   widget of the stage's content size at display rate;
-// - seeking: time from a seek to its own picture on the stage, median and 95th percentile, against the bare
-//   player's exact seek (goal: a picture within 50 ms at the median);
+// - seeking: time from a seek to the first new picture on the stage (goal: within 50 ms at the median) and to its
+//   own picture, median and 95th percentile, against the bare player's exact seek;
 // - scrubbing: a seek at every display frame for 2 s: the share of display frames at which the stage showed a new
 //   picture, and the time from the last seek to its own picture once the playhead rests.
 
@@ -278,19 +278,32 @@ int main(int argc, char** argv)
     std::printf("main thread busy while playing: stage %.1f %%, bare player %.1f %% (%lld dropped): ratio %.2f\n",
         busy * 100, bare.busy * 100, static_cast<long long>(bare.dropped), bare.busy > 0 ? busy / bare.busy : 0);
 
-    // Seeking: from the seek to its own picture on the stage.
+    // Seeking: from the seek to the first new picture on the stage, and to its own picture.
+    std::vector<double> firsts;
     std::vector<double> latencies;
     for (const double time : seekTimes()) {
+        const int before = pictureNumber(movie.picture());
         QElapsedTimer timer;
         timer.start();
         model.seek(time);
-        runUntil([&] { return pictureNumber(movie.picture()) == numberAt(time); }, 5);
+        std::optional<double> first;
+        runUntil(
+            [&] {
+                const int number = pictureNumber(movie.picture());
+                if (!first && number != before)
+                    first = timer.nsecsElapsed() / 1e6;
+                return number == numberAt(time);
+            },
+            5);
         latencies.push_back(timer.nsecsElapsed() / 1e6);
+        firsts.push_back(first.value_or(latencies.back()));
     }
     const Spread seek = spread(latencies);
-    std::printf("seek to its picture on the stage: median %.1f ms, 95th percentile %.1f ms; bare player %.1f ms, "
-                "%.1f ms: ratio %.2f\n",
-        seek.median, seek.high, bare.seek.median, bare.seek.high, seek.median / bare.seek.median);
+    const Spread glance = spread(firsts);
+    std::printf("seek on the stage: a new picture after %.1f ms at the median (95th percentile %.1f ms), its own "
+                "picture after %.1f ms (%.1f ms); bare player's exact seek %.1f ms (%.1f ms): ratios %.2f and %.2f\n",
+        glance.median, glance.high, seek.median, seek.high, bare.seek.median, bare.seek.high,
+        glance.median / bare.seek.median, seek.median / bare.seek.median);
 
     // Scrubbing: a seek at every display frame, three pictures on each time, then the playhead rests.
     int ticks = 0;

@@ -10,6 +10,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/Spinner.h"
 #include "shell/kit/Switch.h"
@@ -17,6 +18,7 @@
 #include "speech/SpokenNotes.h"
 
 #include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -124,6 +126,17 @@ SetupCard::SetupCard(std::shared_ptr<WalkthroughSession> session, VudovaModel& m
 {
     setObjectName(QStringLiteral("walkthroughSetup"));
     setFixedWidth(width);
+    micFade_.setStartValue(1.0);
+    micFade_.setEndValue(1.0);
+    connect(&micFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        for (QWidget* row : {transcribeRow_, pauseRow_})
+            if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(row ? row->graphicsEffect() : nullptr))
+                fade->setOpacity(value.toDouble());
+    });
+    connect(&micFade_, &QVariantAnimation::finished, this, [this] {
+        transcribeRow_->setGraphicsEffect(nullptr);
+        pauseRow_->setGraphicsEffect(nullptr);
+    });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(26, 26, 26, 26);
     column->setSpacing(20);
@@ -456,6 +469,9 @@ void SetupCard::refresh()
     micSwitch_->sync(session.micEnabled);
     transcribeRow_->setVisible(session.micEnabled);
     pauseRow_->setVisible(!session.micEnabled);
+    if (shownMic_ && *shownMic_ != session.micEnabled)
+        fadeIn(session.micEnabled ? *transcribeRow_ : *pauseRow_);
+    shownMic_ = session.micEnabled;
     tighten_->sync(session.tighten);
     const QString title = session.transcription.title();
     if (transcribe_->text() != title)
@@ -513,6 +529,16 @@ bool SetupCard::eventFilter(QObject* watched, QEvent* event)
     if (watched == address_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         static_cast<Box*>(addressBox_)->setBorder(event->type() == QEvent::FocusIn ? Theme::accent : Theme::hairline);
     return QWidget::eventFilter(watched, event);
+}
+
+void SetupCard::fadeIn(QWidget& row)
+{
+    transcribeRow_->setGraphicsEffect(nullptr);
+    pauseRow_->setGraphicsEffect(nullptr);
+    auto* fade = new QGraphicsOpacityEffect(&row);
+    fade->setOpacity(0);
+    row.setGraphicsEffect(fade);
+    Motion::replay(micFade_, Theme::quick, isVisible());
 }
 
 } // namespace kestrava

@@ -4,6 +4,7 @@
 #include "capture/TranscriptionChoice.h"
 
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -43,6 +44,8 @@ public:
 
     QLineEdit& addressField() const { return *address_; }
     KitButton& primary() const { return *primary_; }
+    // The transcription or pause row is fading in after the microphone switch changed.
+    bool micChanging() const { return micFade_.state() == QAbstractAnimation::Running; }
     QMenu& transcriptionMenu() const;
     // The on-device languages offered; set when the lookup ends.
     void setChoices(std::vector<TranscriptionChoice> choices);
@@ -67,6 +70,8 @@ private:
     void openSpeechSettings();
     void edited();
     void focusAddress();
+    // Fades in the row the microphone switch has just brought.
+    void fadeIn(QWidget& row);
 
     std::shared_ptr<WalkthroughSession> session_;
     QPointer<VudovaModel> model_;
@@ -94,6 +99,8 @@ private:
     QPointer<Popover> speech_;
     std::optional<bool> menuKey_;
     std::vector<TranscriptionChoice> menuChoices_;
+    std::optional<bool> shownMic_;
+    QVariantAnimation micFade_;
 };
 
 } // namespace kestrava

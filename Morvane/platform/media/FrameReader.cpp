@@ -99,13 +99,13 @@ QSize SequentialFrameReader::imageSize() const
     return cursor_->imageSize();
 }
 
-void SequentialFrameReader::seek(double seconds)
+void SequentialFrameReader::seek(double seconds, double early)
 {
     landed_.reset();
     lastTime_.reset();
     segmentOpened_ = true;
     if (!composition_) {
-        if (const AVFrame* frame = cursor_->frameAt(std::max(seconds, 0.0)))
+        if (const AVFrame* frame = cursor_->frameAt(std::max(seconds, 0.0), early))
             landed_ = timed(*cursor_, *frame, cursor_->timeOf(*frame));
         return;
     }
@@ -122,9 +122,9 @@ void SequentialFrameReader::seek(double seconds)
     const double destination = segment.destination.duration.seconds();
     const double scale = segment.source.duration.value > 0 ? destination / segment.source.duration.seconds() : 1.0;
     const double last = segment.source.end().seconds() - 1.0 / segment.source.end().scale;
-    if (const AVFrame* frame = cursor_->frameAt(std::min(mapped(segment, seconds), last))) {
-        const double time = segment.destination.start.seconds()
-            + std::max(cursor_->timeOf(*frame) - sourceStart, 0.0) * scale;
+    if (const AVFrame* frame = cursor_->frameAt(std::min(mapped(segment, seconds), last), early)) {
+        const double time
+            = segment.destination.start.seconds() + std::max(cursor_->timeOf(*frame) - sourceStart, 0.0) * scale;
         landed_ = timed(*cursor_, *frame, time);
     }
 }

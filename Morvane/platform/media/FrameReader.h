@@ -67,8 +67,10 @@ public:
     std::optional<TimedFrame> next();
     // Moves so that next() answers the picture on screen at `seconds` first (stamped with its own time, or with
     // its segment's start when it came before it), then the pictures after it. A time in a gap between segments
-    // or before the first goes on with the next segment. Throws MediaError on decoding failures.
-    void seek(double seconds);
+    // or before the first goes on with the next segment. With `early`, a picture up to that many seconds before
+    // `seconds` that the decoder reaches on its way (the key picture it starts from) is taken instead: a quick
+    // look. Throws MediaError on decoding failures.
+    void seek(double seconds, double early = 0);
 
 private:
     std::optional<MediaComposition> composition_;

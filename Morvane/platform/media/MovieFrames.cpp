@@ -6,6 +6,7 @@
 #include "platform/media/MediaInfo.h"
 #include "platform/media/VideoDecoder.h"
 
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -14,6 +15,9 @@
 namespace kestrava {
 
 namespace {
+
+// How far before a seek's time its quick look may be: longer than the recorder's two seconds between key pictures.
+constexpr double glanceReach = 2.5;
 
 double timelineDuration(const MediaAsset& asset)
 {
@@ -33,6 +37,16 @@ struct MovieFrames::State {
     }
 
     void decode();
+    // Shows `frame` until the latest seek lands when it is nearer that seek's time than the picture shown: the
+    // nearest decoded picture, never one farther away. Called with the mutex held.
+    void offer(TimedFrame&& frame)
+    {
+        const std::optional<double> latest = seekTarget ? seekTarget : latestTarget;
+        if (landed || !latest)
+            return;
+        if (!shown || std::abs(frame.time - *latest) < std::abs(shown->time - *latest))
+            shown = std::move(frame);
+    }
     // Runs the waiting seek completion with `finished`. Called with the mutex held.
     void complete(bool finished)
     {
@@ -49,6 +63,8 @@ struct MovieFrames::State {
     std::deque<TimedFrame> queue;
     uint64_t generation = 0;
     std::optional<double> seekTarget;
+    bool glanceFirst = false; // the waiting seek shows its quick look first
+    std::optional<double> latestTarget; // of the seek being decoded
     std::function<void(bool)> pendingDone;
     bool landed = false; // the first picture of the latest seek was decoded
     bool landingShown = false;
@@ -66,26 +82,46 @@ void MovieFrames::State::decode()
 {
     std::unique_lock lock(mutex);
     for (;;) {
-        wake.wait(lock, [this] {
-            return stopping || seekTarget || (!ended && !failed && queue.size() < queueLength);
-        });
+        wake.wait(lock, [this] { return stopping || seekTarget || (!ended && !failed && queue.size() < queueLength); });
         if (stopping)
             return;
         const uint64_t current = generation;
         const std::optional<double> target = std::exchange(seekTarget, std::nullopt);
+        const bool glancing = std::exchange(glanceFirst, false);
+        if (target)
+            latestTarget = target;
         lock.unlock();
         std::optional<TimedFrame> frame;
         bool error = false;
+        bool superseded = false;
         try {
-            if (target)
+            if (target && glancing) {
+                // A quick look first: the picture the decoder starts from shows, when nearer than the one shown,
+                // while it decodes on to the exact one, so a playhead moved far shows a picture at once.
+                reader.seek(*target, glanceReach);
+                if (std::optional<TimedFrame> glance = reader.next()) {
+                    lock.lock();
+                    superseded = current != generation || seekTarget.has_value();
+                    offer(std::move(*glance));
+                    lock.unlock();
+                }
+                if (!superseded)
+                    reader.seek(*target);
+            } else if (target) {
                 reader.seek(*target);
-            frame = reader.next();
+            }
+            if (!superseded)
+                frame = reader.next();
         } catch (const MediaError&) {
             error = true;
         }
         lock.lock();
-        if (current != generation || seekTarget)
+        if (current != generation || seekTarget) {
+            // A newer seek came while this one decoded: its picture may still be the nearest to the new time.
+            if (target && frame)
+                offer(std::move(*frame));
             continue;
+        }
         if (error) {
             failed = true;
             complete(false);
@@ -135,11 +171,17 @@ double MovieFrames::duration() const
 
 void MovieFrames::seek(double seconds, std::function<void(bool)> done)
 {
+    restart(seconds, std::move(done), true);
+}
+
+void MovieFrames::restart(double seconds, std::function<void(bool)> done, bool glance)
+{
     {
         std::lock_guard lock(state_->mutex);
         state_->complete(false);
         ++state_->generation;
         state_->seekTarget = seconds;
+        state_->glanceFirst = glance;
         state_->pendingDone = std::move(done);
         state_->queue.clear();
         state_->landed = state_->landingShown = false;
@@ -184,8 +226,9 @@ std::optional<QImage> MovieFrames::present(double seconds)
     const bool farBehind = !state.ended && !state.failed && seconds > newest + seekAhead;
     std::optional<QImage> image = shownImage();
     lock.unlock();
+    // Playback that fell behind catches up without a look back at an earlier key picture.
     if (farBehind)
-        seek(seconds);
+        restart(seconds, {}, false);
     return image;
 }
 

@@ -42,9 +42,10 @@ public:
     // Seconds of the timeline: the composition's duration, or the movie's.
     double duration() const;
 
-    // Decodes from the picture on screen at `seconds` on. `done` runs on the main thread with true once that
-    // picture is decoded (it is then what present() shows for any time up to the next picture's), with false when a
-    // newer seek or the player's end came first or decoding failed.
+    // Decodes from the picture on screen at `seconds` on. Until that picture is decoded, present() shows the key
+    // picture before it as soon as the decoder has it. `done` runs on the main thread with true once that picture
+    // is decoded (it is then what present() shows for any time up to the next picture's), with false when a newer
+    // seek or the player's end came first or decoding failed.
     void seek(double seconds, std::function<void(bool finished)> done = {});
     // The picture due at `seconds`: the newest decoded picture at or before it (the picture a seek landed on until
     // a later one is due); pictures passed over are dropped. Nothing before the first picture arrives.
@@ -55,6 +56,10 @@ public:
 
 private:
     struct State;
+
+    // A seek; `glance`: its quick look shows first.
+    void restart(double seconds, std::function<void(bool finished)> done, bool glance);
+
     std::shared_ptr<State> state_;
 };
 

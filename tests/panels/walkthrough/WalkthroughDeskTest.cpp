@@ -293,6 +293,21 @@ TEST_F(WalkthroughDeskTest, TheSetupFadesInAndCrossFadesToTheToolbarUnlessMotion
         EXPECT_TRUE(test::eventually([&] { return !desk->appearing(); }, 2000));
         EXPECT_EQ(card.graphicsEffect(), nullptr) << "no effect is left on the card once it shows";
 
+        // The row the microphone switch brings fades in.
+        press(button(card, QStringLiteral("Record microphone")));
+        settle();
+        EXPECT_TRUE(session().micEnabled);
+        EXPECT_EQ(card.micChanging(), !reduced);
+        EXPECT_TRUE(test::eventually([&] { return !card.micChanging(); }, 2000));
+        EXPECT_TRUE(button(card, QStringLiteral("Transcribe")) != nullptr);
+        press(button(card, QStringLiteral("Record microphone")));
+        settle();
+        EXPECT_FALSE(session().micEnabled);
+        EXPECT_EQ(card.micChanging(), !reduced);
+        EXPECT_TRUE(test::eventually([&] { return !card.micChanging(); }, 2000));
+        for (QWidget* row : card.findChildren<QWidget*>())
+            EXPECT_EQ(row->graphicsEffect(), nullptr) << "no effect is left on a row";
+
         press(&card.primary());
         settle();
         ASSERT_NE(session().phase(), Phase{});

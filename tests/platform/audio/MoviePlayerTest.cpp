@@ -1,10 +1,11 @@
 // The movie player on the audio engine's clock, with a null output moved by virtual time. The fixture movie's
 // pictures encode their own index, so every presented picture says which frame it is.
 
+#include "platform/audio/MoviePlayer.h"
+
 #include "base/Clock.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioPlayer.h"
-#include "platform/audio/MoviePlayer.h"
 #include "platform/audio/NullAudioOutput.h"
 #include "platform/media/MediaFixtures.h"
 #include "platform/media/MovieFrames.h"
@@ -161,6 +162,31 @@ TEST_F(MoviePlayerTest, ANewerSeekSupersedesAnOlderOne)
     ASSERT_TRUE(test::eventually([&] { return first && second; }));
     EXPECT_TRUE(*second);
     EXPECT_EQ(shownOnceAt(player, 15), 15);
+}
+
+// Until a seek lands the player may show a picture the decoder reached on its way, but never one farther from the
+// seek's time than the picture it showed: a step of one frame never flashes back to the key picture.
+TEST_F(MoviePlayerTest, ASeekShowsNothingFartherThanThePictureItLeaves)
+{
+    MoviePlayer player(engine_, MediaFile{path_}, {}, {});
+    ASSERT_TRUE(seekAndWait(player, 2.9));
+    ASSERT_EQ(shownOnceAt(player, 87), 87);
+    int left = 87;
+    for (const int to : {88, 87, 15, 140}) {
+        SCOPED_TRACE(to);
+        std::optional<bool> finished;
+        player.seek((to + 0.5) / fps, [&](bool done) { finished = done; });
+        test::eventually([&] {
+            if (const auto picture = player.currentFrame()) {
+                const int index = test::pictureIndex(*picture);
+                EXPECT_LE(std::abs(index - to), std::abs(left - to)) << index << " after " << left;
+            }
+            return finished.has_value();
+        });
+        ASSERT_TRUE(finished.value_or(false));
+        ASSERT_EQ(shownOnceAt(player, to), to);
+        left = to;
+    }
 }
 
 TEST_F(MoviePlayerTest, UnreadableMovieIsAnError)

@@ -131,6 +131,30 @@ TEST_F(VideoTest, SequentialReaderDeliversEveryFrameOnce)
     EXPECT_FALSE(sequence.next());
 }
 
+// A quick look takes a picture the decoder reaches up to `early` before the time (the key picture it starts from);
+// an exact seek then goes on to the picture at the time, and reading goes on in order from either.
+TEST_F(VideoTest, AQuickLookTakesAnEarlierPictureOnTheDecodersWay)
+{
+    SequentialFrameReader sequence(MediaFile{movie});
+    const auto index = [&sequence] {
+        const std::optional<TimedFrame> frame = sequence.next();
+        return frame ? test::pictureIndex(frame->image) : -1;
+    };
+    for (const double early : {2.5, 0.5}) {
+        SCOPED_TRACE(early);
+        sequence.seek(2.9, early);
+        const int glance = index();
+        EXPECT_LT(glance, 87) << "an earlier picture, not the exact one";
+        EXPECT_GE(glance, 87 - int(early * 30)) << "no earlier than asked";
+        EXPECT_EQ(index(), glance + 1);
+        sequence.seek(2.9);
+        EXPECT_EQ(index(), 87);
+        EXPECT_EQ(index(), 88);
+        sequence.seek(1.0, early);
+        EXPECT_LE(index(), 30) << "backwards too";
+    }
+}
+
 // Decoded pictures are drawn into memory reused from pictures let go, never into one still held.
 TEST_F(VideoTest, DecodedPicturesReuseOnlyTheMemoryOfPicturesLetGo)
 {
