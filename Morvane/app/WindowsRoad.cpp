@@ -9,6 +9,7 @@
 #include "export/ConsoleMessages.h"
 #include "model/Scratch.h"
 #include "panels/export/ExportSheet.h"
+#include "panels/film/FilmChoiceButton.h"
 #include "panels/music/MusicChoice.h"
 #include "panels/newvideo/NewVideoSheet.h"
 #include "panels/newvideo/OnboardingView.h"
@@ -81,6 +82,13 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
             FirstLaunch(UserDefaults::standard(), QApplication::arguments()), UserDefaults::standard());
         dialogs->window = &app.editor();
         CreatorParts parts;
+        parts.templateButton = [](VudovaModel& model, Binding<FilmChoice> choice) -> PlacedView {
+            QPointer<FilmChoiceButton> button = new FilmChoiceButton(model, std::move(choice), false);
+            return {button, [button] {
+                        if (button)
+                            button->refresh();
+                    }};
+        };
         parts.musicChoice = [](VudovaModel& model, Binding<std::optional<MusicBrief>> brief) -> QWidget* {
             return new MusicChoice(model, std::move(brief));
         };

@@ -14,11 +14,17 @@ namespace kestrava {
 class Sheet;
 class VudovaModel;
 
+// A view placed in a row, and how it shows the setup again after the form itself changed it.
+struct PlacedView {
+    QWidget* view = nullptr;
+    std::function<void()> refresh;
+};
+
 // Views of other work areas that the creator form places in its rows, handed in by the program. A part left empty
 // shows its value as plain text (template, music) or is left out (popovers, frame consent, account sheet).
 struct CreatorParts {
     // The camera template button over the setup's film choice.
-    std::function<QWidget*(VudovaModel&, Binding<FilmChoice>)> templateButton;
+    std::function<PlacedView(VudovaModel&, Binding<FilmChoice>)> templateButton;
     // The music style picker; none is no music.
     std::function<QWidget*(VudovaModel&, Binding<std::optional<MusicBrief>>)> musicChoice;
     // The voice settings in their set-up form: the key field and the voice and speech-model pickers.

@@ -102,14 +102,17 @@ void VideoCreator::addRows(QVBoxLayout& options)
 
 QWidget* VideoCreator::templateRow()
 {
-    if (parts_.templateButton && model_)
-        return parts_.templateButton(*model_,
+    if (parts_.templateButton && model_) {
+        PlacedView button = parts_.templateButton(*model_,
             {[this] { return setup_.film; },
                 [this](FilmChoice film) {
                     setup_.choseFilm = true;
                     setup_.film = std::move(film);
                     changed();
                 }});
+        refreshTemplate_ = std::move(button.refresh);
+        return button.view;
+    }
     templateText_ = new KitLabel({}, 13, QFont::Normal, Theme::muted);
     return templateText_;
 }
@@ -236,6 +239,8 @@ void VideoCreator::refreshRows()
     const CreatorText::Facts now = facts();
     const bool ai = CreatorText::aiMode(now);
     const bool speak = CreatorText::canSpeak(now);
+    if (refreshTemplate_)
+        refreshTemplate_();
     if (templateText_)
         templateText_->sync(setup_.film.disabled ? QStringLiteral("Off")
                 : setup_.film.filmTemplate       ? templateName(*setup_.film.filmTemplate)

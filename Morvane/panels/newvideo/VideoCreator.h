@@ -91,6 +91,7 @@ private:
     KitButton* create_ = nullptr;
 
     KitLabel* templateText_ = nullptr;
+    std::function<void()> refreshTemplate_;
     FormatPicker* format_ = nullptr;
     KitButton* languageMenu_ = nullptr;
     QMenu* languages_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "base/AppInfo.h"
 #include "editor/ModelFixture.h"
+#include "panels/film/FilmBrowser.h"
+#include "panels/film/FilmChoiceButton.h"
 #include "panels/newvideo/VideoCreator.h"
 #include "panels/voice/VoiceSettings.h"
 #include "shell/AccountSheet.h"
@@ -30,6 +32,10 @@ protected:
     {
         CreatorParts parts;
         parts.accountSheet = AccountSheet::opener(desktop, true);
+        parts.templateButton = [](VudovaModel& model, Binding<FilmChoice> choice) -> PlacedView {
+            auto* button = new FilmChoiceButton(model, std::move(choice), false);
+            return {button, [button] { button->refresh(); }};
+        };
         parts.voiceSettings
             = [this](VudovaModel& model) -> QWidget* { return new VoiceSettings(model, view.hub(), true, &desktop); };
         NewVideoSheet::install(view, std::move(parts));
@@ -225,4 +231,36 @@ TEST_F(NewVideoSheetTest, TheVoiceButtonOpensTheVoiceSetUpBesideIt)
     settle();
     ASSERT_NE(popover(), nullptr) << "it opens again";
     EXPECT_TRUE(model().showNewVideo()) << "the form stays open under the popover";
+}
+
+TEST_F(NewVideoSheetTest, TheTemplateFollowsTheIntentUntilPickedByHand)
+{
+    NewVideoSheet& shown = open();
+    auto* choice = shown.findChild<FilmChoiceButton*>();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->text(), QString::fromUtf8("Hype · Auto"));
+    const auto tile = [&](const char* name) {
+        for (QAbstractButton* candidate : shown.findChildren<QAbstractButton*>())
+            if (candidate->accessibleName() == QLatin1String(name))
+                return candidate;
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+    ASSERT_NE(tile("Walkthrough"), nullptr);
+    tile("Walkthrough")->click();
+    settle();
+    EXPECT_EQ(shown.setup().film.goal, FilmGoal::walkthrough);
+    EXPECT_EQ(choice->text(), QString::fromUtf8("Walkthrough · Auto")) << "the button shows what the intent chose";
+
+    choice->click();
+    settle();
+    ASSERT_NE(choice->browser(), nullptr);
+    choice->browser()->originalButton().click();
+    settle();
+    EXPECT_FALSE(choice->browsing());
+    EXPECT_TRUE(shown.setup().choseFilm);
+    EXPECT_TRUE(shown.setup().film.disabled);
+    tile("Product launch")->click();
+    settle();
+    EXPECT_TRUE(shown.setup().film.disabled) << "a template picked by hand stays";
+    EXPECT_EQ(choice->text(), QStringLiteral("Original"));
 }
