@@ -1,11 +1,13 @@
 #include "app/EditorViews.h"
 
 #include "panels/film/FilmChoiceButton.h"
+#include "panels/film/MotionPanel.h"
 #include "panels/music/MusicChoice.h"
 #include "panels/music/MusicPanel.h"
 #include "panels/script/FramePermission.h"
 #include "panels/script/PlannerSettings.h"
 #include "panels/script/SceneMenu.h"
+#include "panels/script/ShotInspector.h"
 #include "panels/script/StepEditor.h"
 #include "panels/stage/StageCanvas.h"
 #include "panels/stage/StageView.h"
@@ -67,6 +69,9 @@ void placeEditorViews(VudovaView& editor)
     timeline->transport().setVoiceControls(new VoiceControls(editor.model(), editor.hub()));
     editor.setTimeline(timeline);
     editor.setSidePanel(WorkRow::Panel::music, new MusicPanel(editor.model(), editor.hub()));
+    editor.setSidePanel(WorkRow::Panel::motion, new MotionPanel(editor.model(), editor.hub(), [&editor] {
+        return new ShotInspector(editor.model(), editor.hub());
+    }));
     editor.setWalkthroughDesk(new WalkthroughDesk(
         editor.model(), editor.hub(), [&editor] { return new VoiceSettings(editor.model(), editor.hub(), true); }));
     editor.setReviewSidebar(new WalkthroughSidebar(editor.model(), editor.hub(), reviewParts(editor)));

@@ -124,7 +124,7 @@ enum class Observer { none, script, recording, playhead, inspectorOpen, showMoti
     X(tracksOpen, TracksOpen, bool, panels_.tracksOpen, value, none, nullptr, view)                                    \
     X(graphite, Graphite, bool, panels_.graphite, value, storedChoice, "vudova.graphite", view)                        \
     X(motionCollection, MotionCollection, std::optional<FilmGoal>, panels_.motionCollection, value, none, nullptr,     \
-        model)                                                                                                         \
+        view)                                                                                                          \
     X(runState, RunState, RunState, run_.runState, value, none, nullptr, view)                                         \
     X(renderingCut, RenderingCut, bool, run_.renderingCut, value, none, nullptr, model)                                \
     X(draft, Draft, std::optional<FirstCut>, run_.draft, never, none, nullptr, model)                                  \

@@ -60,6 +60,7 @@ const CommandTable& CommandTable::standard()
         addMusicCommands(rows);
         addWalkthroughCommands(rows);
         addFilmCommands(rows);
+        addMotionCommands(rows);
         return rows;
     }();
     return table;

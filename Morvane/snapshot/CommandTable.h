@@ -63,5 +63,6 @@ void addVideoCommands(CommandTable& table);
 void addMusicCommands(CommandTable& table);
 void addWalkthroughCommands(CommandTable& table);
 void addFilmCommands(CommandTable& table);
+void addMotionCommands(CommandTable& table);
 
 } // namespace kestrava

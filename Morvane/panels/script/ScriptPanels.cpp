@@ -1,6 +1,5 @@
 #include "panels/script/ScriptPanels.h"
 
-#include "panels/script/DirectionPanel.h"
 #include "panels/script/EditHistory.h"
 #include "panels/script/RecordingPath.h"
 #include "panels/script/ScriptComposer.h"
@@ -19,7 +18,6 @@ void ScriptPanels::install(VudovaView& window)
     window.setScriptPane(pane);
     window.bar().setEditHistory(new EditHistory(window.model(), window.hub()));
     window.setRecordingPath(new RecordingPath(window.model(), window.hub()));
-    window.setSidePanel(WorkRow::Panel::motion, new DirectionPanel(window.model(), window.hub()));
     window.sceneInspector().setStepEditor([&window](const QUuid& step) {
         return std::make_unique<StepEditor>(window.model(), window.hub(), step, true, std::function<void()>());
     });
