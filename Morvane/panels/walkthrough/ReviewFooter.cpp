@@ -3,6 +3,7 @@
 #include "capture/WalkthroughReview.h"
 #include "editor/VudovaModel.h"
 #include "panels/walkthrough/ReviewState.h"
+#include "panels/walkthrough/SegmentTrough.h"
 #include "panels/walkthrough/SymbolView.h"
 #include "shell/Theme.h"
 #include "shell/kit/Alert.h"
@@ -20,7 +21,6 @@
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QMenu>
-#include <QPainter>
 #include <QShortcut>
 
 #include <utility>
@@ -38,26 +38,6 @@ KitButton* plain(const QString& text, ThemeColour colour, double pixels)
     button->setAccessibleName(text);
     return button;
 }
-
-// The trough behind the two segments of the microphone track choice, with the chosen one on a card.
-class Segments final : public QWidget {
-public:
-    std::function<QWidget*()> selected;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::trough());
-        painter.drawRoundedRect(QRectF(rect()), 9, 9);
-        if (QWidget* chosen = selected ? selected() : nullptr) {
-            painter.setBrush(Theme::card());
-            painter.drawRoundedRect(QRectF(chosen->geometry()), 6, 6);
-        }
-    }
-};
 
 } // namespace
 
@@ -186,9 +166,8 @@ QWidget* ReviewFooter::readyState()
     auto* state = new QWidget;
     QVBoxLayout* layout = BareLayout::column(state, 8);
 
-    auto* segments = new Segments;
-    trackRow_ = segments;
-    QHBoxLayout* trackLayout = BareLayout::row(segments, 3);
+    trackRow_ = new SegmentTrough(9, 6);
+    QHBoxLayout* trackLayout = BareLayout::row(trackRow_, 3);
     trackLayout->setContentsMargins(3, 3, 3, 3);
     const char* titles[] = {"Original mic", "AI voice"};
     const char* symbols[] = {"mic", "waveform"};
@@ -208,8 +187,8 @@ QWidget* ReviewFooter::readyState()
         track_[i] = segment;
         trackLayout->addWidget(segment, 1);
     }
-    segments->selected = [this]() -> QWidget* { return track_[review_ && review_->wantsDub() ? 1 : 0]; };
-    layout->addWidget(segments);
+    trackRow_->setSelected(track_[0]);
+    layout->addWidget(trackRow_);
 
     auto* options = new QWidget;
     options->setFixedHeight(22);
@@ -406,7 +385,7 @@ void ReviewFooter::refresh()
             track_[i]->setChecked(chosen);
             track_[i]->setLabelColour(chosen ? Theme::text : Theme::muted);
         }
-        trackRow_->update();
+        trackRow_->setSelected(track_[review.wantsDub() ? 1 : 0]);
         language_->setText(ReviewState::languageText(review.language()));
         for (QAction* item : language_->menu()->actions())
             item->setChecked(item->data().toInt() == int(review.language()));

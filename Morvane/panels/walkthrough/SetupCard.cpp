@@ -3,6 +3,7 @@
 #include "capture/WalkthroughSession.h"
 #include "editor/VudovaModel.h"
 #include "panels/walkthrough/DeskState.h"
+#include "panels/walkthrough/SegmentTrough.h"
 #include "panels/walkthrough/SymbolView.h"
 #include "shell/Theme.h"
 #include "shell/kit/BareLayout.h"
@@ -76,38 +77,6 @@ private:
     std::optional<ThemeColour> border_;
 };
 
-// The source switch: the trough with the chosen source's button on a card.
-class SourceTrough : public QWidget {
-public:
-    explicit SourceTrough(QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-    }
-
-    void setSelected(QWidget* selected)
-    {
-        selected_ = selected;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::trough());
-        painter.drawRoundedRect(QRectF(rect()), 11, 11);
-        if (selected_) {
-            painter.setBrush(Theme::card());
-            painter.drawRoundedRect(QRectF(selected_->geometry()), 8, 8);
-        }
-    }
-
-private:
-    QWidget* selected_ = nullptr;
-};
-
 } // namespace
 
 SetupCard::SetupCard(std::shared_ptr<WalkthroughSession> session, VudovaModel& model,
@@ -173,9 +142,8 @@ QWidget* SetupCard::header()
 
 QWidget* SetupCard::sourceSwitch()
 {
-    auto* trough = new SourceTrough;
-    sourceTrough_ = trough;
-    QHBoxLayout* layout = BareLayout::row(trough, 3);
+    sourceTrough_ = new SegmentTrough(11, 8);
+    QHBoxLayout* layout = BareLayout::row(sourceTrough_, 3);
     layout->setContentsMargins(3, 3, 3, 3);
     const struct {
         Kind kind;
@@ -197,7 +165,7 @@ QWidget* SetupCard::sourceSwitch()
         sources_[kind == int(Kind::web) ? 0 : 1] = button;
         layout->addWidget(button, 1);
     }
-    return trough;
+    return sourceTrough_;
 }
 
 QWidget* SetupCard::webDetail()
@@ -442,7 +410,7 @@ void SetupCard::refresh()
     sources_[1]->setChecked(!web);
     sources_[0]->setLabelColour(web ? Theme::text : Theme::muted);
     sources_[1]->setLabelColour(web ? Theme::muted : Theme::text);
-    static_cast<SourceTrough*>(sourceTrough_)->setSelected(sources_[web ? 0 : 1]);
+    sourceTrough_->setSelected(sources_[web ? 0 : 1]);
     webDetail_->setVisible(web);
     windowDetail_->setVisible(!web);
     if (address_->text() != session.address) {
