@@ -245,13 +245,10 @@ void MotionPanel::refresh()
     side_->setVisible(state_.side != MotionState::Side::none);
     side_->setText(state_.sideText);
     side_->setLabelColour(state_.sideMuted ? Theme::muted : Theme::accent);
-    if (state_.side == MotionState::Side::aiPick) {
-        side_->setToolTip(QStringLiteral("Return to the AI choice without rewriting the script"));
-        side_->setAccessibleName(state_.sideText);
-    } else {
-        side_->setToolTip({});
-        side_->setAccessibleName(state_.sideText);
-    }
+    side_->setToolTip(state_.side == MotionState::Side::aiPick
+            ? QStringLiteral("Return to the AI choice without rewriting the script")
+            : QString());
+    side_->setAccessibleName(state_.sideText);
 
     showOptions();
     note_->setVisible(!state_.active);
