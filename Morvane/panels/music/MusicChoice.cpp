@@ -51,8 +51,6 @@ MusicChoice::MusicChoice(
     for (auto* part : {new KitLabel(QStringLiteral("Off"), 13, QFont::Normal, Theme::muted),
              new KitLabel(QStringLiteral("Connect ElevenLabs"), 12, QFont::Medium, Theme::accent)}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
-        // Inside a button a label would take the button's text colour.
-        part->setForegroundRole(QPalette::WindowText);
         face->addWidget(part);
     }
     connectButton_->setFixedSize(face->sizeHint());
