@@ -5,6 +5,7 @@
 #include "panels/stage/StageFit.h"
 #include "shell/Theme.h"
 #include "shell/kit/BackdropSwatch.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/FormatPicker.h"
 #include "shell/kit/Hairline.h"
@@ -110,9 +111,7 @@ ProjectPreview::ProjectPreview(VudovaModel& model, RefreshHub& hub, ProjectSetup
     , create_(std::move(create))
 {
     setFixedWidth(boxSize.width());
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = BareLayout::column(this, 0);
     column->addWidget(previewBox(hub));
     column->addWidget(optionsRow());
     column->addWidget(new Hairline);
@@ -170,9 +169,7 @@ QWidget* ProjectPreview::optionsRow()
 {
     auto* options = new QWidget;
     options->setFixedHeight(62);
-    auto* row = new QHBoxLayout(options);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = BareLayout::row(options, 12);
     row->addWidget(new KitLabel(QStringLiteral("Format"), 13, QFont::Normal, Theme::muted));
     QStringList labels;
     for (const AspectRatio aspect : formats)
@@ -199,9 +196,7 @@ QWidget* ProjectPreview::optionsRow()
 QWidget* ProjectPreview::scenarioSection()
 {
     auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(9);
+    auto* column = BareLayout::column(section, 9);
     column->addStretch(1);
 
     auto* heading = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "editor/VudovaModel.h"
 #include "shell/Theme.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Format.h"
 #include "shell/kit/KitButton.h"
@@ -184,9 +185,7 @@ VoiceLineEditor::VoiceLineEditor(VudovaModel& model, RefreshHub& hub, const QUui
     column->addWidget(status_);
 
     timing_ = new QWidget;
-    auto* timing = new QHBoxLayout(timing_);
-    timing->setContentsMargins(0, 0, 0, 0);
-    timing->setSpacing(5);
+    auto* timing = BareLayout::row(timing_, 5);
     timing->addWidget(new KitLabel(QStringLiteral("Start"), 12.5, QFont::Medium, Theme::muted));
     earlier_ = new KitButton(IconButtonStyle{24, false});
     earlier_->setSymbol(QStringLiteral("chevron.left"));
