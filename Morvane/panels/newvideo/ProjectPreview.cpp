@@ -1,6 +1,7 @@
 #include "panels/newvideo/ProjectPreview.h"
 
 #include "editor/VudovaModel.h"
+#include "model/EnumCases.h"
 #include "panels/stage/StageCanvas.h"
 #include "panels/stage/StageFit.h"
 #include "shell/Theme.h"
@@ -25,17 +26,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 
 namespace kestrava {
 
 namespace {
 
-constexpr std::array<AspectRatio, 3> formats{AspectRatio::landscape, AspectRatio::portrait, AspectRatio::square};
-
-constexpr std::array<BackdropPreset, 9> backdrops{BackdropPreset::cobalt, BackdropPreset::alloy, BackdropPreset::copper,
-    BackdropPreset::tide, BackdropPreset::dusk, BackdropPreset::softMesh, BackdropPreset::obsidianDark,
-    BackdropPreset::warmGraphite, BackdropPreset::minimalLight};
+constexpr auto formats = allCases<AspectRatio>();
 
 QString host(const ProjectSetup& setup)
 {
@@ -182,7 +178,7 @@ QWidget* ProjectPreview::optionsRow()
     row->addWidget(new KitLabel(QStringLiteral("Backdrop"), 13, QFont::Normal, Theme::muted));
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(7);
-    for (const BackdropPreset preset : backdrops) {
+    for (const BackdropPreset preset : allCases<BackdropPreset>()) {
         auto* tile
             = new BackdropSwatch(preset, preset == setup_.backdrop, 26, [this, preset] { chooseBackdrop(preset); });
         tile->setFixedWidth(38);
