@@ -1,7 +1,6 @@
 #include "Running.h"
 #include "base/AppInfo.h"
 #include "capture/WalkthroughReview.h"
-#include "editor/ModelFixture.h"
 #include "editor/WalkthroughTakes.h"
 #include "model/SourceCapture.h"
 #include "support/Eventually.h"
@@ -12,25 +11,15 @@
 #include <gtest/gtest.h>
 
 using namespace kestrava;
-using test::LineRunner;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
+using test::Lines;
 
 namespace {
-
-using Lines = std::vector<QString>;
 
 const QSizeF viewport(480, 300);
 
 // A walkthrough take of three scenes installed with its review; `words` give it a transcribed microphone.
-struct Reviewed : test::ModelFixture {
+struct Reviewed : test::WordsFixture {
     test::TempDir folder;
-    LineRunner lines{*model, clock};
 
     void install(const QUrl& page, std::optional<std::vector<VoiceWord>> words)
     {
