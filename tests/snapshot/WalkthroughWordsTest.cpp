@@ -136,5 +136,12 @@ TEST(WalkthroughWords, SourceExportsOnlyTheSamplePagesTake)
             f->regions().begin(), f->regions().end(), [&id](const ZoomRegion& zoom) { return zoom.stepID == id; });
         EXPECT_EQ(capture.focus[i], region == f->regions().end() ? std::nullopt : std::optional(region->focus));
     }
-    EXPECT_EQ(f.lines.run(QStringLiteral("source ") + out), Lines{}) << "a movie already there is left alone";
+
+    // A movie already there is left alone.
+    movie.close();
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly | QIODevice::Truncate) && movie.write("kept") == 4);
+    movie.close();
+    EXPECT_EQ(f.lines.run(QStringLiteral("source ") + out), Lines{});
+    ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
+    EXPECT_EQ(movie.readAll(), QByteArray("kept"));
 }
