@@ -185,7 +185,7 @@ TEST_F(WalkthroughSidebarTest, ATranscriptIsEditedSceneByScene)
     EXPECT_FALSE(sidebar->contextBox().isVisible());
     CueRow& first = *sidebar->rows().front();
     ASSERT_NE(first.spoken(), nullptr);
-    EXPECT_EQ(first.spoken()->toPlainText(), review().cues().front().spoken);
+    EXPECT_EQ(first.spoken()->toPlainText(), QStringLiteral("Hello")) << "the words spoken in the first scene";
     EXPECT_EQ(first.spoken()->accessibleName(), QStringLiteral("Your explanation for scene 1"));
 
     // "Add context" reveals the context field and then leaves the menu.
