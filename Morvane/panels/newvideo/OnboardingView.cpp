@@ -324,12 +324,7 @@ void OnboardingView::changePage(bool previewing)
     fade->setOpacity(0);
     entering->setGraphicsEffect(fade);
     pages_->setCurrentWidget(entering);
-    pageFade_.stop();
-    pageFade_.setStartValue(0.0);
-    pageFade_.setEndValue(1.0);
-    pageFade_.setEasingCurve(pageChange.curve());
-    pageFade_.setDuration(Motion::reduced() ? 0 : pageChange.milliseconds);
-    pageFade_.start();
+    Motion::replay(pageFade_, pageChange);
 }
 
 void OnboardingView::preview()
