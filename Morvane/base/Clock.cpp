@@ -55,13 +55,17 @@ QCoro::Task<void> VirtualClock::sleep(double seconds, std::stop_token token)
         co_return;
     const Wakeup wakeup;
     const auto key = std::pair{now_ + seconds, nextId_++};
-    sleepers_.emplace(key, [wakeup] { wakeup.wake(); });
+    sleepers_->emplace(key, [wakeup] { wakeup.wake(); });
     // Unregisters when the sleep ends in any way, the coroutine's destruction included.
     struct Registration {
-        VirtualClock* clock;
+        std::weak_ptr<Sleepers> sleepers;
         std::pair<double, std::uint64_t> key;
-        ~Registration() { clock->sleepers_.erase(key); }
-    } const registration{this, key};
+        ~Registration()
+        {
+            if (const auto alive = sleepers.lock())
+                alive->erase(key);
+        }
+    } const registration{sleepers_, key};
     const auto onStop = wakeOnStop(token, wakeup);
     co_await wakeup;
     throwIfCancelled(token);
@@ -70,8 +74,8 @@ QCoro::Task<void> VirtualClock::sleep(double seconds, std::stop_token token)
 void VirtualClock::advance(double seconds)
 {
     const double target = now_ + seconds;
-    while (!sleepers_.empty() && sleepers_.begin()->first.first <= target) {
-        auto node = sleepers_.extract(sleepers_.begin());
+    while (!sleepers_->empty() && sleepers_->begin()->first.first <= target) {
+        auto node = sleepers_->extract(sleepers_->begin());
         now_ = std::max(now_, node.key().first);
         node.mapped()();
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stop_token>
 
 namespace kestrava {
@@ -34,19 +35,24 @@ public:
 // Time that moves only when the test advances it; sleepers wake in deadline order.
 class VirtualClock final : public Clock {
 public:
-    explicit VirtualClock(double start = 0) : now_(start) {}
+    explicit VirtualClock(double start = 0)
+        : now_(start)
+    {
+    }
 
     double now() const override { return now_; }
     QCoro::Task<void> sleep(double seconds, std::stop_token token) override;
 
     // Moves time forward, waking every sleeper whose deadline is reached, each at its deadline.
     void advance(double seconds);
-    std::size_t sleepers() const { return sleepers_.size(); }
+    std::size_t sleepers() const { return sleepers_->size(); }
 
 private:
+    using Sleepers = std::map<std::pair<double, std::uint64_t>, std::function<void()>>;
     double now_;
     std::uint64_t nextId_ = 0;
-    std::map<std::pair<double, std::uint64_t>, std::function<void()>> sleepers_;
+    // Shared with the sleeps, so that a cancelled sleep ending after the clock went touches nothing of it.
+    std::shared_ptr<Sleepers> sleepers_ = std::make_shared<Sleepers>();
 };
 
 } // namespace kestrava

@@ -189,13 +189,25 @@ QCoro::Task<void> FrameRecorder::endLoop()
 
 QCoro::Task<void> FrameRecorder::roomInEncoder()
 {
-    if (FrameEncoder* encoder = encoder_.get())
+    if (FrameEncoder* encoder = encoder_.get()) {
+        waitingForRoom_ = true;
         co_await onWorker({}, [encoder](std::stop_token) { encoder->waitForRoom(); });
+        waitingForRoom_ = false;
+        retired_.reset();
+    }
+    throwIfStopped();
+}
+
+void FrameRecorder::throwIfStopped() const
+{
+    if (!encoder_)
+        throw Cancelled{};
 }
 
 QCoro::Task<QUrl> FrameRecorder::finish(double duration)
 {
     co_await endLoop();
+    throwIfStopped();
     if (held_) {
         co_await roomInEncoder();
         append(held_->image, held_->time, FrameEncoder::Repeat::skip);
@@ -226,6 +238,9 @@ QCoro::Task<QUrl> FrameRecorder::finish(double duration)
 void FrameRecorder::cancel()
 {
     stopLoop();
+    // A worker waiting for room still uses the encoder: it goes once the wait ends.
+    if (waitingForRoom_)
+        retired_ = std::move(encoder_);
     encoder_.reset();
     QFile::remove(url_.toLocalFile());
 }

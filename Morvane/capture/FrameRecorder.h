@@ -40,7 +40,7 @@ public:
     // Starts the movie and the capture loop. Throws ExportError::cannotStart.
     void start();
     // Ends capturing and closes the movie at exactly `duration` seconds, the last picture lasting to the
-    // end. Throws ExportError::encoder; the caller owns the file it gives.
+    // end. Throws ExportError::encoder, or Cancelled when cancel() came meanwhile; the caller owns the file it gives.
     QCoro::Task<QUrl> finish(double duration);
     // Stops everything and removes the movie file; never fails.
     void cancel();
@@ -61,6 +61,8 @@ private:
     void append(const QImage& image, double time, FrameEncoder::Repeat repeat);
     // Waits until the encoder takes a picture: the last ones of a take are not dropped for want of room.
     QCoro::Task<void> roomInEncoder();
+    // Throws Cancelled once cancel() has let the movie go.
+    void throwIfStopped() const;
     static QCoro::Task<void> wakeAfter(Clock& wall, double seconds, Wakeup wakeup, std::stop_token token);
     void stopLoop();
     // Stops the capture loop and waits until it has ended.
@@ -72,6 +74,9 @@ private:
     QSizeF pixelSize_;
     QUrl url_;
     std::unique_ptr<FrameEncoder> encoder_;
+    // The encoder of a cancelled movie while a worker still waits on it.
+    std::unique_ptr<FrameEncoder> retired_;
+    bool waitingForRoom_ = false;
     std::optional<std::stop_source> loop_;
     Wakeup loopEnded_;
     std::optional<QImage> lastImage_;

@@ -337,7 +337,7 @@ QCoro::Task<void> WalkthroughSession::countdownAndStart(std::optional<DesktopWin
             view.setPixelScale(scale / frames_->windowScale().value_or(1));
             co_await frames_->settle(points.width(), scale, token);
             throwIfCancelled(token);
-            webRecorder_ = std::make_unique<FrameRecorder>(*frames_, points * scale, *clock_, wall_);
+            webRecorder_ = std::make_shared<FrameRecorder>(*frames_, points * scale, *clock_, wall_);
             webRecorder_->start();
             clock_->resume();
         }
@@ -523,12 +523,14 @@ void WalkthroughSession::activateApplication()
     }
 }
 
-QCoro::Task<Recording> WalkthroughSession::webTake()
+QCoro::Task<Recording> WalkthroughSession::webTake(std::stop_token token)
 {
     const double duration = clock_->now();
     if (duration < 0.5)
         throw EngineError::actionFailed(QStringLiteral("Record at least one second."));
-    const QUrl movie = co_await webRecorder_->finish(duration);
+    const std::shared_ptr<FrameRecorder> recorder = webRecorder_;
+    const QUrl movie = co_await recorder->finish(duration);
+    throwIfCancelled(token);
     Recording take;
     take.rawURL = movie;
     take.duration = duration;
@@ -544,7 +546,7 @@ QCoro::Task<void> WalkthroughSession::endTake(std::stop_token token)
     try {
         Recording take;
         if (webRecorder_) {
-            take = co_await webTake();
+            take = co_await webTake(token);
             throwIfCancelled(token);
             webRecorder_.reset();
             if (viewScale_)

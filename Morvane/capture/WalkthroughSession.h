@@ -134,7 +134,7 @@ private:
     void fail(const QString& message);
     void begin(std::optional<DesktopWindow> window);
     QCoro::Task<void> countdownAndStart(std::optional<DesktopWindow> window, std::stop_token token);
-    QCoro::Task<Recording> webTake();
+    QCoro::Task<Recording> webTake(std::stop_token token);
     void activateApplication();
     static QCoro::Task<void> discardCapture(std::shared_ptr<WindowCapture> capture);
     QCoro::Task<void> endTake(std::stop_token token);
@@ -171,7 +171,8 @@ private:
     std::unique_ptr<AutomationEngine> engine_;
     std::unique_ptr<RecordingClock> clock_;
     std::unique_ptr<WebViewFrames> frames_;
-    std::unique_ptr<FrameRecorder> webRecorder_;
+    // Shared with the take being finished, which may outlive the session.
+    std::shared_ptr<FrameRecorder> webRecorder_;
     std::optional<double> viewScale_;
     std::shared_ptr<WindowCapture> window_;
     std::unique_ptr<Control> control_;

@@ -4,40 +4,7 @@
 // undo history, one task handle per kind of long work and every piece of state the windows show.
 // It has no widgets: the windows only call it and listen to `notified` and `playheadMoved`.
 //
-// How it is laid out, so that each concern stays small:
-// - State lives in value structs by concern, one header each: EditorDocument, EditorPage,
-//   EditorFile, EditorAI, EditorVoice, EditorMusic, EditorPlayback, EditorPanels, EditorRun,
-//   EditorLaunch, EditorWalkthrough, EditorUndo. A new field goes into its concern's struct;
-//   a field the windows watch also gets a row in KESTRAVA_EDITOR_PROPERTIES (EditorProperties.h),
-//   which gives it a reader, a setter that follows the write rule and an in-place `edit`.
-// - Operations live in one file per concern, each a set of VudovaModel members:
-//     VudovaModel.cpp      construction, destruction, stored choices, the write rule's helpers
-//     Observers.cpp        what runs after writes of script, recording, playhead and the panels
-//     Derived.cpp          derived values and the editing gate `scriptLocked`
-//     Notices.cpp          batches of changes and their notices
-//     Snapshot.cpp         `project` and `hasChanges`
-//     History.cpp          undo steps, `restore`, `rollbackCapture`
-//     Panels.cpp           selection and panel commands
-//     Resets.cpp           page reload, closing the walkthrough review, installing music
-//     FollowUp.cpp         `scriptChanged` and `discardRecording`
-//     VoiceLines.cpp       the voice clips that still match their scenes
-//     Film.cpp             installing a camera style
-//     Playback.cpp         play, pause, seek and the review player
-//     Scenes.cpp           output and stage scenes, scene titles
-//     SceneEdits.cpp       single-scene edits, their undo groups and structural follow-up
-//     SceneOrder.cpp       moving, duplicating, adding, deleting scenes, and `recut`
-//     SplitTrim.cpp        split, trim and retime of recorded scenes
-//     ZoomRegions.cpp      zoom regions, framing and storyboard crops
-//     StyleEdits.cpp       look settings (fields in StyleField.h), backdrop, track switches
-//   Later concerns add their own files beside these and declare their members in the matching section.
-// - Everything outside comes in through Collaborators; the model never shows a dialog itself.
-// - Long work runs in the task handles of the state structs; `shutDown` (and the destructor as a
-//   backstop) cancels them all and waits until they have unwound, so no task outlives the model.
-// - Every public command, task step and write runs in a batch (`Batch`): its writes and the derived
-//   values that moved go out as one `notified` when the outermost batch ends.
-// - Numbers coming in are checked one way (Numbers.h): one that is not finite is refused, one out of
-//   a range the editor gives is held to it.
-// - Everything runs on the main thread.
+// How it is laid out: README.md beside it.
 
 #include "ai/PlannerConfig.h"
 #include "ai/ScriptRevision.h"
@@ -47,6 +14,7 @@
 #include "editor/EditorNotices.h"
 #include "editor/EditorProperties.h"
 #include "editor/Numbers.h"
+#include "editor/PropertyMembers.h"
 #include "editor/StyleField.h"
 #include "model/ProjectFile.h"
 #include "model/SceneTrim.h"
@@ -105,25 +73,7 @@ public:
 
     // Observed properties: name() to read; setName(value) and editName(edit) for those views may write,
     // the others' writes are the model's own (and the test seam's).
-#define KESTRAVA_PROPERTY_WRITES(name, Name, Type, field, equality, observer, key)                                     \
-    void set##Name(Type value)                                                                                         \
-    {                                                                                                                  \
-        assign<Property::name, Equality::equality, Observer::observer>(field, std::move(value), key);                  \
-    }                                                                                                                  \
-    template <typename Edit> void edit##Name(Edit&& edit)                                                              \
-    {                                                                                                                  \
-        change<Property::name, Observer::observer>(field, std::forward<Edit>(edit), key);                              \
-    }
-#define KESTRAVA_VIEW_WRITES_view(...) KESTRAVA_PROPERTY_WRITES(__VA_ARGS__)
-#define KESTRAVA_VIEW_WRITES_model(...)
-#define KESTRAVA_PROPERTY_API(name, Name, Type, field, equality, observer, key, access)                                \
-    const Type& name() const                                                                                           \
-    {                                                                                                                  \
-        return field;                                                                                                  \
-    }                                                                                                                  \
-    KESTRAVA_VIEW_WRITES_##access(name, Name, Type, field, equality, observer, key)
-    KESTRAVA_EDITOR_PROPERTIES(KESTRAVA_PROPERTY_API)
-#undef KESTRAVA_PROPERTY_API
+    KESTRAVA_EDITOR_PROPERTIES(KESTRAVA_PUBLIC_PROPERTY_MEMBERS)
 
     // Collaborators.
     PageEngine& engine() const { return *services_.engine; }
@@ -540,17 +490,8 @@ private:
     friend class ModelSeam;
 
     // The writes of the properties only the model changes.
-#define KESTRAVA_MODEL_WRITES_view(...)
-#define KESTRAVA_MODEL_WRITES_model(...) KESTRAVA_PROPERTY_WRITES(__VA_ARGS__)
-#define KESTRAVA_PROPERTY_PRIVATE(name, Name, Type, field, equality, observer, key, access)                            \
-    KESTRAVA_MODEL_WRITES_##access(name, Name, Type, field, equality, observer, key)
-    KESTRAVA_EDITOR_PROPERTIES(KESTRAVA_PROPERTY_PRIVATE)
-#undef KESTRAVA_PROPERTY_PRIVATE
-#undef KESTRAVA_MODEL_WRITES_model
-#undef KESTRAVA_MODEL_WRITES_view
-#undef KESTRAVA_VIEW_WRITES_model
-#undef KESTRAVA_VIEW_WRITES_view
-#undef KESTRAVA_PROPERTY_WRITES
+    KESTRAVA_EDITOR_PROPERTIES(KESTRAVA_PRIVATE_PROPERTY_MEMBERS)
+
     using Batch = NoticeBatch<VudovaModel>;
     using Steps = TaskSteps<VudovaModel>;
 

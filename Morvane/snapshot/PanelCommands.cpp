@@ -152,6 +152,11 @@ Task key(Command& c)
     co_await c.pause(record ? 0.7 : 0.35);
     const VudovaModel& model = c.model();
     if (record) {
+        // A take still being finished settles first, so the line does not depend on the machine's speed.
+        co_await c.waitWhile([&model] {
+            return model.walkthrough()
+                && model.walkthrough()->phase().kind == WalkthroughSession::Phase::Kind::processing;
+        });
         const std::shared_ptr<WalkthroughSession>& session = model.walkthrough();
         c.print(QStringLiteral("recordKey: ") + (session ? report::state(session->phase()) : QStringLiteral("editor")));
     } else {

@@ -1,10 +1,12 @@
-#include "base/Cancelled.h"
 #include "base/Clock.h"
+
+#include "base/Cancelled.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace kestrava;
@@ -73,6 +75,19 @@ TEST(VirtualClock, CancellationDuringASleepThrowsCancelledOnTheEventLoop)
     QCoreApplication::processEvents();
     EXPECT_EQ(outcome, "cancelled");
     EXPECT_EQ(clock.sleepers(), 0u);
+}
+
+TEST(VirtualClock, ASleepCancelledAfterItsClockWentEndsWithoutIt)
+{
+    auto clock = std::make_unique<VirtualClock>();
+    std::stop_source stop;
+    std::string outcome;
+    auto task = sleepCatching(*clock, 3, stop.get_token(), outcome);
+    clock.reset();
+
+    stop.request_stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outcome, "cancelled");
 }
 
 TEST(VirtualClock, AStoppedTokenFailsAtOnceAndZeroSleepsDoNotWait)

@@ -4,6 +4,7 @@
 #include "base/AppInfo.h"
 #include "capture/AutomationEngine.h"
 #include "fakes/FakeHttpServer.h"
+#include "model/Scratch.h"
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaInfo.h"
@@ -12,6 +13,7 @@
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -169,6 +171,22 @@ TEST_F(WalkthroughSessionTest, WebTakeIsCountedDownTrackedAndHandedOver)
     ASSERT_TRUE(first);
     for (const QPoint at : {QPoint(2860, 1600), QPoint(2000, 1200), QPoint(1500, 900)})
         EXPECT_GT(qGray(first->pixel(at)), 200) << at.x() << "," << at.y() << " is the light page";
+}
+
+TEST_F(WalkthroughSessionTest, ASessionClosedWhileItsTakeIsFinishedLeavesNothingBehind)
+{
+    const QDir scratch(Scratch::directory());
+    const QStringList before = scratch.entryList({QStringLiteral("raw-*")}, QDir::Files);
+    startRecording();
+    advance(1);
+    session.stop();
+    ASSERT_EQ(session.phase(), Phase{Phase::Kind::processing});
+
+    // The picture in flight comes back after the session went; the take's end must not reach into it.
+    window.reset();
+    owned.reset();
+    advance(2);
+    EXPECT_EQ(scratch.entryList({QStringLiteral("raw-*")}, QDir::Files), before);
 }
 
 TEST_F(WalkthroughSessionTest, ShortTakeFallsBackToSetup)
