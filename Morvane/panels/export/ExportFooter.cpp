@@ -4,6 +4,7 @@
 #include "panels/export/ExportLabels.h"
 #include "panels/export/ExportPopover.h"
 #include "panels/export/ExportTexts.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
@@ -23,26 +24,16 @@ using Kind = ExportState::Kind;
 using P = EditorProperty;
 using D = EditorDerived;
 
-QHBoxLayout* bareRow(QWidget* owner, int spacing)
-{
-    auto* row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
-    return row;
-}
-
 } // namespace
 
 ExportFooter::ExportFooter(ExportPopover& popover, VudovaModel& model, RefreshHub& hub)
     : popover_(popover)
     , model_(&model)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = BareLayout::column(this, 10);
 
     exporting_ = new QWidget;
-    QHBoxLayout* running = bareRow(exporting_, 14);
+    QHBoxLayout* running = BareLayout::row(exporting_, 14);
     running->addWidget(exportLabel(QStringLiteral("Exporting"), Fonts::text(13, QFont::Medium)));
     progress_ = new QProgressBar;
     progress_->setRange(0, 1000);
@@ -62,7 +53,7 @@ ExportFooter::ExportFooter(ExportPopover& popover, VudovaModel& model, RefreshHu
     column->addWidget(exporting_);
 
     done_ = new QWidget;
-    QHBoxLayout* finished = bareRow(done_, 6);
+    QHBoxLayout* finished = BareLayout::row(done_, 6);
     auto* again = new KitButton(QuietButtonStyle{34}, QStringLiteral("Export again"));
     again->setAccessibleName(again->text());
     connect(again, &QAbstractButton::clicked, this, [this] { popover_.exportAgain(); });
@@ -79,7 +70,7 @@ ExportFooter::ExportFooter(ExportPopover& popover, VudovaModel& model, RefreshHu
     column->addWidget(failure_);
 
     actions_ = new QWidget;
-    QHBoxLayout* row = bareRow(actions_, 10);
+    QHBoxLayout* row = BareLayout::row(actions_, 10);
     auto* cancel = new KitButton(QuietButtonStyle{35}, QStringLiteral("Cancel"));
     cancel->setAccessibleName(cancel->text());
     connect(cancel, &QAbstractButton::clicked, this, [this] { popover_.dismiss(); });

@@ -8,6 +8,7 @@
 #include "panels/export/ExportTexts.h"
 #include "panels/export/SavedMovie.h"
 #include "panels/export/SharePanel.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/DesktopServices.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Format.h"
@@ -30,14 +31,6 @@ using FileFormat = ExportSettings::Format;
 using P = EditorProperty;
 
 const QString fileMoved = QStringLiteral("File moved. Export another copy.");
-
-QVBoxLayout* bareColumn(QWidget* owner, int spacing)
-{
-    auto* column = new QVBoxLayout(owner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
 
 bool exists(const QUrl& file)
 {
@@ -64,7 +57,7 @@ ExportPopover::ExportPopover(VudovaModel& model, RefreshHub& hub, DesktopService
     QPalette background = palette();
     background.setColor(QPalette::Window, Theme::panel());
     setPalette(background);
-    QVBoxLayout* frame = bareColumn(this, 0);
+    QVBoxLayout* frame = BareLayout::column(this, 0);
     frame->setContentsMargins(24, 24, 24, 24);
 
     auto* header = new QHBoxLayout;
@@ -89,7 +82,7 @@ ExportPopover::ExportPopover(VudovaModel& model, RefreshHub& hub, DesktopService
     left_ = new QStackedWidget;
     left_->setFixedWidth(336);
     previewPage_ = new QWidget;
-    QVBoxLayout* preview = bareColumn(previewPage_, 13);
+    QVBoxLayout* preview = BareLayout::column(previewPage_, 13);
     preview->addWidget(new ExportPreview(model, hub));
     auto* sizeRow = new QHBoxLayout;
     const QFont sizeFont = Fonts::mono(12, QFont::Medium);
@@ -115,7 +108,7 @@ ExportPopover::ExportPopover(VudovaModel& model, RefreshHub& hub, DesktopService
     right_ = new QStackedWidget;
     right_->setFixedWidth(328);
     auto* settingsPage = new QWidget;
-    QVBoxLayout* settings = bareColumn(settingsPage, 0);
+    QVBoxLayout* settings = BareLayout::column(settingsPage, 0);
     settings_ = new ExportSettingsRows(model, hub);
     settings->addWidget(settings_);
     settings->addStretch(1);
@@ -191,7 +184,7 @@ void ExportPopover::showSaved(const QUrl& file)
     }
     savedPage_ = new QWidget;
     savedPage_->setProperty("file", file);
-    QVBoxLayout* column = bareColumn(savedPage_, 13);
+    QVBoxLayout* column = BareLayout::column(savedPage_, 13);
     const QPointer<VudovaModel> model = model_;
     column->addWidget(new SavedMovie(
         file, model_->savedFormat(), [model] { return model ? model->audioEngine() : nullptr; }, isolated_));

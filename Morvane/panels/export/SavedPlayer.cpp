@@ -1,14 +1,13 @@
 #include "panels/export/SavedPlayer.h"
 
-#include "base/Worker.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/MoviePlayer.h"
-#include "platform/media/CompositionSound.h"
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Format.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/MovieOpening.h"
 #include "shell/kit/Slider.h"
 
 #include <QHBoxLayout>
@@ -49,27 +48,6 @@ protected:
         p.drawPath(shape);
     }
 };
-
-// Opens the movie and its sound off the main thread; none when it cannot be played. The opening runs to its end,
-// so a player made after the view has gone is let go here, on the main thread.
-QCoro::Task<void> openMovie(QPointer<SavedPlayer> view, std::shared_ptr<AudioEngine> engine, QString path, QSize size,
-    std::function<void(std::shared_ptr<MoviePlayer>)> done)
-{
-    // g++ 12 destroys a closure written inside a co_await expression twice: it is named first.
-    auto open = [engine, path, size](std::stop_token stop) {
-        const MediaAsset asset = MediaFile{path};
-        PcmBuffer sound = assetSound(asset, {AudioEngine::sampleRate, AudioEngine::channels}, stop);
-        return std::make_shared<MoviePlayer>(engine, asset, size, std::move(sound));
-    };
-    std::shared_ptr<MoviePlayer> player;
-    try {
-        player = co_await onWorker({}, std::move(open));
-    } catch (const std::exception&) {
-        player.reset();
-    }
-    if (view)
-        done(std::move(player));
-}
 
 } // namespace
 

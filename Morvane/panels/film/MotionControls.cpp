@@ -3,6 +3,7 @@
 #include "editor/VudovaModel.h"
 #include "panels/film/MotionState.h"
 #include "shell/Theme.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
@@ -24,14 +25,6 @@ void sync(QCheckBox& box, bool on)
         return;
     const QSignalBlocker block(&box);
     box.setChecked(on);
-}
-
-QHBoxLayout* line(QWidget* on, int spacing)
-{
-    auto* made = new QHBoxLayout(on);
-    made->setContentsMargins(0, 0, 0, 0);
-    made->setSpacing(spacing);
-    return made;
 }
 
 } // namespace
@@ -78,7 +71,7 @@ QCheckBox* MotionControls::toggle(const QString& label, const QString& action, v
 QWidget* MotionControls::intensityRow()
 {
     auto* holder = new QWidget;
-    auto* row = line(holder, 9);
+    auto* row = BareLayout::row(holder, 9);
     row->addWidget(new KitLabel(QStringLiteral("Intensity"), 12.5));
     intensity_ = new Slider(0, 1, 0.001);
     intensity_->setAccessibleName(QStringLiteral("Motion intensity"));
@@ -100,11 +93,9 @@ QWidget* MotionControls::intensityRow()
 QWidget* MotionControls::resultFrame()
 {
     resultFrame_ = new QWidget;
-    auto* column = new QVBoxLayout(resultFrame_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = BareLayout::column(resultFrame_, 6);
     resultRow_ = new QWidget;
-    auto* row = line(resultRow_, 6);
+    auto* row = BareLayout::row(resultRow_, 6);
     heroTime_ = new KitButton(PlainButtonStyle{Theme::accent});
     heroTime_->setSymbol(QStringLiteral("viewfinder"));
     heroTime_->setFont(Fonts::mono(11.5));

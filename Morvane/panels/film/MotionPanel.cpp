@@ -5,6 +5,7 @@
 #include "panels/film/MotionControls.h"
 #include "panels/film/MotionOption.h"
 #include "shell/Theme.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
@@ -27,14 +28,6 @@ using P = EditorProperty;
 constexpr FilmGoal goals[]
     = {FilmGoal::hype, FilmGoal::cinematic, FilmGoal::founder, FilmGoal::showcase, FilmGoal::walkthrough};
 
-QHBoxLayout* row(QWidget* on, int spacing)
-{
-    auto* made = new QHBoxLayout(on);
-    made->setContentsMargins(0, 0, 0, 0);
-    made->setSpacing(spacing);
-    return made;
-}
-
 } // namespace
 
 MotionPanel::MotionPanel(VudovaModel& model, RefreshHub& hub, Direction direction, QWidget* parent)
@@ -45,9 +38,7 @@ MotionPanel::MotionPanel(VudovaModel& model, RefreshHub& hub, Direction directio
 {
     setObjectName(QStringLiteral("motionPanel"));
     setAccessibleName(QStringLiteral("Motion"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    auto* outer = BareLayout::column(this, 0);
     outer->addWidget(header());
     outer->addWidget(new Hairline);
 
@@ -56,17 +47,13 @@ MotionPanel::MotionPanel(VudovaModel& model, RefreshHub& hub, Direction directio
     stack_->setContentsMargins(12, 12, 12, 12);
     stack_->setAlignment(Qt::AlignTop);
     directionSlot_ = new QWidget;
-    auto* slot = new QVBoxLayout(directionSlot_);
-    slot->setContentsMargins(0, 0, 0, 0);
-    slot->setSpacing(12);
+    auto* slot = BareLayout::column(directionSlot_, 12);
     slot->addWidget(new Hairline);
     stack_->addWidget(directionSlot_);
     stack_->addWidget(collectionRow());
     list_ = new FilmContactSheet(model, FilmGoal::cinematic, true);
     connect(list_, &FilmContactSheet::loaded, this, &MotionPanel::showOptions);
-    auto* rows = new QVBoxLayout(list_);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(3);
+    BareLayout::column(list_, 3);
     stack_->addWidget(list_);
     note_ = new KitLabel(QStringLiteral("Choose a template to change the camera. Your timing and audio stay in place."),
         12.5, QFont::Normal, Theme::muted);
@@ -104,7 +91,7 @@ QWidget* MotionPanel::header()
 {
     auto* holder = new QWidget;
     holder->setFixedHeight(48);
-    auto* line = row(holder, 7);
+    auto* line = BareLayout::row(holder, 7);
     line->setContentsMargins(16, 0, 10, 0);
     auto* title = new KitLabel(QStringLiteral("Motion"), 15, QFont::DemiBold);
     title->setTracking(-0.2);
@@ -133,7 +120,7 @@ QWidget* MotionPanel::header()
 QWidget* MotionPanel::collectionRow()
 {
     auto* holder = new QWidget;
-    auto* line = row(holder, 6);
+    auto* line = BareLayout::row(holder, 6);
     line->setContentsMargins(4, 0, 4, 0);
     collection_ = new KitButton(PlainButtonStyle{Theme::accent});
     collection_->setFont(Fonts::text(13, QFont::DemiBold));
@@ -258,13 +245,10 @@ void MotionPanel::refresh()
     side_->setVisible(state_.side != MotionState::Side::none);
     side_->setText(state_.sideText);
     side_->setLabelColour(state_.sideMuted ? Theme::muted : Theme::accent);
-    if (state_.side == MotionState::Side::aiPick) {
-        side_->setToolTip(QStringLiteral("Return to the AI choice without rewriting the script"));
-        side_->setAccessibleName(state_.sideText);
-    } else {
-        side_->setToolTip({});
-        side_->setAccessibleName(state_.sideText);
-    }
+    side_->setToolTip(state_.side == MotionState::Side::aiPick
+            ? QStringLiteral("Return to the AI choice without rewriting the script")
+            : QString());
+    side_->setAccessibleName(state_.sideText);
 
     showOptions();
     note_->setVisible(!state_.active);

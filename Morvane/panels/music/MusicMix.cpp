@@ -3,6 +3,7 @@
 #include "editor/VudovaModel.h"
 #include "panels/music/MusicScrubber.h"
 #include "panels/music/MusicTexts.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
@@ -19,14 +20,6 @@ namespace kestrava {
 
 namespace {
 
-QHBoxLayout* row(QWidget* on, int spacing)
-{
-    auto* made = new QHBoxLayout(on);
-    made->setContentsMargins(0, 0, 0, 0);
-    made->setSpacing(spacing);
-    return made;
-}
-
 void describe(KitButton* button, const QString& text)
 {
     if (button->accessibleName() == text)
@@ -42,9 +35,7 @@ MusicMix::MusicMix(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     , model_(&model)
     , hub_(hub)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = BareLayout::column(this, 10);
     column->addWidget(titleRow());
     scrubber_ = new MusicScrubber(model, hub);
     column->addWidget(scrubber_);
@@ -65,7 +56,7 @@ MusicMix::MusicMix(VudovaModel& model, RefreshHub& hub, QWidget* parent)
 QWidget* MusicMix::titleRow()
 {
     auto* holder = new QWidget;
-    auto* line = row(holder, 7);
+    auto* line = BareLayout::row(holder, 7);
     play_ = new KitButton(IconButtonStyle{30, false});
     connect(play_, &QAbstractButton::clicked, this, [this] {
         if (!model_)
@@ -103,7 +94,7 @@ QWidget* MusicMix::titleRow()
 QWidget* MusicMix::volumeRow()
 {
     auto* holder = new QWidget;
-    auto* line = row(holder, 8);
+    auto* line = BareLayout::row(holder, 8);
     mute_ = new KitButton(IconButtonStyle{26, false});
     connect(mute_, &QAbstractButton::clicked, this, [this] {
         if (model_)

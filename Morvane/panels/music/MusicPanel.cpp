@@ -7,6 +7,7 @@
 #include "panels/music/MusicPanelState.h"
 #include "panels/music/MusicProgress.h"
 #include "panels/music/MusicTexts.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
@@ -33,14 +34,6 @@ const QString chooserMessage = QStringLiteral("Choose MP3, M4A, WAV, AAC, AIFF o
 const QString audioFilter
     = QStringLiteral("Audio (*.mp3 *.m4a *.aac *.wav *.aiff *.aif *.caf *.flac *.ogg *.oga *.opus)");
 
-QHBoxLayout* row(QWidget* on, int spacing)
-{
-    auto* made = new QHBoxLayout(on);
-    made->setContentsMargins(0, 0, 0, 0);
-    made->setSpacing(spacing);
-    return made;
-}
-
 KitButton* iconButton(const QString& symbol, double size, const QString& label)
 {
     auto* button = new KitButton(IconButtonStyle{size, false});
@@ -60,9 +53,7 @@ MusicPanel::MusicPanel(VudovaModel& model, RefreshHub& hub, DesktopServices* des
 {
     setFixedWidth(width);
     setAccessibleName(QStringLiteral("Music"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = BareLayout::column(this, 0);
     column->addWidget(header());
     column->addWidget(new Hairline);
 
@@ -109,7 +100,7 @@ QWidget* MusicPanel::header()
 {
     auto* holder = new QWidget;
     holder->setFixedHeight(48);
-    auto* line = row(holder, 8);
+    auto* line = BareLayout::row(holder, 8);
     line->setContentsMargins(16, 0, 10, 0);
     line->addWidget(new KitLabel(QStringLiteral("Music"), 16, QFont::DemiBold));
     line->addStretch(1);
@@ -131,7 +122,7 @@ QWidget* MusicPanel::header()
 QWidget* MusicPanel::errorRow()
 {
     error_ = new QWidget;
-    auto* line = row(error_, 4);
+    auto* line = BareLayout::row(error_, 4);
     line->setAlignment(Qt::AlignTop);
     errorText_ = new KitLabel({}, 12, QFont::Normal, Theme::danger);
     errorText_->setWordWrap(true);
@@ -150,14 +141,12 @@ QWidget* MusicPanel::errorRow()
 QWidget* MusicPanel::composer()
 {
     composer_ = new QWidget;
-    auto* column = new QVBoxLayout(composer_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = BareLayout::column(composer_, 10);
     column->addWidget(new KitLabel(QStringLiteral("ElevenLabs Music"), 14, QFont::DemiBold));
 
     auto* styleRow = new QWidget;
     styleRow->setFixedHeight(22);
-    auto* line = row(styleRow, 6);
+    auto* line = BareLayout::row(styleRow, 6);
     line->addWidget(new KitLabel(QStringLiteral("Style"), 13));
     line->addStretch(1);
     style_ = new KitButton(PlainButtonStyle{Theme::accent});

@@ -2,9 +2,11 @@
 
 #include "editor/VudovaModel.h"
 #include "panels/stage/StageCanvas.h"
+#include "panels/stage/StageFit.h"
 #include "shell/Theme.h"
 #include "shell/kit/BackdropSwatch.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/FormatPicker.h"
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
@@ -23,7 +25,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace kestrava {
 
@@ -34,19 +35,6 @@ constexpr std::array<AspectRatio, 3> formats{AspectRatio::landscape, AspectRatio
 constexpr std::array<BackdropPreset, 9> backdrops{BackdropPreset::cobalt, BackdropPreset::alloy, BackdropPreset::copper,
     BackdropPreset::tide, BackdropPreset::dusk, BackdropPreset::softMesh, BackdropPreset::obsidianDark,
     BackdropPreset::warmGraphite, BackdropPreset::minimalLight};
-
-QSize sourceSize(AspectRatio aspect)
-{
-    switch (aspect) {
-    case AspectRatio::portrait:
-        return {1080, 1920};
-    case AspectRatio::square:
-        return {1080, 1080};
-    case AspectRatio::landscape:
-        break;
-    }
-    return {1920, 1080};
-}
 
 QString host(const ProjectSetup& setup)
 {
@@ -86,22 +74,7 @@ private:
 
 QSize ProjectPreview::fitted(AspectRatio aspect)
 {
-    const QSize source = sourceSize(aspect);
-    const double scale = std::min(double(boxSize.width()) / source.width(), double(boxSize.height()) / source.height());
-    return {int(std::lround(source.width() * scale)), int(std::lround(source.height() * scale))};
-}
-
-QString ProjectPreview::formatLabel(AspectRatio aspect)
-{
-    switch (aspect) {
-    case AspectRatio::portrait:
-        return QStringLiteral("9:16");
-    case AspectRatio::square:
-        return QStringLiteral("1:1");
-    case AspectRatio::landscape:
-        break;
-    }
-    return QStringLiteral("16:9");
+    return StageFit::canvas(QSizeF(boxSize), StageFit::baseSize(aspect)).size().toSize();
 }
 
 QString ProjectPreview::openingText(const ProjectSetup& setup)
@@ -118,8 +91,8 @@ QString ProjectPreview::failureText(const ProjectSetup& setup)
 
 QString ProjectPreview::previewLabel(const QString& address, AspectRatio aspect, BackdropPreset backdrop)
 {
-    return QStringLiteral("Preview of ") + address + QStringLiteral(", ") + formatLabel(aspect) + QStringLiteral(", ")
-        + BackdropSwatch::name(backdrop);
+    return QStringLiteral("Preview of ") + address + QStringLiteral(", ") + FormatPicker::label(aspect)
+        + QStringLiteral(", ") + BackdropSwatch::name(backdrop);
 }
 
 bool ProjectPreview::showsHint(const ProjectSetup& setup)
@@ -203,7 +176,7 @@ QWidget* ProjectPreview::optionsRow()
     row->addWidget(new KitLabel(QStringLiteral("Format"), 13, QFont::Normal, Theme::muted));
     QStringList labels;
     for (const AspectRatio aspect : formats)
-        labels << formatLabel(aspect);
+        labels << FormatPicker::label(aspect);
     format_ = new Segmented(labels, [this](int index) { chooseFormat(formats[std::size_t(index)]); });
     format_->setAccessibleName(QStringLiteral("Format"));
     format_->setFixedWidth(170);

@@ -34,7 +34,6 @@ public:
 
     // The stage's size in the preview box for a format: the source frame scaled to fit, rounded.
     static QSize fitted(AspectRatio aspect);
-    static QString formatLabel(AspectRatio aspect);
     // The progress text: "Opening " and the address's host, or "website" without one.
     static QString openingText(const ProjectSetup& setup);
     // The failure's heading: "Couldn’t load " and the host, or "this website" without one.

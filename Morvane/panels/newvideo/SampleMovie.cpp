@@ -1,18 +1,17 @@
 #include "panels/newvideo/SampleMovie.h"
 
 #include "base/AppInfo.h"
-#include "base/Worker.h"
 #include "model/ResourceFiles.h"
 #include "panels/newvideo/SampleScrubber.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/MoviePlayer.h"
-#include "platform/media/CompositionSound.h"
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Format.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Motion.h"
+#include "shell/kit/MovieOpening.h"
 #include "shell/kit/Spinner.h"
 #include "shell/kit/Symbols.h"
 
@@ -35,27 +34,6 @@ namespace {
 constexpr int pollMilliseconds = 80;
 constexpr int frameMilliseconds = 16;
 constexpr double endReach = 0.01;
-
-// Opens the movie and its sound off the main thread; none when it cannot be played. The opening always runs to its
-// end, so the player made is let go here, on the main thread, when the view has gone meanwhile.
-QCoro::Task<void> openMovie(QPointer<SampleMovie> view, std::shared_ptr<AudioEngine> engine, QString path, QSize size,
-    std::function<void(std::shared_ptr<MoviePlayer>)> done)
-{
-    // g++ 12 destroys a closure written inside a co_await expression twice: it is named first.
-    auto open = [engine, path, size](std::stop_token stop) {
-        const MediaAsset asset = MediaFile{path};
-        PcmBuffer sound = assetSound(asset, {AudioEngine::sampleRate, AudioEngine::channels}, stop);
-        return std::make_shared<MoviePlayer>(engine, asset, size, std::move(sound));
-    };
-    std::shared_ptr<MoviePlayer> player;
-    try {
-        player = co_await onWorker({}, std::move(open));
-    } catch (const std::exception&) {
-        player.reset();
-    }
-    if (view)
-        done(std::move(player));
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Format.h"
+#include "shell/kit/FormatPicker.h"
 #include "shell/kit/IntentPicker.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Symbols.h"
@@ -89,15 +90,7 @@ QString CreationDetails::intentName(VideoIntent intent)
 
 QString CreationDetails::aspectText(AspectRatio aspect)
 {
-    switch (aspect) {
-    case AspectRatio::portrait:
-        return QStringLiteral("9:16");
-    case AspectRatio::square:
-        return QStringLiteral("1:1");
-    case AspectRatio::landscape:
-        break;
-    }
-    return QStringLiteral("16:9");
+    return FormatPicker::label(aspect);
 }
 
 bool CreationDetails::recording() const

@@ -22,11 +22,6 @@ namespace {
 
 constexpr double padding = 8;
 
-int points(double value)
-{
-    return static_cast<int>(std::lround(std::clamp(value, -1e6, 1e6)));
-}
-
 } // namespace
 
 CaptionPill::CaptionPill(VudovaModel& model, RefreshHub& hub, QWidget& canvas)
@@ -44,8 +39,8 @@ void CaptionPill::place(const DemoStep& step, double start, double scale)
 {
     step_ = step;
     const TrackBand band = TimelineGeometry::band(TrackRow::captions);
-    setGeometry(points(TimelineGeometry::inset + start * scale), int(band.y),
-        points(BlockLook::width(scale, step.duration)), int(band.height));
+    setGeometry(TimelineGeometry::points(TimelineGeometry::inset + start * scale), int(band.y),
+        TimelineGeometry::points(BlockLook::width(scale, step.duration)), int(band.height));
     if (const QString name = text(); name != accessibleName())
         setAccessibleName(name);
     refresh();

@@ -18,11 +18,6 @@ namespace kestrava {
 
 namespace {
 
-int points(double value)
-{
-    return static_cast<int>(std::lround(std::clamp(value, -1e6, 1e6)));
-}
-
 QCoro::Task<void> readPeaks(QPointer<MicrophoneTrack> lane, QString path, int bins,
     std::function<void(std::vector<float>)> done, std::stop_token token)
 {
@@ -57,7 +52,8 @@ void MicrophoneTrack::refresh()
     const Recording& take = *model_->recording();
     const MicrophoneTake& mic = *take.microphone;
     const TrackBand band = TimelineGeometry::band(TrackRow::voice);
-    setGeometry(int(TimelineGeometry::inset), int(band.y), points(scale_ * model_->duration()), int(band.height));
+    setGeometry(int(TimelineGeometry::inset), int(band.y), TimelineGeometry::points(scale_ * model_->duration()),
+        int(band.height));
     boxes_ = MicrophoneLane::boxes(take, mic, model_->script(), scale_);
     takeDuration_ = mic.duration;
     if (mic.url != loading_) {

@@ -29,11 +29,6 @@ constexpr double badgeRoom = 5;
 constexpr double rowPadding = 8;
 constexpr double rowSpacing = 6;
 
-int points(double value)
-{
-    return static_cast<int>(std::lround(std::clamp(value, -1e6, 1e6)));
-}
-
 } // namespace
 
 BlockLook BlockLook::of(double width, bool selected, bool hovered, bool failed)
@@ -92,8 +87,9 @@ void StepBlock::place(const DemoStep& step, double start, double scale)
     step_ = step;
     start_ = start;
     scale_ = scale;
-    setGeometry(points(TimelineGeometry::inset + start * scale), int(TimelineGeometry::band(TrackRow::scenes).y),
-        points(BlockLook::width(scale, step.duration)), int(BlockLook::height));
+    setGeometry(TimelineGeometry::points(TimelineGeometry::inset + start * scale),
+        int(TimelineGeometry::band(TrackRow::scenes).y),
+        TimelineGeometry::points(BlockLook::width(scale, step.duration)), int(BlockLook::height));
     // Names and tips send events when set, so only changed ones are.
     if (const QString name = step.title(); name != accessibleName())
         setAccessibleName(name);

@@ -18,6 +18,11 @@ double TimelineGeometry::steppedZoom(double zoom, bool in)
     return in ? std::min(held + zoomStep, maximumZoom) : std::max(held - zoomStep, minimumZoom);
 }
 
+int TimelineGeometry::points(double value)
+{
+    return static_cast<int>(std::lround(std::clamp(value, -1e6, 1e6)));
+}
+
 TrackBand TimelineGeometry::band(TrackRow row)
 {
     switch (row) {

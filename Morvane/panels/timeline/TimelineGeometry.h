@@ -27,6 +27,8 @@ struct TimelineGeometry {
     static TrackBand band(TrackRow row);
     // Height of the whole track area: 230 with a music row, 200 without.
     static double trackHeight(bool music);
+    // A position or length in whole points, held within a million so that a far-off time cannot overflow.
+    static int points(double value);
 
     // `visibleWidth` is the width of the canvas's visible area, `duration` the video's length in seconds.
     TimelineGeometry(double visibleWidth, double duration, double zoom);

@@ -31,12 +31,6 @@ namespace {
 constexpr double troughRadius = 6;
 constexpr double troughOpacity = 0.72;
 
-// Whole points, as the layout places widgets.
-int points(double value)
-{
-    return static_cast<int>(std::lround(std::clamp(value, -1e6, 1e6)));
-}
-
 template <typename View> View* found(const std::map<QUuid, QPointer<View>>& views, const QUuid& id)
 {
     const auto view = views.find(id);
@@ -256,9 +250,10 @@ void TrackCanvas::restack()
 void TrackCanvas::lay(const TimelineGeometry& geometry, double height)
 {
     geometry_ = geometry;
-    resize(points(geometry.contentWidth()), points(height));
+    resize(TimelineGeometry::points(geometry.contentWidth()), TimelineGeometry::points(height));
     const TrackBand band = TimelineGeometry::band(TrackRow::ruler);
-    ruler_->setGeometry(points(TimelineGeometry::inset), points(band.y), width(), points(band.height));
+    ruler_->setGeometry(TimelineGeometry::points(TimelineGeometry::inset), TimelineGeometry::points(band.y), width(),
+        TimelineGeometry::points(band.height));
     ruler_->setScale(geometry.duration, geometry.scale);
     playhead_->setFixedHeight(this->height());
     placeTracks();
@@ -269,7 +264,7 @@ void TrackCanvas::lay(const TimelineGeometry& geometry, double height)
 
 void TrackCanvas::movePlayhead(double seconds)
 {
-    playhead_->move(points(geometry_.x(seconds) - Playhead::width / 2), 0);
+    playhead_->move(TimelineGeometry::points(geometry_.x(seconds) - Playhead::width / 2), 0);
     playhead_->raise();
 }
 

@@ -5,6 +5,7 @@
 #include "panels/timeline/TimelineGeometry.h"
 #include "panels/timeline/TransportState.h"
 #include "shell/Theme.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Format.h"
 #include "shell/kit/Hairline.h"
@@ -47,14 +48,6 @@ QWidget* separator(int height, int room)
     return box;
 }
 
-QHBoxLayout* cluster(QWidget* owner, int spacing)
-{
-    auto* row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
-    return row;
-}
-
 } // namespace
 
 TransportBar::TransportBar(VudovaModel& model, RefreshHub& hub, QWidget* parent)
@@ -70,7 +63,7 @@ TransportBar::TransportBar(VudovaModel& model, RefreshHub& hub, QWidget* parent)
 
     // Timeline cluster.
     auto* timeline = new QWidget;
-    auto* left = cluster(timeline, 8);
+    auto* left = BareLayout::row(timeline, 8);
     toggle_ = iconButton(24, QStringLiteral("chevron.down"), {});
     connect(toggle_, &QAbstractButton::clicked, this,
         [this] { act([](VudovaModel& m) { m.setTracksOpen(!m.tracksOpen()); }); });
@@ -108,7 +101,7 @@ TransportBar::TransportBar(VudovaModel& model, RefreshHub& hub, QWidget* parent)
 
     // Playback cluster.
     playback_ = new QWidget;
-    auto* middle = cluster(playback_, 7);
+    auto* middle = BareLayout::row(playback_, 7);
     loop_ = iconButton(28, QStringLiteral("repeat"), {});
     connect(loop_, &QAbstractButton::clicked, this, [this] { act([](VudovaModel& m) { m.setLoops(!m.loops()); }); });
     auto* previous = iconButton(30, QStringLiteral("backward.end.fill"), QStringLiteral("Previous scene"), 14);
@@ -129,10 +122,10 @@ TransportBar::TransportBar(VudovaModel& model, RefreshHub& hub, QWidget* parent)
 
     // Status cluster.
     status_ = new QWidget;
-    auto* right = cluster(status_, 6);
+    auto* right = BareLayout::row(status_, 6);
     right->addStretch(1);
     musicProgress_ = new QWidget;
-    auto* progress = cluster(musicProgress_, 6);
+    auto* progress = BareLayout::row(musicProgress_, 6);
     progress->addWidget(new Spinner(12));
     musicText_ = text(Fonts::text(12), Theme::muted);
     progress->addWidget(musicText_);
@@ -152,7 +145,7 @@ TransportBar::TransportBar(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     });
     right->addWidget(musicProblem_);
     voiceSlot_ = new QWidget;
-    voiceSlot_->setLayout(cluster(voiceSlot_, 0));
+    BareLayout::row(voiceSlot_, 0);
     right->addWidget(voiceSlot_);
     zoomLine_ = separator(18, 4);
     right->addWidget(zoomLine_);

@@ -31,11 +31,6 @@ constexpr double waveHeight = 14;
 constexpr double rowSpacing = 4;
 constexpr double disabledOpacity = 0.35;
 
-int points(double value)
-{
-    return static_cast<int>(std::lround(std::clamp(value, -1e6, 1e6)));
-}
-
 QFont wordFont()
 {
     return Fonts::text(11, QFont::Medium);
@@ -310,8 +305,9 @@ void VoiceLine::refresh()
     const std::optional<VoiceClip> clip = shownClip();
     const double start = this->start();
     const double length = clip ? clip->duration : step_.duration;
-    setGeometry(points(TimelineGeometry::inset + start * scale_), int(TimelineGeometry::band(TrackRow::voice).y),
-        points(std::max(12.0, length * scale_ - 3)), int(height));
+    setGeometry(TimelineGeometry::points(TimelineGeometry::inset + start * scale_),
+        int(TimelineGeometry::band(TrackRow::voice).y), TimelineGeometry::points(std::max(12.0, length * scale_ - 3)),
+        int(height));
     // Names, tips and cursors send events when set, so only changed ones are.
     if (const QString name = QStringLiteral("Voiceover line: ") + step_.narration.value_or(QString());
         name != accessibleName())

@@ -25,11 +25,6 @@ constexpr double shortest = 0.3;
 constexpr double nudgeStep = 0.1;
 constexpr double disabledOpacity = 0.35;
 
-int points(double value)
-{
-    return static_cast<int>(std::lround(std::clamp(value, -1e6, 1e6)));
-}
-
 } // namespace
 
 ZoomEdge::ZoomEdge(bool leading, ZoomRegionBar& bar)
@@ -125,8 +120,8 @@ void ZoomRegionBar::place(const ZoomRegion& region, double scale)
     region_ = region;
     scale_ = scale;
     const TrackBand band = TimelineGeometry::band(TrackRow::zoom);
-    setGeometry(points(TimelineGeometry::inset + region.start * scale), int(band.y),
-        points(std::max(scale * (region.end - region.start) - 2, 6.0)), int(band.height));
+    setGeometry(TimelineGeometry::points(TimelineGeometry::inset + region.start * scale), int(band.y),
+        TimelineGeometry::points(std::max(scale * (region.end - region.start) - 2, 6.0)), int(band.height));
     leading_->setGeometry(0, 0, ZoomEdge::width, height());
     trailing_->setGeometry(width() - ZoomEdge::width, 0, ZoomEdge::width, height());
     setAccessibleName(QStringLiteral("Zoom region from ") + Format::timecode(region.start) + QStringLiteral(" to ")

@@ -3,9 +3,11 @@
 #include "capture/WalkthroughReview.h"
 #include "editor/VudovaModel.h"
 #include "panels/walkthrough/ReviewState.h"
+#include "panels/walkthrough/SegmentTrough.h"
 #include "panels/walkthrough/SymbolView.h"
 #include "shell/Theme.h"
 #include "shell/kit/Alert.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
@@ -19,7 +21,6 @@
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QMenu>
-#include <QPainter>
 #include <QShortcut>
 
 #include <utility>
@@ -30,22 +31,6 @@ namespace {
 
 using Footer = ReviewState::Footer;
 
-QHBoxLayout* row(QWidget* owner, int spacing)
-{
-    auto* layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-QVBoxLayout* column(QWidget* owner, int spacing)
-{
-    auto* layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 KitButton* plain(const QString& text, ThemeColour colour, double pixels)
 {
     auto* button = new KitButton(PlainButtonStyle{colour}, text);
@@ -53,26 +38,6 @@ KitButton* plain(const QString& text, ThemeColour colour, double pixels)
     button->setAccessibleName(text);
     return button;
 }
-
-// The trough behind the two segments of the microphone track choice, with the chosen one on a card.
-class Segments final : public QWidget {
-public:
-    std::function<QWidget*()> selected;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::trough());
-        painter.drawRoundedRect(QRectF(rect()), 9, 9);
-        if (QWidget* chosen = selected ? selected() : nullptr) {
-            painter.setBrush(Theme::card());
-            painter.drawRoundedRect(QRectF(chosen->geometry()), 6, 6);
-        }
-    }
-};
 
 } // namespace
 
@@ -118,7 +83,7 @@ ReviewFooter::~ReviewFooter()
 QWidget* ReviewFooter::transcribingState()
 {
     auto* state = new QWidget;
-    QHBoxLayout* layout = row(state, 8);
+    QHBoxLayout* layout = BareLayout::row(state, 8);
     transcribingSpinner_ = new Spinner(16);
     layout->addWidget(transcribingSpinner_);
     transcribingText_ = new KitLabel({}, 12.5);
@@ -137,7 +102,7 @@ QWidget* ReviewFooter::transcribingState()
 QWidget* ReviewFooter::speechState()
 {
     auto* state = new QWidget;
-    QVBoxLayout* layout = column(state, 9);
+    QVBoxLayout* layout = BareLayout::column(state, 9);
     auto* heading = new KitButton(PlainButtonStyle{Theme::voice}, QStringLiteral("Use your explanation"));
     heading->setSymbol(QStringLiteral("mic.fill"));
     heading->setFont(Fonts::text(14, QFont::DemiBold));
@@ -161,7 +126,7 @@ QWidget* ReviewFooter::speechState()
     noLanguage_->setWordWrap(true);
     layout->addWidget(noLanguage_);
     auto* actions = new QWidget;
-    QHBoxLayout* actionRow = row(actions, 8);
+    QHBoxLayout* actionRow = BareLayout::row(actions, 8);
     keepLocalChoice_ = plain(QStringLiteral("Keep local"), Theme::accent, 12);
     connect(keepLocalChoice_, &QAbstractButton::clicked, this, [this] {
         if (model_)
@@ -182,7 +147,7 @@ QWidget* ReviewFooter::speechState()
 QWidget* ReviewFooter::progressState()
 {
     auto* state = new QWidget;
-    QHBoxLayout* layout = row(state, 8);
+    QHBoxLayout* layout = BareLayout::row(state, 8);
     layout->addWidget(new Spinner(16));
     progressText_ = new KitLabel({}, 13);
     layout->addWidget(progressText_);
@@ -199,11 +164,10 @@ QWidget* ReviewFooter::progressState()
 QWidget* ReviewFooter::readyState()
 {
     auto* state = new QWidget;
-    QVBoxLayout* layout = column(state, 8);
+    QVBoxLayout* layout = BareLayout::column(state, 8);
 
-    auto* segments = new Segments;
-    trackRow_ = segments;
-    QHBoxLayout* trackLayout = row(segments, 3);
+    trackRow_ = new SegmentTrough(9, 6);
+    QHBoxLayout* trackLayout = BareLayout::row(trackRow_, 3);
     trackLayout->setContentsMargins(3, 3, 3, 3);
     const char* titles[] = {"Original mic", "AI voice"};
     const char* symbols[] = {"mic", "waveform"};
@@ -223,12 +187,12 @@ QWidget* ReviewFooter::readyState()
         track_[i] = segment;
         trackLayout->addWidget(segment, 1);
     }
-    segments->selected = [this]() -> QWidget* { return track_[review_ && review_->wantsDub() ? 1 : 0]; };
-    layout->addWidget(segments);
+    trackRow_->setSelected(track_[0]);
+    layout->addWidget(trackRow_);
 
     auto* options = new QWidget;
     options->setFixedHeight(22);
-    QHBoxLayout* optionRow = row(options, 8);
+    QHBoxLayout* optionRow = BareLayout::row(options, 8);
     language_ = plain({}, Theme::text, 12.5);
     language_->setSymbol(QStringLiteral("character.bubble"));
     language_->setToolTip(QStringLiteral("Script language"));
@@ -267,7 +231,7 @@ QWidget* ReviewFooter::readyState()
     if (parts_.templateButton) {
         templateRow_ = new QWidget;
         templateRow_->setFixedHeight(22);
-        QHBoxLayout* templateLayout = row(templateRow_, 5);
+        QHBoxLayout* templateLayout = BareLayout::row(templateRow_, 5);
         auto* stack = new SymbolView(QStringLiteral("film.stack"), 12.5, Theme::text);
         stack->setFixedWidth(16);
         templateLayout->addWidget(stack);
@@ -285,7 +249,7 @@ QWidget* ReviewFooter::readyState()
 
     musicRow_ = new QWidget;
     musicRow_->setFixedHeight(20);
-    QHBoxLayout* musicLayout = row(musicRow_, 5);
+    QHBoxLayout* musicLayout = BareLayout::row(musicRow_, 5);
     auto* note = new SymbolView(QStringLiteral("music.note"), 12.5, Theme::text);
     note->setFixedWidth(16);
     musicLayout->addWidget(note);
@@ -324,7 +288,7 @@ QWidget* ReviewFooter::readyState()
     layout->addWidget(disclosure_);
 
     auto* providerRow = new QWidget;
-    QHBoxLayout* providerLayout = row(providerRow, 5);
+    QHBoxLayout* providerLayout = BareLayout::row(providerRow, 5);
     provider_ = plain({}, Theme::muted, 12);
     provider_->setTrailingSymbol(QStringLiteral("chevron.down"), std::nullopt, 9);
     connect(provider_, &QAbstractButton::clicked, this, [this] {
@@ -336,7 +300,7 @@ QWidget* ReviewFooter::readyState()
     layout->addWidget(providerRow);
 
     auto* actions = new QWidget;
-    QHBoxLayout* actionRow = row(actions, 6);
+    QHBoxLayout* actionRow = BareLayout::row(actions, 6);
     keepLocal_ = new KitButton(QuietButtonStyle{34}, QStringLiteral("Keep local"));
     keepLocal_->setAccessibleName(keepLocal_->text());
     keepLocal_->setToolTip(QStringLiteral("Apply motion locally without sending text or generating audio"));
@@ -421,7 +385,7 @@ void ReviewFooter::refresh()
             track_[i]->setChecked(chosen);
             track_[i]->setLabelColour(chosen ? Theme::text : Theme::muted);
         }
-        trackRow_->update();
+        trackRow_->setSelected(track_[review.wantsDub() ? 1 : 0]);
         language_->setText(ReviewState::languageText(review.language()));
         for (QAction* item : language_->menu()->actions())
             item->setChecked(item->data().toInt() == int(review.language()));

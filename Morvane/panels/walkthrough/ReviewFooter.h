@@ -17,6 +17,7 @@ namespace kestrava {
 class KitButton;
 class KitLabel;
 class RefreshHub;
+class SegmentTrough;
 class Spinner;
 class Switch;
 class VudovaModel;
@@ -94,7 +95,7 @@ private:
     KitLabel* progressText_ = nullptr;
     KitButton* stopWrite_ = nullptr;
 
-    QWidget* trackRow_ = nullptr;
+    SegmentTrough* trackRow_ = nullptr;
     KitButton* track_[2] = {};
     KitButton* language_ = nullptr;
     KitLabel* captions_ = nullptr;

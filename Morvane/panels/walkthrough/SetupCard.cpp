@@ -3,8 +3,10 @@
 #include "capture/WalkthroughSession.h"
 #include "editor/VudovaModel.h"
 #include "panels/walkthrough/DeskState.h"
+#include "panels/walkthrough/SegmentTrough.h"
 #include "panels/walkthrough/SymbolView.h"
 #include "shell/Theme.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/FormatPicker.h"
 #include "shell/kit/Hairline.h"
@@ -34,14 +36,6 @@ namespace {
 constexpr double cardRadius = 19;
 
 using Kind = CaptureSource::Kind;
-
-QHBoxLayout* row(QWidget* owner, int spacing)
-{
-    auto* layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
 
 KitLabel* wrapping(const QString& text, double pixels, std::optional<ThemeColour> colour)
 {
@@ -81,38 +75,6 @@ private:
     ThemeColour fill_;
     double radius_;
     std::optional<ThemeColour> border_;
-};
-
-// The source switch: the trough with the chosen source's button on a card.
-class SourceTrough : public QWidget {
-public:
-    explicit SourceTrough(QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-    }
-
-    void setSelected(QWidget* selected)
-    {
-        selected_ = selected;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::trough());
-        painter.drawRoundedRect(QRectF(rect()), 11, 11);
-        if (selected_) {
-            painter.setBrush(Theme::card());
-            painter.drawRoundedRect(QRectF(selected_->geometry()), 8, 8);
-        }
-    }
-
-private:
-    QWidget* selected_ = nullptr;
 };
 
 } // namespace
@@ -164,7 +126,7 @@ SetupCard::~SetupCard()
 QWidget* SetupCard::header()
 {
     auto* header = new QWidget;
-    QHBoxLayout* layout = row(header, 8);
+    QHBoxLayout* layout = BareLayout::row(header, 8);
     auto* title = new KitLabel(QStringLiteral("Record a walkthrough"), 23, QFont::DemiBold);
     title->setTracking(-0.55);
     layout->addWidget(title);
@@ -180,9 +142,8 @@ QWidget* SetupCard::header()
 
 QWidget* SetupCard::sourceSwitch()
 {
-    auto* trough = new SourceTrough;
-    sourceTrough_ = trough;
-    QHBoxLayout* layout = row(trough, 3);
+    sourceTrough_ = new SegmentTrough(11, 8);
+    QHBoxLayout* layout = BareLayout::row(sourceTrough_, 3);
     layout->setContentsMargins(3, 3, 3, 3);
     const struct {
         Kind kind;
@@ -204,21 +165,19 @@ QWidget* SetupCard::sourceSwitch()
         sources_[kind == int(Kind::web) ? 0 : 1] = button;
         layout->addWidget(button, 1);
     }
-    return trough;
+    return sourceTrough_;
 }
 
 QWidget* SetupCard::webDetail()
 {
     auto* detail = new QWidget;
-    auto* column = new QVBoxLayout(detail);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = BareLayout::column(detail, 14);
 
     auto* box = new Box(Theme::card, 9);
     addressBox_ = box;
     box->setFixedHeight(44);
     box->setBorder(Theme::hairline);
-    QHBoxLayout* boxRow = row(box, 10);
+    QHBoxLayout* boxRow = BareLayout::row(box, 10);
     boxRow->setContentsMargins(12, 0, 12, 0);
     boxRow->addWidget(new SymbolView(QStringLiteral("link"), 14, Theme::muted));
     address_ = new QLineEdit;
@@ -242,7 +201,7 @@ QWidget* SetupCard::webDetail()
     column->addWidget(box);
 
     auto* size = new QWidget;
-    QHBoxLayout* sizeRow = row(size, 8);
+    QHBoxLayout* sizeRow = BareLayout::row(size, 8);
     sizeRow->addWidget(new KitLabel(QStringLiteral("Browser size"), 13, QFont::Medium));
     sizeRow->addStretch(1);
     aspect_ = new FormatPicker(session_->aspect, [this](AspectRatio ratio) {
@@ -259,7 +218,7 @@ QWidget* SetupCard::webDetail()
 QWidget* SetupCard::windowDetail()
 {
     auto* detail = new QWidget;
-    QHBoxLayout* layout = row(detail, 10);
+    QHBoxLayout* layout = BareLayout::row(detail, 10);
     layout->addWidget(new SymbolView(QStringLiteral("rectangle.dashed"), 14, Theme::accent), 0, Qt::AlignTop);
     auto* text
         = wrapping(Wording::adapt(QStringLiteral("Choose one window in the macOS picker. Recording starts after "
@@ -273,9 +232,7 @@ QWidget* SetupCard::micBlock()
 {
     mic_ = new QWidget;
     mic_->setMinimumHeight(55);
-    auto* column = new QVBoxLayout(mic_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = BareLayout::column(mic_, 12);
 
     const auto symbolCell = [](SymbolView* symbol) {
         symbol->setFixedWidth(18);
@@ -283,7 +240,7 @@ QWidget* SetupCard::micBlock()
     };
 
     auto* micRow = new QWidget;
-    QHBoxLayout* micLayout = row(micRow, 10);
+    QHBoxLayout* micLayout = BareLayout::row(micRow, 10);
     micSymbol_ = symbolCell(new SymbolView(QStringLiteral("mic"), 14, Theme::muted));
     micLayout->addWidget(micSymbol_);
     micLayout->addWidget(new KitLabel(QStringLiteral("Record microphone"), 13.5, QFont::Medium));
@@ -295,7 +252,7 @@ QWidget* SetupCard::micBlock()
     column->addWidget(micRow);
 
     transcribeRow_ = new QWidget;
-    QHBoxLayout* transcribeLayout = row(transcribeRow_, 10);
+    QHBoxLayout* transcribeLayout = BareLayout::row(transcribeRow_, 10);
     transcribeLayout->addWidget(symbolCell(new SymbolView(QStringLiteral("text.bubble"), 14, Theme::muted)));
     transcribeLayout->addWidget(new KitLabel(QStringLiteral("Transcribe"), 13.5));
     transcribeLayout->addStretch(1);
@@ -308,7 +265,7 @@ QWidget* SetupCard::micBlock()
     column->addWidget(transcribeRow_);
 
     pauseRow_ = new QWidget;
-    QHBoxLayout* pauseLayout = row(pauseRow_, 10);
+    QHBoxLayout* pauseLayout = BareLayout::row(pauseRow_, 10);
     pauseLayout->addWidget(symbolCell(new SymbolView(QStringLiteral("forward"), 14, Theme::muted)));
     pauseLayout->addWidget(new KitLabel(QStringLiteral("Shorten long pauses"), 13.5, QFont::Medium));
     pauseLayout->addStretch(1);
@@ -327,7 +284,7 @@ QWidget* SetupCard::micBlock()
 QWidget* SetupCard::bottomRow()
 {
     auto* bottom = new QWidget;
-    QHBoxLayout* layout = row(bottom, 18);
+    QHBoxLayout* layout = BareLayout::row(bottom, 18);
     note_ = wrapping({}, 12, Theme::muted);
     layout->addWidget(note_, 1);
     spinner_ = new Spinner(12);
@@ -453,7 +410,7 @@ void SetupCard::refresh()
     sources_[1]->setChecked(!web);
     sources_[0]->setLabelColour(web ? Theme::text : Theme::muted);
     sources_[1]->setLabelColour(web ? Theme::muted : Theme::text);
-    static_cast<SourceTrough*>(sourceTrough_)->setSelected(sources_[web ? 0 : 1]);
+    sourceTrough_->setSelected(sources_[web ? 0 : 1]);
     webDetail_->setVisible(web);
     windowDetail_->setVisible(!web);
     if (address_->text() != session.address) {

@@ -20,6 +20,7 @@ class FormatPicker;
 class KitButton;
 class KitLabel;
 class Popover;
+class SegmentTrough;
 class Spinner;
 class Switch;
 class SymbolView;
@@ -80,7 +81,7 @@ private:
     TaskHandle languages_;
     std::optional<bool> lookedUpFor_;
     KitButton* sources_[2] = {};
-    QWidget* sourceTrough_ = nullptr;
+    SegmentTrough* sourceTrough_ = nullptr;
     QWidget* webDetail_ = nullptr;
     QWidget* windowDetail_ = nullptr;
     QWidget* addressBox_ = nullptr;

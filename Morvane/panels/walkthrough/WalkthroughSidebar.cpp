@@ -7,6 +7,7 @@
 #include "panels/walkthrough/ReviewFooter.h"
 #include "shell/Theme.h"
 #include "shell/kit/Alert.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
@@ -29,14 +30,6 @@ namespace kestrava {
 
 namespace {
 
-QHBoxLayout* row(QWidget* owner, int spacing)
-{
-    auto* layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 KitLabel* wrapping(double pixels, ThemeColour colour)
 {
     auto* label = new KitLabel({}, pixels, QFont::Normal, colour);
@@ -53,9 +46,7 @@ WalkthroughSidebar::WalkthroughSidebar(VudovaModel& model, RefreshHub& hub, Revi
 {
     setObjectName(QStringLiteral("walkthroughSidebar"));
     setAccessibleName(QStringLiteral("Your walkthrough"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = BareLayout::column(this, 0);
     column->addWidget(header());
     column->addWidget(new Hairline);
     column->addWidget(reviewArea(), 1);
@@ -92,7 +83,7 @@ QWidget* WalkthroughSidebar::header()
 {
     auto* header = new QWidget;
     header->setFixedHeight(48);
-    QHBoxLayout* layout = row(header, 7);
+    QHBoxLayout* layout = BareLayout::row(header, 7);
     layout->setContentsMargins(17, 0, 11, 0);
     auto* title = new KitLabel(QStringLiteral("Your walkthrough"), 17, QFont::DemiBold);
     title->setTracking(-0.3);
@@ -125,9 +116,7 @@ QWidget* WalkthroughSidebar::reviewArea()
     column->setAlignment(Qt::AlignTop);
 
     auto* brief = new QWidget;
-    auto* briefColumn = new QVBoxLayout(brief);
-    briefColumn->setContentsMargins(0, 0, 0, 0);
-    briefColumn->setSpacing(6);
+    auto* briefColumn = BareLayout::column(brief, 6);
     product_ = new ReviewLine(QStringLiteral("Product name"), productLimit);
     connect(product_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (review_)
@@ -165,7 +154,7 @@ QWidget* WalkthroughSidebar::reviewArea()
     auto* sectionColumn = new QVBoxLayout(section_);
     sectionColumn->setContentsMargins(0, 0, 0, 0);
     auto* sectionHeader = new QWidget;
-    QHBoxLayout* headerRow = row(sectionHeader, 8);
+    QHBoxLayout* headerRow = BareLayout::row(sectionHeader, 8);
     sectionTitle_ = new KitLabel({}, 12, QFont::Medium, Theme::muted);
     headerRow->addWidget(sectionTitle_);
     readingSpinner_ = new Spinner(12);

@@ -72,6 +72,14 @@ const std::vector<FormatPicker::Segment>& FormatPicker::segments()
     return all;
 }
 
+QString FormatPicker::label(AspectRatio ratio)
+{
+    for (const Segment& segment : segments())
+        if (segment.ratio == ratio)
+            return QString::fromUtf8(segment.label);
+    return {};
+}
+
 FormatPicker::FormatPicker(AspectRatio selected, std::function<void(AspectRatio)> select, QWidget* parent)
     : QWidget(parent)
     , selected_(selected)

@@ -23,6 +23,8 @@ public:
         const char* help;
     };
     static const std::vector<Segment>& segments();
+    // The shape's ratio text ("16:9").
+    static QString label(AspectRatio ratio);
 
     FormatPicker(AspectRatio selected, std::function<void(AspectRatio)> select, QWidget* parent = nullptr);
 
