@@ -9,6 +9,9 @@
 # Every test runs with the off-screen Qt platform, as an isolated session and with a settings folder of its own
 # (XDG_CONFIG_HOME), so tests running at once never share stored choices. The text recognizer's OpenMP threads
 # spin against each other when many tests run at once (minutes instead of seconds), so they are limited to one.
+# kestrava_session_tests(NAME OUTSIDE pattern ...): kestrava_test twice on the virtual display, beside the window of
+# another application (KESTRAVA_TEST_WINDOW): NAME_1 as an isolated session without the cases matching `pattern`,
+# NAME_0 outside one with only those.
 # kestrava_sanitized_test(NAME [WEB]): on a sanitizing build, the options that keep third-party findings out of
 # test NAME's report: leaks the toolkit's libraries keep until exit and, for tests that start the web engine (WEB),
 # the engine's own sized-delete mismatch. Project code is checked in full either way.
@@ -50,4 +53,21 @@ function(kestrava_test name)
   else()
     kestrava_sanitized_test(${name})
   endif()
+endfunction()
+
+function(kestrava_session_tests name)
+  cmake_parse_arguments(ARG "" "OUTSIDE" "ENVIRONMENT" ${ARGN})
+  foreach(isolated IN ITEMS 1 0)
+    if(isolated)
+      set(filter "-${ARG_OUTSIDE}")
+    else()
+      set(filter "${ARG_OUTSIDE}")
+    endif()
+    set(environment "KESTRAVA_TEST_WINDOW=$<TARGET_FILE:kestrava_test_window>" "KESTRAVA_ISOLATED=${isolated}"
+      "GTEST_FILTER=${filter}" ${ARG_ENVIRONMENT})
+    kestrava_test(${name}_${isolated} ${ARG_UNPARSED_ARGUMENTS}
+      RUN_WITH "${CMAKE_SOURCE_DIR}/tests/support/with-xvfb.sh"
+      ENVIRONMENT ${environment})
+    add_dependencies(${name}_${isolated} kestrava_test_window)
+  endforeach()
 endfunction()

@@ -18,6 +18,20 @@
 
 namespace kestrava::test {
 
+// Moves a take's time forward in steps of 4 ms, each also waited in real time so that real work (the engine,
+// encoders, captures) goes on, until `done` holds or `seconds` have passed.
+inline bool advanceUntil(VirtualClock& wall, const std::function<bool()>& done, double seconds = 20)
+{
+    const auto steps = std::lround(seconds / 0.004);
+    for (long i = 0; i < steps && !done(); ++i) {
+        wall.advance(0.004);
+        QEventLoop loop;
+        QTimer::singleShot(4, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
 // A walkthrough session on virtual time that records the phases it shows and what it hands over.
 class SessionHarness : public ::testing::Test {
 protected:
@@ -44,18 +58,9 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Moves the take's time forward in steps of 4 ms, each also waited in real time so that real work (the
-    // engine, encoders, captures) goes on, until `done` holds or `seconds` have passed.
     bool advanceUntil(const std::function<bool()>& done, double seconds = 20)
     {
-        const auto steps = std::lround(seconds / 0.004);
-        for (long i = 0; i < steps && !done(); ++i) {
-            wall.advance(0.004);
-            QEventLoop loop;
-            QTimer::singleShot(4, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return done();
+        return test::advanceUntil(wall, done, seconds);
     }
     void advance(double seconds)
     {

@@ -2,6 +2,7 @@
 
 #include "LoopbackFakes.h"
 #include "fakes/AudioFixtures.h"
+#include "support/Speech.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,12 +95,8 @@ void CaseRun::run(const LoopbackFakes& fakes)
     }
     for (const QJsonValue& value : probes.value(QStringLiteral("speech")).toArray()) {
         const QJsonObject speech = value.toObject();
-        QProcess espeak;
-        espeak.start(QStringLiteral("espeak-ng"),
-            {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("120"),
-                QStringLiteral("-w"), root.filePath(speech.value(QStringLiteral("file")).toString()),
-                speech.value(QStringLiteral("text")).toString()});
-        if (!espeak.waitForFinished(60000) || espeak.exitStatus() != QProcess::NormalExit || espeak.exitCode() != 0)
+        if (!test::speak(speech.value(QStringLiteral("text")).toString(),
+                root.filePath(speech.value(QStringLiteral("file")).toString()), 60000))
             throw std::runtime_error(
                 "espeak-ng cannot speak " + speech.value(QStringLiteral("file")).toString().toStdString());
     }

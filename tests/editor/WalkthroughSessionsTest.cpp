@@ -5,12 +5,11 @@
 #include "platform/web/WebWindow.h"
 #include "support/Eventually.h"
 #include "support/ModelSeam.h"
+#include "support/Speech.h"
 #include "support/TempDir.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -151,15 +150,11 @@ TEST_F(WalkthroughSessions, ATakeFinishedWhileMusicHoldsTheGateIsInstalledAfterw
 // The microphone of the take is a sentence spoken by espeak-ng; the session asked for on-device transcription.
 TEST_F(WalkthroughSessions, TheMicrophoneIsTranscribedOnThisComputerRightAfterTheTake)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
+    if (!test::canSpeak())
         GTEST_SKIP() << "espeak-ng is not installed";
     const TempDir dir;
     const QString speech = dir.file(QStringLiteral("speech.wav"));
-    QProcess espeak;
-    espeak.start(QStringLiteral("espeak-ng"),
-        {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("120"),
-            QStringLiteral("-w"), speech, QStringLiteral("hello world this is a test")});
-    ASSERT_TRUE(espeak.waitForFinished(30000));
+    ASSERT_TRUE(test::speak(QStringLiteral("hello world this is a test"), speech));
 
     openSession();
     session->micEnabled = true;

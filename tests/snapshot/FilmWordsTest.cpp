@@ -1,5 +1,4 @@
 #include "Running.h"
-#include "editor/ModelFixture.h"
 #include "model/SampleProject.h"
 #include "panels/film/FilmBrowser.h"
 #include "panels/film/FilmChoiceButton.h"
@@ -11,14 +10,11 @@
 #include <gtest/gtest.h>
 
 using namespace kestrava;
-using test::LineRunner;
 
 namespace {
 
 // The sample script with no camera template yet.
-struct Sample : test::ModelFixture {
-    LineRunner lines{*model, clock};
-
+struct Sample : test::WordsFixture {
     Sample() { seam(*model).setScript(SampleProject::script()); }
 
     std::vector<QString> run(const char* line) { return lines.run(QString::fromUtf8(line)); }

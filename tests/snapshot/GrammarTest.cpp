@@ -78,9 +78,9 @@ TEST(Grammar, NumbersTheSceneOnlyWithAWholeNumberInRange)
         std::optional<std::size_t> position;
     };
     const Case cases[] = {{"+2", 2}, {"5 rest", 5}, {"1", 1}, {"0", std::nullopt}, {"-1", std::nullopt},
-        {"1.5", std::nullopt}, {"abc", std::nullopt}, {"99", std::nullopt}, {"0x2", std::nullopt},
-        {"", std::nullopt}, {"2abc", std::nullopt}, {"99999999999999999999", std::nullopt},
-        {"-9223372036854775808", std::nullopt}, {"\xd9\xa2", std::nullopt}};
+        {"1.5", std::nullopt}, {"abc", std::nullopt}, {"99", std::nullopt}, {"0x2", std::nullopt}, {"", std::nullopt},
+        {"2abc", std::nullopt}, {"99999999999999999999", std::nullopt}, {"-9223372036854775808", std::nullopt},
+        {"\xd9\xa2", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         EXPECT_EQ(CommandText::parse(q("edit ") + q(c.argument)).position(5), c.position);
@@ -128,8 +128,8 @@ TEST(Grammar, PrintsNumbersInTheirShortestFormWithAFractionOrAnExponent)
         double value;
         const char* text;
     };
-    const Case cases[] = {{1, "1.0"}, {0.25, "0.25"}, {100000, "100000.0"}, {0, "0.0"}, {-0.0, "-0.0"},
-        {-2.5, "-2.5"}, {0.1 + 0.2, "0.30000000000000004"}, {1e-4, "0.0001"}, {9.5e-5, "9.5e-05"}, {1e16, "1e+16"},
+    const Case cases[] = {{1, "1.0"}, {0.25, "0.25"}, {100000, "100000.0"}, {0, "0.0"}, {-0.0, "-0.0"}, {-2.5, "-2.5"},
+        {0.1 + 0.2, "0.30000000000000004"}, {1e-4, "0.0001"}, {9.5e-5, "9.5e-05"}, {1e16, "1e+16"},
         {9999999999999998, "9999999999999998.0"}, {123456.789, "123456.789"}, {inf, "inf"}, {-inf, "-inf"},
         {std::nan(""), "nan"}};
     for (const Case& c : cases) {

@@ -1,27 +1,15 @@
 #include "Running.h"
-#include "editor/ModelFixture.h"
 #include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrava;
-using test::LineRunner;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
+using test::Lines;
 
 namespace {
 
-using Lines = std::vector<QString>;
-
 // The sample scenes over a recording, so that a template plans a film.
-struct Recorded : test::ModelFixture {
-    LineRunner lines{*model, clock};
-
+struct Recorded : test::WordsFixture {
     Recorded()
     {
         Recording recording;

@@ -1,5 +1,4 @@
 #include "Running.h"
-#include "editor/ModelFixture.h"
 #include "fakes/AudioFixtures.h"
 #include "support/ModelSeam.h"
 #include "support/TempDir.h"
@@ -7,36 +6,18 @@
 #include <gtest/gtest.h>
 
 using namespace kestrava;
-using test::LineRunner;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
+using test::Lines;
 
 namespace {
 
-using Lines = std::vector<QString>;
-
 // Two scenes of 2 and 3 seconds, with a 2-second WAV to import beside them.
-struct TwoScenes : test::ModelFixture {
-    LineRunner lines{*model, clock};
+struct TwoScenes : test::WordsFixture {
     test::TempDir folder;
     QString wav;
 
     TwoScenes()
     {
-        DemoScript script;
-        script.url = QUrl(QStringLiteral("https://shop.example/"));
-        for (const double duration : {2.0, 3.0}) {
-            DemoStep step;
-            step.action = StepAction::Wait{duration};
-            step.duration = duration;
-            script.steps.push_back(step);
-        }
-        seam(*model).setScript(script);
+        seam(*model).setScript(test::waitingScenes({2.0, 3.0}));
         seam(*model).setVoice({});
         const std::string bytes = test::wavFile(test::sineTone(2.0, 44100, 2), 44100);
         wav = folder.write(QStringLiteral("bed.wav"), QByteArray::fromStdString(bytes));

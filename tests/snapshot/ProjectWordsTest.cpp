@@ -1,39 +1,21 @@
 #include "Running.h"
-#include "editor/ModelFixture.h"
 #include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrava;
-using test::LineRunner;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
+using test::Lines;
 
 namespace {
 
-using Lines = std::vector<QString>;
-
 // Three scenes of 2, 3 and 4 seconds on a web page.
-struct ThreeScenes : test::ModelFixture {
-    LineRunner lines{*model, clock};
-
+struct ThreeScenes : test::WordsFixture {
     ThreeScenes()
     {
-        DemoScript script;
-        script.url = QUrl(QStringLiteral("https://shop.example/"));
-        for (const double duration : {2.0, 3.0, 4.0}) {
-            DemoStep step;
-            step.action = StepAction::Wait{duration};
-            step.duration = duration;
-            step.caption = QStringLiteral("Scene %1").arg(script.steps.size() + 1);
-            script.steps.push_back(step);
-        }
+        DemoScript script = test::waitingScenes({2.0, 3.0, 4.0});
+        for (std::size_t i = 0; i < script.steps.size(); ++i)
+            script.steps[i].caption = QStringLiteral("Scene %1").arg(i + 1);
         seam(*model).setScript(script);
         seam(*model).setRegions({});
         seam(*model).setVoice({});

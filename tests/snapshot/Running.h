@@ -1,14 +1,26 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "editor/ModelFixture.h"
 #include "snapshot/WindowSnapshot.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <ostream>
 #include <vector>
 
+QT_BEGIN_NAMESPACE
+// Failed expectations show the printed lines as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace kestrava::test {
+
+using Lines = std::vector<QString>;
 
 // Runs snapshot lines against a model, collecting what they print; virtual time moves in small steps while a
 // line waits, so its pauses cost no real time.
@@ -44,8 +56,7 @@ public:
     }
 
 private:
-    static QCoro::Task<void> performed(
-        QString line, VudovaModel* model, const CommandSetting* setting, bool* done)
+    static QCoro::Task<void> performed(QString line, VudovaModel* model, const CommandSetting* setting, bool* done)
     {
         co_await WindowSnapshot::perform(line, *model, *setting);
         *done = true;
@@ -56,5 +67,24 @@ private:
     CommandSetting setting_;
     std::vector<QString> printed_;
 };
+
+// A model on virtual time with a runner of snapshot lines on it.
+struct WordsFixture : ModelFixture {
+    LineRunner lines{*model, clock};
+};
+
+// Scenes on a web page that wait `durations` seconds each.
+inline DemoScript waitingScenes(std::initializer_list<double> durations)
+{
+    DemoScript script;
+    script.url = QUrl(QStringLiteral("https://shop.example/"));
+    for (const double duration : durations) {
+        DemoStep step;
+        step.action = StepAction::Wait{duration};
+        step.duration = duration;
+        script.steps.push_back(step);
+    }
+    return script;
+}
 
 } // namespace kestrava::test

@@ -1,6 +1,5 @@
 #include "Running.h"
 #include "ai/AITesting.h"
-#include "editor/ModelFixture.h"
 #include "fakes/HostedServiceFake.h"
 #include "support/ModelSeam.h"
 #include "support/TempDir.h"
@@ -10,37 +9,19 @@
 #include <gtest/gtest.h>
 
 using namespace kestrava;
-using test::LineRunner;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
+using test::Lines;
 
 namespace {
 
-using Lines = std::vector<QString>;
-
 // Two scenes on a web page, the second without a caption, signed in to the hosted fake.
-struct TwoScenes : test::ModelFixture {
+struct TwoScenes : test::WordsFixture {
     const test::ClosesConnections closes;
     test::HostedServiceFake hosted;
-    LineRunner lines{*model, clock};
 
     TwoScenes()
     {
-        DemoScript script;
-        script.url = QUrl(QStringLiteral("https://shop.example/"));
-        for (const char* caption : {"Open the shop", ""}) {
-            DemoStep step;
-            step.action = StepAction::Wait{2.0};
-            step.duration = 2.0;
-            if (*caption)
-                step.caption = QString::fromUtf8(caption);
-            script.steps.push_back(step);
-        }
+        DemoScript script = test::waitingScenes({2.0, 2.0});
+        script.steps[0].caption = QStringLiteral("Open the shop");
         seam(*model).setScript(script);
         seam(*model).setVoice({});
         model->setPrompt(QStringLiteral("A tour of the shop"));

@@ -1,7 +1,6 @@
 #include "Running.h"
 #include "base/AppInfo.h"
 #include "capture/WalkthroughReview.h"
-#include "editor/ModelFixture.h"
 #include "editor/WalkthroughTakes.h"
 #include "model/SourceCapture.h"
 #include "support/Eventually.h"
@@ -12,25 +11,15 @@
 #include <gtest/gtest.h>
 
 using namespace kestrava;
-using test::LineRunner;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
+using test::Lines;
 
 namespace {
-
-using Lines = std::vector<QString>;
 
 const QSizeF viewport(480, 300);
 
 // A walkthrough take of three scenes installed with its review; `words` give it a transcribed microphone.
-struct Reviewed : test::ModelFixture {
+struct Reviewed : test::WordsFixture {
     test::TempDir folder;
-    LineRunner lines{*model, clock};
 
     void install(const QUrl& page, std::optional<std::vector<VoiceWord>> words)
     {
@@ -147,5 +136,12 @@ TEST(WalkthroughWords, SourceExportsOnlyTheSamplePagesTake)
             f->regions().begin(), f->regions().end(), [&id](const ZoomRegion& zoom) { return zoom.stepID == id; });
         EXPECT_EQ(capture.focus[i], region == f->regions().end() ? std::nullopt : std::optional(region->focus));
     }
-    EXPECT_EQ(f.lines.run(QStringLiteral("source ") + out), Lines{}) << "a movie already there is left alone";
+
+    // A movie already there is left alone.
+    movie.close();
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly | QIODevice::Truncate) && movie.write("kept") == 4);
+    movie.close();
+    EXPECT_EQ(f.lines.run(QStringLiteral("source ") + out), Lines{});
+    ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
+    EXPECT_EQ(movie.readAll(), QByteArray("kept"));
 }

@@ -1,5 +1,4 @@
 #include "Running.h"
-#include "editor/ModelFixture.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -13,17 +12,9 @@
 
 using namespace kestrava;
 using test::LineRunner;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
+using test::Lines;
 
 namespace {
-
-using Lines = std::vector<QString>;
 
 // Counts the pointer's arrivals and records where its moves and its release landed.
 class Pad : public QWidget {
@@ -35,7 +26,7 @@ public:
 
 protected:
     void enterEvent(QEnterEvent*) override { ++entered; }
-    void mousePressEvent(QMouseEvent*) override {}
+    void mousePressEvent(QMouseEvent*) override { }
     void mouseMoveEvent(QMouseEvent* event) override { moves.push_back(event->position()); }
     void mouseReleaseEvent(QMouseEvent* event) override { releases.push_back(event->position()); }
 };
@@ -110,8 +101,9 @@ TEST(PointerWords, ClickAndDragGoThroughTheWindowSystem)
     ASSERT_FALSE(dragged.empty());
     EXPECT_EQ(dragged.front(), QStringLiteral("drag: playhead 0.00"));
     const auto& steps = f->script().steps;
-    EXPECT_EQ(dragged.size(), 1 + std::count_if(steps.begin(), steps.end(), [](const DemoStep& s) { return s.narration; }))
-        << "the voice listing follows, a line per narrated scene";
+    EXPECT_EQ(dragged.size(), 1 + std::count_if(steps.begin(), steps.end(), [](const DemoStep& s) {
+        return s.narration;
+    })) << "the voice listing follows, a line per narrated scene";
     ASSERT_EQ(f.pad->moves.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i)
         EXPECT_EQ(f.pad->moves[i], QPointF(110 + 10.0 * double(i), 100)) << i;
@@ -162,14 +154,15 @@ TEST(WindowPicture, ShotsWriteTheWindowAndItsPopoverBesideTheOutput)
     const auto popover = f.openPopover(&pressed);
     f.lines.run(QStringLiteral("shot"));
     EXPECT_TRUE(QFile::exists(f.folder.file(QStringLiteral("demo-.png"))));
-    EXPECT_EQ(QImage(f.folder.file(QStringLiteral("demo--popover.png"))).size(), QSize(200, 120) * f.main.devicePixelRatio());
+    EXPECT_EQ(
+        QImage(f.folder.file(QStringLiteral("demo--popover.png"))).size(), QSize(200, 120) * f.main.devicePixelRatio());
 
     const QString stale = f.folder.write(QStringLiteral("gone.png"), "old");
     f.main.hide();
     popover->hide();
     bool written = true;
     [](QUrl file, bool* result) -> QCoro::Task<void> { *result = co_await WindowSnapshot::write(file); }(
-        QUrl::fromLocalFile(stale), &written);
+                                    QUrl::fromLocalFile(stale), &written);
     EXPECT_FALSE(written);
     EXPECT_TRUE(QFile::exists(stale)) << "without a main window the old file stays";
 }

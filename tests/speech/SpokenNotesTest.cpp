@@ -1,15 +1,14 @@
 #include "speech/SpokenNotes.h"
 
-#include "support/AwaitResult.h"
 #include "base/Cancelled.h"
 #include "fakes/AudioFixtures.h"
 #include "fakes/ElevenLabsFake.h"
 #include "model/Scratch.h"
+#include "support/AwaitResult.h"
+#include "support/Speech.h"
 #include "support/TempDir.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -194,14 +193,10 @@ TEST(SpokenNotes, OnDeviceRecognitionOfSpokenAudio)
     EXPECT_EQ(issueOf(silentTake, TranscriptionChoice{TranscriptionChoice::Device{QStringLiteral("en_US")}}),
         Issue::Case::silent);
 
-    if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
+    if (!test::canSpeak())
         GTEST_SKIP() << "espeak-ng is not installed";
     const QString wav = dir.file(QStringLiteral("spoken.wav"));
-    QProcess espeak;
-    espeak.start(QStringLiteral("espeak-ng"),
-        {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("120"),
-            QStringLiteral("-w"), wav, QStringLiteral("hello world this is a test")});
-    ASSERT_TRUE(espeak.waitForFinished(30000));
+    ASSERT_TRUE(test::speak(QStringLiteral("hello world this is a test"), wav));
     const auto words
         = transcribe(takeOf(wav, 4), TranscriptionChoice{TranscriptionChoice::Device{QStringLiteral("en-US")}});
     ASSERT_GE(words.size(), 2u);

@@ -15,6 +15,7 @@
 #include "support/ModelSeam.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
+#include "support/WidgetQueries.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,33 +32,10 @@ using namespace kestrava::test;
 
 namespace {
 
-template <class T> T* named(QWidget& root, const QString& name)
-{
-    for (T* child : root.findChildren<T*>())
-        if (child->accessibleName() == name)
-            return child;
-    return nullptr;
-}
-
 bool shown(QWidget& root, const QString& name)
 {
     QWidget* found = named<QWidget>(root, name);
     return found && found->isVisibleTo(&root);
-}
-
-QStringList lines(QWidget& root)
-{
-    QStringList texts;
-    for (QLabel* label : root.findChildren<QLabel*>())
-        if (label->isVisibleTo(&root) && !label->text().isEmpty())
-            texts << label->text();
-    return texts;
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
 }
 
 QAction* item(QMenu& menu, const QString& text)
@@ -118,8 +96,9 @@ TEST_F(Music, ImportGoesThroughTheFileChooserAndShowsTheMix)
     settle();
     EXPECT_EQ(model.undoName(), "Add Music");
     EXPECT_TRUE(panel.mix().isVisibleTo(&panel));
-    EXPECT_TRUE(lines(panel).contains("tone"));
-    EXPECT_TRUE(lines(panel).contains(QString::fromUtf8("00:04.0 · Loops with a crossfade"))) << "4 s in a 5 s video";
+    EXPECT_TRUE(labelTexts(panel).contains("tone"));
+    EXPECT_TRUE(labelTexts(panel).contains(QString::fromUtf8("00:04.0 · Loops with a crossfade")))
+        << "4 s in a 5 s video";
     EXPECT_TRUE(shown(panel, "Generate replacement"));
     ASSERT_TRUE(eventually([&panel] { return !panel.mix().scrubber().waveform().levels().empty(); }));
     EXPECT_EQ(panel.mix().scrubber().waveform().levels().size(), 512u);
@@ -156,7 +135,8 @@ TEST_F(Music, TheMixControlsAreModelCallsWithTheirUndoNames)
     settle();
     EXPECT_DOUBLE_EQ(model.music()->info.volume, 0.35);
     EXPECT_EQ(model.undoName(), "Music Volume");
-    EXPECT_TRUE(lines(mix).contains(QLocale().language() == QLocale::German ? QString::fromUtf8("35\u00A0%") : "35%"));
+    EXPECT_TRUE(
+        labelTexts(mix).contains(QLocale().language() == QLocale::German ? QString::fromUtf8("35\u00A0%") : "35%"));
 
     // A click on the waveform pauses and seeks; one past the right edge stops at the end.
     QTest::mouseClick(named<KitButton>(mix, "Play mix"), Qt::LeftButton);
@@ -199,13 +179,13 @@ TEST_F(Music, TheComposerFollowsTheStyleTheKeyAndTheRunningWork)
     panel.show();
     settle();
     EXPECT_TRUE(shown(panel, "Generate music"));
-    EXPECT_TRUE(lines(panel).contains("About 5 seconds of instrumental music. Uses your ElevenLabs credits."));
+    EXPECT_TRUE(labelTexts(panel).contains("About 5 seconds of instrumental music. Uses your ElevenLabs credits."));
     EXPECT_FALSE(panel.description().isVisibleTo(&panel));
 
     // A new style clears the error; "Custom" puts the focus into the description at once.
     seam(model).setMusicIssue(QStringLiteral("Describe the sound you want or choose a style."));
     settle();
-    EXPECT_TRUE(lines(panel).contains("Describe the sound you want or choose a style."));
+    EXPECT_TRUE(labelTexts(panel).contains("Describe the sound you want or choose a style."));
     KitButton* style = named<KitButton>(panel, "Music style");
     ASSERT_TRUE(style && style->menu());
     EXPECT_EQ(style->accessibleDescription(), "Soft pulse");
@@ -233,7 +213,7 @@ TEST_F(Music, TheComposerFollowsTheStyleTheKeyAndTheRunningWork)
         throw Cancelled();
     });
     settle();
-    EXPECT_TRUE(lines(panel).contains(QString::fromUtf8("Composing music…")));
+    EXPECT_TRUE(labelTexts(panel).contains(QString::fromUtf8("Composing music…")));
     EXPECT_FALSE(style->isEnabled());
     EXPECT_FALSE(panel.description().isEnabled());
     EXPECT_FALSE(shown(panel, "Generate music"));
@@ -248,13 +228,13 @@ TEST_F(Music, TheComposerFollowsTheStyleTheKeyAndTheRunningWork)
     model.setHasVoiceKey(false);
     settle();
     EXPECT_TRUE(
-        lines(panel).contains("Use your own key to generate an instrumental, or import a local track for free."));
+        labelTexts(panel).contains("Use your own key to generate an instrumental, or import a local track for free."));
     QTest::mouseClick(named<KitButton>(panel, "Connect ElevenLabs"), Qt::LeftButton);
     ASSERT_TRUE(panel.keyPrompt());
     auto* prompt = panel.keyPrompt()->findChild<ConnectMusic*>();
     ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt->geometry().width(), ConnectMusic::width);
-    EXPECT_TRUE(lines(*prompt).contains(
+    EXPECT_TRUE(labelTexts(*prompt).contains(
         QString::fromUtf8("Use a key with Music access. Voice and music share this key in this computer’s keyring.")));
     QTest::mouseClick(named<KitButton>(*prompt, "Get an ElevenLabs API key"), Qt::LeftButton);
     ASSERT_EQ(desktop.opened.size(), 1u);
@@ -278,7 +258,7 @@ TEST_F(Music, TheChoiceWritesOnlyItsCallersBrief)
     // Without a key: "Off" and the key prompt, whatever the brief holds.
     EXPECT_TRUE(choice.connectButton().isVisibleTo(&choice));
     EXPECT_FALSE(choice.menuButton().isVisibleTo(&choice));
-    EXPECT_TRUE(lines(choice).contains("Off"));
+    EXPECT_TRUE(labelTexts(choice).contains("Off"));
     // "Off" is part of the button: a press on it opens the key prompt.
     QLabel* off = nullptr;
     for (QLabel* label : choice.connectButton().findChildren<QLabel*>())

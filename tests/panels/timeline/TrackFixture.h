@@ -39,8 +39,9 @@ protected:
     double scale() { return canvas().geometry().scale; }
     // A point of `widget` in the window's coordinates, for events sent through the window system.
     QPoint inWindow(const QWidget& widget, QPoint at) { return widget.mapTo(&window, at); }
-    // A press at `from` of `widget`, moves in steps of 2 points by `by`, and the release, through the window system.
-    void drag(const QWidget& widget, QPoint from, QPoint by)
+    // A press at `from` of `widget` and moves in steps of 2 points by `by`, through the window system; the point
+    // of the window where the pointer stays pressed.
+    QPoint hold(const QWidget& widget, QPoint from, QPoint by)
     {
         QWindow* handle = window.windowHandle();
         const QPoint start = inWindow(widget, from);
@@ -50,9 +51,16 @@ protected:
         for (int i = 1; i <= steps; ++i)
             QTest::mouseMove(handle, start + by * i / steps);
         QTest::mouseMove(handle, start + by);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, start + by);
+        settle();
+        return start + by;
+    }
+    void release(QPoint at)
+    {
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
         settle();
     }
+    // `hold` and the release.
+    void drag(const QWidget& widget, QPoint from, QPoint by) { release(hold(widget, from, by)); }
 
     RecordedProject project;
     RefreshHub hub;

@@ -88,8 +88,9 @@ TEST(MicrophoneLane, BarsFollowTheKeptAudioAndStayFiniteForEmptyTakesAndPortions
     box.portions = {first, second};
 
     const QPainterPath bars = MicrophoneLane::bars(box, peaks, 10, {26, 20});
-    // 26 points at a pitch of 2.6 make 10 bars; every one of them plays a loud bin.
-    EXPECT_EQ(bars.elementCount() > 0, true);
+    // 26 points at a pitch of 2.6 make 10 bars; every one of them plays a loud bin, so reaches the top.
+    for (int bar = 0; bar < 10; ++bar)
+        EXPECT_TRUE(bars.contains(QPointF(2.6 * bar + 0.8, 1))) << "bar " << bar;
     const QRectF bounds = bars.boundingRect();
     EXPECT_NEAR(bounds.height(), 20, 1e-9) << "loud bins fill the height";
     EXPECT_LT(bounds.right(), 26);

@@ -78,9 +78,11 @@ TEST_F(TrackViewsTest, ZoomDragsChangeNothingWhileLockedAndTheMenuNudges)
     const ZoomRegion first = project->regions()[0];
     seam(*project).setFileStatus(QStringLiteral("Saving"));
     settle();
-    drag(bar(0), QPoint(bar(0).width() / 2, 14), QPoint(40, 0));
+    const QPoint held = hold(bar(0), QPoint(bar(0).width() / 2, 14), QPoint(40, 0));
     EXPECT_EQ(project->regions()[0], first);
-    EXPECT_FALSE(bar(0).origin().has_value()) << "not even the origin";
+    EXPECT_FALSE(bar(0).origin().has_value()) << "not even the origin while the pointer is down";
+    release(held);
+    EXPECT_EQ(project->regions()[0], first);
     seam(*project).setFileStatus(std::nullopt);
     settle();
 
@@ -227,7 +229,7 @@ TEST_F(TrackViewsTest, AClickOpensTheLineEditorOnTheSpokenLine)
     auto* editor = qobject_cast<VoiceLineEditor*>(first.popover()->content());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->draft(), QStringLiteral("Sign up in one click."));
-    EXPECT_TRUE(editor->text().hasFocus() || !QGuiApplication::focusWindow()) << "the text takes the keys";
+    EXPECT_TRUE(editor->text().hasFocus()) << "the text takes the keys";
     const VoiceLineEditor::State state = VoiceLineEditor::state(*project, project.step(0), editor->draft());
     EXPECT_EQ(state.scene, 1);
     EXPECT_EQ(state.clipDuration, 1.2);
@@ -269,6 +271,7 @@ TEST_F(TrackViewsTest, LongWorkClosesTheLineEditorAndAGeneratingLineSpins)
     EXPECT_FALSE(first.testAttribute(Qt::WA_TransparentForMouseEvents));
 
     // While this scene's voice is made, its waiting line shows a turning spinner before "Generating…".
+    project->setNarration(project.step(1), QStringLiteral("Pick a plan."));
     project->setNarration(project.step(2), QStringLiteral("Revenue grows every week."));
     seam(*project).setVoiceState(VoiceState::generating(project.step(2), 0, 1));
     settle();
@@ -276,7 +279,8 @@ TEST_F(TrackViewsTest, LongWorkClosesTheLineEditorAndAGeneratingLineSpins)
     ASSERT_NE(spinner, nullptr);
     EXPECT_TRUE(spinner->isVisibleTo(&line(2)));
     EXPECT_EQ(spinner->geometry(), QRect(7, 15, 12, 12));
-    EXPECT_FALSE(line(0).pending().findChild<Spinner*>()->isVisibleTo(&line(0))) << "only the scene being spoken";
+    ASSERT_TRUE(line(1).pending().isVisibleTo(&line(1)));
+    EXPECT_FALSE(line(1).pending().findChild<Spinner*>()->isVisibleTo(&line(1))) << "only the scene being spoken";
     seam(*project).setVoiceState(VoiceState::idle());
     settle();
     EXPECT_FALSE(spinner->isVisibleTo(&line(2)));

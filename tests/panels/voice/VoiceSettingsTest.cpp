@@ -12,6 +12,7 @@
 #include "support/ModelSeam.h"
 #include "support/RecordingDesktop.h"
 #include "support/VoiceKeyring.h"
+#include "support/WidgetQueries.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,30 +25,6 @@ using namespace kestrava;
 using namespace kestrava::test;
 
 namespace {
-
-template <class T> T* named(QWidget& root, const QString& name)
-{
-    for (T* child : root.findChildren<T*>())
-        if (child->accessibleName() == name)
-            return child;
-    return nullptr;
-}
-
-// The visible labels' texts.
-QStringList lines(QWidget& root)
-{
-    QStringList texts;
-    for (QLabel* label : root.findChildren<QLabel*>())
-        if (label->isVisibleTo(&root) && !label->text().isEmpty())
-            texts << label->text();
-    return texts;
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 // The real key field on the Secret Service of a private keyring; nothing of the test run is isolated.
 struct KeyField : ::testing::Test {
@@ -69,23 +46,23 @@ TEST_F(KeyField, ShowsTheStoredKeyMaskedAndSavesOnReturnOrSave)
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), "sk_stored");
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(lines(view), QStringList{"ElevenLabs API key"}) << "no result line yet";
+    EXPECT_EQ(labelTexts(view), QStringList{"ElevenLabs API key"}) << "no result line yet";
 
     // Blanks and Return: the key is deleted and the line says so.
     field->selectAll();
     QTest::keyClicks(field, "   ");
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(storedVoiceKey().status, SecretLookup::Status::absent);
-    EXPECT_TRUE(lines(view).contains("Key removed."));
+    EXPECT_TRUE(labelTexts(view).contains("Key removed."));
     // One more character takes the line away.
     QTest::keyClicks(field, "x");
-    EXPECT_FALSE(lines(view).contains("Key removed."));
+    EXPECT_FALSE(labelTexts(view).contains("Key removed."));
 
     // A new key through the button, stored trimmed.
     field->setText(QStringLiteral(" ") + ElevenLabsFake::key + QStringLiteral(" "));
     QTest::mouseClick(named<KitButton>(view, "Save"), Qt::LeftButton);
     EXPECT_EQ(storedVoiceKey().text, QString::fromLatin1(ElevenLabsFake::key));
-    EXPECT_TRUE(lines(view).contains("Saved to your keyring."));
+    EXPECT_TRUE(labelTexts(view).contains("Saved to your keyring."));
     EXPECT_TRUE(model->hasVoiceKey());
 
     // Leaving the field saves nothing.
@@ -105,7 +82,8 @@ TEST_F(KeyField, AKeyFromTheEnvironmentLeavesTheKeyringAlone)
         settle();
         EXPECT_TRUE(view.keyFromEnvironment());
         EXPECT_FALSE(view.findChild<QLineEdit*>());
-        EXPECT_EQ(lines(view), (QStringList{"ElevenLabs API key", "Using ELEVENLABS_API_KEY from the environment."}));
+        EXPECT_EQ(
+            labelTexts(view), (QStringList{"ElevenLabs API key", "Using ELEVENLABS_API_KEY from the environment."}));
     }
     const ScopedEnvironment empty("ELEVENLABS_API_KEY", std::string());
     ElevenLabsKeyField view(*model);
@@ -154,7 +132,7 @@ TEST_F(Panel, OpensOnAnUnloadedListWithALoadAndChoosesAVoiceByItsRow)
     auto* search = named<QLineEdit>(panel, "Search voices");
     ASSERT_TRUE(search);
     EXPECT_EQ(search->placeholderText(), "Search 2 voices");
-    EXPECT_TRUE(lines(panel).contains("Generate narration") || named<KitButton>(panel, "Generate narration"));
+    EXPECT_TRUE(labelTexts(panel).contains("Generate narration") || named<KitButton>(panel, "Generate narration"));
 
     // A failed voice state is cleared by choosing a voice.
     model->setVoiceState(VoiceState::failed(QStringLiteral("Quota exceeded")));
@@ -170,7 +148,7 @@ TEST_F(Panel, OpensOnAnUnloadedListWithALoadAndChoosesAVoiceByItsRow)
     EXPECT_EQ(model->voiceID(), "mine");
     EXPECT_EQ(model->voiceState(), VoiceState::idle());
     settle();
-    EXPECT_TRUE(lines(panel).contains(QString::fromUtf8("Selected · Mine")));
+    EXPECT_TRUE(labelTexts(panel).contains(QString::fromUtf8("Selected · Mine")));
 
     // A second showing of a loaded list asks for nothing.
     panel.hide();
@@ -250,5 +228,5 @@ TEST_F(Panel, TheSettingsButtonOpensThePopoverThatFollowsTheFlag)
     EXPECT_FALSE(settings->isEnabled());
     auto* stop = named<KitButton>(window, "Stop");
     ASSERT_TRUE(stop && stop->isVisible());
-    EXPECT_TRUE(lines(window).contains("Part 1 of 3"));
+    EXPECT_TRUE(labelTexts(window).contains("Part 1 of 3"));
 }

@@ -18,6 +18,7 @@
 #include "shell/kit/Popover.h"
 #include "support/Eventually.h"
 #include "support/ModelSeam.h"
+#include "support/Speech.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -25,8 +26,6 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -186,7 +185,7 @@ TEST_F(WalkthroughSidebarTest, ATranscriptIsEditedSceneByScene)
     EXPECT_FALSE(sidebar->contextBox().isVisible());
     CueRow& first = *sidebar->rows().front();
     ASSERT_NE(first.spoken(), nullptr);
-    EXPECT_EQ(first.spoken()->toPlainText(), review().cues().front().spoken);
+    EXPECT_EQ(first.spoken()->toPlainText(), QStringLiteral("Hello")) << "the words spoken in the first scene";
     EXPECT_EQ(first.spoken()->accessibleName(), QStringLiteral("Your explanation for scene 1"));
 
     // "Add context" reveals the context field and then leaves the menu.
@@ -366,14 +365,10 @@ TEST_F(WalkthroughSidebarWithKey, ScribeHearsTheMicrophoneOnlyAfterTheAlertIsAcc
 
 TEST_F(WalkthroughSidebarTest, OnDeviceTranscriptionTurnsSpokenWordsIntoSceneNotes)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
+    if (!test::canSpeak())
         GTEST_SKIP() << "espeak-ng is not installed";
     const QString wav = dir.file(QStringLiteral("spoken.wav"));
-    QProcess espeak;
-    espeak.start(QStringLiteral("espeak-ng"),
-        {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("120"),
-            QStringLiteral("-w"), wav, QStringLiteral("hello world")});
-    ASSERT_TRUE(espeak.waitForFinished(30000));
+    ASSERT_TRUE(test::speak(QStringLiteral("hello world"), wav));
     install({}, true, wav);
     ReviewFooter& footer = sidebar->footer();
     QMenu& menu = *footer.transcribe().menu();

@@ -42,14 +42,7 @@ protected:
 
     bool advanceUntil(const std::function<bool()>& done, double seconds = 20)
     {
-        const auto steps = std::lround(seconds / 0.004);
-        for (long i = 0; i < steps && !done(); ++i) {
-            wall.advance(0.004);
-            QEventLoop loop;
-            QTimer::singleShot(4, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return done();
+        return test::advanceUntil(wall, done, seconds);
     }
 
     double pageWidth()

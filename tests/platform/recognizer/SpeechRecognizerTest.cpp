@@ -2,11 +2,10 @@
 
 #include "base/Cancelled.h"
 #include "platform/media/AudioReader.h"
+#include "support/Speech.h"
 #include "support/TempDir.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +17,7 @@ namespace {
 std::vector<float> spoken(const test::TempDir& dir, const QString& sentence)
 {
     const QString wav = dir.file(QStringLiteral("spoken.wav"));
-    QProcess espeak;
-    espeak.start(QStringLiteral("espeak-ng"),
-        {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("120"),
-            QStringLiteral("-w"), wav, sentence});
-    if (!espeak.waitForFinished(30000) || espeak.exitCode() != 0)
+    if (!test::speak(sentence, wav))
         return {};
     return decodeAudio(wav, AudioFormat{SpeechRecognizer::sampleRate, 1}).samples;
 }
@@ -37,7 +32,7 @@ public:
 
 TEST(SpeechRecognizer, WordsOfASpokenSentenceComeBackInOrder)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
+    if (!test::canSpeak())
         GTEST_SKIP() << "espeak-ng is not installed";
     ASSERT_FALSE(SpeechRecognizer::installedLocales().empty());
     test::TempDir dir;
