@@ -1,6 +1,7 @@
 #include "app/EditorViews.h"
 
 #include "panels/film/FilmChoiceButton.h"
+#include "panels/film/FilmMonitor.h"
 #include "panels/film/MotionPanel.h"
 #include "panels/music/MusicChoice.h"
 #include "panels/music/MusicPanel.h"
@@ -60,6 +61,7 @@ void placeEditorViews(VudovaView& editor)
 {
     auto* stage = new StageView(editor.model(), editor.hub());
     stage->canvas().setEditing(new CanvasEditing(editor.model(), editor.hub()));
+    stage->canvas().setFilm(new FilmMonitor(editor.model(), editor.hub(), StageCanvas::cornerRadius));
     editor.setStage(stage);
     editor.setSidePanel(
         WorkRow::Panel::style, new InspectorCard(editor.model(), editor.hub(), UserDefaults::standard()));

@@ -114,21 +114,34 @@ QImage shadowPicture(const QPainterPath& path, const QBrush& brush, const QTrans
     return tinted;
 }
 
+// The device's area in the painter's coordinates. The painter's combined transform ends in the device's pixels;
+// a widget gives its size in points, other devices in pixels. The device transform adds what lies below, such as
+// the offset of a widget within the picture it is drawn into.
+QRectF paintArea(QPainter& painter)
+{
+    QRectF area;
+    if (QPaintDevice* device = painter.device()) {
+        const double ratio = device->devType() == QInternal::Widget ? device->devicePixelRatioF() : 1;
+        area = painter.combinedTransform().inverted().mapRect(
+            QRectF(0, 0, device->width() * ratio, device->height() * ratio));
+    }
+    if (painter.hasClipping())
+        area = area.intersected(painter.clipBoundingRect());
+    return area;
+}
+
 // Shadows of solid shapes that stay put are blurred once and then reused from the shared cache.
 void castShadow(QPainter& painter, const QPainterPath& path, const QBrush& brush, const Shadow& shadow)
 {
-    QPaintDevice* device = painter.device();
-    if (!device)
-        return;
     const QTransform toDevice = painter.deviceTransform();
     const double sigma = std::max(shadow.blur, 0.0) / 2;
     const int margin = int(std::ceil(3 * sigma)) + 2;
     const QRectF shape = toDevice.map(path).boundingRect();
-    const QRect canvas(0, 0, device->width(), device->height());
-    const QRect cast = shape.translated(shadow.dx, shadow.dy).toAlignedRect().adjusted(-margin, -margin, margin, margin);
-    QRect visible = cast.intersected(canvas);
-    if (painter.hasClipping())
-        visible = visible.intersected(toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect());
+    // The device's pixels the painter may reach, its clip applied.
+    const QRect canvas = toDevice.mapRect(paintArea(painter)).toAlignedRect();
+    const QRect cast
+        = shape.translated(shadow.dx, shadow.dy).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    const QRect visible = cast.intersected(canvas);
     if (visible.isEmpty())
         return;
     // The part of the shape whose blurred shadow can reach the visible area.
@@ -154,7 +167,8 @@ void castShadow(QPainter& painter, const QPainterPath& path, const QBrush& brush
             ShadowCache::shared().keep(*key, *tinted);
     }
     painter.save();
-    painter.resetTransform();
+    // Device pixels from here on, whatever offset and pixel ratio lie below the painter's transform.
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(origin.x() + shadow.dx, origin.y() + shadow.dy, size.width() * double(scale),
                           size.height() * double(scale)),
@@ -192,16 +206,6 @@ void fill(QPainter& painter, const QPainterPath& path, const QBrush& brush, cons
 }
 
 namespace {
-
-QRectF paintArea(QPainter& painter)
-{
-    QRectF area;
-    if (QPaintDevice* device = painter.device())
-        area = painter.deviceTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
-    if (painter.hasClipping())
-        area = area.intersected(painter.clipBoundingRect());
-    return area;
-}
 
 void setStops(QGradient& gradient, const Stops& stops)
 {

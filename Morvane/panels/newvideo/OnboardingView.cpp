@@ -186,7 +186,9 @@ QWidget* OnboardingView::libraryPage()
     library->setFixedWidth(400 + 2 * 28);
     fill(*library, Theme::shell);
     auto* column = new QVBoxLayout(library);
-    column->setContentsMargins(28, 42, 28, 28);
+    // The content stays at the top; where it is taller than the window allows, the bottom padding gives way
+    // rather than the movie overlapping its controls.
+    column->setContentsMargins(28, 42, 28, 0);
     column->setSpacing(0);
     column->addWidget(heading(QStringLiteral("Record your app")));
     auto* about = new KitLabel(QStringLiteral("Show a feature and talk through it. Kestrava follows your clicks and "

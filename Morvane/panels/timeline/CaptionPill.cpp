@@ -41,7 +41,8 @@ void CaptionPill::place(const DemoStep& step, double start, double scale)
     const TrackBand band = TimelineGeometry::band(TrackRow::captions);
     setGeometry(TimelineGeometry::points(TimelineGeometry::inset + start * scale), int(band.y),
         TimelineGeometry::points(BlockLook::width(scale, step.duration)), int(band.height));
-    setAccessibleName(text());
+    if (const QString name = text(); name != accessibleName())
+        setAccessibleName(name);
     refresh();
 }
 

@@ -90,9 +90,13 @@ void StepBlock::place(const DemoStep& step, double start, double scale)
     setGeometry(TimelineGeometry::points(TimelineGeometry::inset + start * scale),
         int(TimelineGeometry::band(TrackRow::scenes).y),
         TimelineGeometry::points(BlockLook::width(scale, step.duration)), int(BlockLook::height));
-    setAccessibleName(step.title());
+    // Names and tips send events when set, so only changed ones are.
+    if (const QString name = step.title(); name != accessibleName())
+        setAccessibleName(name);
     if (model_)
-        setToolTip(model_->sceneTitle(step) + QStringLiteral(" · Drag to skim · Double-click to edit"));
+        if (const QString tip = model_->sceneTitle(step) + QStringLiteral(" · Drag to skim · Double-click to edit");
+            tip != toolTip())
+            setToolTip(tip);
     handles_->place(step, start, scale);
     if (framesMove || frames_.empty())
         refreshFrames();
@@ -181,13 +185,16 @@ void StepBlock::paintEvent(QPaintEvent*)
     const QRectF box = rect();
     QPainterPath shape;
     shape.addRoundedRect(box, BlockLook::radius, BlockLook::radius);
-    painter.save();
-    painter.setClipPath(shape);
-    if (frames_.empty())
+    if (frames_.empty()) {
+        // The symbol and the title keep clear of the corners: only the pictures need the clip.
+        painter.fillPath(shape, withOpacity(Theme::picture(), selected() ? 0.17 : 0.085));
         paintAction(painter, look);
-    else
+    } else {
+        painter.save();
+        painter.setClipPath(shape);
         paintFrames(painter, look);
-    painter.restore();
+        painter.restore();
+    }
 
     const double t = change_.state() == QAbstractAnimation::Running ? change_.currentValue().toDouble() : 1.0;
     const QColor border = mix(fromBorder_.isValid() ? fromBorder_ : look.border, look.border, t);
@@ -218,8 +225,6 @@ void StepBlock::paintFrames(QPainter& painter, const BlockLook& look)
 
 void StepBlock::paintAction(QPainter& painter, const BlockLook& look)
 {
-    painter.fillRect(rect(), withOpacity(Theme::picture(), selected() ? 0.17 : 0.085));
-    const QFont font = Fonts::text(12, QFont::Medium);
     double x = rowPadding;
     const double right = width() - rowPadding;
     if (look.symbol) {
@@ -229,6 +234,7 @@ void StepBlock::paintAction(QPainter& painter, const BlockLook& look)
         x += side + rowSpacing;
     }
     if (look.title && model_ && right > x) {
+        const QFont font = Fonts::text(12, QFont::Medium);
         painter.setFont(font);
         painter.setPen(Theme::picture());
         const QString title = QFontMetricsF(font).elidedText(model_->sceneTitle(step_), Qt::ElideRight, right - x);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace kestrava {
 
@@ -37,25 +38,34 @@ template <typename View> View* found(const std::map<QUuid, QPointer<View>>& view
 }
 
 // Keeps the views of `wanted` (ids in order), making the missing ones with `make` and removing the others; each
-// kept view is given its item by `place`.
+// kept view is given its item by `place`. Returns whether a view was made or removed.
 template <typename View, typename Item, typename Make, typename Place>
-void reconcile(
+bool reconcile(
     std::map<QUuid, QPointer<View>>& views, const std::vector<std::pair<QUuid, Item>>& wanted, Make make, Place place)
 {
-    std::map<QUuid, QPointer<View>> kept;
+    bool changed = false;
     for (const auto& [id, item] : wanted) {
-        QPointer<View> view = found(views, id);
+        QPointer<View>& view = views[id];
         if (!view) {
             view = make();
             view->show();
+            changed = true;
         }
         place(*view, item);
-        kept[id] = view;
     }
-    for (auto& [id, view] : views)
-        if (view && !kept.count(id))
-            delete view.data();
-    views = std::move(kept);
+    // Every wanted id is in the map now, so a map of the same size holds nothing else.
+    if (views.size() == wanted.size())
+        return changed;
+    std::set<QUuid> kept;
+    for (const auto& [id, item] : wanted)
+        kept.insert(id);
+    std::erase_if(views, [&kept](const auto& entry) {
+        if (kept.count(entry.first))
+            return false;
+        delete entry.second.data();
+        return true;
+    });
+    return true;
 }
 
 } // namespace
@@ -71,9 +81,14 @@ TrackCanvas::TrackCanvas(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     narration_->move(int(TimelineGeometry::inset), int(TimelineGeometry::band(TrackRow::voice).y));
     playhead_ = new Playhead(this);
 
+    // The pane lays the canvas first in the same refresh when the script or the zoom changed: the tracks placed
+    // then are up to date until the model's next notice.
+    connect(&model, &VudovaModel::notified, this, [this] { placed_ = false; });
     using P = EditorProperty;
-    hub.watch(
-        this, {{P::script, P::regions, P::voice, P::settings, P::recording, P::music}}, [this] { placeTracks(); });
+    hub.watch(this, {{P::script, P::regions, P::voice, P::settings, P::recording, P::music}}, [this] {
+        if (!placed_)
+            placeTracks();
+    });
     hub.watch(this, {{P::selectedStepID}}, [this] { restack(); });
 }
 
@@ -146,7 +161,7 @@ void TrackCanvas::placeTracks()
         if (script.steps[i].narration && !microphone)
             narrated.emplace_back(script.steps[i].id, scene);
     }
-    reconcile(
+    bool changed = reconcile(
         blocks_, scenes,
         [&] {
             auto* view = new StepBlock(model, hub_, *this);
@@ -157,10 +172,10 @@ void TrackCanvas::placeTracks()
     std::vector<std::pair<QUuid, ZoomRegion>> regions;
     for (const ZoomRegion& region : model.regions())
         regions.emplace_back(region.id, region);
-    reconcile(
+    changed |= reconcile(
         bars_, regions, [&] { return new ZoomRegionBar(model, hub_, *this); },
         [scale](ZoomRegionBar& view, const ZoomRegion& region) { view.place(region, scale); });
-    reconcile(
+    changed |= reconcile(
         pills_, captioned,
         [&] {
             auto* view = new CaptionPill(model, hub_, *this);
@@ -168,7 +183,7 @@ void TrackCanvas::placeTracks()
             return view;
         },
         [scale](CaptionPill& view, const Scene& scene) { view.place(*scene.first, scene.second, scale); });
-    reconcile(
+    changed |= reconcile(
         lines_, narrated,
         [&] {
             auto* view = new VoiceLine(model, hub_, *this);
@@ -182,6 +197,7 @@ void TrackCanvas::placeTracks()
     if (microphone && !microphone_) {
         microphone_ = new MicrophoneTrack(model, hub_, *this);
         microphone_->show();
+        changed = true;
     } else if (!microphone && microphone_) {
         delete microphone_.data();
     }
@@ -190,12 +206,15 @@ void TrackCanvas::placeTracks()
     if (model.music() && !music_) {
         music_ = new MusicLane(model, *this);
         music_->show();
+        changed = true;
     } else if (!model.music() && music_) {
         delete music_.data();
     }
     if (music_)
         music_->place(scale);
-    restack();
+    placed_ = true;
+    if (changed)
+        restack();
 }
 
 void TrackCanvas::restack()

@@ -91,6 +91,8 @@ private:
     QPointer<MusicLane> music_;
     std::function<void(QMenu&, VudovaModel&, const QUuid&)> sceneMenu_;
     CaptionEditor captionEditor_;
+    // Whether the tracks are placed for the model as it was at its last notice.
+    bool placed_ = false;
     // The seek surface: no threshold, the press itself seeks.
     TrackGesture seek_{0, TrackGesture::Click::together};
 };

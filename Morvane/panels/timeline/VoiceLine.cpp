@@ -308,9 +308,15 @@ void VoiceLine::refresh()
     setGeometry(TimelineGeometry::points(TimelineGeometry::inset + start * scale_),
         int(TimelineGeometry::band(TrackRow::voice).y), TimelineGeometry::points(std::max(12.0, length * scale_ - 3)),
         int(height));
-    setAccessibleName(QStringLiteral("Voiceover line: ") + step_.narration.value_or(QString()));
-    setToolTip(help(clip, conflict_, model.voiceIsStale(step_), start));
-    setCursor(clip ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    // Names, tips and cursors send events when set, so only changed ones are.
+    if (const QString name = QStringLiteral("Voiceover line: ") + step_.narration.value_or(QString());
+        name != accessibleName())
+        setAccessibleName(name);
+    if (const QString tip = help(clip, conflict_, model.voiceIsStale(step_), start); tip != toolTip())
+        setToolTip(tip);
+    if (const Qt::CursorShape shape = clip ? Qt::OpenHandCursor : Qt::ArrowCursor;
+        !testAttribute(Qt::WA_SetCursor) || shape != cursor().shape())
+        setCursor(shape);
     setAttribute(Qt::WA_TransparentForMouseEvents, model.scriptLocked());
 
     const double opacity = model.settings().voiceEnabled ? 1 : disabledOpacity;

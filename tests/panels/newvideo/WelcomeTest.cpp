@@ -4,6 +4,7 @@
 #include "model/SampleProject.h"
 #include "panels/newvideo/OnboardingView.h"
 #include "panels/newvideo/ProjectPreview.h"
+#include "panels/newvideo/SampleMovie.h"
 #include "panels/newvideo/VideoCreator.h"
 #include "panels/stage/StageCanvas.h"
 #include "shell/MorvaneApp.h"
@@ -104,6 +105,10 @@ TEST_F(WelcomeTest, TheFirstRunShowsTheSampleAndAMenuOfTheRecentProjects)
     EXPECT_TRUE(shows(QStringLiteral("Open in editor")));
     EXPECT_TRUE(shows(QStringLiteral("Recent projects")));
     EXPECT_EQ(recentRows(), 0);
+    // The sample's column fits the window: its movie keeps the room its controls need below it.
+    const auto* movie = welcome().findChild<SampleMovie*>();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_GE(movie->height(), movie->minimumSizeHint().height());
 }
 
 TEST_F(WelcomeTest, LaterRunsListTheRecentProjectsAndAMenuOnlyBeyondFive)
