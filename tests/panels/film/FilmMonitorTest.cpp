@@ -83,6 +83,13 @@ TEST_F(Monitor, ThePausedStillIsDrawnAndABurstOfRequestsDrawsAtMostTwice)
     held.release(workers.maxThreadCount());
     ASSERT_TRUE(drain());
     EXPECT_EQ(monitor->renders() - before, 2) << "one frame, then one for everything asked for meanwhile";
+
+    // A canvas wider than 1920 pixels is drawn 1920 across, by a renderer made for the new size; the last frame
+    // stays until then.
+    monitor->resize(2400, 1350);
+    EXPECT_EQ(monitor->picture().size(), QSize(320, 180));
+    ASSERT_TRUE(until([&] { return monitor->picture().size() == QSize(1920, 1080); }));
+    EXPECT_FALSE(monitor->unavailable());
 }
 
 // The recording's movie gone from disk: its stills cannot be read, which the monitor tells without the error's text.
