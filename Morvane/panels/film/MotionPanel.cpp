@@ -1,6 +1,7 @@
 #include "panels/film/MotionPanel.h"
 
 #include "editor/VudovaModel.h"
+#include "panels/film/FilmBrowserState.h"
 #include "panels/film/FilmContactSheet.h"
 #include "panels/film/MotionControls.h"
 #include "panels/film/MotionOption.h"
@@ -151,7 +152,7 @@ void MotionPanel::fillCollections()
     collections_->addSection(QStringLiteral("Template collection"));
     auto* group = new QActionGroup(collections_);
     for (const FilmGoal goal : goals) {
-        QAction* action = collections_->addAction(MotionState::nameOf(goal));
+        QAction* action = collections_->addAction(FilmBrowserState::goalWord(goal));
         action->setCheckable(true);
         action->setData(int(goal));
         group->addAction(action);

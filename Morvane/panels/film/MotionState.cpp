@@ -1,5 +1,6 @@
 #include "panels/film/MotionState.h"
 
+#include "panels/film/FilmBrowserState.h"
 #include "shell/kit/Format.h"
 
 #include <cmath>
@@ -12,14 +13,6 @@ namespace {
 constexpr double compactBelow = 500;
 
 } // namespace
-
-QString MotionState::nameOf(FilmGoal goal)
-{
-    QString name = QString::fromUtf8(jsonName(goal).data(), qsizetype(jsonName(goal).size()));
-    if (!name.isEmpty())
-        name[0] = name[0].toUpper();
-    return name;
-}
 
 QString MotionState::percentOf(double intensity)
 {
@@ -34,7 +27,7 @@ MotionState MotionState::of(const Inputs& in)
     state.goal = in.collection ? *in.collection
         : in.stored            ? templateGoal(in.stored->filmTemplate)
                                : FilmGoal::cinematic;
-    state.goalName = nameOf(state.goal);
+    state.goalName = FilmBrowserState::goalWord(state.goal);
     state.compact = in.height < compactBelow;
     state.columnEnabled = !in.locked || in.directing;
     state.original = !state.active;

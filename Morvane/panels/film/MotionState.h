@@ -57,8 +57,6 @@ struct MotionState {
 
     static MotionState of(const Inputs& in);
 
-    // The goal's raw value with its first letter in capitals.
-    static QString nameOf(FilmGoal goal);
     // The intensity as a whole percentage, halves away from zero.
     static QString percentOf(double intensity);
 };
