@@ -1,6 +1,7 @@
 #include "panels/music/MusicTexts.h"
 
 #include "base/Text.h"
+#include "model/EnumCases.h"
 #include "shell/kit/Format.h"
 
 #include <cmath>
@@ -9,8 +10,7 @@ namespace kestrava {
 
 QString MusicTexts::title(MusicMood mood)
 {
-    const std::string_view name = jsonName(mood);
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    return storedName(mood);
 }
 
 QString MusicTexts::costNote(bool hasKey, double duration)

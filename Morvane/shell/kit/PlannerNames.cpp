@@ -1,6 +1,6 @@
 #include "shell/kit/PlannerNames.h"
 
-#include "base/Json.h"
+#include "model/EnumCases.h"
 
 namespace kestrava {
 
@@ -32,8 +32,7 @@ QString PlannerNames::visualName(PlannerSource source)
 
 QString PlannerNames::stored(PlannerSource source)
 {
-    const std::string_view name = jsonName(source);
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    return storedName(source);
 }
 
 } // namespace kestrava
