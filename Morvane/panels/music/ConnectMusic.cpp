@@ -10,12 +10,6 @@
 
 namespace kestrava {
 
-namespace {
-
-const QUrl keysPage(QStringLiteral("https://elevenlabs.io/app/settings/api-keys"));
-
-} // namespace
-
 ConnectMusic::ConnectMusic(VudovaModel& model, DesktopServices* desktop, QWidget* parent)
     : QWidget(parent)
 {
@@ -41,7 +35,7 @@ ConnectMusic::ConnectMusic(VudovaModel& model, DesktopServices* desktop, QWidget
     link->setTrailingSymbol(QStringLiteral("arrow.up.right"), Theme::accent);
     link->setAccessibleName(link->text());
     DesktopServices& opener = desktop ? *desktop : DesktopServices::live();
-    connect(link, &QAbstractButton::clicked, this, [&opener] { opener.openUrl(keysPage); });
+    connect(link, &QAbstractButton::clicked, this, [&opener] { opener.openUrl(ElevenLabsKeyField::keysPage()); });
     column->addWidget(link, 0, Qt::AlignLeft);
 }
 

@@ -30,8 +30,6 @@ namespace {
 
 using P = EditorProperty;
 
-const QUrl keysPage(QStringLiteral("https://elevenlabs.io/app/settings/api-keys"));
-
 QLabel* label(const QString& text, double pixels, QFont::Weight weight = QFont::Normal)
 {
     auto* made = new QLabel(text);
@@ -150,7 +148,7 @@ QWidget* VoiceSettings::buildVoiceSection()
     auto* link = new KitButton(PlainButtonStyle{Theme::accent}, QStringLiteral("Get an ElevenLabs API key"));
     link->setTrailingSymbol(QStringLiteral("arrow.up.right"), Theme::accent);
     link->setAccessibleName(link->text());
-    connect(link, &QAbstractButton::clicked, this, [this] { desktop_.openUrl(keysPage); });
+    connect(link, &QAbstractButton::clicked, this, [this] { desktop_.openUrl(ElevenLabsKeyField::keysPage()); });
     idle->addWidget(link, 0, Qt::AlignLeft);
     idle_ = holder(idle);
     column->addWidget(idle_);

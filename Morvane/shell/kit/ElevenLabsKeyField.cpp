@@ -66,6 +66,11 @@ ElevenLabsKeyField::ElevenLabsKeyField(VudovaModel& model, QWidget* parent)
     connect(save_, &QAbstractButton::clicked, this, &ElevenLabsKeyField::save);
 }
 
+QUrl ElevenLabsKeyField::keysPage()
+{
+    return QUrl(QStringLiteral("https://elevenlabs.io/app/settings/api-keys"));
+}
+
 void ElevenLabsKeyField::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

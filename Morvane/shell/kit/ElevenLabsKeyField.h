@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <optional>
@@ -19,6 +20,9 @@ class ElevenLabsKeyField : public QWidget {
     Q_OBJECT
 public:
     explicit ElevenLabsKeyField(VudovaModel& model, QWidget* parent = nullptr);
+
+    // The ElevenLabs page that hands out API keys.
+    static QUrl keysPage();
 
     // Fixed when the view is made: ELEVENLABS_API_KEY holds a non-empty value.
     bool keyFromEnvironment() const { return keyFromEnvironment_; }
