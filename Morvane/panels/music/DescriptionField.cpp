@@ -1,5 +1,6 @@
 #include "panels/music/DescriptionField.h"
 
+#include "base/Text.h"
 #include "model/MusicBrief.h"
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
@@ -46,8 +47,9 @@ DescriptionField::DescriptionField(QWidget* parent)
     setFocusProxy(editor_);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
         QString text = editor_->toPlainText();
-        if (text.size() > MusicBrief::descriptionLimit) {
-            text.truncate(MusicBrief::descriptionLimit);
+        // Counted as the brief counts it, so a cut never splits a character.
+        if (text::graphemeCount(text) > MusicBrief::descriptionLimit) {
+            text = text::truncatedToGraphemes(text, MusicBrief::descriptionLimit);
             sync(text);
         }
         fitHeight();

@@ -295,3 +295,15 @@ TEST_F(Music, TheChoiceWritesOnlyItsCallersBrief)
     EXPECT_FALSE(item(choice.menu(), "Uses ElevenLabs credits")->isEnabled());
     EXPECT_FALSE(item(choice.menu(), "Custom")) << "the choice never offers a custom brief";
 }
+
+TEST(DescriptionFieldTest, CutsLongTextAtWholeCharacters)
+{
+    DescriptionField field;
+    QString last;
+    QObject::connect(&field, &DescriptionField::edited, [&last](const QString& text) { last = text; });
+    // 499 letters, a flag of two code points and four UTF-16 units, then one letter too many.
+    const QString flag = QString::fromUtf8("\U0001F1E9\U0001F1EA");
+    field.editor().insertPlainText(QString(499, u'x') + flag + QStringLiteral("y"));
+    EXPECT_EQ(field.text(), QString(499, u'x') + flag);
+    EXPECT_EQ(last, field.text()) << "the brief gets the cut text, the flag whole";
+}
