@@ -11,6 +11,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/PanelScroll.h"
 #include "shell/kit/RefreshHub.h"
 
 #include <QActionGroup>
@@ -66,13 +67,7 @@ MotionPanel::MotionPanel(VudovaModel& model, RefreshHub& hub, Direction directio
     controls_ = new MotionControls(model, hub);
     stack_->addWidget(controls_);
 
-    scroll_ = new QScrollArea;
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidget(column_);
-    scroll_->viewport()->setAutoFillBackground(false);
-    column_->setAutoFillBackground(false);
+    scroll_ = PanelScroll::make(column_);
     scroll_->installEventFilter(this);
     outer->addWidget(scroll_, 1);
 

@@ -11,6 +11,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/PanelScroll.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 
@@ -74,14 +75,7 @@ MusicPanel::MusicPanel(VudovaModel& model, RefreshHub& hub, DesktopServices* des
     stack->addWidget(importing_);
     stack->addWidget(composer());
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    column->addWidget(scroll, 1);
+    column->addWidget(PanelScroll::make(content), 1);
 
     hub_.watch(this,
         {{P::music, P::musicOperation, P::musicIssue, P::musicBrief, P::hasVoiceKey, P::isPlaying, P::script},

@@ -4,6 +4,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/PanelScroll.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -31,11 +32,7 @@ CardFrame CardFrame::build(QWidget& card, const QString& title, const QString& c
     frame.column->addWidget(bar);
     frame.column->addWidget(new Hairline);
 
-    frame.scroller = new QScrollArea;
-    frame.scroller->setWidgetResizable(true);
-    frame.scroller->setFrameShape(QFrame::NoFrame);
-    frame.scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    frame.scroller->viewport()->setAutoFillBackground(false);
+    frame.scroller = PanelScroll::make();
     frame.column->addWidget(frame.scroller, 1);
     return frame;
 }

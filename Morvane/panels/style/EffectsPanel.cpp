@@ -10,6 +10,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/PanelScroll.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Symbols.h"
 
@@ -166,9 +167,7 @@ EffectsPanel::EffectsPanel(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     connect(remove_, &QAbstractButton::clicked, this, &EffectsPanel::remove);
     stack->addWidget(selected_);
     stack->addStretch(1);
-    scroller_->setWidget(content_);
-    // The scroll area fills what it holds with the window colour; the panel shows through instead.
-    content_->setAutoFillBackground(false);
+    PanelScroll::setContent(*scroller_, content_);
 
     frame.column->addWidget(new Hairline);
     prompt_ = new EffectPrompt(model, hub);

@@ -13,6 +13,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/PanelScroll.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Segmented.h"
 
@@ -74,9 +75,7 @@ InspectorCard::InspectorCard(VudovaModel& model, RefreshHub& hub, UserDefaults d
     watermark_ = new WatermarkControl(model, hub);
     branding.add(watermark_);
     stack->addStretch(1);
-    scroller_->setWidget(content_);
-    // The scroll area fills what it holds with the window colour; the panel shows through instead.
-    content_->setAutoFillBackground(false);
+    PanelScroll::setContent(*scroller_, content_);
 
     hub.watch(this,
         {{P::settings, P::script, P::regions, P::selectedStepID, P::framingRegionID, P::inspectorOpen, P::focusMode,

@@ -12,6 +12,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/PanelScroll.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
 #include "shell/kit/Wording.h"
@@ -103,12 +104,7 @@ QWidget* WalkthroughSidebar::header()
 
 QWidget* WalkthroughSidebar::reviewArea()
 {
-    scroll_ = new QScrollArea;
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The panel shows through.
-    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_ = PanelScroll::make();
     area_ = new QWidget;
     auto* column = new QVBoxLayout(area_);
     column->setContentsMargins(15, 13, 15, 13);
@@ -185,8 +181,7 @@ QWidget* WalkthroughSidebar::reviewArea()
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     sectionColumn->addLayout(rowsLayout_);
     column->addWidget(section_);
-    scroll_->setWidget(area_);
-    area_->setAutoFillBackground(false);
+    PanelScroll::setContent(*scroll_, area_);
     return scroll_;
 }
 
