@@ -37,6 +37,13 @@ template <typename View> View* found(const std::map<QUuid, QPointer<View>>& view
     return view != views.end() ? view->second.data() : nullptr;
 }
 
+template <typename View> void raiseAll(const std::map<QUuid, QPointer<View>>& views)
+{
+    for (const auto& [id, view] : views)
+        if (view)
+            view->raise();
+}
+
 // Keeps the views of `wanted` (ids in order), making the missing ones with `make` and removing the others; each
 // kept view is given its item by `place`. Returns whether a view was made or removed.
 template <typename View, typename Item, typename Make, typename Place>
@@ -232,15 +239,9 @@ void TrackCanvas::restack()
     for (const auto& [id, view] : blocks_)
         if (view)
             view->handles().raise();
-    for (const auto& [id, view] : bars_)
-        if (view)
-            view->raise();
-    for (const auto& [id, view] : pills_)
-        if (view)
-            view->raise();
-    for (const auto& [id, view] : lines_)
-        if (view)
-            view->raise();
+    raiseAll(bars_);
+    raiseAll(pills_);
+    raiseAll(lines_);
     narration_->raise();
     if (music_)
         music_->raise();
