@@ -67,8 +67,19 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath outline = canvasPath(size());
-        p.setClipPath(outline);
+        if (canvas_.content_ != Content::film)
+            paintFrame(p);
+        p.setClipping(false);
+        p.setPen(QPen(Theme::hairline(), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
+    }
+
+private:
+    // The underlay outside the content area's corners and the compositor's overlay at the playhead.
+    void paintFrame(QPainter& p)
+    {
+        p.setClipPath(canvasPath(size()));
         QPainterPath corners;
         corners.addRect(QRectF(canvas_.contentArea_));
         corners = corners.subtracted(canvas_.contentPath_);
@@ -78,13 +89,8 @@ protected:
         p.restore();
         if (canvas_.stage_ && canvas_.model_)
             canvas_.stage_->drawOverlay(canvas_.model_->playhead(), p);
-        p.setClipping(false);
-        p.setPen(QPen(Theme::hairline(), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
     }
 
-private:
     StageCanvas& canvas_;
 };
 
@@ -142,6 +148,17 @@ void StageCanvas::setPreviewing(bool previewing)
     rebuild();
 }
 
+void StageCanvas::setFilm(QWidget* monitor)
+{
+    delete film_;
+    film_ = monitor;
+    if (!monitor)
+        return;
+    monitor->setParent(this);
+    monitor->hide();
+    rebuild();
+}
+
 void StageCanvas::resizeEvent(QResizeEvent*)
 {
     rebuild();
@@ -186,6 +203,8 @@ void StageCanvas::rebuild()
         content_ = Content::waiting;
     else if (!review)
         content_ = Content::live;
+    else if (film_ && local_->film() && !framing && model.player() && model.recording())
+        content_ = Content::film;
     else
         content_ = model.player() ? Content::movie : Content::waiting;
     if (content_ == Content::movie)
@@ -196,6 +215,10 @@ void StageCanvas::rebuild()
     live_->setVisible(content_ == Content::live);
     movie_->setVisible(content_ == Content::movie);
     waiting_->setVisible(content_ == Content::waiting);
+    if (film_) {
+        film_->setGeometry(rect());
+        film_->setVisible(content_ == Content::film);
+    }
     if (content_ != Content::movie)
         movie_->setPlayer(nullptr);
     overlay_->setGeometry(rect());

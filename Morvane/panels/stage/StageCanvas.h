@@ -27,7 +27,7 @@ class StageCanvas : public QWidget {
 public:
     static constexpr double cornerRadius = 10;
 
-    enum class Content { live, movie, waiting };
+    enum class Content { live, movie, waiting, film };
 
     StageCanvas(VudovaModel& model, RefreshHub& hub, QWidget* parent = nullptr);
     ~StageCanvas() override;
@@ -41,6 +41,9 @@ public:
     const CameraState& camera() const { return camera_; }
     // Lays `layer` over everything on the canvas, at the canvas's size; the canvas takes it.
     void setEditing(QWidget* layer);
+    // The camera-template preview, shown over the whole canvas in place of the flat frame while the project's
+    // template films its recording; the canvas takes it.
+    void setFilm(QWidget* monitor);
     // A preview of the first project shows the live page before the editor has started.
     void setPreviewing(bool previewing);
 
@@ -74,6 +77,7 @@ private:
     Waiting* waiting_ = nullptr;
     Overlay* overlay_ = nullptr;
     QPointer<QWidget> editing_;
+    QPointer<QWidget> film_;
     QBasicTimer frame_;
     bool behind_ = false;
     bool previewing_ = false;

@@ -1,6 +1,7 @@
 #include "panels/stage/StageView.h"
 
 #include "editor/ModelFixture.h"
+#include "panels/film/FilmMonitor.h"
 #include "panels/stage/AddressBox.h"
 #include "panels/stage/LiveContent.h"
 #include "panels/stage/PlayerView.h"
@@ -313,6 +314,54 @@ TEST_F(StageViewTest, ReviewShowsTheMovieOnceThePlayerIsThereAndLiveShowsThePage
     settle();
     EXPECT_EQ(canvas().live().placeholder(), LiveContent::Placeholder::failure);
     EXPECT_EQ(canvas().live().placeholderText(), QStringLiteral("Offline."));
+}
+
+// The sample's recording with and without a camera template, on the real preview.
+TEST_F(StageViewTest, ATemplateFilmsTheRecordingOverTheWholeCanvasInReviewAndTheMovieShowsOtherwise)
+{
+    auto* film = new FilmMonitor(model(), view.hub(), StageCanvas::cornerRadius);
+    canvas().setFilm(film);
+    const auto shows = [&](StageCanvas::Content content) {
+        return test::eventually([&] {
+            fixture.clock.advance(0.005);
+            return canvas().content() == content;
+        });
+    };
+    ASSERT_TRUE(shows(StageCanvas::Content::movie)) << "no template yet";
+    EXPECT_FALSE(film->isVisible());
+
+    model().chooseTemplate(FilmTemplate::orbit);
+    ASSERT_TRUE(shows(StageCanvas::Content::film));
+    EXPECT_TRUE(film->isVisible());
+    EXPECT_EQ(film->geometry(), canvas().rect());
+    EXPECT_FALSE(canvas().movie().isVisible());
+    EXPECT_TRUE(test::eventually([&] {
+        fixture.clock.advance(0.005);
+        return !film->picture().isNull();
+    }));
+    EXPECT_EQ(film->picture().size(), (QSizeF(canvas().size()) * canvas().devicePixelRatioF()).toSize());
+    EXPECT_FALSE(film->unavailable());
+
+    // Framing a zoom region shows the recording as it is, to frame it.
+    ASSERT_FALSE(model().regions().empty());
+    model().setInspectorOpen(true);
+    model().setFramingRegionID(model().regions().front().id);
+    ASSERT_TRUE(model().editingFrame());
+    EXPECT_TRUE(shows(StageCanvas::Content::movie));
+    EXPECT_FALSE(film->isVisible());
+    model().setFramingRegionID(std::nullopt);
+    EXPECT_TRUE(shows(StageCanvas::Content::film));
+
+    model().setMode(EditorMode::live);
+    EXPECT_TRUE(shows(StageCanvas::Content::live));
+    EXPECT_FALSE(film->isVisible());
+    model().setMode(EditorMode::review);
+    EXPECT_TRUE(shows(StageCanvas::Content::film));
+
+    model().chooseTemplate(std::nullopt);
+    EXPECT_TRUE(shows(StageCanvas::Content::movie));
+    EXPECT_FALSE(film->isVisible());
+    EXPECT_TRUE(canvas().movie().isVisible());
 }
 
 } // namespace
