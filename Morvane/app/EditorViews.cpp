@@ -27,28 +27,32 @@
 
 namespace kestrava {
 
-// The two bound to the review show its values again whenever it changes.
+namespace {
+
+// `view`, bound to the review, shows its values again whenever the review changes.
+template <typename View> QWidget* followingReview(RefreshHub& hub, View* view)
+{
+    hub.watch(view, {{EditorProperty::walkthroughNotes}}, [view] { view->refresh(); });
+    return view;
+}
+
+} // namespace
+
 ReviewParts reviewParts(VudovaView& editor)
 {
     VudovaModel& model = editor.model();
     RefreshHub& hub = editor.hub();
     ReviewParts parts;
     parts.voiceSettings = [&model, &hub] { return new VoiceSettings(model, hub, true); };
-    parts.templateButton = [&model, &hub](Binding<FilmChoice> film) -> QWidget* {
-        auto* button = new FilmChoiceButton(model, std::move(film), true);
-        hub.watch(button, {{EditorProperty::walkthroughNotes}}, [button] { button->refresh(); });
-        return button;
+    parts.templateButton = [&model, &hub](Binding<FilmChoice> film) {
+        return followingReview(hub, new FilmChoiceButton(model, std::move(film), true));
     };
-    parts.musicChoice = [&model, &hub](Binding<std::optional<MusicBrief>> brief) -> QWidget* {
-        auto* choice = new MusicChoice(model, std::move(brief));
-        hub.watch(choice, {{EditorProperty::walkthroughNotes}}, [choice] { choice->refresh(); });
-        return choice;
+    parts.musicChoice = [&model, &hub](Binding<std::optional<MusicBrief>> brief) {
+        return followingReview(hub, new MusicChoice(model, std::move(brief)));
     };
     parts.plannerSettings = [&model, &hub]() -> QWidget* { return new PlannerSettings(model, hub); };
-    parts.framePermission = [&model, &hub](Binding<FilmChoice> film) -> QWidget* {
-        auto* permission = new FramePermission(model, hub, std::move(film));
-        hub.watch(permission, {{EditorProperty::walkthroughNotes}}, [permission] { permission->refresh(); });
-        return permission;
+    parts.framePermission = [&model, &hub](Binding<FilmChoice> film) {
+        return followingReview(hub, new FramePermission(model, hub, std::move(film)));
     };
     return parts;
 }

@@ -5,6 +5,7 @@
 #include "model/MovingRegions.h"
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/FrameReader.h"
+#include "support/StepOf.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,8 @@ namespace {
 DemoScript scriptOf(std::initializer_list<double> durations)
 {
     DemoScript script;
-    for (const double duration : durations) {
-        DemoStep step;
-        step.action = StepAction::Wait{duration};
-        step.duration = duration;
-        script.steps.push_back(step);
-    }
+    for (const double duration : durations)
+        script.steps.push_back(test::stepOf(StepAction::Wait{duration}, duration));
     return script;
 }
 

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "editor/ModelFixture.h"
 #include "snapshot/WindowSnapshot.h"
+#include "support/StepOf.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -78,12 +79,8 @@ inline DemoScript waitingScenes(std::initializer_list<double> durations)
 {
     DemoScript script;
     script.url = QUrl(QStringLiteral("https://shop.example/"));
-    for (const double duration : durations) {
-        DemoStep step;
-        step.action = StepAction::Wait{duration};
-        step.duration = duration;
-        script.steps.push_back(step);
-    }
+    for (const double duration : durations)
+        script.steps.push_back(stepOf(StepAction::Wait{duration}, duration));
     return script;
 }
 
