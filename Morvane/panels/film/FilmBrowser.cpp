@@ -4,6 +4,7 @@
 #include "panels/film/FilmContactSheet.h"
 #include "panels/film/FilmRow.h"
 #include "panels/film/MovingFilmThumb.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
@@ -34,9 +35,7 @@ FilmBrowser::FilmBrowser(VudovaModel& model, Clock& clock, FilmChoice selection,
     column->addWidget(goals_);
 
     sheet_ = new FilmContactSheet(model, state_.goal, useRecording);
-    auto* content = new QHBoxLayout(sheet_);
-    content->setContentsMargins(0, 0, 0, 0);
-    content->setSpacing(16);
+    auto* content = BareLayout::row(sheet_, 16);
     content->addWidget(templateList(), 0, Qt::AlignTop);
     content->addWidget(previewColumn(clock), 0, Qt::AlignTop);
     column->addWidget(sheet_);
@@ -68,9 +67,7 @@ QWidget* FilmBrowser::templateList()
 {
     auto* list = new QWidget;
     list->setFixedWidth(213);
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(3);
+    auto* rows = BareLayout::column(list, 3);
     for (FilmRow*& row : rows_) {
         row = new FilmRow;
         FilmRow* made = row;
@@ -89,9 +86,7 @@ QWidget* FilmBrowser::previewColumn(Clock& clock)
 {
     auto* box = new QWidget;
     box->setFixedWidth(MovingFilmThumb::width);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(9);
+    auto* column = BareLayout::column(box, 9);
     preview_ = new MovingFilmThumb(clock);
     column->addWidget(preview_);
 
@@ -120,9 +115,7 @@ QWidget* FilmBrowser::previewColumn(Clock& clock)
 QWidget* FilmBrowser::footer()
 {
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
+    auto* row = BareLayout::row(box, 14);
     footerText_ = new KitLabel({}, 12, QFont::Normal, Theme::muted);
     footerText_->setWordWrap(true);
     row->addWidget(footerText_, 1);

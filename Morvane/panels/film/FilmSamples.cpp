@@ -142,11 +142,9 @@ FilmSamples::Screen FilmSamples::screen(FilmTemplate film, int width, const std:
         std::vector<ZoomRegion>{}, canvas, false, std::vector<InteractionEvent>{});
     std::map<int, QImage> used;
     if (scene->film())
-        for (const auto& [plate, time] : scene->film()->plateTimes()) {
-            (void)time;
+        for (const auto& [plate, time] : scene->film()->plateTimes())
             if (const auto found = plates.find(plate); found != plates.end())
                 used.insert(*found);
-        }
     auto renderer = std::make_shared<const FilmRenderer>(*scene, used);
     return Screen{frames, std::move(scene), std::move(renderer)};
 }

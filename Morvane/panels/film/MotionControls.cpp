@@ -129,7 +129,7 @@ QWidget* MotionControls::resultFrame()
     return resultFrame_;
 }
 
-void MotionControls::show(const MotionState& state)
+void MotionControls::showState(const MotionState& state)
 {
     if (!state.active)
         return;

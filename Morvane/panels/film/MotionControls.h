@@ -34,7 +34,7 @@ public:
     const KitLabel& recordingNote() const { return *recordingNote_; }
 
     // Shows the active style of `state`; the panel calls it only while a style is active.
-    void show(const MotionState& state);
+    void showState(const MotionState& state);
 
 private:
     QCheckBox* toggle(const QString& label, const QString& action, void (*change)(bool, FilmStyle&));

@@ -254,7 +254,7 @@ void MotionPanel::refresh()
     note_->setVisible(!state_.active);
     controlsLine_->setVisible(state_.active.has_value());
     controls_->setVisible(state_.active.has_value());
-    controls_->show(state_);
+    controls_->showState(state_);
 }
 
 void MotionPanel::showDirection(bool recorded)

@@ -3,6 +3,7 @@
 #include "editor/VudovaModel.h"
 #include "panels/music/ConnectMusic.h"
 #include "panels/music/MusicTexts.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Popover.h"
@@ -26,9 +27,7 @@ MusicChoice::MusicChoice(
     , brief_(std::move(brief))
     , desktop_(desktop)
 {
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
+    auto* line = BareLayout::row(this, 6);
 
     menuButton_ = new KitButton(PlainButtonStyle{Theme::accent});
     menuButton_->setTrailingSymbol(QStringLiteral("chevron.down"));
@@ -45,14 +44,10 @@ MusicChoice::MusicChoice(
     connectButton_ = new KitButton(PlainButtonStyle{Theme::accent});
     connectButton_->setAccessibleName(QStringLiteral("Connect ElevenLabs"));
     connect(connectButton_, &QAbstractButton::clicked, this, &MusicChoice::openKeyPrompt);
-    auto* face = new QHBoxLayout(connectButton_);
-    face->setContentsMargins(0, 0, 0, 0);
-    face->setSpacing(6);
+    auto* face = BareLayout::row(connectButton_, 6);
     for (auto* part : {new KitLabel(QStringLiteral("Off"), 13, QFont::Normal, Theme::muted),
              new KitLabel(QStringLiteral("Connect ElevenLabs"), 12, QFont::Medium, Theme::accent)}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
-        // Inside a button a label would take the button's text colour.
-        part->setForegroundRole(QPalette::WindowText);
         face->addWidget(part);
     }
     connectButton_->setFixedSize(face->sizeHint());

@@ -1,6 +1,7 @@
 #include "panels/music/MusicProgress.h"
 
 #include "panels/music/MusicTexts.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Spinner.h"
@@ -13,9 +14,7 @@ MusicProgress::MusicProgress(std::function<void()> stop, QWidget* parent)
     : QWidget(parent)
 {
     setFixedHeight(height);
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    auto* line = BareLayout::row(this, 8);
     line->addWidget(new Spinner(16));
     text_ = new KitLabel(MusicTexts::progress(MusicOperation::composing), 13, QFont::Normal, Theme::muted);
     line->addWidget(text_);

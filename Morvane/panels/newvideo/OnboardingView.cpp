@@ -11,12 +11,10 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
-#include "shell/kit/Motion.h"
 #include "shell/kit/VudovaMark.h"
 #include "shell/kit/Wording.h"
 
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QShortcut>
@@ -76,15 +74,6 @@ OnboardingView::OnboardingView(MorvaneApp& app, bool firstLaunch, CreatorParts p
     pages_ = new QStackedWidget;
     pages_->addWidget(libraryPage());
     column->addWidget(pages_, 1);
-
-    connect(&pageFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(pages_->currentWidget()->graphicsEffect()))
-            fade->setOpacity(value.toDouble());
-    });
-    connect(&pageFade_, &QVariantAnimation::finished, this, [this] {
-        for (int i = 0; i < pages_->count(); ++i)
-            pages_->widget(i)->setGraphicsEffect(nullptr);
-    });
 
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, [this] { chooseAndOpen(); });
@@ -320,11 +309,8 @@ void OnboardingView::changePage(bool previewing)
     previewing_ = previewing;
     // The page that comes fades in; the one that goes leaves at once.
     QWidget* entering = pages_->widget(previewing ? 1 : 0);
-    auto* fade = new QGraphicsOpacityEffect(entering);
-    fade->setOpacity(0);
-    entering->setGraphicsEffect(fade);
     pages_->setCurrentWidget(entering);
-    Motion::replay(pageFade_, pageChange);
+    pageFade_.start(*entering, pageChange);
 }
 
 void OnboardingView::preview()

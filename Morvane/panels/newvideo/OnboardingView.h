@@ -4,11 +4,11 @@
 #include "model/ProjectSetup.h"
 #include "panels/newvideo/CreatorParts.h"
 #include "panels/newvideo/SampleMovie.h"
+#include "shell/kit/FadeIn.h"
 #include "shell/kit/RefreshHub.h"
 
 #include <QPointer>
 #include <QUrl>
-#include <QVariantAnimation>
 #include <QWidget>
 
 class QStackedWidget;
@@ -72,7 +72,7 @@ private:
     QStackedWidget* pages_ = nullptr;
     VideoCreator* creator_ = nullptr;
     ProjectPreview* preview_ = nullptr;
-    QVariantAnimation pageFade_;
+    FadeIn pageFade_;
     QWidget* recentMenu_ = nullptr;
     QWidget* sample_ = nullptr;
     QWidget* recents_ = nullptr;

@@ -1,10 +1,12 @@
 #include "panels/newvideo/ProjectPreview.h"
 
 #include "editor/VudovaModel.h"
+#include "model/EnumCases.h"
 #include "panels/stage/StageCanvas.h"
 #include "panels/stage/StageFit.h"
 #include "shell/Theme.h"
 #include "shell/kit/BackdropSwatch.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/FormatPicker.h"
 #include "shell/kit/Hairline.h"
@@ -24,17 +26,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 
 namespace kestrava {
 
 namespace {
 
-constexpr std::array<AspectRatio, 3> formats{AspectRatio::landscape, AspectRatio::portrait, AspectRatio::square};
-
-constexpr std::array<BackdropPreset, 9> backdrops{BackdropPreset::cobalt, BackdropPreset::alloy, BackdropPreset::copper,
-    BackdropPreset::tide, BackdropPreset::dusk, BackdropPreset::softMesh, BackdropPreset::obsidianDark,
-    BackdropPreset::warmGraphite, BackdropPreset::minimalLight};
+constexpr auto formats = allCases<AspectRatio>();
 
 QString host(const ProjectSetup& setup)
 {
@@ -110,9 +107,7 @@ ProjectPreview::ProjectPreview(VudovaModel& model, RefreshHub& hub, ProjectSetup
     , create_(std::move(create))
 {
     setFixedWidth(boxSize.width());
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = BareLayout::column(this, 0);
     column->addWidget(previewBox(hub));
     column->addWidget(optionsRow());
     column->addWidget(new Hairline);
@@ -170,9 +165,7 @@ QWidget* ProjectPreview::optionsRow()
 {
     auto* options = new QWidget;
     options->setFixedHeight(62);
-    auto* row = new QHBoxLayout(options);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = BareLayout::row(options, 12);
     row->addWidget(new KitLabel(QStringLiteral("Format"), 13, QFont::Normal, Theme::muted));
     QStringList labels;
     for (const AspectRatio aspect : formats)
@@ -185,7 +178,7 @@ QWidget* ProjectPreview::optionsRow()
     row->addWidget(new KitLabel(QStringLiteral("Backdrop"), 13, QFont::Normal, Theme::muted));
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(7);
-    for (const BackdropPreset preset : backdrops) {
+    for (const BackdropPreset preset : allCases<BackdropPreset>()) {
         auto* tile
             = new BackdropSwatch(preset, preset == setup_.backdrop, 26, [this, preset] { chooseBackdrop(preset); });
         tile->setFixedWidth(38);
@@ -199,9 +192,7 @@ QWidget* ProjectPreview::optionsRow()
 QWidget* ProjectPreview::scenarioSection()
 {
     auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(9);
+    auto* column = BareLayout::column(section, 9);
     column->addStretch(1);
 
     auto* heading = new QHBoxLayout;

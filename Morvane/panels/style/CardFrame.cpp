@@ -1,5 +1,6 @@
 #include "panels/style/CardFrame.h"
 
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
@@ -13,9 +14,7 @@ namespace kestrava {
 CardFrame CardFrame::build(QWidget& card, const QString& title, const QString& closeName)
 {
     CardFrame frame;
-    frame.column = new QVBoxLayout(&card);
-    frame.column->setContentsMargins(0, 0, 0, 0);
-    frame.column->setSpacing(0);
+    frame.column = BareLayout::column(&card, 0);
 
     auto* bar = new QWidget;
     bar->setFixedHeight(48);

@@ -1,5 +1,7 @@
 #include "panels/timeline/MicrophoneLane.h"
 
+#include "shell/kit/WaveformBars.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,14 +52,15 @@ std::vector<MicrophoneLane::Box> MicrophoneLane::boxes(
 
 QPainterPath MicrophoneLane::bars(const Box& box, const std::vector<float>& peaks, double takeDuration, QSizeF size)
 {
-    QPainterPath path;
     const double w = size.width();
     const double h = size.height();
     if (peaks.empty() || !(w > 0) || !(takeDuration > 0) || box.portions.empty() || !std::isfinite(w))
-        return path;
+        return {};
     const double count = double(peaks.size());
-    const double pitch = std::max(w / 4000, 2.6);
-    const long long bars = std::max<long long>(wholeWithin(w / pitch, 0, 1000000), 1);
+    const WaveformBars::Spacing across = WaveformBars::spacing(w);
+    const long long bars = across.count;
+    std::vector<QRectF> rects;
+    rects.reserve(std::size_t(bars));
     std::size_t at = 0;
     for (long long j = 0; j < bars; ++j) {
         const double t = box.first + box.extent * double(j) / double(bars);
@@ -76,9 +79,9 @@ QPainterPath MicrophoneLane::bars(const Box& box, const std::vector<float>& peak
                 peak = std::max(peak, peaks[std::size_t(i)]);
         }
         const double height = std::max(h * double(peak), 1.4);
-        path.addRoundedRect(QRectF(pitch * double(j), (h - height) / 2, 1.65, height), 0.8, 0.8);
+        rects.emplace_back(across.step * double(j), (h - height) / 2, WaveformBars::barWidth, height);
     }
-    return path;
+    return WaveformBars::path(rects);
 }
 
 } // namespace kestrava

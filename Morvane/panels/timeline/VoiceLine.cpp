@@ -68,7 +68,7 @@ std::optional<std::size_t> SpokenLine::activeWord(const VoiceClip& clip, double 
     return std::nullopt;
 }
 
-void SpokenLine::show(const VoiceClip& clip, double start, double scale, bool spread, double opacity)
+void SpokenLine::showClip(const VoiceClip& clip, double start, double scale, bool spread, double opacity)
 {
     start_ = start;
     scale_ = scale;
@@ -179,7 +179,7 @@ PendingLine::PendingLine(QWidget* parent)
     spinner_->hide();
 }
 
-void PendingLine::show(const QString& text, bool generating, double opacity)
+void PendingLine::showText(const QString& text, bool generating, double opacity)
 {
     text_ = text;
     generating_ = generating;
@@ -337,10 +337,11 @@ void VoiceLine::refresh()
     spoken_->setVisible(clip.has_value());
     pending_->setVisible(!clip);
     if (clip) {
-        spoken_->show(*clip, start, scale_, wordsFit(clip->words, scale_, width()), opacity * (generating ? 0.5 : 1));
+        spoken_->showClip(
+            *clip, start, scale_, wordsFit(clip->words, scale_, width()), opacity * (generating ? 0.5 : 1));
         spoken_->setPlayhead(model.playhead());
     } else {
-        pending_->show(step_.narration.value_or(QString()), generating, opacity);
+        pending_->showText(step_.narration.value_or(QString()), generating, opacity);
     }
     update();
 }

@@ -31,7 +31,7 @@ public:
 
     explicit SpokenLine(QWidget* parent = nullptr);
 
-    void show(const VoiceClip& clip, double start, double scale, bool spread, double opacity);
+    void showClip(const VoiceClip& clip, double start, double scale, bool spread, double opacity);
     void setPlayhead(double seconds);
     const std::vector<float>& samples() const { return samples_; }
     // The word being spoken at `t` seconds into the clip: the last one that has begun, while inside the clip.
@@ -61,7 +61,7 @@ class PendingLine : public QWidget {
 public:
     explicit PendingLine(QWidget* parent = nullptr);
 
-    void show(const QString& text, bool generating, double opacity);
+    void showText(const QString& text, bool generating, double opacity);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "editor/VudovaModel.h"
 #include "shell/Theme.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Format.h"
 #include "shell/kit/KitButton.h"
@@ -24,6 +25,12 @@ namespace kestrava {
 namespace {
 
 const QString placeholder = QStringLiteral("What should the narrator say?");
+
+// A voice can be generated: the key is there and a voice and its model are chosen.
+bool canSpeak(const VudovaModel& model)
+{
+    return model.hasVoiceKey() && !model.voiceID().isEmpty() && !model.voiceModel().isEmpty();
+}
 
 // The card under the line's text: 80 points tall, its border the accent while the text has the focus, and the
 // placeholder while the text is empty.
@@ -115,7 +122,7 @@ VoiceLineEditor::State VoiceLineEditor::state(const VudovaModel& model, const QU
 
     const bool generating = model.voiceState().kind == VoiceState::Kind::generating;
     const bool blank = draft.trimmed().isEmpty();
-    const bool canSpeak = model.hasVoiceKey() && !model.voiceID().isEmpty() && !model.voiceModel().isEmpty();
+    const bool speakable = canSpeak(model);
     const bool conflict = model.voiceConflicts().count(step) > 0;
     if (model.voiceState().kind == VoiceState::Kind::failed) {
         result.status = model.voiceState().message;
@@ -127,7 +134,7 @@ VoiceLineEditor::State VoiceLineEditor::state(const VudovaModel& model, const QU
         result.status = QStringLiteral("The audio was spoken with an earlier text or voice. Regenerate to update it.");
     }
     result.timing = clip.has_value();
-    result.note = !clip && !canSpeak;
+    result.note = !clip && !speakable;
     result.playEnabled = clip && draft == clip->text;
     result.playing = model.isPlaying();
     const std::optional<QString> narration = index ? found->narration : std::nullopt;
@@ -138,9 +145,9 @@ VoiceLineEditor::State VoiceLineEditor::state(const VudovaModel& model, const QU
     result.saveEnabled = !blank;
     result.generating = generating;
     result.speakText = generating ? QStringLiteral("Generating…")
-        : canSpeak                ? (clip ? QStringLiteral("Regenerate") : QStringLiteral("Generate"))
+        : speakable               ? (clip ? QStringLiteral("Regenerate") : QStringLiteral("Generate"))
                                   : model.voiceCTA();
-    result.speakEnabled = !generating && !(canSpeak && blank);
+    result.speakEnabled = !generating && !(speakable && blank);
     return result;
 }
 
@@ -178,9 +185,7 @@ VoiceLineEditor::VoiceLineEditor(VudovaModel& model, RefreshHub& hub, const QUui
     column->addWidget(status_);
 
     timing_ = new QWidget;
-    auto* timing = new QHBoxLayout(timing_);
-    timing->setContentsMargins(0, 0, 0, 0);
-    timing->setSpacing(5);
+    auto* timing = BareLayout::row(timing_, 5);
     timing->addWidget(new KitLabel(QStringLiteral("Start"), 12.5, QFont::Medium, Theme::muted));
     earlier_ = new KitButton(IconButtonStyle{24, false});
     earlier_->setSymbol(QStringLiteral("chevron.left"));
@@ -318,8 +323,7 @@ void VoiceLineEditor::speak()
         return;
     if (!draft().trimmed().isEmpty())
         model_->setNarration(step_, draft());
-    const bool canSpeak = model_->hasVoiceKey() && !model_->voiceID().isEmpty() && !model_->voiceModel().isEmpty();
-    if (canSpeak) {
+    if (canSpeak(*model_)) {
         model_->generateVoice(step_, false, std::nullopt, false);
         return;
     }

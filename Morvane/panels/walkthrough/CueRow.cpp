@@ -5,6 +5,7 @@
 #include "editor/VudovaModel.h"
 #include "panels/walkthrough/ReviewFields.h"
 #include "shell/Theme.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Paint.h"
 #include "shell/kit/StoryboardPicture.h"
@@ -91,9 +92,7 @@ CueRow::CueRow(VudovaModel& model, std::shared_ptr<WalkthroughReview> review, QU
     , review_(std::move(review))
     , id_(id)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = BareLayout::row(this, 8);
     thumbnail_ = new Thumbnail;
     connect(thumbnail_, &QAbstractButton::clicked, this, [this] {
         if (model_)

@@ -47,7 +47,6 @@ protected:
 private:
     // What of `insert` fits in place of the selection.
     QString fitting(const QString& insert) const;
-    void regrow();
 
     int limit_;
     int maxLines_;

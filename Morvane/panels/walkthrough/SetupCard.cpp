@@ -7,12 +7,12 @@
 #include "panels/walkthrough/SymbolView.h"
 #include "shell/Theme.h"
 #include "shell/kit/BareLayout.h"
+#include "shell/kit/FadeIn.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/FormatPicker.h"
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
-#include "shell/kit/Motion.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/Spinner.h"
 #include "shell/kit/Switch.h"
@@ -20,7 +20,6 @@
 #include "speech/SpokenNotes.h"
 
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -88,17 +87,6 @@ SetupCard::SetupCard(std::shared_ptr<WalkthroughSession> session, VudovaModel& m
 {
     setObjectName(QStringLiteral("walkthroughSetup"));
     setFixedWidth(width);
-    micFade_.setStartValue(1.0);
-    micFade_.setEndValue(1.0);
-    connect(&micFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        for (QWidget* row : {transcribeRow_, pauseRow_})
-            if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(row ? row->graphicsEffect() : nullptr))
-                fade->setOpacity(value.toDouble());
-    });
-    connect(&micFade_, &QVariantAnimation::finished, this, [this] {
-        transcribeRow_->setGraphicsEffect(nullptr);
-        pauseRow_->setGraphicsEffect(nullptr);
-    });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(26, 26, 26, 26);
     column->setSpacing(20);
@@ -427,7 +415,7 @@ void SetupCard::refresh()
     transcribeRow_->setVisible(session.micEnabled);
     pauseRow_->setVisible(!session.micEnabled);
     if (shownMic_ && *shownMic_ != session.micEnabled)
-        fadeIn(session.micEnabled ? *transcribeRow_ : *pauseRow_);
+        micFade_.start(session.micEnabled ? *transcribeRow_ : *pauseRow_, Theme::quick, isVisible());
     shownMic_ = session.micEnabled;
     tighten_->sync(session.tighten);
     const QString title = session.transcription.title();
@@ -486,16 +474,6 @@ bool SetupCard::eventFilter(QObject* watched, QEvent* event)
     if (watched == address_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         static_cast<Box*>(addressBox_)->setBorder(event->type() == QEvent::FocusIn ? Theme::accent : Theme::hairline);
     return QWidget::eventFilter(watched, event);
-}
-
-void SetupCard::fadeIn(QWidget& row)
-{
-    transcribeRow_->setGraphicsEffect(nullptr);
-    pauseRow_->setGraphicsEffect(nullptr);
-    auto* fade = new QGraphicsOpacityEffect(&row);
-    fade->setOpacity(0);
-    row.setGraphicsEffect(fade);
-    Motion::replay(micFade_, Theme::quick, isVisible());
 }
 
 } // namespace kestrava

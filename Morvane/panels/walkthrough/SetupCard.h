@@ -2,9 +2,9 @@
 
 #include "base/TaskHandle.h"
 #include "capture/TranscriptionChoice.h"
+#include "shell/kit/FadeIn.h"
 
 #include <QPointer>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -46,7 +46,7 @@ public:
     QLineEdit& addressField() const { return *address_; }
     KitButton& primary() const { return *primary_; }
     // The transcription or pause row is fading in after the microphone switch changed.
-    bool micChanging() const { return micFade_.state() == QAbstractAnimation::Running; }
+    bool micChanging() const { return micFade_.running(); }
     QMenu& transcriptionMenu() const;
     // The on-device languages offered; set when the lookup ends.
     void setChoices(std::vector<TranscriptionChoice> choices);
@@ -71,8 +71,6 @@ private:
     void openSpeechSettings();
     void edited();
     void focusAddress();
-    // Fades in the row the microphone switch has just brought.
-    void fadeIn(QWidget& row);
 
     std::shared_ptr<WalkthroughSession> session_;
     QPointer<VudovaModel> model_;
@@ -101,7 +99,8 @@ private:
     std::optional<bool> menuKey_;
     std::vector<TranscriptionChoice> menuChoices_;
     std::optional<bool> shownMic_;
-    QVariantAnimation micFade_;
+    // The row the microphone switch has just brought fades in.
+    FadeIn micFade_;
 };
 
 } // namespace kestrava

@@ -14,7 +14,6 @@
 #include "shell/kit/Shadows.h"
 
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,18 +80,8 @@ WalkthroughDesk::WalkthroughDesk(
     setObjectName(QStringLiteral("walkthroughDesk"));
     setAccessibleName(QStringLiteral("Record a walkthrough"));
     leaving_ = new Leaving(this);
-    appear_.setStartValue(1.0);
-    appear_.setEndValue(1.0);
-    connect(&appear_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        if (card_)
-            if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(card_->graphicsEffect()))
-                fade->setOpacity(value.toDouble());
-        update();
-    });
-    connect(&appear_, &QVariantAnimation::finished, this, [this] {
-        if (card_)
-            card_->setGraphicsEffect(nullptr);
-    });
+    // The backdrop and the card's shadow come in with the card.
+    connect(&appear_.animation(), &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     using P = EditorProperty;
     hub.watch(this, {{P::walkthrough, P::hasVoiceKey, P::graphite}, {}}, [this] { refresh(); });
     refresh();
@@ -127,10 +116,8 @@ void WalkthroughDesk::bind(std::shared_ptr<WalkthroughSession> session)
     window_ = new WindowStage(session_);
     column->addWidget(window_, 1);
     setupShown_ = session_->phase().kind == Kind::setup;
-    if (setupShown_) {
-        card_->setGraphicsEffect(new QGraphicsOpacityEffect(card_));
-        Motion::replay(appear_, Theme::panelMove);
-    }
+    if (setupShown_)
+        appear_.start(*card_, Theme::panelMove);
     leaving_->raise();
 }
 
@@ -223,7 +210,7 @@ void WalkthroughDesk::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), Theme::shell());
         return;
     }
-    const double shown = appearing() ? appear_.currentValue().toDouble() : 1.0;
+    const double shown = appear_.progress();
     painter.fillRect(rect(), QColor(0, 0, 0, int(std::lround(255 * backdrop * shown))));
     if (card_) {
         painter.setRenderHint(QPainter::Antialiasing);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "shell/kit/FadeIn.h"
+
 #include <QMessageBox>
 #include <QPointer>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -38,7 +39,7 @@ public:
     WindowStage* windowStage() const { return window_; }
     QMessageBox* discardAlert() const { return discard_; }
     // The set-up card and its backdrop are fading in.
-    bool appearing() const { return appear_.state() == QAbstractAnimation::Running; }
+    bool appearing() const { return appear_.running(); }
     // The set-up is fading out over the toolbar and stage; the picture it leaves never takes the pointer.
     QWidget* leaving() const;
 
@@ -70,7 +71,7 @@ private:
     QPointer<QMessageBox> discard_;
     // What the desk draws: the set-up, or the toolbar and stage; it changes with the session's phase.
     bool setupShown_ = false;
-    QVariantAnimation appear_;
+    FadeIn appear_;
     Leaving* leaving_ = nullptr;
 };
 

@@ -200,11 +200,6 @@ bool WalkthroughSidebar::hasTranscript() const
     return hasMic() && !model_->recording()->microphone->words.empty();
 }
 
-bool WalkthroughSidebar::canSpeak() const
-{
-    return model_ && model_->hasVoiceKey() && !model_->voiceID().isEmpty() && !model_->voiceModel().isEmpty();
-}
-
 std::vector<CueRow*> WalkthroughSidebar::rows() const
 {
     std::vector<CueRow*> ordered;
@@ -216,12 +211,11 @@ std::vector<CueRow*> WalkthroughSidebar::rows() const
 
 void WalkthroughSidebar::clearLabels(WalkthroughReview& review)
 {
-    const std::size_t count = review.cues().size();
     QSet<QUuid> touched = review.touched();
     std::vector<WalkthroughCue> cues = review.cues();
-    for (std::size_t i = 0; i < count; ++i) {
-        touched.insert(cues[i].id);
-        cues[i].label.clear();
+    for (WalkthroughCue& cue : cues) {
+        touched.insert(cue.id);
+        cue.label.clear();
     }
     review.setTouched(touched);
     review.setCues(cues);

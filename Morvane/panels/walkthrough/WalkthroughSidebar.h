@@ -46,12 +46,11 @@ public:
 
     void refresh();
 
-    // Empties every scene's label and marks each as edited by hand, over the indices [0, count).
+    // Empties every scene's label and marks each as edited by hand.
     static void clearLabels(WalkthroughReview& review);
 
     bool hasMic() const;
     bool hasTranscript() const;
-    bool canSpeak() const;
 
     ReviewLine& product() const { return *product_; }
     ReviewText& context() const { return *context_; }

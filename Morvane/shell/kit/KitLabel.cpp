@@ -12,6 +12,8 @@ KitLabel::KitLabel(
     , colour_(colour)
 {
     setTextFormat(Qt::PlainText);
+    // Inside a button a label would paint in the button's text colour instead of its own.
+    setForegroundRole(QPalette::WindowText);
     setFont(Fonts::text(pixels, weight));
     setText(text);
     recolour();

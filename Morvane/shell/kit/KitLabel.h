@@ -9,7 +9,8 @@
 
 namespace kestrava {
 
-// Plain text in the interface face, in a colour of the theme that follows the appearance. Never rich text.
+// Plain text in the interface face, in a colour of the theme that follows the appearance, also inside a button.
+// Never rich text.
 class KitLabel : public QLabel {
     Q_OBJECT
 public:
