@@ -187,7 +187,8 @@ void StepBlock::paintEvent(QPaintEvent*)
     shape.addRoundedRect(box, BlockLook::radius, BlockLook::radius);
     if (frames_.empty()) {
         // The symbol and the title keep clear of the corners: only the pictures need the clip.
-        painter.fillPath(shape, withOpacity(Theme::picture(), selected() ? 0.17 : 0.085));
+        const QColor fill = withOpacity(Theme::picture(), selected() ? 0.17 : 0.085);
+        paintInBands(painter, rect(), [&] { painter.fillPath(shape, fill); });
         paintAction(painter, look);
     } else {
         painter.save();
@@ -202,7 +203,10 @@ void StepBlock::paintEvent(QPaintEvent*)
     painter.setPen(QPen(border, line));
     painter.setBrush(Qt::NoBrush);
     const double half = line / 2;
-    painter.drawRoundedRect(box.adjusted(half, half, -half, -half), BlockLook::radius - half, BlockLook::radius - half);
+    paintInBands(painter, rect(), [&] {
+        painter.drawRoundedRect(
+            box.adjusted(half, half, -half, -half), BlockLook::radius - half, BlockLook::radius - half);
+    });
 }
 
 void StepBlock::paintFrames(QPainter& painter, const BlockLook& look)

@@ -36,6 +36,11 @@ QFont wordFont()
     return Fonts::text(11, QFont::Medium);
 }
 
+QFont lineFont()
+{
+    return Fonts::text(11.5, QFont::Medium);
+}
+
 // Reads the peaks of `url` and hands them to `line` unless the reading was stopped or the line has gone.
 QCoro::Task<void> readPeaks(
     QPointer<SpokenLine> line, QUrl url, std::function<void(std::vector<float>)> done, std::stop_token token)
@@ -114,7 +119,10 @@ void SpokenLine::paintEvent(QPaintEvent*)
         const std::size_t bars = std::max<std::size_t>(1, std::size_t(std::max(w / 2.7, 0.0)));
         QPainterPath passed;
         QPainterPath ahead;
-        for (std::size_t i = 0; i < bars; ++i) {
+        // Right to left: the rasterizer keeps a row's cells sorted from the left, so a bar added left of the others
+        // takes the first place at once instead of walking past all of them (the same pixels, a long line drawn
+        // several times faster).
+        for (std::size_t i = bars; i-- > 0;) {
             const std::size_t index = std::min(i * count / bars, count - 1);
             const double bar = std::max(waveHeight * samples_[index], 1.3);
             const double x = w * double(i) / double(bars);
@@ -186,8 +194,6 @@ void PendingLine::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(opacity_);
-    const QFont font = Fonts::text(11.5, QFont::Medium);
-    painter.setFont(font);
     double x = inset;
     const double right = width() - inset;
     if (generating_) {
@@ -195,6 +201,7 @@ void PendingLine::paintEvent(QPaintEvent*)
         x += 12 + 5;
         if (right - x < 1)
             return;
+        painter.setFont(lineFont());
         painter.drawText(QRectF(x, 0, right - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             QStringLiteral("Generating…"));
         return;
@@ -204,7 +211,10 @@ void PendingLine::paintEvent(QPaintEvent*)
     x += side + 5;
     if (right - x < 1)
         return;
+    // The font only where text fits: a narrow line shows its symbol alone.
+    const QFont font = lineFont();
     painter.setPen(Theme::muted());
+    painter.setFont(font);
     const QFontMetricsF metrics(font);
     const double lines = std::min(2.0, std::floor(height() / metrics.lineSpacing()));
     const double block = std::max(lines, 1.0) * metrics.lineSpacing();
@@ -350,14 +360,18 @@ void VoiceLine::paintEvent(QPaintEvent*)
     const QRectF box = rect();
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
-    painter.fillPath(shape, Theme::panel());
-    painter.fillPath(shape, withOpacity(Theme::voice(), look.fillOpacity));
+    const QColor panel = Theme::panel();
+    const QColor tint = withOpacity(Theme::voice(), look.fillOpacity);
     QPen pen(look.border, 1);
     if (look.dashed)
         pen.setDashPattern({4, 3});
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    paintInBands(painter, rect(), [&] {
+        painter.fillPath(shape, panel);
+        painter.fillPath(shape, tint);
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    });
 }
 
 void VoiceLine::enterEvent(QEnterEvent*)

@@ -1,8 +1,11 @@
 #include "shell/kit/Paint.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPixmapCache>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kestrava {
@@ -31,6 +34,21 @@ QPixmap keepTinted(QImage shape, const QColor& colour, qreal devicePixelRatio, c
     result.setDevicePixelRatio(devicePixelRatio);
     QPixmapCache::insert(key, result);
     return result;
+}
+
+void paintInBands(QPainter& painter, const QRect& area, const std::function<void()>& paint)
+{
+    // At most 44 device rows a band (a voice line is one band, a scene block two), in whole multiples of 4 points
+    // so that the bands meet on device pixels at any ratio in quarter steps.
+    const double ratio = painter.device() ? std::max(painter.device()->devicePixelRatio(), 1.0) : 1.0;
+    const int band = std::max(4, static_cast<int>(std::floor(44 / ratio / 4)) * 4);
+    for (int top = area.top(); top <= area.bottom(); top += band) {
+        painter.save();
+        painter.setClipRect(
+            QRect(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top)), Qt::IntersectClip);
+        paint();
+        painter.restore();
+    }
 }
 
 } // namespace kestrava

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace kestrava {
 
@@ -192,11 +193,11 @@ QPixmap Symbols::pixmap(QStringView name, int side, const QColor& tint, qreal de
     const Entry* entry = find(name);
     if (!entry || side <= 0 || !(devicePixelRatio > 0))
         return {};
-    const QString key = QStringLiteral("kestrava.symbol:%1:%2:%3:%4")
-                            .arg(QLatin1String(entry->name))
-                            .arg(side)
-                            .arg(tint.rgba(), 8, 16)
-                            .arg(devicePixelRatio);
+    // Made in one go: the views look symbols up many times a frame.
+    std::array<char, 96> text{};
+    std::snprintf(text.data(), text.size(), "kestrava.symbol:%s:%d:%08x:%g", entry->name, side, tint.rgba(),
+        double(devicePixelRatio));
+    const QString key = QString::fromLatin1(text.data());
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
