@@ -1,6 +1,7 @@
 #include "shell/Theme.h"
 #include "shell/kit/Appearance.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/KitLabel.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Slider.h"
 #include "shell/kit/Switch.h"
@@ -107,6 +108,23 @@ TEST_F(ControlsTest, PaintedButtonsRepaintWhenTheAppearanceSwitches)
     EXPECT_TRUE(near(shown(), Theme::card.resolve(Appearance::light))) << shown().name().toStdString();
     applyAppearance(Appearance::dark);
     EXPECT_TRUE(near(shown(), Theme::card.resolve(Appearance::dark))) << shown().name().toStdString();
+}
+
+TEST_F(ControlsTest, ALabelInAButtonKeepsItsColourAndFadesWhenTheButtonIsDisabled)
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(Theme::shell()));
+    auto* button = new KitButton(PlainButtonStyle{}, {}, &window);
+    auto* label = new KitLabel(QStringLiteral("\u2588\u2588\u2588\u2588"), 30, QFont::Normal, Theme::accent, button);
+    label->adjustSize();
+    button->resize(label->size());
+    window.resize(label->size());
+    const auto ink = [&] { return window.grab().toImage().pixelColor(label->width() / 2, label->height() / 2); };
+
+    EXPECT_TRUE(near(ink(), Theme::accent())) << ink().name().toStdString();
+    button->setEnabled(false);
+    EXPECT_TRUE(near(ink(), over(Theme::accent(), 0.4))) << ink().name().toStdString();
 }
 
 TEST_F(ControlsTest, AClickedButtonLeavesTheKeyboardFocusWhereItWas)

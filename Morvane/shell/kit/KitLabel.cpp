@@ -6,6 +6,13 @@
 
 namespace kestrava {
 
+namespace {
+
+// As a disabled kit button's own label.
+constexpr double disabledOpacity = 0.4;
+
+} // namespace
+
 KitLabel::KitLabel(
     const QString& text, double pixels, QFont::Weight weight, std::optional<ThemeColour> colour, QWidget* parent)
     : QLabel(parent)
@@ -51,7 +58,12 @@ void KitLabel::recolour()
         return;
     recolouring_ = true;
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, colour_ ? colour_->now() : Theme::text());
+    const QColor ink = colour_ ? colour_->now() : Theme::text();
+    colours.setColor(QPalette::WindowText, ink);
+    // Within a disabled control it fades as the kit's buttons do.
+    QColor faded = ink;
+    faded.setAlphaF(ink.alphaF() * disabledOpacity);
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, faded);
     setPalette(colours);
     recolouring_ = false;
 }
