@@ -50,6 +50,22 @@ protected:
     }
 };
 
+// Runs `work`: true when it failed while `token` still ran; one that fails once the token is stopped ends as
+// Cancelled.
+template <typename Work> QCoro::Task<bool> failsWhileRunning(std::stop_token token, Work work)
+{
+    try {
+        co_await work();
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        if (token.stop_requested())
+            throw Cancelled();
+        co_return true;
+    }
+    co_return false;
+}
+
 } // namespace
 
 FilmMonitor::FilmMonitor(VudovaModel& model, RefreshHub& hub, double cornerRadius, QWidget* parent)
@@ -156,8 +172,7 @@ void FilmMonitor::prepare(const FilmRenderer::Artwork& artwork, const Recording&
 {
     setup_.start(
         [this, times = artwork.times, recording, scene = scene_, resized](std::stop_token token) -> QCoro::Task<void> {
-            bool failed = false;
-            try {
+            const bool failed = co_await failsWhileRunning(token, [&]() -> QCoro::Task<void> {
                 if (resized)
                     co_await clock_.sleep(resizeDelay, token);
                 std::map<int, QImage> stills = co_await FilmRenderer::stills(times, recording, token);
@@ -166,13 +181,7 @@ void FilmMonitor::prepare(const FilmRenderer::Artwork& artwork, const Recording&
                                  std::stop_token) { return std::make_shared<const FilmRenderer>(*scene, stills); };
                 std::shared_ptr<const FilmRenderer> made = co_await onWorker(token, std::move(build));
                 renderer_ = std::move(made);
-            } catch (const Cancelled&) {
-                throw;
-            } catch (...) {
-                failed = !token.stop_requested();
-                if (!failed)
-                    throw Cancelled();
-            }
+            });
             if (failed)
                 report(true);
             else
@@ -187,9 +196,8 @@ void FilmMonitor::askStill(const Recording& recording, double target)
     const bool wait = seekedBefore_;
     seekedBefore_ = true;
     seeking_.start([this, recording, target, wait](std::stop_token token) -> QCoro::Task<void> {
-        bool failed = false;
         std::optional<QImage> still;
-        try {
+        const bool failed = co_await failsWhileRunning(token, [&]() -> QCoro::Task<void> {
             if (wait)
                 co_await clock_.sleep(stillDelay, token);
             std::map<int, double> times;
@@ -198,13 +206,7 @@ void FilmMonitor::askStill(const Recording& recording, double target)
             throwIfCancelled(token);
             if (const auto found = read.find(1); found != read.end() && !found->second.isNull())
                 still = found->second;
-        } catch (const Cancelled&) {
-            throw;
-        } catch (...) {
-            failed = !token.stop_requested();
-            if (!failed)
-                throw Cancelled();
-        }
+        });
         if (failed) {
             report(true);
         } else if (still) {
@@ -227,8 +229,7 @@ void FilmMonitor::displayFrame()
     ++renders_;
     rendering_.start([this, renderer = renderer_, scene = scene_, source = *source_, time = time_](
                          std::stop_token token) -> QCoro::Task<void> {
-        bool failed = false;
-        try {
+        const bool failed = co_await failsWhileRunning(token, [&]() -> QCoro::Task<void> {
             auto draw = [renderer, scene, source, time](std::stop_token stop) {
                 throwIfCancelled(stop);
                 return renderer->image(source, *scene, scene->film(), time, true);
@@ -236,13 +237,7 @@ void FilmMonitor::displayFrame()
             QImage drawn = co_await onWorker(token, std::move(draw));
             picture_ = std::move(drawn);
             QWidget::update();
-        } catch (const Cancelled&) {
-            throw;
-        } catch (...) {
-            failed = !token.stop_requested();
-            if (!failed)
-                throw Cancelled();
-        }
+        });
         report(failed);
         inFlight_ = false;
         if (refreshPending_)
