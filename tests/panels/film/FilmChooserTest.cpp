@@ -12,6 +12,7 @@
 #include "shell/kit/Segmented.h"
 #include "support/Eventually.h"
 #include "support/ModelSeam.h"
+#include "support/WidgetQueries.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -23,12 +24,6 @@ using namespace kestrava;
 using namespace kestrava::test;
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 // The chooser in a window of its own on a real model, bound to `choice`.
 struct Chooser : ::testing::Test {

@@ -8,6 +8,7 @@
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
 #include "support/ModelSeam.h"
+#include "support/WidgetQueries.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,12 +22,6 @@ using namespace kestrava;
 using namespace kestrava::test;
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 MotionOption* row(const MotionPanel& panel, FilmTemplate film)
 {
