@@ -1,13 +1,17 @@
 #include "panels/script/ScriptPane.h"
 
 #include "editor/ModelFixture.h"
+#include "editor/RecordedProject.h"
 #include "panels/script/CreationDetails.h"
 #include "panels/script/PageReading.h"
 #include "panels/script/ShotRow.h"
 #include "panels/script/TextLabel.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
+#include "shell/kit/StoryboardPicture.h"
+#include "support/Eventually.h"
 #include "support/ModelSeam.h"
+#include "support/PaintCount.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -16,6 +20,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kestrava;
 
@@ -99,6 +105,50 @@ TEST_F(ScriptPaneTest, RowsAreKeptByIdAndFollowTheScriptOrder)
     settle();
     EXPECT_EQ(pane->row(gone), nullptr);
     EXPECT_EQ(rowScenes(), scriptScenes());
+}
+
+TEST(ScriptPaneRecordedTest, RowPicturesFollowTheFormatThroughUndoAndRedo)
+{
+    test::RecordedProject project;
+    project->setUpPlayback(*project->recording(), true);
+    RefreshHub hub;
+    hub.follow(*project);
+    ScriptPane pane(*project, hub);
+    pane.resize(277, 700);
+    pane.show();
+    const auto pictured = [&] { return project->thumbnails().size() == project->script().steps.size(); };
+    ASSERT_TRUE(test::eventually(pictured)) << "the take's pictures, when they come";
+    std::vector<StoryboardPicture*> shown;
+    for (const ShotRow* row : pane.rows()) {
+        shown.push_back(row->findChild<StoryboardPicture*>());
+        ASSERT_NE(shown.back(), nullptr);
+    }
+    ASSERT_TRUE(test::eventually([&] {
+        return std::all_of(shown.begin(), shown.end(), [](const QWidget* picture) { return picture->isVisible(); });
+    }));
+    test::PaintCount paints(shown);
+    // Every row is drawn again and shows a strip of portrait frames (true) or one landscape poster (false).
+    const auto expect = [&](bool portrait) {
+        EXPECT_TRUE(test::eventually([&] { return paints.all(); }, 5000)) << "every picture is drawn again";
+        paints.reset();
+        EXPECT_TRUE(pictured());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(i);
+            const StoryboardPicture::Frames frames = shown[i]->frames();
+            EXPECT_EQ(frames.portrait, portrait);
+            EXPECT_EQ(frames.poster.isNull(), portrait);
+            if (portrait) {
+                ASSERT_FALSE(frames.strip.empty());
+                EXPECT_LT(frames.strip[0].width(), frames.strip[0].height());
+            }
+        }
+    };
+    project->setAspectRatio(AspectRatio::portrait);
+    expect(true);
+    project->performHistory(false);
+    expect(false);
+    project->performHistory(true);
+    expect(true);
 }
 
 TEST_F(ScriptPaneTest, AClickSelectsAndASecondClickOpensTheInspectorUnlessLocked)
