@@ -17,7 +17,6 @@ namespace {
 
 using Task = QCoro::Task<void>;
 
-constexpr std::size_t effectLimit = 4;
 // The largest widget side Qt takes.
 constexpr double largestSide = 16777215;
 
@@ -35,15 +34,11 @@ Task effect(Command& c)
     const auto selected = c.model().selectedStepID();
     if (!kind || !selected)
         co_return;
-    const std::optional<QString> label = c.parts().size() > 1 ? std::optional(c.parts()[1]) : std::nullopt;
-    c.model().editEffects(*selected, [kind = *kind, label](std::vector<StepEffect>& effects) {
-        if (effects.size() >= effectLimit)
-            return;
-        StepEffect added = StepEffect::defaults(kind);
-        if (label)
-            added.text = *label;
-        effects.push_back(added);
-    });
+    StepEffect added = StepEffect::defaults(*kind);
+    // The label is kept exactly, blanks included.
+    if (c.parts().size() > 1)
+        added.text = c.parts()[1];
+    c.model().addEffect(*selected, added);
 }
 
 Task effects(Command& c)

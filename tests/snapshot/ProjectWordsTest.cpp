@@ -69,6 +69,26 @@ TEST(ProjectWords, EditScenesThroughTheModelsOwnSteps)
     EXPECT_NEAR(f.lines.timed(QStringLiteral("move 1 2")), 0, 0.02);
 }
 
+TEST(ProjectWords, EffectAddsToTheSelectedSceneUpToFourWithItsLabelAsTyped)
+{
+    ThreeScenes f;
+    EXPECT_EQ(f.lines.run(QStringLiteral("effect badge")), Lines{});
+    EXPECT_TRUE(f.scene(0).effects.empty()) << "no scene selected";
+    f.model->selectStep(f.scene(1).id);
+    const QString label = QStringLiteral(" two  words ") + QString(50, QLatin1Char('w'));
+    for (const QString& line : {QStringLiteral("effect title"), QStringLiteral("effect badge ") + label,
+             QStringLiteral("effect sparkle"), QStringLiteral("effect arrow"), QStringLiteral("effect outline"),
+             QStringLiteral("effect badge fifth")}) {
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_EQ(f.lines.run(line), Lines{});
+    }
+    const std::vector<StepEffect>& effects = f.scene(1).effects;
+    ASSERT_EQ(effects.size(), 4u) << "an unknown kind adds nothing, a fifth is refused";
+    EXPECT_EQ(effects[0].text, StepEffect::defaults(StepEffect::Kind::title).text);
+    EXPECT_EQ(effects[1].text, label) << "kept exactly, past the editor's 48 characters";
+    EXPECT_EQ(effects[3].kind, StepEffect::Kind::outline);
+}
+
 TEST(ProjectWords, ReportTheScriptAndTheProject)
 {
     ThreeScenes f;
