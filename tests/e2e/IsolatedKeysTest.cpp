@@ -53,7 +53,8 @@ public:
             {QStringLiteral("--session"), QStringLiteral("destination='org.freedesktop.secrets'"),
                 QStringLiteral("arg0='org.freedesktop.secrets'"),
                 QStringLiteral("path_namespace='/org/freedesktop/secrets'"),
-                QStringLiteral("interface='org.freedesktop.Secret.Service'"), QStringLiteral("member='") + endMark + u'\''});
+                QStringLiteral("interface='org.freedesktop.Secret.Service'"),
+                QStringLiteral("member='") + endMark + u'\''});
         monitor_.waitForStarted(10000);
     }
     ~SecretServiceWatch()
