@@ -8,10 +8,9 @@
 #include "panels/script/TextLabel.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
-#include "shell/kit/StoryboardPicture.h"
+#include "support/DrawnPictures.h"
 #include "support/Eventually.h"
 #include "support/ModelSeam.h"
-#include "support/PaintCount.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -126,29 +125,14 @@ TEST(ScriptPaneRecordedTest, RowPicturesFollowTheFormatThroughUndoAndRedo)
     ASSERT_TRUE(test::eventually([&] {
         return std::all_of(shown.begin(), shown.end(), [](const QWidget* picture) { return picture->isVisible(); });
     }));
-    test::PaintCount paints(shown);
-    // Every row is drawn again and shows a strip of portrait frames (true) or one landscape poster (false).
-    const auto expect = [&](bool portrait) {
-        EXPECT_TRUE(test::eventually([&] { return paints.all(); }, 5000)) << "every picture is drawn again";
-        paints.reset();
-        EXPECT_TRUE(pictured());
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            SCOPED_TRACE(i);
-            const StoryboardPicture::Frames frames = shown[i]->frames();
-            EXPECT_EQ(frames.portrait, portrait);
-            EXPECT_EQ(frames.poster.isNull(), portrait);
-            if (portrait) {
-                ASSERT_FALSE(frames.strip.empty());
-                EXPECT_LT(frames.strip[0].width(), frames.strip[0].height());
-            }
-        }
-    };
+    test::DrawnPictures drawn(shown);
     project->setAspectRatio(AspectRatio::portrait);
-    expect(true);
+    drawn.expect(true);
+    EXPECT_TRUE(pictured());
     project->performHistory(false);
-    expect(false);
+    drawn.expect(false);
     project->performHistory(true);
-    expect(true);
+    drawn.expect(true);
 }
 
 TEST_F(ScriptPaneTest, AClickSelectsAndASecondClickOpensTheInspectorUnlessLocked)

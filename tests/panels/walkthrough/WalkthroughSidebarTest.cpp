@@ -16,10 +16,9 @@
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Popover.h"
-#include "shell/kit/StoryboardPicture.h"
+#include "support/DrawnPictures.h"
 #include "support/Eventually.h"
 #include "support/ModelSeam.h"
-#include "support/PaintCount.h"
 #include "support/Speech.h"
 #include "support/TempDir.h"
 
@@ -194,27 +193,12 @@ TEST_F(WalkthroughSidebarTest, CuePicturesAreTheScenesStoryboardPicturesAndFollo
         shown.push_back(&row->picture());
     }
     ASSERT_FALSE(shown.empty());
-    test::PaintCount paints(shown);
+    test::DrawnPictures drawn(shown);
     for (StoryboardPicture* picture : shown)
         picture->update();
-    // Every row is drawn again and shows a strip of portrait frames (true) or one landscape poster (false).
-    const auto expect = [&](bool portrait) {
-        EXPECT_TRUE(test::eventually([&] { return paints.all(); }, 5000)) << "every picture is drawn again";
-        paints.reset();
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            SCOPED_TRACE(i);
-            const StoryboardPicture::Frames frames = shown[i]->frames();
-            EXPECT_EQ(frames.portrait, portrait);
-            EXPECT_EQ(frames.poster.isNull(), portrait);
-            if (portrait) {
-                ASSERT_FALSE(frames.strip.empty());
-                EXPECT_LT(frames.strip[0].width(), frames.strip[0].height());
-            }
-        }
-    };
-    expect(false);
+    drawn.expect(false);
     model().setAspectRatio(AspectRatio::portrait);
-    expect(true);
+    drawn.expect(true);
 }
 
 TEST_F(WalkthroughSidebarTest, ATranscriptIsEditedSceneByScene)
