@@ -3,7 +3,6 @@
 #include "ai/LicenseManager.h"
 #include "base/Clock.h"
 #include "fakes/HostedServiceFake.h"
-#include "model/VudovaHTTP.h"
 #include "platform/secrets/MemorySecretStore.h"
 #include "shell/kit/KitButton.h"
 #include "support/RecordingDesktop.h"
@@ -60,7 +59,6 @@ protected:
     ~AccountSheetTest() override
     {
         delete sheet;
-        VudovaHTTP::session().clearConnectionCache();
     }
 
     LicenseManager::Setup setup()

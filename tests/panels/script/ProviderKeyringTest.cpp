@@ -37,7 +37,6 @@ void keep(QtMsgType, const QMessageLogContext&, const QString& message)
 TEST(ProviderKeyring, TheStoredKeyIsNeitherShownNorCopiedNorLogged)
 {
     const ScopedEnvironment shared{"KESTRAVA_ISOLATED", "0"};
-    const ClosesConnections closes;
     OpenAICompatibleFake openAI{OpenAICompatibleFake::Flavour::openAI};
     const QString key = QString::fromLatin1(OpenAICompatibleFake::key);
     const QString account = plannerAccount(PlannerSource::openAI);
