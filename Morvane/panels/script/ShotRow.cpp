@@ -1,5 +1,6 @@
 #include "panels/script/ShotRow.h"
 
+#include "base/Text.h"
 #include "editor/VudovaModel.h"
 #include "panels/script/SceneLine.h"
 #include "panels/script/SceneMenu.h"
@@ -290,7 +291,7 @@ void ShotRow::refresh()
     title_->display(title);
     title_->setColour(isSelected ? Theme::accent : Theme::text);
     const QString help
-        = title + QStringLiteral(" · ") + (isSelected ? QStringLiteral("Edit scene") : QStringLiteral("Go to scene"));
+        = text::shown(title) + QStringLiteral(" · ") + (isSelected ? QStringLiteral("Edit scene") : QStringLiteral("Go to scene"));
     if (face_->toolTip() != help) {
         face_->setToolTip(help);
         face_->setAccessibleName(help);
