@@ -1,9 +1,14 @@
 #include "shell/kit/FileChooser.h"
 
 #include "support/AwaitResult.h"
+#include "support/NonUtf8Folder.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,4 +42,32 @@ TEST(FileChooserTest, AnswersWithTheChosenFileOrNoneWhenTheWindowCloses)
     ASSERT_NE(window->findChild<QFileDialog*>(), nullptr);
     window.reset();
     EXPECT_EQ(test::awaitResult(std::move(opened)), std::nullopt);
+}
+
+// A folder whose name does not read as text shows in the dialog under its decoded name, which names another
+// folder: the answer is refused with an alert, never used.
+TEST(FileChooserTest, AnAnswerWhosePathDoesNotSurviveAsTextIsRefusedWithAnAlert)
+{
+    const test::TempDir folder;
+    const test::NonUtf8Folder odd(folder);
+    ASSERT_TRUE(odd.made);
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    FileChooser chooser(window.get());
+
+    auto saved = chooser.chooseDestination(
+        QStringLiteral("Quick Export MP4"), QStringLiteral("Launch.mp4"), {QStringLiteral("MPEG-4 movie (*.mp4)")});
+    QApplication::processEvents();
+    auto* dialog = window->findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    // The decoded name typed into the dialog, as the folder's listing spells it.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QFile::decodeName(odd.bytes) + QStringLiteral("/Launch.mp4"));
+    QMetaObject::invokeMethod(dialog, &QDialog::accept);
+    EXPECT_EQ(test::awaitResult(std::move(saved)), std::nullopt);
+    auto* alert = window->findChild<QMessageBox*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->informativeText(), QString::fromUtf8("The file’s path holds characters that can’t be read. Rename its "
+                                               "folder or file and try again."));
 }
