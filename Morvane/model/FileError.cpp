@@ -22,7 +22,8 @@ QString describe(FileError::Kind kind)
     case FileError::Kind::writeFailed:
         return QStringLiteral("The file couldn’t be written.");
     case FileError::Kind::unnamedPath:
-        return QStringLiteral("The file’s path holds characters that can’t be read. Rename its folder or file and try again.");
+        return QStringLiteral(
+            "The file’s path holds characters that can’t be read. Rename its folder or file and try again.");
     }
     return {};
 }

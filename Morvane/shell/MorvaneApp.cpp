@@ -129,7 +129,8 @@ void MorvaneApp::open(const QUrl& url)
         // Said on standard error too, for the desktop's log.
         std::fprintf(stderr, "kestrava: %s\n", refusal->toUtf8().constData());
         if (QWidget* welcome = window(WindowID::welcome)) {
-            Alert::open(welcome, QStringLiteral("Project unavailable"), *refusal, {{QStringLiteral("OK"), QMessageBox::AcceptRole, {}, true}});
+            Alert::open(welcome, QStringLiteral("Project unavailable"), *refusal,
+                {{QStringLiteral("OK"), QMessageBox::AcceptRole, {}, true}});
             return;
         }
         openWindow(WindowID::editor);

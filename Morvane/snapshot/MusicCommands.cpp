@@ -6,7 +6,6 @@
 #include "snapshot/ReportText.h"
 #include "snapshot/VoiceListing.h"
 
-
 #include <algorithm>
 #include <cmath>
 

@@ -5,7 +5,6 @@
 #include "snapshot/CommandTable.h"
 #include "snapshot/ReportText.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <limits>

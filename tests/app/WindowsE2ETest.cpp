@@ -211,7 +211,8 @@ TEST_F(WindowsE2ETest, OpensTheEditorTakesASecondStartsFileAndEndsCleanlyOnSigte
 TEST_F(WindowsE2ETest, TwoFilesStartedAtOnceOpenOneAndNameTheOther)
 {
     returning();
-    const QString projects[] = {dir.file(QStringLiteral("First.kestrava")), dir.file(QStringLiteral("Second.kestrava"))};
+    const QString projects[]
+        = {dir.file(QStringLiteral("First.kestrava")), dir.file(QStringLiteral("Second.kestrava"))};
     for (const QString& project : projects) {
         ProjectFile file;
         file.script = SampleProject::script();

@@ -196,7 +196,8 @@ TEST_F(HeadlessExportE2E, ADestinationWhosePathDoesNotSurviveAsTextIsRefused)
     const ProgramRun run = ProgramRun::of({"--export", "movie.mp4"}, {}, environment(true), odd.link, 60);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.toStdString(),
-        "Export failed: The file’s path holds characters that can’t be read. Rename its folder or file and try again.\n");
+        "Export failed: The file’s path holds characters that can’t be read. Rename its folder or file and try "
+        "again.\n");
     EXPECT_TRUE(QDir(odd.link).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(odd.bytes))) << "a folder made up from the decoded name";
 }

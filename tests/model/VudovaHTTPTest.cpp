@@ -130,7 +130,10 @@ TEST(VudovaHTTP, UnsuccessfulAnswersBecomeOnePlannerError)
     FakeHttpServer gemini;
     const HostedService hosted(service);
     const struct GeminiAddress {
-        explicit GeminiAddress(const std::string& url) { qputenv("KESTRAVA_GEMINI_URL", QByteArray::fromStdString(url)); }
+        explicit GeminiAddress(const std::string& url)
+        {
+            qputenv("KESTRAVA_GEMINI_URL", QByteArray::fromStdString(url));
+        }
         ~GeminiAddress() { qunsetenv("KESTRAVA_GEMINI_URL"); }
     } geminiAddress(gemini.baseUrl() + "/v1beta/openai");
     enum From { fromProvider, fromService, fromGemini };
@@ -143,19 +146,23 @@ TEST(VudovaHTTP, UnsuccessfulAnswersBecomeOnePlannerError)
         std::string body;
         std::optional<QString> message; // none: signed out
     } cases[] = {
-        {fromService, 403, R"({"error":"Your plan has no credit left."})", QStringLiteral("Your plan has no credit left.")},
+        {fromService, 403, R"({"error":"Your plan has no credit left."})",
+            QStringLiteral("Your plan has no credit left.")},
         {fromProvider, 403, R"({"error":"Your plan has no credit left."})",
             QStringLiteral("Check the API key and its model permissions.")},
         {fromProvider, 401, "", QStringLiteral("Check the API key and its model permissions.")},
         {fromService, 401, R"({"error":"expired"})", std::nullopt},
         {fromService, 500, "", QStringLiteral("HTTP 500. The service is unavailable right now. Try again later.")},
-        {fromService, 503, R"({"error":{"code":503}})", QStringLiteral("HTTP 503. The service is unavailable right now. Try again later.")},
+        {fromService, 503, R"({"error":{"code":503}})",
+            QStringLiteral("HTTP 503. The service is unavailable right now. Try again later.")},
         {fromService, 429, "", QStringLiteral("The provider rate limit was reached. Try later.")},
         {fromService, 400, R"({"error":5})", QStringLiteral("HTTP 400. Check the model and your available credit.")},
         {fromService, 400, R"({"error":"bad","code":7})",
             QStringLiteral("HTTP 400. Check the model and your available credit.")},
-        {fromService, 502, R"({"detail":"down"})", QStringLiteral("HTTP 502. The service is unavailable right now. Try again later.")},
-        {fromProvider, 404, R"({"error":{"message":"The model does not exist.","type":"invalid_request_error","code":"model_not_found"}})",
+        {fromService, 502, R"({"detail":"down"})",
+            QStringLiteral("HTTP 502. The service is unavailable right now. Try again later.")},
+        {fromProvider, 404,
+            R"({"error":{"message":"The model does not exist.","type":"invalid_request_error","code":"model_not_found"}})",
             QStringLiteral("HTTP 404. Check the model and your available credit.")},
         {fromService, 200, R"({"error":"ignored on success"})", std::nullopt},
         {fromGemini, 400, wrongKey, QStringLiteral("Check the API key and its model permissions.")},
@@ -165,7 +172,8 @@ TEST(VudovaHTTP, UnsuccessfulAnswersBecomeOnePlannerError)
         {fromGemini, 400,
             R"({"error":{"code":400,"message":"Invalid JSON payload received.","status":"INVALID_ARGUMENT"}})",
             QStringLiteral("HTTP 400. Check the model and your available credit.")},
-        {fromGemini, 400, R"({"error":{"code":400,"message":"API key not valid. Please pass a valid API key.","status":"FAILED_PRECONDITION"}})",
+        {fromGemini, 400,
+            R"({"error":{"code":400,"message":"API key not valid. Please pass a valid API key.","status":"FAILED_PRECONDITION"}})",
             QStringLiteral("HTTP 400. Check the model and your available credit.")},
         // Error bodies nested 70,000 deep in 140 KB, which overflowed the stack while they were read.
         {fromService, 429, R"({"error":)" + std::string(70'000, '[') + std::string(70'000, ']') + R"(,"code":"x"})",
@@ -341,7 +349,8 @@ TEST(VudovaHTTP, EveryRequestGoesOutOnAConnectionOfItsOwn)
 {
     // The server answers and keeps the connection, then gives up on it: a later request sent on it
     // would be lost. One server honours "Connection: close", the other ignores it.
-    for (const auto mode : {DroppingHttpServer::Mode::dropsKeptConnections, DroppingHttpServer::Mode::ignoresConnectionClose}) {
+    for (const auto mode :
+        {DroppingHttpServer::Mode::dropsKeptConnections, DroppingHttpServer::Mode::ignoresConnectionClose}) {
         const DroppingHttpServer server(mode);
         for (int i = 1; i <= 3; ++i) {
             HttpRequest request = get(address(server, "/v1/messages"));

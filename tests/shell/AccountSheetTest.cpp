@@ -56,10 +56,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
     }
 
-    ~AccountSheetTest() override
-    {
-        delete sheet;
-    }
+    ~AccountSheetTest() override { delete sheet; }
 
     LicenseManager::Setup setup()
     {

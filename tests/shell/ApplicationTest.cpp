@@ -193,7 +193,8 @@ TEST_F(ApplicationTest, AProjectFileOpenedOverTheWelcomeWindowReplacesItWithTheE
     EXPECT_TRUE(app->launch().showsChooser);
     auto* alert = app->window(WindowID::welcome)->findChild<QMessageBox*>();
     ASSERT_NE(alert, nullptr) << "a file that is not opened is named";
-    EXPECT_EQ(alert->informativeText(), QString::fromUtf8("“notes.txt” wasn’t opened: only Kestrava projects (.kestrava) open here."));
+    EXPECT_EQ(alert->informativeText(),
+        QString::fromUtf8("“notes.txt” wasn’t opened: only Kestrava projects (.kestrava) open here."));
     alert->accept();
 
     // The extension is compared lower-cased.

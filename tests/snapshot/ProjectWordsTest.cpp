@@ -136,10 +136,10 @@ TEST(ProjectWords, WordsRefuseAPathThatDoesNotSurviveAsText)
     ASSERT_TRUE(odd.made);
     const QByteArray before = QFile::encodeName(QDir::currentPath());
     ASSERT_EQ(::chdir(odd.bytes.constData()), 0);
-    const QString sentence
-        = QStringLiteral("The file’s path holds characters that can’t be read. Rename its folder or file and try again.");
-    for (const char* line : {"saveProject x.kestrava", "openProject x.kestrava", "export x.mp4", "showSaved x.mp4",
-             "importMusic x.wav"}) {
+    const QString sentence = QStringLiteral(
+        "The file’s path holds characters that can’t be read. Rename its folder or file and try again.");
+    for (const char* line :
+        {"saveProject x.kestrava", "openProject x.kestrava", "export x.mp4", "showSaved x.mp4", "importMusic x.wav"}) {
         const QString text = QString::fromLatin1(line);
         EXPECT_EQ(f.lines.run(text), Lines{text.section(u' ', 0, 0) + QStringLiteral(": ") + sentence}) << line;
     }

@@ -4,9 +4,8 @@
 
 #include <QFile>
 
-#include <unistd.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrava::test {
 

@@ -1,7 +1,7 @@
 #include "panels/script/ScriptPanels.h"
 
-#include "editor/ModelFixture.h"
 #include "base/Text.h"
+#include "editor/ModelFixture.h"
 #include "model/ProjectFile.h"
 #include "model/SampleProject.h"
 #include "panels/script/CreationDetails.h"
