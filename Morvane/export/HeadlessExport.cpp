@@ -6,6 +6,8 @@
 #include "capture/RecordingRun.h"
 #include "export/ExportDestination.h"
 #include "export/Exporter.h"
+#include "model/FileError.h"
+#include "model/LocalPath.h"
 #include "model/SampleProject.h"
 #include "model/Scratch.h"
 #include "model/StarterMedia.h"
@@ -103,9 +105,13 @@ int HeadlessExport::run(const QString& output)
     // SIGINT or SIGTERM cancels the export, which then ends like any failed one.
     std::stop_source stop;
     const StopSignals stopSignals(stop);
+    const std::optional<QString> path = LocalPath::absolute(output);
+    if (!path) {
+        writeLine(stderr, QStringLiteral("Export failed: ") + FileError(FileError::Kind::unnamedPath).sentence());
+        return 1;
+    }
     // The export starts once the event loop runs, and ends it.
-    const QString path = QFileInfo(output).absoluteFilePath();
-    QTimer::singleShot(0, [path, token = stop.get_token()] { exportAndQuit(path, token); });
+    QTimer::singleShot(0, [path = *path, token = stop.get_token()] { exportAndQuit(path, token); });
     return QCoreApplication::exec();
 }
 

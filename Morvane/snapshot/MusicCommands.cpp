@@ -6,8 +6,6 @@
 #include "snapshot/ReportText.h"
 #include "snapshot/VoiceListing.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +44,10 @@ Task musicWork(Command& c)
 {
     VudovaModel& model = c.model();
     if (c.word() == QLatin1String("importMusic")) {
-        model.importMusic(QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument())));
+        const std::optional<QUrl> file = c.file();
+        if (!file)
+            co_return;
+        model.importMusic(*file);
     } else {
         if (!c.argument().isEmpty())
             model.setMusicBrief(customBrief(c.argument()));

@@ -10,7 +10,6 @@
 #include "snapshot/WindowSnapshot.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,10 +50,12 @@ Task tools(Command& c)
 Task showSaved(Command& c)
 {
     VudovaModel& model = c.model();
-    const QUrl file = QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument()));
+    const std::optional<QUrl> file = c.file();
+    if (!file)
+        co_return;
     const auto format
         = c.argument().endsWith(QLatin1String(".gif")) ? ExportSettings::Format::gif : ExportSettings::Format::mp4;
-    model.saved(file, model.script(), model.showWatermark(), format);
+    model.saved(*file, model.script(), model.showWatermark(), format);
     model.setShowExport(true);
     co_await c.pause(1);
 }
@@ -183,13 +184,16 @@ QString exportStateText(const ExportState& state)
 Task exportMovie(Command& c)
 {
     VudovaModel& model = c.model();
+    const std::optional<QUrl> file = c.file();
+    if (!file)
+        co_return;
     const bool gif = c.argument().endsWith(QLatin1String(".gif"));
     model.editExportSettings([gif](ExportSettings& settings) {
         settings.format = gif ? ExportSettings::Format::gif : ExportSettings::Format::mp4;
     });
     QElapsedTimer started;
     started.start();
-    model.exportTo(QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument())), false);
+    model.exportTo(*file, false);
     co_await c.waitWhile([&model] { return model.exportState().kind == ExportState::Kind::exporting; });
     c.print(QStringLiteral("export: ") + exportStateText(model.exportState()) + QStringLiteral(", ")
         + report::clock(double(started.nsecsElapsed()) / 1e9) + QLatin1Char('s'));

@@ -5,8 +5,6 @@
 #include "snapshot/CommandTable.h"
 #include "snapshot/ReportText.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -41,11 +39,13 @@ Task edit(Command& c)
 Task saveOrOpen(Command& c)
 {
     VudovaModel& model = c.model();
-    const QUrl file = QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument()));
+    const std::optional<QUrl> file = c.file();
+    if (!file)
+        co_return;
     if (c.word() == QLatin1String("saveProject"))
-        model.saveProject(file);
+        model.saveProject(*file);
     else
-        model.openProject(file);
+        model.openProject(*file);
     co_await c.waitWhile([&model] { return model.fileStatus().has_value(); });
     c.print(c.word() + QStringLiteral(": ") + model.fileError().value_or(QStringLiteral("ok")) + QStringLiteral(", ")
         + QString::number(model.script().steps.size()) + QStringLiteral(" scenes, ")

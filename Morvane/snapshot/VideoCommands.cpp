@@ -5,7 +5,6 @@
 #include "snapshot/CommandTable.h"
 #include "snapshot/ReportText.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace kestrava {
@@ -143,8 +142,11 @@ Task saveCut(Command& c)
     const std::optional<QUrl> cut = c.model().firstCutURL();
     if (!cut)
         co_return;
+    const std::optional<QUrl> file = c.file();
+    if (!file)
+        co_return;
     // Like the file manager's copy: an existing file stays, a missing folder fails, neither is reported.
-    QFile::copy(cut->toLocalFile(), QDir::current().absoluteFilePath(c.argument()));
+    QFile::copy(cut->toLocalFile(), file->toLocalFile());
     co_return;
 }
 

@@ -56,7 +56,10 @@ Task fixtureMic(Command& c)
     const std::shared_ptr<WalkthroughSession> session = c.model().walkthrough();
     if (!AppInfo::isolatedSession() || !session || session->phase().kind != Kind::setup)
         co_return;
-    session->fixtureMic = QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument()));
+    const std::optional<QUrl> file = c.file();
+    if (!file)
+        co_return;
+    session->fixtureMic = *file;
     session->micEnabled = true;
     session->choicesChanged();
     co_await c.pause(0.35);
@@ -328,7 +331,10 @@ Task source(Command& c)
     const std::optional<Recording>& recording = model.recording();
     if (!recording || model.script().url != AppInfo::sampleURL())
         co_return;
-    const QDir folder(c.argument());
+    const std::optional<QUrl> place = c.file();
+    if (!place)
+        co_return;
+    const QDir folder(place->toLocalFile());
     QFile::copy(recording->rawURL.toLocalFile(), folder.filePath(QStringLiteral("Source.mp4")));
     SourceCapture capture;
     capture.events = recording->events;

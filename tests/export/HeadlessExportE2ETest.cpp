@@ -3,12 +3,14 @@
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaInfo.h"
 #include "support/EndedProcess.h"
+#include "support/NonUtf8Folder.h"
 #include "support/TempDir.h"
 
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -184,4 +186,18 @@ TEST_F(HeadlessExportE2E, ASignalEndsTheRunCleanlyAtAnyStage)
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{}) << c.stage;
         expectNoScratchLeft();
     }
+}
+
+// The movie would go into a folder made up from the decoded name, beside the one named.
+TEST_F(HeadlessExportE2E, ADestinationWhosePathDoesNotSurviveAsTextIsRefused)
+{
+    const test::NonUtf8Folder odd(folder);
+    ASSERT_TRUE(odd.made);
+    const ProgramRun run = ProgramRun::of({"--export", "movie.mp4"}, {}, environment(true), odd.link, 60);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.toStdString(),
+        "Export failed: The file’s path holds characters that can’t be read. Rename its folder or file and try "
+        "again.\n");
+    EXPECT_TRUE(QDir(odd.link).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(odd.bytes))) << "a folder made up from the decoded name";
 }

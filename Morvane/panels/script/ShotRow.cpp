@@ -1,5 +1,6 @@
 #include "panels/script/ShotRow.h"
 
+#include "base/Text.h"
 #include "editor/VudovaModel.h"
 #include "panels/script/SceneLine.h"
 #include "panels/script/SceneMenu.h"
@@ -289,8 +290,8 @@ void ShotRow::refresh()
     const QString title = model.sceneTitle(*current);
     title_->display(title);
     title_->setColour(isSelected ? Theme::accent : Theme::text);
-    const QString help
-        = title + QStringLiteral(" · ") + (isSelected ? QStringLiteral("Edit scene") : QStringLiteral("Go to scene"));
+    const QString help = text::shown(title) + QStringLiteral(" · ")
+        + (isSelected ? QStringLiteral("Edit scene") : QStringLiteral("Go to scene"));
     if (face_->toolTip() != help) {
         face_->setToolTip(help);
         face_->setAccessibleName(help);
