@@ -357,12 +357,10 @@ void addWalkthroughCommands(CommandTable& table)
         micMode);
     table.add(4, {{"micInfo", "", "print the microphone take's report"}}, micInfo);
     table.add(5, {{"sound", "remove|clear|skip|dub|original|mic", "decide what becomes of the recorded voice"}}, sound);
-    table.add(6,
-        {{"musicChoice", "MOOD",
-            "choose the review's music mood by its title (none for other text)"}},
-        musicChoice);
-    table.add(7, {{"keepLocal", "", "keep the walkthrough on this computer"}}, keepLocal);
-    table.add(8, {{"reviewWalk", "", "open the review of the recorded walkthrough"}}, reviewWalk);
+    table.add(
+        6, {{"musicChoice", "MOOD", "choose the review's music mood by its title (none for other text)"}}, musicChoice);
+    table.add(7, {{"keepLocal", "", "keep the take as edited and close the review"}}, keepLocal);
+    table.add(8, {{"reviewWalk", "", "open or close the review of the take"}}, reviewWalk);
     table.add(9, {{"walkAddress", "ADDRESS", "set the walkthrough's page address"}}, walkAddress);
     table.add(10, {{"walkSource", "window|web", "record a window or a web page"}}, walkSource);
     table.add(11,
