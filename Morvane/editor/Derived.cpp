@@ -157,6 +157,19 @@ QString VudovaModel::voiceCTA() const
     return QStringLiteral("Generate voice");
 }
 
+ExportVoice VudovaModel::exportVoice() const
+{
+    ExportVoice::Facts facts;
+    facts.voiceEnabled = document_.settings.voiceEnabled;
+    facts.format = document_.exportSettings.format;
+    facts.usingMic = usingMic();
+    facts.clips = int(currentVoice().size());
+    facts.pending = !pendingVoiceSteps().empty();
+    const auto& steps = document_.script.steps;
+    facts.stale = std::any_of(steps.begin(), steps.end(), [this](const DemoStep& step) { return voiceIsStale(step); });
+    return ExportVoice::of(facts);
+}
+
 QString VudovaModel::plannerModel() const
 {
     const PlannerSource source = ai_.plannerSource;

@@ -20,6 +20,7 @@ namespace kestrava {
     X(firstCutURL) \
     X(title) \
     X(voiceCTA) \
+    X(exportVoice) \
     X(plannerModel) \
     X(needsSignIn) \
     X(offeredModels) \

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorChanges.h"
+#include "editor/ExportVoice.h"
 #include "model/AIModel.h"
 #include "model/ZoomRegion.h"
 
@@ -25,6 +26,7 @@ struct DerivedValues {
     std::optional<QUrl> firstCutURL;
     QString title;
     QString voiceCTA;
+    ExportVoice exportVoice;
     QString plannerModel;
     bool needsSignIn = false;
     std::optional<std::vector<AIModel>> offeredModels;

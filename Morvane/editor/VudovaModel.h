@@ -105,6 +105,8 @@ public:
     std::vector<VoiceCue> voiceCues() const;
     std::optional<QUrl> firstCutURL() const;
     QString voiceCTA() const;
+    // What the export's voiceover row says about the movie's sound.
+    ExportVoice exportVoice() const;
     QString plannerModel() const;
     void setPlannerModel(const QString& id);
     // The models of the signed-in hosted account; none before its details are known.

@@ -255,3 +255,74 @@ TEST(DerivedState, TheFirstCutIsCurrentOnlyWhileItMatchesTheDocument)
         EXPECT_EQ(model->firstCutURL(), item.current ? std::optional(cut) : std::nullopt);
     }
 }
+
+TEST(ExportVoiceSummary, ByPriority)
+{
+    using V = ExportVoice::Facts;
+    using FileFormat = ExportSettings::Format;
+    struct Case {
+        V voice;
+        const char* summary;
+        bool audio;
+    };
+    const Case cases[] = {
+        {{false, FileFormat::gif, false, 3, false, false}, "Silent GIF", false},
+        {{false, FileFormat::mp4, true, 3, false, false}, "Muted", false},
+        {{true, FileFormat::mp4, true, 2, false, true}, "Original microphone", true},
+        {{true, FileFormat::mp4, false, 0, true, false}, "Draft only, no audio", false},
+        {{true, FileFormat::mp4, false, 0, false, false}, "None", false},
+        {{true, FileFormat::mp4, false, 3, true, true}, "Check changed lines", true},
+        {{true, FileFormat::mp4, false, 3, false, false}, "3 lines", true},
+        {{true, FileFormat::mp4, false, 1, false, false}, "1 line", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.summary);
+        const ExportVoice voice = ExportVoice::of(c.voice);
+        EXPECT_EQ(voice.summary, QString::fromUtf8(c.summary));
+        EXPECT_EQ(voice.audio, c.audio);
+    }
+}
+
+TEST(ExportVoiceSummary, FollowsTheLinesTheVoiceAndTheFormat)
+{
+    ModelFixture model;
+    DemoScript script;
+    VoiceClips clips;
+    for (const char* line : {"Open the board.", "Share it."}) {
+        DemoStep narrated = step(2);
+        narrated.narration = QString::fromUtf8(line);
+        VoiceClip clip;
+        clip.stepID = narrated.id;
+        clip.text = *narrated.narration;
+        clip.voiceID = QStringLiteral("rachel");
+        clip.modelID = QStringLiteral("eleven_multilingual_v2");
+        clip.duration = 1;
+        clips.emplace(narrated.id, clip);
+        script.steps.push_back(narrated);
+    }
+    seam(*model).setScript(script);
+    seam(*model).setVoice(clips);
+    model->setVoiceID(QStringLiteral("rachel"));
+    model->setVoiceModel(QStringLiteral("eleven_multilingual_v2"));
+    model->setHasVoiceKey(true);
+    EXPECT_EQ(model->exportVoice(), (ExportVoice{true, QStringLiteral("2 lines")}));
+
+    ChangeLog log(*model);
+    model->setVoiceID(QStringLiteral("adam"));
+    EXPECT_EQ(model->exportVoice(), (ExportVoice{true, QStringLiteral("Check changed lines")}));
+    EXPECT_EQ(log.count(EditorDerived::exportVoice), 1);
+
+    // Without a key the other voice cannot be asked for, so the lines stand.
+    model->setHasVoiceKey(false);
+    EXPECT_EQ(model->exportVoice(), (ExportVoice{true, QStringLiteral("2 lines")}));
+    EXPECT_EQ(log.count(EditorDerived::exportVoice), 2);
+
+    model->setNarration(script.steps[0].id, QStringLiteral("Open the new board."));
+    EXPECT_EQ(model->exportVoice(), (ExportVoice{true, QStringLiteral("Check changed lines")}));
+    model->customizeExport([](ExportSettings& settings) { settings.format = ExportSettings::Format::gif; });
+    EXPECT_EQ(model->exportVoice(), (ExportVoice{false, QStringLiteral("Silent GIF")}));
+    EXPECT_EQ(log.count(EditorDerived::exportVoice), 4);
+
+    model->setPrompt(QStringLiteral("A launch video"));
+    EXPECT_EQ(log.count(EditorDerived::exportVoice), 4) << "an unrelated write leaves the summary unannounced";
+}

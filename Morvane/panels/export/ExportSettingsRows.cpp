@@ -2,7 +2,6 @@
 
 #include "editor/VudovaModel.h"
 #include "panels/export/ExportLabels.h"
-#include "panels/export/ExportTexts.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
@@ -149,9 +148,7 @@ ExportSettingsRows::ExportSettingsRows(VudovaModel& model, RefreshHub& hub, QWid
     markRow->addWidget(watermark_);
     column->addWidget(mark);
 
-    hub_.watch(this,
-        {{P::exportSettings, P::settings, P::voice, P::script, P::recording, P::voiceID, P::voiceModel},
-            {EditorDerived::scriptLocked}},
+    hub_.watch(this, {{P::exportSettings, P::settings}, {EditorDerived::scriptLocked, EditorDerived::exportVoice}},
         [this] { refresh(); });
     refresh();
 }
@@ -206,19 +203,10 @@ void ExportSettingsRows::refresh()
     fixedSize_->setVisible(gif);
     fixedRate_->setVisible(gif);
 
-    ExportTexts::Voice voice;
-    voice.voiceEnabled = model.settings().voiceEnabled;
-    voice.format = settings.format;
-    voice.usingMic = model.usingMic();
-    voice.clips = int(model.currentVoice().size());
-    voice.pending = !model.pendingVoiceSteps().empty();
-    const auto& steps = model.script().steps;
-    voice.stale
-        = std::any_of(steps.begin(), steps.end(), [&](const DemoStep& step) { return model.voiceIsStale(step); });
-    const bool audio = ExportTexts::hasAudio(voice);
-    const ThemeColour colour = audio ? Theme::voice : Theme::muted;
-    setSymbol(*voiceSymbol_, audio ? QStringLiteral("waveform") : QStringLiteral("speaker.slash"), 14, colour);
-    voiceText_->setText(ExportTexts::voiceSummary(voice));
+    const ExportVoice voice = model.exportVoice();
+    const ThemeColour colour = voice.audio ? Theme::voice : Theme::muted;
+    setSymbol(*voiceSymbol_, voice.audio ? QStringLiteral("waveform") : QStringLiteral("speaker.slash"), 14, colour);
+    voiceText_->setText(voice.summary);
     tint(*voiceText_, colour);
     watermark_->sync(model.settings().watermark);
 }

@@ -43,30 +43,6 @@ std::optional<ExportTexts::Notice> ExportTexts::notice(
     return std::nullopt;
 }
 
-bool ExportTexts::hasAudio(const Voice& voice)
-{
-    if (!voice.voiceEnabled || voice.format == FileFormat::gif)
-        return false;
-    return voice.usingMic || voice.clips > 0;
-}
-
-QString ExportTexts::voiceSummary(const Voice& voice)
-{
-    if (voice.format == FileFormat::gif)
-        return QStringLiteral("Silent GIF");
-    if (!voice.voiceEnabled)
-        return QStringLiteral("Muted");
-    if (voice.usingMic)
-        return QStringLiteral("Original microphone");
-    if (voice.clips == 0)
-        return voice.pending ? QStringLiteral("Draft only, no audio") : QStringLiteral("None");
-    if (voice.stale)
-        return QStringLiteral("Check changed lines");
-    if (voice.clips == 1)
-        return QStringLiteral("1 line");
-    return QString::number(voice.clips) + QStringLiteral(" lines");
-}
-
 QString ExportTexts::proposedName(const QString& title, FileFormat format)
 {
     QString name = title;

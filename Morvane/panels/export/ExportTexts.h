@@ -29,18 +29,6 @@ struct Notice {
 // The one notice under the preview, by priority: no recording, GIF limits, overlapping voice lines.
 std::optional<Notice> notice(bool hasRecording, ExportSettings::Format format, bool overlapping, bool voiceEnabled);
 
-// What the sound track will be.
-struct Voice {
-    bool voiceEnabled = true;
-    ExportSettings::Format format = ExportSettings::Format::mp4;
-    bool usingMic = false;
-    int clips = 0;
-    bool pending = false;
-    bool stale = false;
-};
-bool hasAudio(const Voice& voice);
-QString voiceSummary(const Voice& voice);
-
 // The file name the save dialog proposes: the title with the format's extension. A title with slashes or one that
 // would make a hidden or empty name is made into a visible name.
 QString proposedName(const QString& title, ExportSettings::Format format);

@@ -81,31 +81,6 @@ TEST(ExportTexts, OneNoticeByPriority)
     }
 }
 
-TEST(ExportTexts, VoiceSummaryByPriority)
-{
-    using V = ExportTexts::Voice;
-    struct Case {
-        V voice;
-        const char* summary;
-        bool audio;
-    };
-    const Case cases[] = {
-        {{false, FileFormat::gif, false, 3, false, false}, "Silent GIF", false},
-        {{false, FileFormat::mp4, true, 3, false, false}, "Muted", false},
-        {{true, FileFormat::mp4, true, 2, false, true}, "Original microphone", true},
-        {{true, FileFormat::mp4, false, 0, true, false}, "Draft only, no audio", false},
-        {{true, FileFormat::mp4, false, 0, false, false}, "None", false},
-        {{true, FileFormat::mp4, false, 3, true, true}, "Check changed lines", true},
-        {{true, FileFormat::mp4, false, 3, false, false}, "3 lines", true},
-        {{true, FileFormat::mp4, false, 1, false, false}, "1 line", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.summary);
-        EXPECT_EQ(ExportTexts::voiceSummary(c.voice), QString::fromUtf8(c.summary));
-        EXPECT_EQ(ExportTexts::hasAudio(c.voice), c.audio);
-    }
-}
-
 TEST(ExportTexts, ProposedNamesAreVisibleFileNames)
 {
     const struct {
