@@ -5,7 +5,6 @@
 #include "panels/newvideo/CreatorText.h"
 #include "panels/newvideo/ProjectPreview.h"
 #include "panels/newvideo/VideoCreator.h"
-#include "platform/audio/AudioEngine.h"
 #include "shell/MorvaneApp.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Hairline.h"
@@ -59,7 +58,7 @@ OnboardingView::OnboardingView(MorvaneApp& app, bool firstLaunch, CreatorParts p
     , app_(app)
     , model_(&app.model())
     , setup_(CreatorText::freshSetup())
-    , movie_([clock = &app.model().clock()] { return AudioEngine::forDefaultOutput(*clock); })
+    , movie_([model = &app.model()] { return model->audioEngine(); })
     , firstLaunch_(firstLaunch)
     , parts_(std::move(parts))
 {

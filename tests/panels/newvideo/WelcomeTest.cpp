@@ -109,6 +109,7 @@ TEST_F(WelcomeTest, TheFirstRunShowsTheSampleAndAMenuOfTheRecentProjects)
     const auto* movie = welcome().findChild<SampleMovie*>();
     ASSERT_NE(movie, nullptr);
     EXPECT_GE(movie->height(), movie->minimumSizeHint().height());
+    EXPECT_EQ(welcome().movie().engine(), model().audioEngine()) << "the sample sounds through the model's output";
 }
 
 TEST_F(WelcomeTest, LaterRunsListTheRecentProjectsAndAMenuOnlyBeyondFive)
