@@ -131,6 +131,7 @@ WalkthroughSession::~WalkthroughSession()
     reads_.request_stop();
     task_.cancel();
     timer_.cancel();
+    keyWatch_.cancel();
     if (webRecorder_)
         webRecorder_->cancel();
 }
@@ -383,10 +384,44 @@ void WalkthroughSession::beginTracking()
                           track(*point, press);
                   });
         }
+        pageObserver_ = std::make_unique<QObject>();
+        QObject::connect(&engine_->webView(), &WebView::navigated, pageObserver_.get(),
+            [this](const WebNavigation& navigation) {
+                if (navigation.kind == WebNavigation::Kind::finished)
+                    watchPage();
+            });
+        watchPage();
     }
     wasDown_ = window_ ? window_->cursor().pressed
                        : bool(QGuiApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton));
     timer_.start([this](std::stop_token token) { return trackingLoop(std::move(token)); });
+}
+
+void WalkthroughSession::watchPage()
+{
+    keyWatch_.start([this](std::stop_token token) { return watchEscape(std::move(token)); });
+}
+
+QCoro::Task<void> WalkthroughSession::watchEscape(std::stop_token token)
+{
+    // Keys with text never come back from the engine, so the page's own world says whether it let Escape through.
+    static const QString script = QStringLiteral(R"JS(
+await new Promise((done) => addEventListener("keydown", function watch(event) {
+    if (event.key !== "Escape" || event.defaultPrevented)
+        return;
+    removeEventListener("keydown", watch);
+    done();
+}));
+)JS");
+    try {
+        co_await engine_->webView().call(WebWorld::application, script, Json::object(), token);
+    } catch (const WebScriptError&) {
+        // A document that cannot be watched leaves the take to the Stop button.
+        co_return;
+    }
+    throwIfCancelled(token);
+    if (phase_.kind == Kind::recording && onPageEscape)
+        onPageEscape();
 }
 
 QCoro::Task<void> WalkthroughSession::trackingLoop(std::stop_token token)
@@ -491,7 +526,9 @@ QCoro::Task<void> WalkthroughSession::storeLabel(
 void WalkthroughSession::endTracking()
 {
     timer_.cancel();
+    keyWatch_.cancel();
     mouseObserver_.reset();
+    pageObserver_.reset();
     control_.reset();
 }
 

@@ -85,6 +85,8 @@ public:
     ControlFactory makeControl;
     // Called after any shown value changed.
     std::function<void()> onChange;
+    // Called while a web take records when the page lets an Escape through, one it did not keep for itself.
+    std::function<void()> onPageEscape;
 
     // Shown values.
     const Phase& phase() const { return phase_; }
@@ -140,6 +142,9 @@ private:
     QCoro::Task<void> endTake(std::stop_token token);
     double now() const;
     void beginTracking();
+    // Arms the Escape watch of the document the page shows.
+    void watchPage();
+    QCoro::Task<void> watchEscape(std::stop_token token);
     QCoro::Task<void> trackingLoop(std::stop_token token);
     void publish(double time);
     std::optional<QPointF> webPoint(QPointF scenePoint) const;
@@ -177,6 +182,8 @@ private:
     std::shared_ptr<WindowCapture> window_;
     std::unique_ptr<Control> control_;
     std::unique_ptr<QObject> mouseObserver_;
+    // The context of the page's navigation watch while a web take records.
+    std::unique_ptr<QObject> pageObserver_;
     bool wasDown_ = false;
     std::map<double, QString> labels_;
     QUuid sessionID_ = QUuid::createUuid();
@@ -185,6 +192,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::stop_source reads_;
     TaskHandle timer_;
+    TaskHandle keyWatch_;
     TaskHandle task_;
 };
 

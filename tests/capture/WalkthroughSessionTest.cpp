@@ -9,6 +9,7 @@
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaInfo.h"
 #include "platform/web/WebWindow.h"
+#include "support/AwaitResult.h"
 #include "support/PageFixture.h"
 #include "support/TempDir.h"
 
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickWindow>
 #include <QTimer>
@@ -306,4 +308,70 @@ TEST_F(WalkthroughSessionTest, PointerEventsOverThePageAreLogged)
     session.cancel();
     send(QEvent::MouseMove, QPointF(500, 500), Qt::NoButton);
     EXPECT_EQ(session.events().size(), 3u);
+}
+
+TEST_F(WalkthroughSessionTest, AnEscapeThePageLetsThroughIsReportedOnEveryDocument)
+{
+    int reported = 0;
+    session.onPageEscape = [&] { ++reported; };
+    startRecording();
+    WebView& view = session.engine().webView();
+    QQuickWindow& shown = window->window();
+    // Keys go to the page once a click in the active window gave it the focus.
+    shown.requestActivate();
+    ASSERT_TRUE(waitFor([&] { return shown.isActive(); }));
+    const auto escape = [&] {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const QPointF at(720, 790);
+            QMouseEvent click(type, at, at, Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&shown, &click);
+        }
+        advance(0.05);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&shown, &key);
+        }
+    };
+    // The page's own handler, which keeps the key while `keep` holds, and its count of the Escapes it saw.
+    const auto pageKeeps = [&](bool keep) {
+        test::awaitResult(view.call(WebWorld::page,
+            QStringLiteral("window.keep = keep; window.seen = window.seen || 0; if (!window.watched) {"
+                           " window.watched = true; addEventListener('keydown', (e) => { if (e.key !== 'Escape')"
+                           " return; window.seen++; if (window.keep) e.preventDefault(); }, true); }"),
+            Json{{"keep", keep}}, {}));
+    };
+    const auto seen = [&] {
+        const Json count = test::awaitResult(view.call(WebWorld::page, QStringLiteral("return window.seen || 0;"),
+            Json::object(), {}));
+        return count.is_number() ? count.get<int>() : -1;
+    };
+
+    pageKeeps(true);
+    escape();
+    ASSERT_TRUE(advanceUntil([&] { return seen() >= 1; }, 3)) << "the page gets the key";
+    advance(0.3);
+    EXPECT_EQ(reported, 0) << "a key the page keeps is its own";
+
+    pageKeeps(false);
+    escape();
+    ASSERT_TRUE(advanceUntil([&] { return reported == 1; }, 3));
+    EXPECT_TRUE(session.isRecording()) << "the session reports the key; what it does is the caller's";
+
+    // The next document is watched too.
+    int finished = 0;
+    QObject context;
+    QObject::connect(&view, &WebView::navigated, &context, [&](const WebNavigation& navigation) {
+        finished += navigation.kind == WebNavigation::Kind::finished;
+    });
+    view.load(view.url());
+    ASSERT_TRUE(waitFor([&] { return finished == 1; }));
+    advance(0.3);
+    escape();
+    EXPECT_TRUE(advanceUntil([&] { return reported == 2; }, 3));
+
+    session.stop();
+    escape();
+    advance(0.3);
+    EXPECT_EQ(reported, 2) << "nothing is reported once the take ends";
 }

@@ -7,6 +7,7 @@
 #include "panels/walkthrough/WalkthroughToolbar.h"
 #include "panels/walkthrough/WebStage.h"
 #include "panels/walkthrough/WindowStage.h"
+#include "shell/EscapeChain.h"
 #include "shell/Theme.h"
 #include "shell/kit/Alert.h"
 #include "shell/kit/Motion.h"
@@ -106,6 +107,11 @@ void WalkthroughDesk::bind(std::shared_ptr<WalkthroughSession> session)
     if (!session_ || !model_)
         return;
     session_->makeControl = [hub = QPointer(&hub_)](WalkthroughSession& s) { return WalkthroughHUD::make(s, hub); };
+    // An Escape the recorded page lets through is the walkthrough's exit command, as the key is everywhere else.
+    session_->onPageEscape = [model = model_] {
+        if (model)
+            EscapeChain::press(*model);
+    };
     card_ = new SetupCard(session_, *model_, voiceSettings_, this);
     column_ = new QWidget(this);
     auto* column = new QVBoxLayout(column_);

@@ -1,6 +1,5 @@
 #include "panels/walkthrough/WebStage.h"
 
-#include "base/Cancelled.h"
 #include "capture/AutomationEngine.h"
 #include "capture/RecordingRun.h"
 #include "capture/WalkthroughSession.h"
@@ -125,11 +124,6 @@ WebStage::WebStage(std::shared_ptr<WalkthroughSession> session, QWidget* parent)
     page_->setPageWidth(RecordingRun::viewport(session_->aspect).width());
     page_->setCamera(CameraState{});
     page_->installEventFilter(this);
-    connect(&session_->engine().webView(), &WebView::navigated, this, [this](const WebNavigation& navigation) {
-        if (navigation.kind == WebNavigation::Kind::finished && session_->isRecording())
-            escapeWatch_.cancel();
-        followTake();
-    });
     outline_ = new Outline(this);
     countdown_ = new Countdown(this);
     countdown_->hide();
@@ -188,39 +182,6 @@ bool WebStage::countdownChanging() const
     return countdown_->changing();
 }
 
-void WebStage::followTake()
-{
-    if (!session_->isRecording()) {
-        escapeWatch_.cancel();
-        return;
-    }
-    if (escapeWatch_.isEmpty())
-        escapeWatch_.start([this](std::stop_token token) { return watchEscape(std::move(token)); });
-}
-
-QCoro::Task<void> WebStage::watchEscape(std::stop_token token)
-{
-    // Keys with text never come back from the engine, so the page's own world says whether it let Escape through.
-    static const QString script = QStringLiteral(R"(
-await new Promise((done) => addEventListener("keydown", function watch(event) {
-    if (event.key !== "Escape" || event.defaultPrevented)
-        return;
-    removeEventListener("keydown", watch);
-    done();
-}));
-)");
-    const std::shared_ptr<WalkthroughSession> session = session_;
-    try {
-        co_await session->engine().webView().call(WebWorld::application, script, Json::object(), token);
-    } catch (const WebScriptError&) {
-        // A document that cannot be watched leaves the take to the Stop button.
-        co_return;
-    }
-    throwIfCancelled(token);
-    if (session->isRecording())
-        session->stop();
-}
-
 void WebStage::refresh()
 {
     const WalkthroughSession& session = *session_;
@@ -234,7 +195,6 @@ void WebStage::refresh()
     failure_->setVisible(failed);
     if (failed)
         message_->sync(state.message);
-    followTake();
     place();
 }
 
@@ -271,7 +231,7 @@ bool WebStage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == page_ && event->type() == QEvent::Hide)
         hold_.reset();
-    // While recording, Escape goes to the page, never to a shortcut; the page's watch decides about the take.
+    // While recording, Escape goes to the page, never to a shortcut; the session hears whether the page let it through.
     if (session_->isRecording() && watched == page_ && event->type() == QEvent::ShortcutOverride
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
         && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/TaskHandle.h"
 #include "panels/walkthrough/DeskState.h"
 #include "platform/web/WebViewPlace.h"
 
@@ -8,7 +7,6 @@
 
 #include <memory>
 #include <optional>
-#include <stop_token>
 
 namespace kestrava {
 
@@ -47,9 +45,6 @@ private:
     class Outline;
     class Countdown;
     void place();
-    // While recording: ends the take at an Escape the page lets through, watching each document the page shows.
-    void followTake();
-    QCoro::Task<void> watchEscape(std::stop_token token);
 
     std::shared_ptr<WalkthroughSession> session_;
     WebViewPlace place_;
@@ -60,7 +55,6 @@ private:
     QWidget* failure_ = nullptr;
     KitLabel* message_ = nullptr;
     KitButton* reload_ = nullptr;
-    TaskHandle escapeWatch_;
 };
 
 } // namespace kestrava

@@ -279,6 +279,24 @@ TEST_F(WalkthroughDeskTest, AWebTakeRunsFromTheToolbar)
     EXPECT_FALSE(desk->isVisible());
 }
 
+TEST_F(WalkthroughDeskTest, AnEscapeThePageLetsThroughEndsTheTake)
+{
+    SetupCard& card = open(QStringLiteral("vudova://sample"));
+    press(&card.primary());
+    settle();
+    ASSERT_TRUE(advanceUntil([this] { return session().phase() == Phase{Kind::ready}; }));
+    ASSERT_TRUE(advanceUntil([this] { return session().pageState() == PageLoadState::loaded(); }));
+    settle();
+    press(&desk->toolbar()->start());
+    ASSERT_TRUE(advanceUntil([this] { return session().isRecording(); }));
+    settle();
+    PageHost& page = desk->webStage()->page();
+    QTest::mouseClick(&page, Qt::LeftButton, {}, QPoint(page.width() / 2, page.height() - 20));
+    ASSERT_TRUE(advanceUntil([this] { return session().elapsed() >= 0.6; }));
+    QTest::keyClick(&page, Qt::Key_Escape);
+    EXPECT_TRUE(advanceUntil([this] { return !model().walkthrough() || !session().isRecording(); }, 3));
+}
+
 TEST_F(WalkthroughDeskTest, TheSetupFadesInAndCrossFadesToTheToolbarUnlessMotionIsReduced)
 {
     struct Reduced {

@@ -78,8 +78,10 @@ TEST_F(WebStageTest, ThePageKeepsItsViewportAtEveryStageSize)
     }
 }
 
-TEST_F(WebStageTest, EscapeStopsTheTakeOnlyWhenThePageHandsItBack)
+TEST_F(WebStageTest, EscapeGoesToThePageWhileRecording)
 {
+    int reported = 0;
+    session->onPageEscape = [&] { ++reported; };
     session->recordWeb();
     ASSERT_TRUE(advanceUntil([this] { return session->isRecording(); }));
     stage->refresh();
@@ -105,11 +107,11 @@ TEST_F(WebStageTest, EscapeStopsTheTakeOnlyWhenThePageHandsItBack)
     QTest::keyClick(&page, Qt::Key_Escape);
     advanceUntil([] { return false; }, 0.5);
     EXPECT_GE(escapesSeen(), 1) << "the page saw the key";
-    EXPECT_TRUE(session->isRecording());
+    EXPECT_EQ(reported, 0);
 
     keepEscape(false);
     QTest::keyClick(&page, Qt::Key_Escape);
-    EXPECT_TRUE(advanceUntil([this] { return !session->isRecording(); }, 3)) << "handed back, it stops the take";
+    EXPECT_TRUE(advanceUntil([&] { return reported == 1; }, 3)) << "handed back, the session hears of it";
 }
 
 TEST_F(WebStageTest, TheCountdownNumberChangesWithATransitionUnlessMotionIsReduced)
