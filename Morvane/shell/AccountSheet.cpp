@@ -4,6 +4,7 @@
 #include "editor/VudovaModel.h"
 #include "shell/Theme.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/DesktopServices.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
@@ -11,10 +12,8 @@
 #include "shell/kit/Spinner.h"
 #include "shell/kit/Wording.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -83,66 +82,37 @@ AccountSheet::AccountSheet(QWidget& window, LicenseManager* session, DesktopServ
     QPalette background = palette();
     background.setColor(QPalette::Window, Theme::panel());
     setPalette(background);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(18);
-
-    auto* header = new QHBoxLayout;
-    header->addWidget(label(QStringLiteral("Kestrava account"), Fonts::text(19, QFont::DemiBold), Theme::text));
-    header->addStretch(1);
     auto* close = new KitButton(IconButtonStyle{26, false});
     close->setSymbol(QStringLiteral("xmark"));
     close->setAccessibleName(QStringLiteral("Close"));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
-    column->addLayout(header);
 
     const QFont body = Fonts::text(13);
-    accountRow_ = new QWidget;
-    auto* accountLine = new QHBoxLayout(accountRow_);
-    accountLine->setContentsMargins(0, 0, 0, 0);
-    accountLine->addStretch(1);
     accountName_ = label({}, body, Theme::muted);
     accountName_->setWordWrap(false);
-    accountLine->addWidget(accountName_);
-    column->addWidget(accountRow_);
+    accountRow_ = Lay::Row{0, {Lay::Stretch{}, accountName_}}.widget();
     noAllowance_ = label(QStringLiteral("Choose your own API provider in Planner."), body, Theme::muted);
-    column->addWidget(noAllowance_);
-    allowance_ = new QWidget;
-    auto* allowance = new QVBoxLayout(allowance_);
-    allowance->setContentsMargins(0, 0, 0, 0);
-    allowance->setSpacing(7);
     allowanceBar_ = new QProgressBar;
     allowanceBar_->setTextVisible(false);
     allowanceBar_->setFixedHeight(6);
     allowanceBar_->setAccessibleName(QStringLiteral("AI credits used this month"));
-    allowance->addWidget(allowanceBar_);
     usage_ = label({}, Fonts::mono(12), Theme::muted);
-    allowance->addWidget(usage_);
-    column->addWidget(allowance_);
+    allowance_ = Lay::Column{7, {allowanceBar_, usage_}}.widget();
 
     codeHint_ = label(
         Wording::adapt(QStringLiteral("Match this code in your browser, then choose Connect Mac.")), body, Theme::text);
-    column->addWidget(codeHint_);
     code_ = label({}, Fonts::mono(25, QFont::DemiBold), Theme::accent);
     code_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     code_->setAccessibleName(QStringLiteral("Sign-in code"));
-    column->addWidget(code_);
     reopen_ = link(QStringLiteral("Reopen sign-in"));
     connect(reopen_, &QAbstractButton::clicked, this, [this] {
         if (session_)
             browse(session_->pairingURL());
     });
-    column->addWidget(reopen_, 0, Qt::AlignLeft);
     signedOutNote_ = label(QStringLiteral("You can use your own API keys without an account."), body, Theme::muted);
-    column->addWidget(signedOutNote_);
     error_ = label({}, body, Theme::danger);
-    column->addWidget(error_);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
     spinner_ = new Spinner(16);
-    row->addWidget(spinner_);
     signOut_ = new KitButton(QuietButtonStyle{30}, QStringLiteral("Sign out"));
     connect(signOut_, &QAbstractButton::clicked, this, [this] {
         if (session_)
@@ -178,13 +148,22 @@ AccountSheet::AccountSheet(QWidget& window, LicenseManager* session, DesktopServ
     });
     done_ = new KitButton(QuietButtonStyle{30}, QStringLiteral("Done"));
     connect(done_, &QAbstractButton::clicked, this, &QDialog::accept);
-    for (QWidget* widget :
-        {static_cast<QWidget*>(signOut_), static_cast<QWidget*>(cancel_), static_cast<QWidget*>(signIn_), gap_,
-            static_cast<QWidget*>(refreshButton_), static_cast<QWidget*>(viewAccount_), static_cast<QWidget*>(done_)})
-        row->addWidget(widget);
     for (KitButton* button : {signOut_, cancel_, signIn_, refreshButton_, done_})
         button->setAccessibleName(button->text());
-    column->addLayout(row);
+
+    Lay::Column{18, {
+        Lay::Row{18, {label(QStringLiteral("Kestrava account"), Fonts::text(19, QFont::DemiBold), Theme::text),
+            Lay::Stretch{}, close}},
+        accountRow_,
+        noAllowance_,
+        allowance_,
+        codeHint_,
+        code_,
+        {reopen_, 0, Qt::AlignLeft},
+        signedOutNote_,
+        error_,
+        Lay::Row{10, {spinner_, signOut_, cancel_, signIn_, gap_, refreshButton_, viewAccount_, done_}},
+    }}.margins(24).on(this);
 
     if (session_) {
         for (auto signal : {&LicenseManager::detailsChanged, &LicenseManager::busyChanged, &LicenseManager::codeChanged,

@@ -2,6 +2,7 @@
 
 #include "editor/VudovaModel.h"
 #include "panels/export/ExportLabels.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
@@ -9,9 +10,7 @@
 #include "shell/kit/Switch.h"
 #include "shell/kit/VudovaMark.h"
 
-#include <QHBoxLayout>
 #include <QMenu>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -65,10 +64,6 @@ ExportSettingsRows::ExportSettingsRows(VudovaModel& model, RefreshHub& hub, QWid
     , model_(&model)
     , hub_(hub)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
     preset_ = new KitButton(QuietButtonStyle{26});
     preset_->setTrailingSymbol(QStringLiteral("chevron.down"), std::nullopt, 9);
     preset_->setAccessibleName(QStringLiteral("Preset"));
@@ -81,13 +76,11 @@ ExportSettingsRows::ExportSettingsRows(VudovaModel& model, RefreshHub& hub, QWid
         connect(action, &QAction::triggered, this, [this, preset = entry.preset] { choose(preset); });
     }
     preset_->setMenu(menu);
-    column->addWidget(row(QStringLiteral("Preset"), preset_));
 
     format_ = new Segmented({QStringLiteral("MP4"), QStringLiteral("GIF")}, [this](int index) {
         customize([index](ExportSettings& s) { s.format = index == 1 ? Format::gif : Format::mp4; });
     });
     format_->setAccessibleName(QStringLiteral("Format"));
-    column->addWidget(row(QStringLiteral("Format"), format_));
 
     QStringList sizeLabels;
     for (const std::int64_t side : sizes())
@@ -96,47 +89,19 @@ ExportSettingsRows::ExportSettingsRows(VudovaModel& model, RefreshHub& hub, QWid
         [this](int index) { customize([index](ExportSettings& s) { s.shortSide = sizes().at(std::size_t(index)); }); });
     size_->setAccessibleName(QStringLiteral("Resolution"));
     fixedSize_ = exportLabel(QStringLiteral("540p"), Fonts::text(13));
-    auto* sizes = new QWidget;
-    auto* sizeRow = new QHBoxLayout(sizes);
-    sizeRow->setContentsMargins(0, 0, 0, 0);
-    sizeRow->addWidget(size_);
-    sizeRow->addWidget(fixedSize_, 0, Qt::AlignRight);
-    column->addWidget(row(QStringLiteral("Resolution"), sizes));
 
     rate_ = new Segmented({QStringLiteral("30 fps"), QStringLiteral("60 fps")},
         [this](int index) { customize([index](ExportSettings& s) { s.fps = rates().at(std::size_t(index)); }); });
     rate_->setAccessibleName(QStringLiteral("Frame rate"));
     fixedRate_ = exportLabel(QStringLiteral("20 fps"), Fonts::text(13));
-    auto* rates = new QWidget;
-    auto* rateRow = new QHBoxLayout(rates);
-    rateRow->setContentsMargins(0, 0, 0, 0);
-    rateRow->addWidget(rate_);
-    rateRow->addWidget(fixedRate_, 0, Qt::AlignRight);
-    column->addWidget(row(QStringLiteral("Frame rate"), rates));
-
-    auto* voice = new QWidget;
-    auto* voiceRow = new QHBoxLayout(voice);
-    voiceRow->setContentsMargins(0, 0, 0, 0);
-    voiceRow->setSpacing(6);
     voiceSymbol_ = symbolLabel(QStringLiteral("waveform"), 14, Theme::voice);
     voiceText_ = exportLabel({}, Fonts::text(12.5, QFont::Medium));
-    voiceRow->addStretch(1);
-    voiceRow->addWidget(voiceSymbol_);
-    voiceRow->addWidget(voiceText_);
-    column->addWidget(row(QStringLiteral("Voiceover"), voice));
 
-    auto* mark = new QWidget;
-    auto* markRow = new QHBoxLayout(mark);
-    markRow->setContentsMargins(0, 0, 0, 0);
-    markRow->setSpacing(6);
     auto* logo = new VudovaMark;
     logo->setFixedSize(17, 17);
     QPalette accent = logo->palette();
     accent.setColor(QPalette::WindowText, Theme::accent());
     logo->setPalette(accent);
-    markRow->addWidget(logo);
-    markRow->addWidget(exportLabel(QStringLiteral("Add Kestrava watermark"), Fonts::text(13, QFont::DemiBold)));
-    markRow->addStretch(1);
     watermark_ = new Switch;
     watermark_->setAccessibleName(QStringLiteral("Add Kestrava watermark"));
     connect(watermark_, &QAbstractButton::toggled, this, [this](bool on) {
@@ -145,8 +110,20 @@ ExportSettingsRows::ExportSettingsRows(VudovaModel& model, RefreshHub& hub, QWid
         model_->changeStyle<StyleField::watermark>(on);
         hub_.markDirty(this);
     });
-    markRow->addWidget(watermark_);
-    column->addWidget(mark);
+
+    Lay::Column{14, {
+        row(QStringLiteral("Preset"), preset_),
+        row(QStringLiteral("Format"), format_),
+        row(QStringLiteral("Resolution"), Lay::Row{6, {size_, {fixedSize_, 0, Qt::AlignRight}}}.widget()),
+        row(QStringLiteral("Frame rate"), Lay::Row{6, {rate_, {fixedRate_, 0, Qt::AlignRight}}}.widget()),
+        row(QStringLiteral("Voiceover"), Lay::Row{6, {Lay::Stretch{}, voiceSymbol_, voiceText_}}.widget()),
+        Lay::Row{6, {
+            logo,
+            exportLabel(QStringLiteral("Add Kestrava watermark"), Fonts::text(13, QFont::DemiBold)),
+            Lay::Stretch{},
+            watermark_,
+        }}.widget(),
+    }}.on(this);
 
     hub_.watch(this, {{P::exportSettings, P::settings}, {EditorDerived::scriptLocked, EditorDerived::exportVoice}},
         [this] { refresh(); });
@@ -155,15 +132,10 @@ ExportSettingsRows::ExportSettingsRows(VudovaModel& model, RefreshHub& hub, QWid
 
 QWidget* ExportSettingsRows::row(const QString& label, QWidget* content)
 {
-    auto* row = new QWidget;
-    row->setMinimumHeight(24);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
     QLabel* title = exportLabel(label, Fonts::text(13), Theme::muted);
     title->setFixedWidth(86);
-    line->addWidget(title, 0, Qt::AlignVCenter);
-    line->addWidget(content, 1, Qt::AlignVCenter);
+    QWidget* row = Lay::Row{6, {{title, 0, Qt::AlignVCenter}, {content, 1, Qt::AlignVCenter}}}.widget();
+    row->setMinimumHeight(24);
     return row;
 }
 

@@ -3,17 +3,16 @@
 #include "editor/VudovaModel.h"
 #include "panels/style/EffectChoices.h"
 #include "shell/Theme.h"
+#include "shell/kit/BareLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTextBlock>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -93,47 +92,32 @@ EffectPrompt::EffectPrompt(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     , model_(&model)
     , hub_(hub)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 13, 16, 13);
-    column->setSpacing(10);
-
-    auto* top = new QHBoxLayout;
     toggle_ = new KitButton(PlainButtonStyle{}, QStringLiteral("Edit with AI"));
     toggle_->setFont(Fonts::text(12.5, QFont::DemiBold));
     toggle_->setSpacing(7);
     toggle_->setAccessibleName(QStringLiteral("Edit with AI"));
-    top->addWidget(toggle_);
-    top->addStretch(1);
     modelButton_ = new KitButton(PlainButtonStyle{Theme::accent});
     modelButton_->setFont(Fonts::text(12.5));
     modelButton_->setSpacing(4);
     modelButton_->setTrailingSymbol(QStringLiteral("chevron.down"), std::nullopt, 9);
-    top->addWidget(modelButton_);
-    column->addLayout(top);
-
-    area_ = new QWidget;
-    auto* prompt = new QVBoxLayout(area_);
-    prompt->setContentsMargins(0, 0, 0, 0);
-    prompt->setSpacing(9);
     field_ = new Field;
-    prompt->addWidget(field_);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(6);
     spinner_ = new Spinner(12);
-    actions->addWidget(spinner_);
     send_ = new KitButton(QuietButtonStyle{28}, QStringLiteral("Add effects"));
     send_->setAccessibleName(QStringLiteral("Add effects"));
-    actions->addWidget(send_);
-    actions->addStretch(1);
     undo_ = new KitButton(PlainButtonStyle{Theme::accent}, QStringLiteral("Undo"));
     undo_->setFont(Fonts::text(12.5));
     undo_->setAccessibleName(QStringLiteral("Undo"));
-    actions->addWidget(undo_);
-    prompt->addLayout(actions);
     note_ = new KitLabel(standardNote, 12, QFont::Normal, Theme::muted);
     note_->setWordWrap(true);
-    prompt->addWidget(note_);
-    column->addWidget(area_);
+    area_ = Lay::Column{9, {
+        field_,
+        Lay::Row{6, {spinner_, send_, Lay::Stretch{}, undo_}},
+        note_,
+    }}.widget();
+    Lay::Column{10, {
+        Lay::Row{10, {toggle_, Lay::Stretch{}, modelButton_}},
+        area_,
+    }}.margins(16, 13, 16, 13).on(this);
 
     connect(toggle_, &QAbstractButton::clicked, this, [this] { setExpanded(!expanded_); });
     connect(modelButton_, &QAbstractButton::clicked, this, [this] {
