@@ -10,6 +10,7 @@
 #include "platform/media/MediaInfo.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Motion.h"
 #include "support/Eventually.h"
 #include "support/TempDir.h"
 
@@ -82,6 +83,22 @@ TEST_F(SampleMovieTest, AMovieShorterThanTheScriptEndsAtItsOwnEnd)
     button(QStringLiteral("Replay sample"))->click();
     ASSERT_TRUE(test::eventually([&] { return playback.time() > 0 && playback.time() < 2; }, 5000))
         << "replay starts from the beginning";
+}
+
+TEST_F(SampleMovieTest, ReducedMotionPausesAPlayingMovieWhereItStandsAndNeverRestartsIt)
+{
+    const QString movie = dir.file(QStringLiteral("sample.mp4"));
+    test::writeIndexedMovie(movie, 150, 10);
+    show(movie);
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(view->playing());
+    ASSERT_TRUE(test::eventually([&] { return playback.time() > 0.2; }, 5000));
+    Motion::setReduced(true);
+    const double stopped = playback.time();
+    EXPECT_FALSE(view->playing());
+    Motion::setReduced(false);
+    EXPECT_FALSE(view->playing()) << "the automatic start is used up";
+    EXPECT_DOUBLE_EQ(playback.time(), stopped);
 }
 
 TEST_F(SampleMovieTest, ChaptersAndTheScrubberJumpAndPause)
