@@ -7,6 +7,7 @@
 #include "shell/kit/Symbols.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -66,12 +67,17 @@ QVariant VoiceListModel::data(const QModelIndex& index, int role) const
     const VoiceRow* found = row(index);
     if (!found)
         return {};
+    const bool voice = found->kind == VoiceRow::Kind::voice;
     switch (role) {
     case Qt::DisplayRole:
+        return voice ? found->voice.name : found->text;
     case Qt::AccessibleTextRole:
-        return found->kind == VoiceRow::Kind::voice ? found->voice.name : found->text;
+        // The selection button reads as its name and description together.
+        if (voice && !VoiceRows::description(found->voice).isEmpty())
+            return found->voice.name + QStringLiteral(", ") + VoiceRows::description(found->voice);
+        return voice ? found->voice.name : found->text;
     case Qt::AccessibleDescriptionRole:
-        return found->kind == VoiceRow::Kind::voice ? VoiceRows::description(found->voice) : QString();
+        return voice ? VoiceRows::preview(found->voice, found->voice.id == playing_).accessibleName : QString();
     case Qt::ToolTipRole:
         return found->kind == VoiceRow::Kind::voice ? found->voice.name : QVariant();
     default:
@@ -82,7 +88,16 @@ QVariant VoiceListModel::data(const QModelIndex& index, int role) const
 Qt::ItemFlags VoiceListModel::flags(const QModelIndex& index) const
 {
     const VoiceRow* found = row(index);
-    return found && found->kind == VoiceRow::Kind::voice ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    return found && found->kind == VoiceRow::Kind::voice ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void VoiceListModel::setPlaying(const QString& id)
+{
+    if (playing_ == id)
+        return;
+    playing_ = id;
+    if (!rows_.empty())
+        Q_EMIT dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1), {Qt::AccessibleDescriptionRole});
 }
 
 class VoiceList::Delegate final : public QStyledItemDelegate {
@@ -127,7 +142,13 @@ public:
             p.restore();
             return;
         }
-        paintVoice(p, QRect(box.x(), box.y(), box.width(), voiceHeight), row->voice);
+        const QRect voiceBox(box.x(), box.y(), box.width(), voiceHeight);
+        paintVoice(p, voiceBox, row->voice);
+        if (list_.hasFocus() && list_.currentIndex() == index) {
+            p.setPen(QPen(Theme::accent(), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(voiceBox).adjusted(1, 1, -1, -1), 6, 6);
+        }
         p.restore();
     }
 
@@ -215,8 +236,9 @@ VoiceList::VoiceList(VoiceAudition& audition, Actions actions, QWidget* parent)
     setModel(&rows_);
     setItemDelegate(new Delegate(*this));
     setFrameShape(QFrame::NoFrame);
+    // The selection shows the chosen voice, set from the model only; the arrow keys move the keyboard's row.
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -234,6 +256,14 @@ QRect VoiceList::previewButton(const QRect& row)
 
 void VoiceList::repaintRows()
 {
+    rows_.setPlaying(audition_.current().value_or(QString()));
+    const QString chosen = actions_.chosen ? actions_.chosen() : QString();
+    QItemSelection selection;
+    for (std::size_t i = 0; i < rows_.rows().size(); ++i)
+        if (rows_.rows()[i].kind == VoiceRow::Kind::voice && rows_.rows()[i].voice.id == chosen)
+            selection.select(rows_.index(int(i)), rows_.index(int(i)));
+    if (selectionModel()->selection() != selection)
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (audition_.buffering())
         spin_.start(1000 / spokes, this);
     else
@@ -264,6 +294,41 @@ void VoiceList::mouseReleaseEvent(QMouseEvent* event)
         actions_.choose(voice);
     }
     viewport()->update();
+}
+
+void VoiceList::keyPressEvent(QKeyEvent* event)
+{
+    const VoiceRow* row = rows_.row(currentIndex());
+    const bool voice = row && row->kind == VoiceRow::Kind::voice;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (voice && actions_.choose)
+            actions_.choose(row->voice);
+        break;
+    case Qt::Key_Space:
+        if (voice && row->voice.preview && actions_.preview)
+            actions_.preview(row->voice);
+        break;
+    default:
+        return QListView::keyPressEvent(event);
+    }
+    event->accept();
+    viewport()->update();
+}
+
+void VoiceList::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    if (currentIndex().isValid())
+        return;
+    // The keyboard starts on the chosen voice, else on the first.
+    const QModelIndexList chosen = selectionModel()->selectedIndexes();
+    if (!chosen.isEmpty())
+        return setCurrentIndex(chosen.front());
+    for (int i = 0; i < rows_.rowCount(); ++i)
+        if (rows_.flags(rows_.index(i)) & Qt::ItemIsEnabled)
+            return setCurrentIndex(rows_.index(i));
 }
 
 void VoiceList::timerEvent(QTimerEvent* event)
