@@ -68,8 +68,8 @@ ReduceMotionWatch::ReduceMotionWatch(std::function<void(bool reduced)> changed)
     // Read before connecting: some back ends report changes only of keys that were read.
     settings_->reduced = reducedIn(settings_->settings.get());
     if (settings_->settings)
-        settings_->handler = g_signal_connect(settings_->settings.get(),
-            "changed::enable-animations", G_CALLBACK(&Settings::onChanged), settings_.get());
+        settings_->handler = g_signal_connect(
+            settings_->settings.get(), "changed::enable-animations", G_CALLBACK(&Settings::onChanged), settings_.get());
     settings_->changed(settings_->reduced);
 }
 

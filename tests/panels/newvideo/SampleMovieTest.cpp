@@ -14,6 +14,8 @@
 #include "support/Eventually.h"
 #include "support/TempDir.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTest>
@@ -133,6 +135,20 @@ TEST_F(SampleMovieTest, ChaptersAndTheScrubberJumpAndPause)
     EXPECT_DOUBLE_EQ(playback.time(), 15.0);
     QTest::mouseClick(scrubber, Qt::LeftButton, {}, QPoint(1, scrubber->height() / 2));
     EXPECT_DOUBLE_EQ(playback.time(), 0.0);
+
+    // To a screen reader the scrubber is a slider over the script's length that reads and sets the position.
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(scrubber);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->text(QAccessible::Name), QStringLiteral("Sample position"));
+    ASSERT_NE(slider->valueInterface(), nullptr);
+    EXPECT_DOUBLE_EQ(slider->valueInterface()->maximumValue().toDouble(), 15.0);
+    slider->valueInterface()->setCurrentValue(10.5);
+    EXPECT_DOUBLE_EQ(playback.time(), 10.5);
+    EXPECT_DOUBLE_EQ(slider->valueInterface()->currentValue().toDouble(), 10.5);
+    EXPECT_EQ(slider->text(QAccessible::Value), QStringLiteral("00:10"));
+    slider->valueInterface()->setCurrentValue(99.0);
+    EXPECT_DOUBLE_EQ(playback.time(), 15.0) << "not beyond the end";
 }
 
 TEST_F(SampleMovieTest, WithoutTheMovieItSaysSoAndOffersNothingToPress)

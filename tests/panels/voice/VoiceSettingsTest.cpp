@@ -207,8 +207,8 @@ TEST_F(Panel, TheVoiceRowsAreChosenFromTheKeyboardAndReadWithTheirPreviewAndSele
     settle();
     using Read = std::map<QString, std::pair<bool, QString>>;
     EXPECT_EQ(readRows(*list),
-        (Read{{"Your voices", {false, ""}}, {"Mine, Cloned", {false, "Listen to Mine"}}, {"ElevenLabs voices", {false, ""}},
-            {"Aria, american", {true, "Listen to Aria"}}}));
+        (Read{{"Your voices", {false, ""}}, {"Mine, Cloned", {false, "Listen to Mine"}},
+            {"ElevenLabs voices", {false, ""}}, {"Aria, american", {true, "Listen to Aria"}}}));
 
     QTest::keyClick(list, Qt::Key_Up);
     QTest::keyClick(list, Qt::Key_Space);
@@ -217,8 +217,8 @@ TEST_F(Panel, TheVoiceRowsAreChosenFromTheKeyboardAndReadWithTheirPreviewAndSele
     EXPECT_EQ(model->voiceID(), "mine");
     settle();
     EXPECT_EQ(readRows(*list),
-        (Read{{"Your voices", {false, ""}}, {"Mine, Cloned", {true, "Listen to Mine"}}, {"ElevenLabs voices", {false, ""}},
-            {"Aria, american", {false, "Listen to Aria"}}}));
+        (Read{{"Your voices", {false, ""}}, {"Mine, Cloned", {true, "Listen to Mine"}},
+            {"ElevenLabs voices", {false, ""}}, {"Aria, american", {false, "Listen to Aria"}}}));
 }
 
 TEST_F(Panel, GenerateClosesThePanelAndStartsTheWorkAndGeneratingDisablesEverything)

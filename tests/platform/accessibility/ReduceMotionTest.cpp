@@ -1,4 +1,5 @@
 #include "platform/accessibility/ReduceMotion.h"
+
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -7,9 +8,9 @@
 #include <QProcess>
 #include <QTest>
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace kestrava;
 
@@ -49,7 +50,8 @@ void runChild(const char* filter, const QString& configHome, bool schemaInstalle
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     environment.remove(QStringLiteral("GSETTINGS_SCHEMA_DIR"));
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), schemaInstalled ? QStringLiteral("/usr/share") : configHome);
-    environment.insert(QStringLiteral("KESTRAVA_EXPECT_REDUCE_MOTION"), expectReduced ? QStringLiteral("1") : QStringLiteral("0"));
+    environment.insert(
+        QStringLiteral("KESTRAVA_EXPECT_REDUCE_MOTION"), expectReduced ? QStringLiteral("1") : QStringLiteral("0"));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
