@@ -3,13 +3,16 @@
 #include "editor/ModelFixture.h"
 #include "panels/script/CreationDetails.h"
 #include "panels/script/PageReading.h"
+#include "panels/script/SceneMenu.h"
 #include "panels/script/ShotRow.h"
 #include "panels/script/TextLabel.h"
+#include "shell/kit/Appearance.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
 #include "support/ModelSeam.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -240,4 +243,37 @@ TEST_F(ScriptPaneTest, TheDescriptionButtonShowsThePromptOfAVideoOffTheSamplePag
     QApplication::processEvents();
     EXPECT_FALSE(pane->descriptionButton().isVisible());
     EXPECT_EQ(pane->brief(), nullptr);
+}
+
+TEST_F(ScriptPaneTest, TheSceneMenuShowsDeleteSceneInTheDangerColourInBothAppearances)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        applyAppearance(appearance);
+        QMenu menu;
+        SceneMenu::fill(menu, model(), steps().front().id);
+        menu.popup(QPoint(0, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        const QImage picture = menu.grab().toImage();
+        const auto reddish = [&](const QString& title) {
+            for (QAction* action : menu.actions()) {
+                if (action->text() != title)
+                    continue;
+                const QRect row = menu.actionGeometry(action);
+                int count = 0;
+                for (int y = row.top(); y <= row.bottom(); ++y)
+                    for (int x = row.left(); x <= row.right(); ++x) {
+                        const QColor c = picture.pixelColor(
+                            x * picture.width() / menu.width(), y * picture.height() / menu.height());
+                        count += c.red() > c.green() + 60 && c.red() > c.blue() + 60;
+                    }
+                return count;
+            }
+            return -1;
+        };
+        EXPECT_GT(reddish(QStringLiteral("Delete Scene")), 20);
+        EXPECT_EQ(reddish(QStringLiteral("Duplicate Scene")), 0);
+        menu.close();
+    }
+    applyAppearance(Appearance::light);
 }
