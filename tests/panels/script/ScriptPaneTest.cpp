@@ -6,6 +6,7 @@
 #include "panels/script/SceneMenu.h"
 #include "panels/script/ShotRow.h"
 #include "panels/script/TextLabel.h"
+#include "shell/Theme.h"
 #include "shell/kit/Appearance.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
@@ -274,6 +275,40 @@ TEST_F(ScriptPaneTest, TheSceneMenuShowsDeleteSceneInTheDangerColourInBothAppear
         EXPECT_GT(reddish(QStringLiteral("Delete Scene")), 20);
         EXPECT_EQ(reddish(QStringLiteral("Duplicate Scene")), 0);
         menu.close();
+    }
+    applyAppearance(Appearance::light);
+}
+
+TEST_F(ScriptPaneTest, TheSelectedScenesTitleIsPaintedInTheAccentColour)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        applyAppearance(appearance);
+        ShotRow& second = *pane->rows()[1];
+        click(second.face());
+        ASSERT_TRUE(second.face().isChecked());
+        const TextLabel& title = second.title();
+        const QImage picture = const_cast<TextLabel&>(title).grab().toImage();
+        // The ink of the title's letters: the pixels farthest from the row's own background.
+        const QColor background = picture.pixelColor(picture.width() - 1, picture.height() - 1);
+        QColor ink = background;
+        int farthest = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                const int distance = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                    + std::abs(c.blue() - background.blue());
+                if (distance > farthest) {
+                    farthest = distance;
+                    ink = c;
+                }
+            }
+        const QColor accent = Theme::accent();
+        EXPECT_LT(std::abs(ink.red() - accent.red()) + std::abs(ink.green() - accent.green())
+                + std::abs(ink.blue() - accent.blue()),
+            60)
+            << ink.name().toStdString() << " against " << accent.name().toStdString();
+        click(pane->rows()[0]->face());
     }
     applyAppearance(Appearance::light);
 }
