@@ -215,3 +215,32 @@ TEST_F(ControlsTest, TheLogoMarkTakesTheColourAroundIt)
     EXPECT_EQ(at(0.3, 0.5).alpha(), 0);
     EXPECT_EQ(at(0.9, 0.9).alpha(), 0);
 }
+
+TEST_F(ControlsTest, ABusyButtonTurnsASpinnerBeforeItsTextThatStandsStillWhileMotionIsReduced)
+{
+    KitButton button(PrimaryButtonStyle{Theme::action, 34}, QStringLiteral("42%"));
+    const QSize idle = button.sizeHint();
+    button.setBusy(true);
+    EXPECT_GT(button.sizeHint().width(), idle.width()) << "room for the spinner beside the text";
+    button.resize(button.sizeHint());
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    const auto picture = [&] { return button.grab().toImage(); };
+    // The spinner's square at the start of the label: white spokes on the button's colour.
+    const auto spokes = [](const QImage& image) {
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width() / 3; ++x)
+                white += qGray(image.pixel(x, y)) > 200;
+        return white;
+    };
+    const QImage first = picture();
+    EXPECT_GT(spokes(first), 10);
+    QTest::qWait(250);
+    EXPECT_EQ(picture(), first) << "reduced motion holds the spinner still";
+
+    Motion::setReduced(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture() != first; }, 2000)) << "the spinner turns";
+    button.setBusy(false);
+    EXPECT_EQ(button.sizeHint(), idle);
+}

@@ -3,7 +3,9 @@
 #include "panels/voice/VoiceAudition.h"
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
+#include "shell/kit/Spinner.h"
 #include "shell/kit/Symbols.h"
 
 #include <QHelpEvent>
@@ -24,7 +26,6 @@ constexpr int headingHeight = 6 + 16 + 2;
 constexpr int noteHeight = 20;
 constexpr int sidePadding = 6;
 constexpr int buttonSide = 24;
-constexpr int spokes = 12;
 
 } // namespace
 
@@ -183,7 +184,7 @@ private:
         p.drawEllipse(QRectF(button));
         const QColor mark = withOpacity(isPlaying ? QColor(Qt::white) : Theme::text(), fade);
         if (isPlaying && list_.audition_.buffering())
-            paintSpinner(p, QRectF(button).center(), mark);
+            Spinner::paintSpokes(p, QRectF(button).center(), 12, mark, list_.spinStep_);
         else
             Symbols::paint(p, QRectF(button.center().x() - 5.5, button.center().y() - 5.5, 11, 11),
                 VoiceRows::preview(voice, isPlaying).symbol, mark);
@@ -207,22 +208,6 @@ private:
         p.setPen(Theme::text());
         p.drawText(QRect(text.x(), text.y(), nameWidth, text.height()), Qt::AlignLeft | Qt::AlignVCenter,
             name.elidedText(voice.name, Qt::ElideRight, nameWidth));
-    }
-
-    void paintSpinner(QPainter& p, QPointF centre, const QColor& colour) const
-    {
-        constexpr double side = 12;
-        p.save();
-        p.translate(centre);
-        QPen pen(colour, side / 9, Qt::SolidLine, Qt::RoundCap);
-        for (int i = 0; i < spokes; ++i) {
-            const int age = (list_.spinStep_ - i + spokes) % spokes;
-            pen.setColor(withOpacity(colour, 1 - 0.75 * age / (spokes - 1.0)));
-            p.setPen(pen);
-            p.drawLine(QPointF(0, -side * 0.24), QPointF(0, -side * 0.44));
-            p.rotate(360.0 / spokes);
-        }
-        p.restore();
     }
 
     VoiceList& list_;
@@ -265,7 +250,7 @@ void VoiceList::repaintRows()
     if (selectionModel()->selection() != selection)
         selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (audition_.buffering())
-        spin_.start(1000 / spokes, this);
+        spin_.start(1000 / Spinner::spokes, this);
     else
         spin_.stop();
     viewport()->update();
@@ -335,7 +320,9 @@ void VoiceList::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != spin_.timerId())
         return QListView::timerEvent(event);
-    spinStep_ = (spinStep_ + 1) % spokes;
+    if (Motion::reduced())
+        return;
+    spinStep_ = (spinStep_ + 1) % Spinner::spokes;
     viewport()->update();
 }
 
