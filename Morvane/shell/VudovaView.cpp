@@ -9,6 +9,7 @@
 #include "shell/VudovaBar.h"
 #include "shell/kit/Alert.h"
 #include "shell/kit/Appearance.h"
+#include "shell/kit/ColumnReveal.h"
 #include "shell/kit/Panel.h"
 
 #include <QApplication>
@@ -104,7 +105,7 @@ VudovaView::~VudovaView()
 QWidget* VudovaView::column(int width)
 {
     auto* slot = new QWidget;
-    slot->setFixedWidth(width);
+    new ColumnReveal(*slot, width);
     slot->setLayout(new QVBoxLayout);
     slot->layout()->setContentsMargins(0, 0, 0, 0);
     slot->hide();
@@ -171,11 +172,15 @@ void VudovaView::refresh()
     const VudovaModel& model = *model_;
     const WorkRow row = WorkRow::of(WorkRow::flags(model));
     const auto filled = [](QWidget* slot) { return slot->layout()->count() > 0; };
+    // Side columns slide and fade in and out.
+    const auto reveal = [](QWidget* slot, bool shown) {
+        slot->findChild<ColumnReveal*>(QString(), Qt::FindDirectChildrenOnly)->setShown(shown, true);
+    };
     for (WorkRow::Left left : {WorkRow::Left::reviewSidebar, WorkRow::Left::scriptPane})
-        left_[int(left)]->setVisible(row.left == left && filled(left_[int(left)]));
+        reveal(left_[int(left)], row.left == left && filled(left_[int(left)]));
     for (const auto& [panel, slot] : panels_)
-        slot->setVisible(row.panel == panel && filled(slot));
-    railColumn_->setVisible(row.rail);
+        reveal(slot, row.panel == panel && filled(slot));
+    reveal(railColumn_, row.rail);
     row_->setContentsMargins(rowPadding, 0, row.trailingPadding, 0);
     const bool path = model.progressLabel() && model.script().steps.empty() && filled(pathSlot_);
     pathSlot_->setVisible(path);

@@ -1,5 +1,6 @@
 #include "shell/Theme.h"
 #include "shell/kit/Appearance.h"
+#include "shell/kit/ColumnReveal.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Motion.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
@@ -243,4 +245,49 @@ TEST_F(ControlsTest, ABusyButtonTurnsASpinnerBeforeItsTextThatStandsStillWhileMo
     EXPECT_TRUE(QTest::qWaitFor([&] { return picture() != first; }, 2000)) << "the spinner turns";
     button.setBusy(false);
     EXPECT_EQ(button.sizeHint(), idle);
+}
+
+TEST_F(ControlsTest, AColumnSlidesAndFadesInAndOutUnlessMotionIsReduced)
+{
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* column = new QWidget;
+    column->setLayout(new QVBoxLayout);
+    auto* content = new QWidget;
+    column->layout()->addWidget(content);
+    layout->addWidget(column);
+    layout->addStretch(1);
+    column->hide();
+    ColumnReveal reveal(*column, 200);
+    row.resize(600, 300);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+
+    reveal.setShown(true, true);
+    EXPECT_TRUE(column->isVisible());
+    EXPECT_EQ(column->width(), 200) << "reduced motion opens it at once";
+    reveal.setShown(false, true);
+    EXPECT_FALSE(column->isVisible());
+
+    Motion::setReduced(false);
+    reveal.setShown(true, true);
+    EXPECT_TRUE(column->isVisible());
+    EXPECT_LT(column->maximumWidth(), 200) << "it starts narrow";
+    // A veil in the window's colour over the content, thinning as the column opens.
+    const auto veil = [&]() -> QWidget* {
+        for (QWidget* child : column->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child != content && child->isVisible())
+                return child;
+        return nullptr;
+    };
+    ASSERT_NE(veil(), nullptr) << "it starts covered";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reveal.openness() > 0.3 && reveal.openness() < 1; }, 2000));
+    EXPECT_GE(content->minimumWidth(), 200) << "the content keeps its width while the column opens";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return veil() == nullptr; }, 2000));
+    EXPECT_EQ(column->maximumWidth(), 200);
+    EXPECT_EQ(content->minimumWidth(), 0);
+
+    reveal.setShown(false, true);
+    EXPECT_TRUE(column->isVisible()) << "it stays while it closes";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !column->isVisible(); }, 2000));
 }
