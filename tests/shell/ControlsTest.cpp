@@ -3,17 +3,21 @@
 #include "shell/kit/ColumnReveal.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/KitStyle.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Slider.h"
 #include "shell/kit/Switch.h"
 #include "shell/kit/VudovaMark.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -290,4 +294,61 @@ TEST_F(ControlsTest, AColumnSlidesAndFadesInAndOutUnlessMotionIsReduced)
     reveal.setShown(false, true);
     EXPECT_TRUE(column->isVisible()) << "it stays while it closes";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !column->isVisible(); }, 2000));
+}
+
+TEST_F(ControlsTest, ComboBoxesAndScrollBarsAreDrawnByTheKitInBothAppearancesAndAtEitherScale)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        applyAppearance(appearance);
+        for (const qreal ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(
+                std::string(appearance == Appearance::light ? "light" : "dark") + " at " + std::to_string(int(ratio)));
+            QComboBox combo;
+            combo.addItems({QStringLiteral("Click"), QStringLiteral("Navigate")});
+            combo.resize(160, combo.sizeHint().height());
+            EXPECT_EQ(combo.sizeHint().height(), KitStyle::comboHeight);
+            QImage picture(combo.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Theme::shell());
+            combo.render(&picture);
+            const auto at = [&](int x, int y) { return picture.pixelColor(int(x * ratio), int(y * ratio)); };
+            EXPECT_TRUE(near(at(0, 0), Theme::shell())) << "a rounded corner";
+            EXPECT_TRUE(near(at(80, 3), Theme::card())) << at(80, 3).name().toStdString();
+            // The chevron at the trailing end, in the muted colour.
+            bool chevron = false;
+            for (int y = 8; y < 20 && !chevron; ++y)
+                for (int x = 140; x < 156 && !chevron; ++x)
+                    chevron = !near(at(x, y), Theme::card());
+            EXPECT_TRUE(chevron);
+
+            QScrollBar bar(Qt::Vertical);
+            bar.setRange(0, 300);
+            bar.setPageStep(100);
+            bar.setValue(150);
+            bar.resize(bar.sizeHint().width(), 200);
+            EXPECT_EQ(bar.width(), KitStyle::scrollBarBreadth);
+            QStyleOptionSlider option;
+            option.initFrom(&bar);
+            option.orientation = Qt::Vertical;
+            option.minimum = 0;
+            option.maximum = 300;
+            option.pageStep = 100;
+            option.sliderPosition = 150;
+            option.rect = bar.rect();
+            EXPECT_TRUE(
+                bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, &bar).isEmpty())
+                << "no step buttons";
+            const QRect thumb
+                = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+            EXPECT_EQ(thumb.height(), 50) << "a quarter of the bar for a page of four";
+            QImage track(bar.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            track.setDevicePixelRatio(ratio);
+            track.fill(Theme::shell());
+            bar.render(&track);
+            const auto along = [&](int y) { return track.pixelColor(int(4 * ratio), int(y * ratio)); };
+            EXPECT_TRUE(near(along(2), Theme::shell())) << "the bar's ends are bare";
+            EXPECT_TRUE(near(along(198), Theme::shell()));
+            EXPECT_FALSE(near(along(thumb.center().y()), Theme::shell())) << "the thumb";
+        }
+    }
 }
