@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QUuid>
+#include <QVariantAnimation>
 
 #include <optional>
 
@@ -86,6 +87,9 @@ private:
     int number_ = 0;
     bool hovered_ = false;
     bool paintedSelected_ = false;
+    // How far the background has come towards the hover and the selection colours, 0 … 1.
+    QVariantAnimation hover_;
+    QVariantAnimation selection_;
     std::optional<DemoStep> shown_;
     Face* face_ = nullptr;
     Thumb* thumb_ = nullptr;

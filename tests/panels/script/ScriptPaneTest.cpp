@@ -9,10 +9,12 @@
 #include "shell/Theme.h"
 #include "shell/kit/Appearance.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/RefreshHub.h"
 #include "support/ModelSeam.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -311,4 +313,34 @@ TEST_F(ScriptPaneTest, TheSelectedScenesTitleIsPaintedInTheAccentColour)
         click(pane->rows()[0]->face());
     }
     applyAppearance(Appearance::light);
+}
+
+TEST_F(ScriptPaneTest, ARowsHoverAndSelectionColoursComeInWithTheQuickMotionOrAtOnceWhenReduced)
+{
+    ShotRow& row = *pane->rows()[2];
+    const auto background = [&] { return row.grab().toImage().pixelColor(3, row.height() / 2); };
+    const QColor clear = background();
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 6;
+    };
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+
+    Motion::setReduced(true);
+    QApplication::sendEvent(&row, &enter);
+    EXPECT_FALSE(near(background(), clear)) << "the hover colour at once";
+    QApplication::sendEvent(&row, &leave);
+    EXPECT_TRUE(near(background(), clear));
+    Motion::setReduced(false);
+
+    QApplication::sendEvent(&row, &enter);
+    EXPECT_TRUE(near(background(), clear)) << "the hover colour comes in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !near(background(), clear); }, 2000));
+    const QColor hovered = background();
+    QApplication::sendEvent(&row, &leave);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return near(background(), clear); }, 2000)) << "and goes";
+
+    click(row.face());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !near(background(), clear) && !near(background(), hovered); }, 2000))
+        << "the selection colour comes in";
 }
