@@ -10,6 +10,7 @@
 #include "shell/kit/Alert.h"
 #include "shell/kit/Appearance.h"
 #include "shell/kit/ColumnReveal.h"
+#include "shell/kit/FadingPicture.h"
 #include "shell/kit/Panel.h"
 
 #include <QApplication>
@@ -73,6 +74,7 @@ VudovaView::VudovaView(VudovaModel& model, UserDefaults defaults, std::function<
     timeline_->hide();
     column->addWidget(timeline_);
     setCentralWidget(layout_);
+    deskLeaving_ = new FadingPicture(this);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -190,6 +192,9 @@ void VudovaView::refresh()
     const bool walkthrough = model.walkthrough() != nullptr;
     layout_->setEnabled(!walkthrough);
     if (desk_) {
+        // The desk goes with a fade of its last picture.
+        if (!walkthrough && desk_->isVisible() && isVisible())
+            deskLeaving_->start(FadingPicture::of(*desk_));
         desk_->setVisible(walkthrough);
         desk_->setGeometry(rect());
         desk_->raise();
