@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AspectRatio.h"
 #include "model/DemoStep.h"
 #include "shell/kit/Popover.h"
 
@@ -90,7 +91,15 @@ private:
     // How far the background has come towards the hover and the selection colours, 0 … 1.
     QVariantAnimation hover_;
     QVariantAnimation selection_;
-    std::optional<DemoStep> shown_;
+    // What the picture reads of the script: the scene's action, start and length, and the video's format.
+    struct Framing {
+        StepAction action;
+        double start = 0;
+        double duration = 0;
+        AspectRatio aspect = AspectRatio::landscape;
+        bool operator==(const Framing&) const = default;
+    };
+    std::optional<Framing> framing_;
     Face* face_ = nullptr;
     Thumb* thumb_ = nullptr;
     StoryboardPicture* picture_ = nullptr;
