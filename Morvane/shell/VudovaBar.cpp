@@ -159,6 +159,7 @@ void VudovaBar::refresh()
     export_->setEnabled(!locked || exporting);
     export_->setText(exporting ? Format::percent(state.progress * 100) : QStringLiteral("Export"));
     export_->setSymbol(exporting ? QString() : QStringLiteral("square.and.arrow.up"));
+    export_->setBusy(exporting);
 
     const bool walkthroughTake = model.script().capture.has_value();
     modes_->setVisible(!walkthroughTake);

@@ -200,6 +200,11 @@ SampleMovie::SampleMovie(Playback& playback, DemoScript script, std::optional<QS
     column->addWidget(transport);
 
     connect(&playback_, &SamplePlayback::changed, this, [this] { refresh(); });
+    // Reduced motion stops a playing movie where it stands.
+    Motion::onChange(this, [this](bool reduced) {
+        if (reduced)
+            stop();
+    });
     refresh();
 }
 

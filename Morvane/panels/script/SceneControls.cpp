@@ -120,6 +120,7 @@ SceneControls::SceneControls(
     picture_ = new FocusPicture;
     detail->addWidget(picture_);
     landAt_ = new Slider(0.1, 0.9, 0.01);
+    landAt_->setValueText([](double at) { return ShotNames::percent(at); });
     landAt_->setAccessibleName(QStringLiteral("Land at"));
     travel_ = new Slider(0, 1, 0.01);
     travel_->setAccessibleName(QStringLiteral("Travel"));

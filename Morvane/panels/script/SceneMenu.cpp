@@ -1,6 +1,7 @@
 #include "panels/script/SceneMenu.h"
 
 #include "editor/VudovaModel.h"
+#include "shell/kit/KitStyle.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -101,6 +102,8 @@ void SceneMenu::fill(QMenu& menu, VudovaModel& model, const QUuid& scene)
         }
         QAction* action = menu.addAction(item.title);
         action->setEnabled(item.enabled);
+        if (item.command == Command::remove)
+            KitStyle::markDestructive(*action);
         QObject::connect(action, &QAction::triggered, &menu, [guarded, scene, item] {
             if (guarded)
                 run(*guarded, scene, item);

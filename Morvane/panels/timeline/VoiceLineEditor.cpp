@@ -284,6 +284,7 @@ void VoiceLineEditor::refresh()
     speak_->setText(shown.speakText);
     speak_->setAccessibleName(QStringLiteral("Speak"));
     speak_->setEnabled(shown.speakEnabled);
+    speak_->setBusy(shown.generating);
     adjustSize();
 }
 

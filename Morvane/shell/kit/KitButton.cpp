@@ -4,6 +4,7 @@
 #include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
 #include "shell/kit/Shadows.h"
+#include "shell/kit/Spinner.h"
 #include "shell/kit/Symbols.h"
 
 #include <QEnterEvent>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -126,7 +128,7 @@ void KitButton::restyle()
 
 double KitButton::markSide(const Mark& mark) const
 {
-    if (mark.name.isEmpty())
+    if (mark.name.isEmpty() && !(busy_ && &mark == &leading_))
         return 0;
     const double points = mark.points > 0 ? mark.points : font().pixelSize();
     return Symbols::side(points);
@@ -176,6 +178,44 @@ QRectF KitButton::face() const
         return square;
     }
     return all;
+}
+
+void KitButton::setBusy(bool busy)
+{
+    if (busy_ == busy)
+        return;
+    busy_ = busy;
+    if (busy_ && isVisible())
+        spin_.start(1000 / Spinner::spokes, this);
+    else
+        spin_.stop();
+    updateGeometry();
+    update();
+}
+
+void KitButton::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != spin_.timerId()) {
+        QAbstractButton::timerEvent(event);
+        return;
+    }
+    if (Motion::reduced())
+        return;
+    spinStep_ = (spinStep_ + 1) % Spinner::spokes;
+    update();
+}
+
+void KitButton::showEvent(QShowEvent* event)
+{
+    QAbstractButton::showEvent(event);
+    if (busy_)
+        spin_.start(1000 / Spinner::spokes, this);
+}
+
+void KitButton::hideEvent(QHideEvent* event)
+{
+    QAbstractButton::hideEvent(event);
+    spin_.stop();
 }
 
 bool KitButton::hitButton(const QPoint& position) const
@@ -259,7 +299,10 @@ void KitButton::paintLabel(QPainter& p, const QRectF& f) const
         if (side <= 0)
             return;
         const QRectF box(x, f.center().y() - side / 2, side, side);
-        Symbols::paint(p, box, m.name, m.tint ? m.tint->now() : colour);
+        if (busy_ && &m == &leading_)
+            Spinner::paintSpokes(p, box.center(), side, colour, spinStep_);
+        else
+            Symbols::paint(p, box, m.name, m.tint ? m.tint->now() : colour);
         x += side + spacing_;
     };
     mark(leading_);

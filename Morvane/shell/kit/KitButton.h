@@ -3,6 +3,7 @@
 #include "shell/kit/ButtonStyles.h"
 
 #include <QAbstractButton>
+#include <QBasicTimer>
 #include <QMenu>
 #include <QPointer>
 #include <QString>
@@ -35,6 +36,10 @@ public:
     void setMenu(QMenu* menu);
     QMenu* menu() const { return menu_; }
 
+    // While busy a turning spinner stands in place of the symbol before the text.
+    void setBusy(bool busy);
+    bool busy() const { return busy_; }
+
     bool hovered() const { return hovered_; }
 
     QSize sizeHint() const override;
@@ -48,6 +53,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool hitButton(const QPoint& position) const override;
+    void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Mark {
@@ -75,6 +83,9 @@ private:
     bool keyboardFocus_ = false;
     QVariantAnimation hover_;
     QVariantAnimation press_;
+    bool busy_ = false;
+    int spinStep_ = 0;
+    QBasicTimer spin_;
 };
 
 } // namespace kestrava
