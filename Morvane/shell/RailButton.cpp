@@ -2,6 +2,7 @@
 
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Symbols.h"
 
@@ -21,7 +22,7 @@ RailButton::RailButton(const QString& label, const QString& symbol, QWidget* par
     : QAbstractButton(parent)
     , symbol_(symbol)
 {
-    setText(label);
+    setText(Mnemonic::escaped(label));
     setAccessibleName(label);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
@@ -114,7 +115,7 @@ void RailButton::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(content);
     painter.drawText(
-        QRectF(face.left(), top + iconBox + gap, face.width(), labelHeight), Qt::AlignHCenter | Qt::AlignTop, text());
+        QRectF(face.left(), top + iconBox + gap, face.width(), labelHeight), Qt::AlignHCenter | Qt::AlignTop, Mnemonic::shown(text()));
 }
 
 } // namespace kestrava

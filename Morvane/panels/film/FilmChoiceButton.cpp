@@ -50,7 +50,7 @@ void FilmChoiceButton::refresh()
         return;
     const QString label = FilmBrowserState::buttonLabel(choice_.get(), aiPicks());
     if (text() != label) {
-        setText(label);
+        setLabel(label);
         setAccessibleDescription(label);
     }
 }

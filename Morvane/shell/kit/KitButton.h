@@ -20,6 +20,11 @@ public:
     explicit KitButton(ButtonStyle style, QWidget* parent = nullptr);
     KitButton(ButtonStyle style, const QString& text, QWidget* parent = nullptr);
 
+    // Shows `text` as written: an "&" in it makes no mnemonic. text() holds it escaped.
+    void setLabel(const QString& text);
+    // The text as the button shows it.
+    QString label() const;
+
     const ButtonStyle& buttonStyle() const { return style_; }
     void setButtonStyle(ButtonStyle style);
     // For an icon button: whether it shows its active look.
@@ -50,6 +55,9 @@ protected:
     bool hitButton(const QPoint& position) const override;
 
 private:
+    // Labels go through setLabel().
+    using QAbstractButton::setText;
+
     struct Mark {
         QString name;
         std::optional<ThemeColour> tint;

@@ -1,4 +1,5 @@
 #include "shell/kit/Selectable.h"
+#include "shell/kit/Mnemonic.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -27,7 +28,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<QAbstractButton*>(widget())->text();
+            return Mnemonic::shown(static_cast<QAbstractButton*>(widget())->text());
         return QAccessibleWidget::text(kind);
     }
     QStringList actionNames() const override { return {pressAction()}; }
