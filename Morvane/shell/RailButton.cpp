@@ -114,8 +114,8 @@ void RailButton::paintEvent(QPaintEvent*)
         content);
     painter.setFont(font);
     painter.setPen(content);
-    painter.drawText(
-        QRectF(face.left(), top + iconBox + gap, face.width(), labelHeight), Qt::AlignHCenter | Qt::AlignTop, Mnemonic::shown(text()));
+    painter.drawText(QRectF(face.left(), top + iconBox + gap, face.width(), labelHeight),
+        Qt::AlignHCenter | Qt::AlignTop, Mnemonic::shown(text()));
 }
 
 } // namespace kestrava

@@ -1,8 +1,9 @@
+#include "shell/kit/Mnemonic.h"
+
 #include "editor/ModelFixture.h"
 #include "editor/RecentDocuments.h"
 #include "shell/AppMenus.h"
 #include "shell/kit/KitButton.h"
-#include "shell/kit/Mnemonic.h"
 #include "shell/kit/RecordingSoundMenu.h"
 #include "shell/kit/RefreshHub.h"
 #include "support/TempDir.h"

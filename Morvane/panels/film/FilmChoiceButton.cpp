@@ -49,7 +49,7 @@ void FilmChoiceButton::refresh()
     if (!choice_.get)
         return;
     const QString label = FilmBrowserState::buttonLabel(choice_.get(), aiPicks());
-    if (text() != label) {
+    if (this->label() != label) {
         setLabel(label);
         setAccessibleDescription(label);
     }

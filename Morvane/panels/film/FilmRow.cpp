@@ -84,8 +84,8 @@ void FilmRow::paintEvent(QPaintEvent*)
     painter.setPen(ink);
     painter.setFont(font());
     const QRectF box(textLeft, 0, std::max(0.0, textRight - textLeft), height());
-    painter.drawText(
-        box, Qt::AlignVCenter | Qt::AlignLeft, QFontMetricsF(font()).elidedText(Mnemonic::shown(text()), Qt::ElideRight, box.width()));
+    painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetricsF(font()).elidedText(Mnemonic::shown(text()), Qt::ElideRight, box.width()));
     if (hasFocus()) {
         painter.setPen(QPen(Theme::accent(), 2));
         painter.setBrush(Qt::NoBrush);

@@ -60,7 +60,7 @@ KitButton* choiceButton()
 
 void syncText(KitButton& button, const QString& text)
 {
-    if (button.text() != text)
+    if (button.label() != text)
         button.setLabel(text);
 }
 

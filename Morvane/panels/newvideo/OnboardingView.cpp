@@ -125,7 +125,8 @@ QWidget* OnboardingView::header()
         if (!model_)
             return;
         for (const QUrl& url : model_->recentFiles())
-            connect(menu->addAction(Mnemonic::escaped(fileTitle(url))), &QAction::triggered, this, [this, url] { openFile(url); });
+            connect(menu->addAction(Mnemonic::escaped(fileTitle(url))), &QAction::triggered, this,
+                [this, url] { openFile(url); });
     });
     recent->setMenu(menu);
     recentMenu_ = recent;

@@ -223,8 +223,8 @@ void SceneControls::fillScenes(QMenu& menu)
     const std::vector<DemoStep>& steps = model_->script().steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const QUuid step = steps[i].id;
-        menu.addAction(
-            Mnemonic::escaped(QString::number(i + 1) + QStringLiteral("   ") + model_->sceneTitle(steps[i])), this, [this, step] {
+        menu.addAction(Mnemonic::escaped(QString::number(i + 1) + QStringLiteral("   ") + model_->sceneTitle(steps[i])),
+            this, [this, step] {
                 if (model_)
                     model_->selectStep(step);
             });

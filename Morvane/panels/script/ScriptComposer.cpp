@@ -290,8 +290,8 @@ QMenu* ScriptComposer::suggestionItems()
     auto* menu = new QMenu;
     for (std::size_t i = 0; i < suggestionRows.size(); ++i) {
         const QString instruction = QString::fromUtf8(suggestionRows[i].second);
-        menu->addAction(
-            Mnemonic::escaped(QString::fromUtf8(suggestionRows[i].first)), this, [this, instruction] { suggest(instruction); });
+        menu->addAction(Mnemonic::escaped(QString::fromUtf8(suggestionRows[i].first)), this,
+            [this, instruction] { suggest(instruction); });
         if (i == 1)
             menu->addSeparator();
     }

@@ -92,7 +92,8 @@ protected:
         p.setFont(face);
         p.setPen(Theme::text());
         const QRectF line(2, top + side + 6, width() - 4, metrics.height());
-        p.drawText(line, Qt::AlignCenter, QFontMetricsF(face).elidedText(Mnemonic::shown(text()), Qt::ElideRight, line.width()));
+        p.drawText(line, Qt::AlignCenter,
+            QFontMetricsF(face).elidedText(Mnemonic::shown(text()), Qt::ElideRight, line.width()));
     }
 
 private:

@@ -202,10 +202,11 @@ QWidget* ReviewFooter::readyState()
     auto* group = new QActionGroup(languages);
     for (int i = 0; i <= int(VideoLanguage::sv); ++i) {
         const auto language = VideoLanguage(i);
-        QAction* item = languages->addAction(Mnemonic::escaped(ReviewState::languageText(language)), this, [this, language] {
-            if (review_)
-                review_->setLanguage(language);
-        });
+        QAction* item
+            = languages->addAction(Mnemonic::escaped(ReviewState::languageText(language)), this, [this, language] {
+                  if (review_)
+                      review_->setLanguage(language);
+              });
         item->setCheckable(true);
         item->setData(i);
         group->addAction(item);
@@ -374,7 +375,7 @@ void ReviewFooter::refresh()
         progressText_->sync(ReviewState::progressText(
             model.directingShots(), model.progressLabel(), model.musicOperation(), model.voiceState()));
         stopWrite_->setLabel(model.voiceState().kind == VoiceState::Kind::generating ? QStringLiteral("Stop voice")
-                                                                                    : QStringLiteral("Stop"));
+                                                                                     : QStringLiteral("Stop"));
         stopWrite_->setAccessibleName(stopWrite_->label());
         break;
     case Footer::ready: {

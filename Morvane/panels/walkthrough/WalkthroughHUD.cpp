@@ -100,7 +100,8 @@ protected:
         Symbols::paint(painter, QRectF(left, (height() - side) / 2, side, side), symbol_, Qt::white);
         painter.setPen(Qt::white);
         painter.setFont(font());
-        painter.drawText(QRectF(left + side + gap, 0, content, height()), Qt::AlignLeft | Qt::AlignVCenter, Mnemonic::shown(text()));
+        painter.drawText(
+            QRectF(left + side + gap, 0, content, height()), Qt::AlignLeft | Qt::AlignVCenter, Mnemonic::shown(text()));
     }
 
 private:

@@ -37,7 +37,8 @@ public:
 
     QSize sizeHint() const override
     {
-        const double width = 9 + symbolFrame + spacing + QFontMetricsF(font()).horizontalAdvance(Mnemonic::shown(text())) + 9;
+        const double width
+            = 9 + symbolFrame + spacing + QFontMetricsF(font()).horizontalAdvance(Mnemonic::shown(text())) + 9;
         return QSize(static_cast<int>(std::ceil(width)), 25);
     }
 

@@ -1,4 +1,5 @@
 #include "shell/kit/FramingPicker.h"
+
 #include "shell/kit/Mnemonic.h"
 
 #include <QAction>

@@ -90,7 +90,10 @@ private:
     static QFont descriptionFont() { return Fonts::text(11.5); }
     static double symbolSide() { return Symbols::side(12); }
     double titleRowHeight() const { return std::max(QFontMetricsF(titleFont()).height(), symbolSide()); }
-    double titleRowWidth() const { return symbolSide() + 5 + QFontMetricsF(titleFont()).horizontalAdvance(Mnemonic::shown(text())); }
+    double titleRowWidth() const
+    {
+        return symbolSide() + 5 + QFontMetricsF(titleFont()).horizontalAdvance(Mnemonic::shown(text()));
+    }
     double height() const { return 2 * padding + titleRowHeight() + 4 + QFontMetricsF(descriptionFont()).height(); }
 
     IntentPicker::Tile tile_;

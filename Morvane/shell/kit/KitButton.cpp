@@ -277,8 +277,7 @@ void KitButton::paintLabel(QPainter& p, const QRectF& f) const
     if (!text().isEmpty()) {
         const double available = f.right() - x - (markSide(trailing_) > 0 ? markSide(trailing_) + spacing_ : 0);
         const QFontMetricsF metrics(font());
-        const QString shown
-            = metrics.elidedText(label(), Qt::ElideRight, std::max(0.0, available));
+        const QString shown = metrics.elidedText(label(), Qt::ElideRight, std::max(0.0, available));
         const double textWidth = metrics.horizontalAdvance(shown);
         p.setPen(colour);
         p.setFont(font());

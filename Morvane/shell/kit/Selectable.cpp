@@ -1,4 +1,5 @@
 #include "shell/kit/Selectable.h"
+
 #include "shell/kit/Mnemonic.h"
 
 #include <QAbstractButton>
