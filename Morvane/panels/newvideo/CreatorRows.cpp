@@ -260,7 +260,7 @@ void VideoCreator::refreshRows()
     voicePlain_->setVisible(!ai);
     voiceOff_->setVisible(!speak);
     syncText(*voiceButton_, CreatorText::speaker(now, model_->voices()));
-    voiceButton_->setAccessibleName(voiceButton_->text());
+    voiceButton_->setAccessibleName(voiceButton_->label());
     voiceSwitch_->setVisible(speak);
     voiceSwitch_->sync(model_->autoVoice());
 
