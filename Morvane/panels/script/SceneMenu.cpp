@@ -2,6 +2,7 @@
 
 #include "editor/VudovaModel.h"
 #include "shell/kit/KitStyle.h"
+#include "shell/kit/Mnemonic.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -100,7 +101,7 @@ void SceneMenu::fill(QMenu& menu, VudovaModel& model, const QUuid& scene)
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(item.title);
+        QAction* action = menu.addAction(Mnemonic::escaped(item.title));
         action->setEnabled(item.enabled);
         if (item.command == Command::remove)
             KitStyle::markDestructive(*action);

@@ -203,8 +203,8 @@ void EffectPrompt::refresh()
     const VudovaModel& model = *model_;
     setEnabled(!model.scriptLocked() && !model.script().steps.empty());
     const QString source = EffectChoices::sourceName(model.plannerSource());
-    if (modelButton_->text() != source) {
-        modelButton_->setText(source);
+    if (modelButton_->label() != source) {
+        modelButton_->setLabel(source);
         modelButton_->setAccessibleName(source);
     }
     area_->setVisible(expanded_);
@@ -212,8 +212,8 @@ void EffectPrompt::refresh()
     const bool editing = model.planState().kind == PlanState::Kind::editingEffects;
     send_->setBusy(editing);
     const QString action = editing ? QStringLiteral("Editing\u2026") : QStringLiteral("Add effects");
-    if (send_->text() != action)
-        send_->setText(action);
+    if (send_->label() != action)
+        send_->setLabel(action);
     send_->setEnabled(EffectChoices::canSend(model.effectPrompt(), model.plannerSource()));
     undo_->setVisible(!model.beforeEffects().empty());
     const QString note = model.effectNotice().value_or(standardNote);

@@ -1,6 +1,7 @@
 #include "shell/kit/KitButton.h"
 
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
 #include "shell/kit/Shadows.h"
@@ -62,7 +63,17 @@ KitButton::KitButton(ButtonStyle style, QWidget* parent)
 KitButton::KitButton(ButtonStyle style, const QString& text, QWidget* parent)
     : KitButton(std::move(style), parent)
 {
-    setText(text);
+    setLabel(text);
+}
+
+void KitButton::setLabel(const QString& text)
+{
+    setText(Mnemonic::escaped(text));
+}
+
+QString KitButton::label() const
+{
+    return Mnemonic::shown(text());
 }
 
 void KitButton::setButtonStyle(ButtonStyle style)
@@ -136,7 +147,7 @@ double KitButton::markSide(const Mark& mark) const
 
 double KitButton::contentWidth() const
 {
-    const double textWidth = text().isEmpty() ? 0 : QFontMetricsF(font()).horizontalAdvance(text());
+    const double textWidth = text().isEmpty() ? 0 : QFontMetricsF(font()).horizontalAdvance(label());
     double width = 0;
     int items = 0;
     for (const double part : {markSide(leading_), textWidth, markSide(trailing_)}) {
@@ -309,7 +320,7 @@ void KitButton::paintLabel(QPainter& p, const QRectF& f) const
     if (!text().isEmpty()) {
         const double available = f.right() - x - (markSide(trailing_) > 0 ? markSide(trailing_) + spacing_ : 0);
         const QFontMetricsF metrics(font());
-        const QString shown = metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, available));
+        const QString shown = metrics.elidedText(label(), Qt::ElideRight, std::max(0.0, available));
         const double textWidth = metrics.horizontalAdvance(shown);
         p.setPen(colour);
         p.setFont(font());

@@ -21,6 +21,11 @@ public:
     explicit KitButton(ButtonStyle style, QWidget* parent = nullptr);
     KitButton(ButtonStyle style, const QString& text, QWidget* parent = nullptr);
 
+    // Shows `text` as written: an "&" in it makes no mnemonic. text() holds it escaped.
+    void setLabel(const QString& text);
+    // The text as the button shows it.
+    QString label() const;
+
     const ButtonStyle& buttonStyle() const { return style_; }
     void setButtonStyle(ButtonStyle style);
     // For an icon button: whether it shows its active look.
@@ -58,6 +63,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Labels go through setLabel().
+    using QAbstractButton::setText;
+
     struct Mark {
         QString name;
         std::optional<ThemeColour> tint;

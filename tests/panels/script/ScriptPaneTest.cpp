@@ -246,14 +246,13 @@ TEST_F(ScriptPaneTest, SelectingASceneOutOfViewScrollsItIn)
     ASSERT_GT(bar.maximum(), 0);
     model().selectStep(steps().front().id);
     settle();
-    QTest::qWait(400);
-    EXPECT_EQ(bar.value(), 0);
+    EXPECT_TRUE(test::eventually([&] { return bar.value() == 0; })) << bar.value();
     model().selectStep(steps().back().id);
     settle();
-    QTest::qWait(400);
-    // The smallest scroll that shows the whole row.
+    // The smallest scroll that shows the whole row, reached at the end of the scroll's animation.
     const QRect row = pane->rows().back()->geometry();
-    EXPECT_EQ(bar.value(), row.bottom() + 1 - pane->list().viewport()->height());
+    const int shown = row.bottom() + 1 - pane->list().viewport()->height();
+    EXPECT_TRUE(test::eventually([&] { return bar.value() == shown; })) << bar.value() << " for " << shown;
 }
 
 TEST_F(ScriptPaneTest, TheDescriptionButtonShowsThePromptOfAVideoOffTheSamplePage)

@@ -135,7 +135,10 @@ TEST_F(Panel, OpensOnAnUnloadedListWithALoadAndChoosesAVoiceByItsRow)
     auto* search = named<QLineEdit>(panel, "Search voices");
     ASSERT_TRUE(search);
     EXPECT_EQ(search->placeholderText(), "Search 2 voices");
-    EXPECT_TRUE(labelTexts(panel).contains("Generate narration") || named<KitButton>(panel, "Generate narration"));
+    const KitButton* generate = named<KitButton>(panel, "Generate narration");
+    ASSERT_TRUE(generate);
+    EXPECT_TRUE(generate->isVisibleTo(&panel));
+    EXPECT_EQ(generate->label(), QStringLiteral("Generate narration"));
 
     // A failed voice state is cleared by choosing a voice.
     model->setVoiceState(VoiceState::failed(QStringLiteral("Quota exceeded")));
