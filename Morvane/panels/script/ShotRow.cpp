@@ -133,7 +133,8 @@ ShotRow::ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidge
     , hub_(hub)
     , scene_(scene)
 {
-    setFixedHeight(rowHeight);
+    // Two title lines and the meta line fit; a larger text size grows the row.
+    setMinimumHeight(rowHeight);
     setAcceptDrops(true);
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
@@ -159,9 +160,8 @@ ShotRow::ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidge
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
     title_ = new TextLabel(Fonts::text(13, QFont::DemiBold), Theme::text);
-    title_->setWordWrap(true);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title_->setMaximumHeight(2 * title_->fontMetrics().lineSpacing());
+    title_->setMaximumLines(2);
     column->addWidget(title_);
     meta_ = new QWidget;
     auto* metaRow = new QHBoxLayout(meta_);
