@@ -150,9 +150,11 @@ void ExportPopover::refresh()
     framing_->refresh();
     const ExportSettings& settings = model.exportSettings();
     const AspectRatio aspect = model.script().aspectRatio;
-    sizeText_->setText(
-        ExportTexts::sizeText(settings, aspect) + QString::fromUtf8(" · ") + Format::timecode(model.duration()));
-    estimate_->setText(ExportTexts::estimate(settings, aspect, model.duration()));
+    // An empty project lasts nothing and makes no file worth estimating.
+    const bool empty = model.script().steps.empty();
+    sizeText_->setText(ExportTexts::sizeText(settings, aspect) + QString::fromUtf8(" · ")
+        + Format::timecode(empty ? 0 : model.duration()));
+    estimate_->setText(empty ? QString() : ExportTexts::estimate(settings, aspect, model.duration()));
     const std::optional<ExportTexts::Notice> notice = ExportTexts::notice(
         model.recording().has_value(), settings.format, !model.voiceConflicts().empty(), model.settings().voiceEnabled);
     notice_->setVisible(notice.has_value());

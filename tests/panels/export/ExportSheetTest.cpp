@@ -158,6 +158,17 @@ TEST_F(ExportSheetTest, TheTopBarOpensItAndTheChosenSettingsAreWritten)
     EXPECT_TRUE(desktop.opened.empty());
 }
 
+TEST_F(ExportSheetTest, AnEmptyProjectLastsNothingAndHasNoEstimate)
+{
+    while (!model().script().steps.empty())
+        model().deleteStep(model().script().steps.front().id);
+    model().setShowExport(true);
+    ASSERT_TRUE(eventually([&] { return sheet() && sheet()->isVisible(); }));
+    settle();
+    EXPECT_EQ(popover().sizeText().text(), QString::fromUtf8("1920 × 1080 · 00:00.0"));
+    EXPECT_TRUE(popover().estimate().text().isEmpty());
+}
+
 TEST_F(ExportSheetTest, PresetsAndTheGifFormatShowTheirRows)
 {
     openFromTheBar();
