@@ -15,6 +15,7 @@
 #include "shell/kit/FramingPicker.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
+#include "shell/kit/TabularLabel.h"
 #include "shell/kit/Wording.h"
 
 #include <QFileInfo>
@@ -85,9 +86,8 @@ ExportPopover::ExportPopover(VudovaModel& model, RefreshHub& hub, DesktopService
     QVBoxLayout* preview = BareLayout::column(previewPage_, 13);
     preview->addWidget(new ExportPreview(model, hub));
     auto* sizeRow = new QHBoxLayout;
-    const QFont sizeFont = Fonts::mono(12, QFont::Medium);
-    sizeText_ = exportLabel({}, sizeFont, Theme::muted);
-    estimate_ = exportLabel({}, sizeFont, Theme::muted);
+    sizeText_ = new TabularLabel({}, 12, QFont::Medium, Theme::muted);
+    estimate_ = new TabularLabel({}, 12, QFont::Medium, Theme::muted);
     sizeRow->addWidget(sizeText_);
     sizeRow->addStretch(1);
     sizeRow->addWidget(estimate_);
