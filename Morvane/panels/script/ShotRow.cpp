@@ -159,6 +159,8 @@ ShotRow::ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidge
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
+    // The lines sit in the middle of the row, however many the title takes.
+    column->addStretch(1);
     title_ = new TextLabel(Fonts::text(13, QFont::DemiBold), Theme::text);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title_->setMaximumLines(2);
@@ -182,6 +184,7 @@ ShotRow::ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidge
     failure_ = new TextLabel(Fonts::text(11, QFont::Medium), Theme::danger);
     failure_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(failure_);
+    column->addStretch(1);
     label->addWidget(texts, 1);
     row->addWidget(face_, 1);
 
