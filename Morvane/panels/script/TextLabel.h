@@ -14,7 +14,8 @@ class TextLabel : public QLabel {
 public:
     TextLabel(const QFont& font, ThemeColour colour, QWidget* parent = nullptr);
 
-    // Sets the text and the colour only when they differ, so an unchanged refresh repaints nothing.
+    // Sets the text and the colour only when they differ, so an unchanged refresh repaints nothing. A long
+    // text shows its first part.
     void display(const QString& text);
     void setColour(ThemeColour colour);
     // Wraps the text over at most `lines` lines (breaking a word longer than the width), the last one ending in
