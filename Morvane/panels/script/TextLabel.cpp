@@ -54,7 +54,9 @@ QStringList TextLabel::linesAt(int width) const
     const QString& whole = text();
     if (whole.isEmpty() || width <= 0)
         return {};
-    QTextLayout layout(whole, font());
+    // A character takes at least a pixel, so the shown lines come from the head of a long text.
+    const qsizetype reach = qsizetype(width) * maximumLines_ + 1;
+    QTextLayout layout(whole.left(reach), font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -64,7 +66,7 @@ QStringList TextLabel::linesAt(int width) const
         line.setLineWidth(width);
         const int start = line.textStart();
         if (int(lines.size()) + 1 == maximumLines_ && start + line.textLength() < whole.size()) {
-            lines << fontMetrics().elidedText(whole.mid(start).simplified(), Qt::ElideRight, width);
+            lines << fontMetrics().elidedText(whole.mid(start, width + 1).simplified(), Qt::ElideRight, width);
             break;
         }
         lines << whole.mid(start, line.textLength()).trimmed();
