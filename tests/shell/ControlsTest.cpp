@@ -1,17 +1,21 @@
 #include "shell/Theme.h"
 #include "shell/kit/Appearance.h"
 #include "shell/kit/ColumnReveal.h"
+#include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/KitStyle.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Slider.h"
 #include "shell/kit/Switch.h"
+#include "shell/kit/TabularLabel.h"
 #include "shell/kit/VudovaMark.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMenu>
@@ -351,4 +355,30 @@ TEST_F(ControlsTest, ComboBoxesAndScrollBarsAreDrawnByTheKitInBothAppearancesAnd
             EXPECT_FALSE(near(along(thumb.center().y()), Theme::shell())) << "the thumb";
         }
     }
+}
+
+TEST_F(ControlsTest, ATabularLabelKeepsEveryDigitInACellOfOneWidth)
+{
+    const QFont inter = Fonts::text(40, QFont::Medium);
+    ASSERT_EQ(QFontInfo(inter).family(), QStringLiteral("Inter"));
+    // The face's own figures differ in width, which made changing numbers jump.
+    ASSERT_NE(QFontMetricsF(inter).horizontalAdvance(QStringLiteral("1111")),
+        QFontMetricsF(inter).horizontalAdvance(QStringLiteral("0000")));
+    EXPECT_DOUBLE_EQ(TabularDigits::width(inter, QStringLiteral("11:11.1")),
+        TabularDigits::width(inter, QStringLiteral("00:00.0")));
+
+    const auto picture = [](const QString& text) {
+        TabularLabel label(text, 40, QFont::Medium, Theme::text);
+        label.setAutoFillBackground(true);
+        label.resize(label.sizeHint());
+        return label.grab().toImage();
+    };
+    const QImage ones = picture(QStringLiteral("Step 1 of 4"));
+    const QImage eights = picture(QStringLiteral("Step 8 of 4"));
+    ASSERT_EQ(ones.size(), eights.size());
+    // What follows the changed digit stays where it was, pixel for pixel.
+    const int after = int(std::ceil(TabularDigits::width(inter, QStringLiteral("Step 1"))));
+    const QRect tail(after, 0, ones.width() - after, ones.height());
+    EXPECT_EQ(ones.copy(tail), eights.copy(tail));
+    EXPECT_NE(ones, eights);
 }

@@ -135,7 +135,8 @@ ShotRow::ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidge
     , hub_(hub)
     , scene_(scene)
 {
-    setFixedHeight(rowHeight);
+    // Two title lines and the meta line fit; a larger text size grows the row.
+    setMinimumHeight(rowHeight);
     setAcceptDrops(true);
     setAttribute(Qt::WA_Hover);
     for (QVariantAnimation* change : {&hover_, &selection_}) {
@@ -165,10 +166,11 @@ ShotRow::ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidge
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
+    // The lines sit in the middle of the row, however many the title takes.
+    column->addStretch(1);
     title_ = new TextLabel(Fonts::text(13, QFont::DemiBold), Theme::text);
-    title_->setWordWrap(true);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title_->setMaximumHeight(2 * title_->fontMetrics().lineSpacing());
+    title_->setMaximumLines(2);
     column->addWidget(title_);
     meta_ = new QWidget;
     auto* metaRow = new QHBoxLayout(meta_);
@@ -189,6 +191,7 @@ ShotRow::ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidge
     failure_ = new TextLabel(Fonts::text(11, QFont::Medium), Theme::danger);
     failure_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(failure_);
+    column->addStretch(1);
     label->addWidget(texts, 1);
     row->addWidget(face_, 1);
 

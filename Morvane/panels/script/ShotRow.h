@@ -30,6 +30,7 @@ class VudovaModel;
 class ShotRow : public QWidget {
     Q_OBJECT
 public:
+    // The least height of a row; a taller text column grows it.
     static constexpr int rowHeight = 59;
 
     ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidget* parent = nullptr);

@@ -9,6 +9,7 @@
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
+#include "shell/kit/TabularLabel.h"
 #include "shell/kit/Wording.h"
 
 #include <QHBoxLayout>
@@ -76,9 +77,7 @@ StageHeader::StageHeader(VudovaModel& model, RefreshHub& hub, QWidget* parent)
         model_->setShowMotion(true);
     });
 
-    size_ = new QLabel;
-    size_->setTextFormat(Qt::PlainText);
-    size_->setFont(Fonts::mono(11.5, QFont::Medium));
+    size_ = new TabularLabel({}, 11.5, QFont::Medium, Theme::muted);
     size_->setObjectName(QStringLiteral("exportSize"));
     // The first thing to give way when the bar is short of room.
     size_->setMinimumWidth(1);
@@ -194,7 +193,6 @@ void StageHeader::refresh()
     }
     size_->setVisible(slots_.context == Context::exportSize);
     size_->setText(HeaderSlots::exportSize(model.exportSettings(), model.script().aspectRatio));
-    colour(*size_, Theme::muted);
 
     save_->setVisible(slots_.save == HeaderSlots::Save::saveButton);
     preparing_->setVisible(slots_.save == HeaderSlots::Save::preparing);

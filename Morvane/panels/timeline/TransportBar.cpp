@@ -232,6 +232,11 @@ QString TransportBar::timeText() const
     return time_->text();
 }
 
+QString TransportBar::lengthText() const
+{
+    return duration_->text();
+}
+
 void TransportBar::showTime(double seconds)
 {
     const QString readout = Format::timecode(seconds);
@@ -261,7 +266,8 @@ void TransportBar::refresh()
     toggle_->setToolTip(toggleText);
     toggle_->setAccessibleName(toggleText);
     showTime(model.playhead());
-    duration_->setText(Format::timecode(model.duration()));
+    // An empty project lasts nothing, though the model keeps a tenth of a second for its geometry.
+    duration_->setText(Format::timecode(model.script().steps.empty() ? 0 : model.duration()));
 
     using Slot = TransportState::Slot;
     cancel_->setVisible(state.slot == Slot::cancelVideo);

@@ -392,7 +392,8 @@ void ReviewFooter::refresh()
         for (QAction* item : language_->menu()->actions())
             item->setChecked(item->data().toInt() == int(review.language()));
         musicRow_->setVisible(!model.music() && musicChoice_ != nullptr);
-        musicCredits_->setVisible(review.music().has_value());
+        // Without a key the row offers to connect one; nothing is made, so nothing costs credits yet.
+        musicCredits_->setVisible(review.music().has_value() && model.hasVoiceKey());
         if (framePermission_)
             framePermission_->setVisible(
                 !review.film().disabled && !model.needsSignIn() && model.plannerSource() != PlannerSource::builtIn);

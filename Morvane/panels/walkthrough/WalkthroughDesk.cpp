@@ -144,6 +144,14 @@ void WalkthroughDesk::layOut()
     }
 }
 
+bool WalkthroughDesk::event(QEvent* event)
+{
+    // The card's rows settle a turn after they change: its height follows them.
+    if (event->type() == QEvent::LayoutRequest)
+        layOut();
+    return QWidget::event(event);
+}
+
 void WalkthroughDesk::askDiscard()
 {
     if (discard_ || !session_)

@@ -12,6 +12,7 @@
 #include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
 #include "shell/kit/Panel.h"
+#include "shell/kit/TabularLabel.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -103,10 +104,12 @@ protected:
         const double travel = side * 0.4;
         if (t < 1) {
             painter.setOpacity(1 - t);
-            painter.drawText(QRectF(rect()).translated(0, travel * t), Qt::AlignCenter, QString::number(leaving_));
+            TabularDigits::draw(
+                painter, QRectF(rect()).translated(0, travel * t), Qt::AlignCenter, QString::number(leaving_));
         }
         painter.setOpacity(t);
-        painter.drawText(QRectF(rect()).translated(0, -travel * (1 - t)), Qt::AlignCenter, QString::number(number_));
+        TabularDigits::draw(
+            painter, QRectF(rect()).translated(0, -travel * (1 - t)), Qt::AlignCenter, QString::number(number_));
     }
 
 private:

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -376,4 +377,68 @@ TEST_F(ScriptPaneTest, ARowsHoverAndSelectionColoursComeInWithTheQuickMotionOrAt
     click(row.face());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !near(background(), clear) && !near(background(), hovered); }, 2000))
         << "the selection colour comes in";
+}
+
+TEST_F(ScriptPaneTest, ALongSceneTitleTakesAtMostTwoLinesInsideItsRow)
+{
+    struct Case {
+        QString title;
+        int lines;
+        bool elided;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("Intro"), 1, false},
+        {QStringLiteral("Compare the plans side by side"), 2, false},
+        {QStringLiteral("Open the pricing page, compare the three plans side by side and pick the yearly one"), 2,
+            true},
+        {QStringLiteral("Rechtsschutzversicherungsgesellschaft"), 2, false},
+    };
+    const QUuid scene = steps().front().id;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        model().update(scene, false, [&](DemoStep& step) {
+            step.action = StepAction::Wait{step.duration};
+            step.caption = c.title;
+        });
+        settle();
+        ShotRow& row = *pane->row(scene);
+        const TextLabel& title = row.title();
+        ASSERT_EQ(title.text(), c.title);
+        const QStringList lines = title.shownLines();
+        ASSERT_EQ(int(lines.size()), c.lines);
+        EXPECT_EQ(lines.back().endsWith(QChar(0x2026)), c.elided);
+        if (!c.elided) {
+            EXPECT_EQ(lines.join(QString()).remove(u' '), QString(c.title).remove(u' '));
+        }
+        for (const QString& line : lines)
+            EXPECT_LE(title.fontMetrics().horizontalAdvance(line), title.contentsRect().width());
+        // Every shown line has its full height, inside the row.
+        EXPECT_GE(title.height(), c.lines * title.fontMetrics().lineSpacing());
+        EXPECT_GE(row.height(), ShotRow::rowHeight);
+        EXPECT_GE(row.height(), row.layout()->totalHeightForWidth(row.width()));
+        const QRect inRow(title.mapTo(&row, QPoint(0, 0)), title.size());
+        EXPECT_TRUE(row.rect().contains(inRow)) << inRow.y() << " " << inRow.height() << " " << row.height();
+    }
+}
+
+TEST_F(ScriptPaneTest, TheCreationDetailsKeepTheirHeightWhileTheScenesArrive)
+{
+    const DemoScript written = model().script();
+    while (!steps().empty())
+        model().deleteStep(steps().front().id);
+    model().setPrompt(QStringLiteral("Show how a team invites a colleague, gives them a role and exports the report"));
+    seam(model()).setProgressLabel(QStringLiteral("Writing the scenes"));
+    settle();
+    CreationDetails& details = pane->creationDetails();
+    ASSERT_TRUE(details.isVisible());
+
+    // The first scenes come in while the creation goes on, and the request line shows above them.
+    seam(model()).setScript(written);
+    settle();
+    ASSERT_TRUE(details.isVisible());
+    ASSERT_TRUE(details.request().isVisible());
+    EXPECT_GE(details.height(), details.sizeHint().height());
+    EXPECT_GE(details.height(), details.layout()->totalHeightForWidth(details.width()));
+    EXPECT_GE(details.request().height(), 2 * details.request().fontMetrics().lineSpacing());
+    EXPECT_GE(details.status().height(), details.status().fontMetrics().height());
 }

@@ -14,12 +14,15 @@
 #include "shell/kit/FramingPicker.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/Motion.h"
+#include "shell/kit/TabularLabel.h"
 #include "support/Eventually.h"
 #include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QAbstractAnimation>
 #include <QAction>
+#include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -193,6 +196,32 @@ TEST_F(StageViewTest, TheStatusLineTellsProgressAndFailuresAndActsOnThem)
     EXPECT_EQ(status().textLabel().text(), QStringLiteral("Writing the script"));
     EXPECT_FALSE(status().failedButton().isVisible());
     EXPECT_FALSE(header().formatPicker().isVisible()) << "no format change while a creation runs";
+}
+
+TEST_F(StageViewTest, TheSizeAndTheRecordingStepReadInTheInterfaceFaceWithDigitsInFixedCells)
+{
+    const auto tabular = [](const QLabel& label) {
+        EXPECT_NE(qobject_cast<const TabularLabel*>(&label), nullptr) << label.text().toStdString();
+        EXPECT_EQ(QFontInfo(label.font()).family(), QStringLiteral("Inter")) << label.text().toStdString();
+    };
+    ASSERT_TRUE(header().exportSize().isVisible());
+    EXPECT_EQ(header().exportSize().text(), QString::fromUtf8("1920 × 1080   ·   60 fps"));
+    tabular(header().exportSize());
+
+    ASSERT_GE(model().script().steps.size(), 2u);
+    model().selectStep(model().script().steps[1].id);
+    seam(model()).setRunState(RunState::running());
+    settle();
+    EXPECT_EQ(status().textLabel().text(),
+        QStringLiteral("Recording step 2 of %1").arg(model().script().steps.size()));
+    tabular(status().textLabel());
+    EXPECT_EQ(status().textLabel().palette().color(QPalette::WindowText), Theme::text());
+
+    seam(model()).setRunState(RunState::idle());
+    seam(model()).setLoadState(PageLoadState::loading());
+    settle();
+    EXPECT_EQ(status().textLabel().text(), QStringLiteral("Loading page"));
+    EXPECT_EQ(status().textLabel().palette().color(QPalette::WindowText), Theme::muted());
 }
 
 TEST_F(StageViewTest, TheAddressFieldWritesTheModelAndEscapeGivesTheEditUp)

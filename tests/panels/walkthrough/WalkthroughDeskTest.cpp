@@ -12,11 +12,13 @@
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Motion.h"
+#include "shell/kit/TabularLabel.h"
 #include "support/Eventually.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QGraphicsEffect>
 #include <QLineEdit>
 #include <QMenu>
@@ -184,6 +186,40 @@ TEST_F(WalkthroughDeskTest, TheSetupCardWritesEveryChoiceIntoTheSession)
     press(button(card, QStringLiteral("Record microphone")));
     settle();
     EXPECT_EQ(button(card, QStringLiteral("Transcribe"))->text(), QStringLiteral("Choose after recording"));
+}
+
+TEST_F(WalkthroughDeskTest, TheSetupCardFitsItsRowsAfterTheMicrophoneSwitch)
+{
+    SetupCard& card = open();
+    const auto fitted = [&] {
+        return card.hasHeightForWidth() ? card.heightForWidth(SetupCard::width) : card.sizeHint().height();
+    };
+    EXPECT_EQ(card.height(), fitted());
+    for (int i = 0; i < 4; ++i) {
+        press(button(card, QStringLiteral("Record microphone")));
+        settle();
+        EXPECT_EQ(card.height(), fitted()) << "microphone " << session().micEnabled;
+        // The card stays in the middle of the desk.
+        EXPECT_LE(std::abs(card.geometry().center().y() - desk->rect().center().y()), 1);
+    }
+}
+
+TEST_F(WalkthroughDeskTest, TheWindowStageCountsDownInTheInterfaceFaceWithDigitsInFixedCells)
+{
+    SetupCard& card = open();
+    press(button(card, QStringLiteral("App window")));
+    settle();
+    DesktopWindow window;
+    window.frame = QRect(0, 0, 1280, 800);
+    window.application = QStringLiteral("Sketchpad");
+    session().chooseWindow(window);
+    settle();
+    ASSERT_EQ(session().phase().kind, Kind::countdown);
+    ASSERT_TRUE(desk->windowStage()->isVisible());
+    const KitLabel& text = desk->windowStage()->text();
+    EXPECT_EQ(text.text(), QStringLiteral("Recording starts in %1").arg(session().phase().count));
+    EXPECT_NE(qobject_cast<const TabularLabel*>(&text), nullptr);
+    EXPECT_EQ(QFontInfo(text.font()).family(), QStringLiteral("Inter"));
 }
 
 TEST_F(WalkthroughDeskTest, AFailedStartShowsTheProblemUntilTheAddressIsEdited)
