@@ -149,7 +149,7 @@ AccountSheet::AccountSheet(QWidget& window, LicenseManager* session, DesktopServ
     done_ = new KitButton(QuietButtonStyle{30}, QStringLiteral("Done"));
     connect(done_, &QAbstractButton::clicked, this, &QDialog::accept);
     for (KitButton* button : {signOut_, cancel_, signIn_, refreshButton_, done_})
-        button->setAccessibleName(button->text());
+        button->setAccessibleName(button->label());
 
     Lay::Column{18, {
         Lay::Row{18, {label(QStringLiteral("Kestrava account"), Fonts::text(19, QFont::DemiBold), Theme::text),

@@ -8,7 +8,6 @@
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/RefreshHub.h"
-#include "shell/kit/Spinner.h"
 
 #include <QPainter>
 #include <QSignalBlocker>
@@ -101,7 +100,6 @@ EffectPrompt::EffectPrompt(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     modelButton_->setSpacing(4);
     modelButton_->setTrailingSymbol(QStringLiteral("chevron.down"), std::nullopt, 9);
     field_ = new Field;
-    spinner_ = new Spinner(12);
     send_ = new KitButton(QuietButtonStyle{28}, QStringLiteral("Add effects"));
     send_->setAccessibleName(QStringLiteral("Add effects"));
     undo_ = new KitButton(PlainButtonStyle{Theme::accent}, QStringLiteral("Undo"));
@@ -111,7 +109,7 @@ EffectPrompt::EffectPrompt(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     note_->setWordWrap(true);
     area_ = Lay::Column{9, {
         field_,
-        Lay::Row{6, {spinner_, send_, Lay::Stretch{}, undo_}},
+        Lay::Row{6, {send_, Lay::Stretch{}, undo_}},
         note_,
     }}.widget();
     Lay::Column{10, {
@@ -190,17 +188,17 @@ void EffectPrompt::refresh()
     const VudovaModel& model = *model_;
     setEnabled(!model.scriptLocked() && !model.script().steps.empty());
     const QString source = EffectChoices::sourceName(model.plannerSource());
-    if (modelButton_->text() != source) {
-        modelButton_->setText(source);
+    if (modelButton_->label() != source) {
+        modelButton_->setLabel(source);
         modelButton_->setAccessibleName(source);
     }
     area_->setVisible(expanded_);
     field_->sync(model.effectPrompt());
     const bool editing = model.planState().kind == PlanState::Kind::editingEffects;
-    spinner_->setVisible(editing);
+    send_->setBusy(editing);
     const QString action = editing ? QStringLiteral("Editing\u2026") : QStringLiteral("Add effects");
-    if (send_->text() != action)
-        send_->setText(action);
+    if (send_->label() != action)
+        send_->setLabel(action);
     send_->setEnabled(EffectChoices::canSend(model.effectPrompt(), model.plannerSource()));
     undo_->setVisible(!model.beforeEffects().empty());
     const QString note = model.effectNotice().value_or(standardNote);
