@@ -76,6 +76,18 @@ protected:
         return *desk->setupCard();
     }
 
+    // Opens the sample page from the setup card and waits until it loaded.
+    SetupCard& openSample()
+    {
+        SetupCard& card = open(QStringLiteral("vudova://sample"));
+        press(&card.primary());
+        settle();
+        EXPECT_TRUE(advanceUntil([this] { return session().phase() == Phase{Kind::ready}; }));
+        EXPECT_TRUE(advanceUntil([this] { return session().pageState() == PageLoadState::loaded(); }));
+        settle();
+        return card;
+    }
+
     static QAbstractButton* button(QWidget& in, const QString& name)
     {
         for (QAbstractButton* candidate : in.findChildren<QAbstractButton*>())
@@ -258,12 +270,7 @@ TEST_F(WalkthroughDeskTest, TheCloseButtonAndTheDimmedWindowCancelButTheCardDoes
 
 TEST_F(WalkthroughDeskTest, AWebTakeRunsFromTheToolbar)
 {
-    SetupCard& card = open(QStringLiteral("vudova://sample"));
-    press(&card.primary());
-    settle();
-    ASSERT_TRUE(advanceUntil([this] { return session().phase() == Phase{Kind::ready}; }));
-    ASSERT_TRUE(advanceUntil([this] { return session().pageState() == PageLoadState::loaded(); }));
-    settle();
+    SetupCard& card = openSample();
     WalkthroughToolbar& bar = *desk->toolbar();
     WebStage& stage = *desk->webStage();
     EXPECT_FALSE(card.isVisible());
@@ -318,12 +325,7 @@ TEST_F(WalkthroughDeskTest, AWebTakeRunsFromTheToolbar)
 
 TEST_F(WalkthroughDeskTest, AnEscapeThePageLetsThroughEndsTheTake)
 {
-    SetupCard& card = open(QStringLiteral("vudova://sample"));
-    press(&card.primary());
-    settle();
-    ASSERT_TRUE(advanceUntil([this] { return session().phase() == Phase{Kind::ready}; }));
-    ASSERT_TRUE(advanceUntil([this] { return session().pageState() == PageLoadState::loaded(); }));
-    settle();
+    openSample();
     press(&desk->toolbar()->start());
     ASSERT_TRUE(advanceUntil([this] { return session().isRecording(); }));
     settle();
