@@ -99,6 +99,7 @@ VudovaView::~VudovaView()
 {
     if (qApp)
         qApp->removeEventFilter(keys_.get());
+    deleteChildViews(*this);
 }
 
 QWidget* VudovaView::column(int width)
