@@ -4,10 +4,9 @@
 #include "base/AppInfo.h"
 #include "base/Cancelled.h"
 #include "base/Json.h"
-#include "model/Keychain.h"
 #include "model/PlannerError.h"
+#include "model/StoredKeys.h"
 #include "model/VudovaHTTP.h"
-#include "platform/secrets/SecretServiceStore.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -55,7 +54,7 @@ struct Exchange {
 LicenseManager::Setup LicenseManager::programSetup()
 {
     Setup setup;
-    setup.secrets = std::make_shared<SecretServiceStore>(Keychain::service);
+    setup.secrets = StoredKeys::asSecretStore();
     setup.isolated = AppInfo::isolatedSession();
     // A snapshot or test run opens no browser.
     if (!setup.isolated)

@@ -14,7 +14,7 @@
 namespace kestrava {
 
 // Everything outside the editor model that it reaches through a seam. The program wires the live
-// ones; tests wire their own. Secrets go through Keychain (Keychain::useStore in tests).
+// ones; tests wire their own. Keys go through StoredKeys (Keychain::useStore in tests).
 struct Collaborators {
     std::unique_ptr<PageEngine> engine;
     std::unique_ptr<HostedAccount> license;

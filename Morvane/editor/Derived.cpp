@@ -2,7 +2,7 @@
 
 #include "base/AppInfo.h"
 #include "capture/RecordingRun.h"
-#include "model/Keychain.h"
+#include "model/StoredKeys.h"
 
 #include <QFileInfo>
 
@@ -190,7 +190,7 @@ PlannerConfig VudovaModel::plannerConfig() const
     if (config.source == PlannerSource::kestrava)
         config.key = license().token();
     else if (config.source != PlannerSource::builtIn)
-        config.key = Keychain::known(plannerAccount(config.source));
+        config.key = StoredKeys::known(plannerAccount(config.source));
     return config;
 }
 

@@ -1,10 +1,9 @@
 #include "editor/VudovaModel.h"
 
-#include "base/AppInfo.h"
 #include "base/Cancelled.h"
 #include "base/Text.h"
 #include "model/EnumCases.h"
-#include "model/Keychain.h"
+#include "model/StoredKeys.h"
 #include "speech/VoiceSynthesizer.h"
 
 #include <QFutureWatcher>
@@ -89,7 +88,7 @@ bool VudovaModel::saveVoiceKey(const QString& key)
     const Batch batch(*this);
     const QString trimmed = text::trimmed(key);
     const bool unchanged = trimmed == VoiceSynthesizer::knownKey().value_or(QString());
-    if (AppInfo::isolatedSession() || !Keychain::set(trimmed, VoiceSynthesizer::keyAccount))
+    if (!StoredKeys::set(trimmed, VoiceSynthesizer::keyAccount))
         return false;
     setHasVoiceKey(speech_.key && speech_.key().has_value());
     if (!unchanged) {
@@ -117,7 +116,7 @@ void VudovaModel::refreshKeys()
         const Batch batch(*this);
         setHasVoiceKey(speech_.key && speech_.key().has_value());
     });
-    read->setFuture(Keychain::readAhead(std::move(accounts)));
+    read->setFuture(StoredKeys::readAhead(std::move(accounts)));
 }
 
 } // namespace kestrava

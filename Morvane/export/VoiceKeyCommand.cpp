@@ -41,6 +41,8 @@ int VoiceKeyCommand::store(const QByteArray& input)
     if (key.isEmpty())
         return fail("no key on standard input");
     const QString name = QString::fromUtf8(account);
+    // Storing the key is what the user asked of this road, so it writes the keyring even from a test runner,
+    // past the isolation of StoredKeys.
     if (Keychain::get(name) == key)
         return report("The ElevenLabs key is already configured.\n");
     if (!Keychain::set(key, name))

@@ -14,6 +14,7 @@ namespace {
 struct Secrets {
     std::mutex mutex;
     std::shared_ptr<SecretStore> store;
+    bool replaced = false;
     // Kept answers: a text, or none for an account known to have no item.
     std::map<QString, std::optional<QString>> kept;
     // Writes so far per account, so that a lookup that ends after a write keeps nothing.
@@ -103,8 +104,16 @@ void Keychain::useStore(std::shared_ptr<SecretStore> store)
 {
     Secrets& state = secrets();
     const std::lock_guard lock(state.mutex);
+    state.replaced = store != nullptr;
     state.store = std::move(store);
     state.kept.clear();
+}
+
+bool Keychain::reachesSecretService()
+{
+    Secrets& state = secrets();
+    const std::lock_guard lock(state.mutex);
+    return !state.replaced;
 }
 
 } // namespace kestrava

@@ -36,9 +36,11 @@ public:
     // absent item succeeds.
     static bool set(const std::optional<QString>& text, const QString& account);
 
-    // Puts another store in place of the Secret Service and forgets every kept value.
-    // For tests of the code that keeps secrets.
+    // Puts another store in place of the Secret Service and forgets every kept value; none goes back to the
+    // Secret Service. For tests of the code that keeps secrets.
     static void useStore(std::shared_ptr<SecretStore> store);
+    // Whether lookups and writes go to the Secret Service: true unless a test has put another store in place.
+    static bool reachesSecretService();
 };
 
 } // namespace kestrava

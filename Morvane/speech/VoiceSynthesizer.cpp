@@ -2,7 +2,7 @@
 
 #include "base/Json.h"
 #include "base/Worker.h"
-#include "model/Keychain.h"
+#include "model/StoredKeys.h"
 #include "model/Scratch.h"
 #include "model/UserError.h"
 #include "platform/media/AudioReader.h"
@@ -208,12 +208,12 @@ std::optional<QString> keyFrom(const std::function<std::optional<QString>(const 
 
 std::optional<QString> VoiceSynthesizer::apiKey()
 {
-    return keyFrom(&Keychain::get);
+    return keyFrom(&StoredKeys::get);
 }
 
 std::optional<QString> VoiceSynthesizer::knownKey()
 {
-    return keyFrom(&Keychain::known);
+    return keyFrom(&StoredKeys::known);
 }
 
 QCoro::Task<VoiceClip> VoiceSynthesizer::synthesize(QString text, QString voiceID, QString modelID, QString key,

@@ -33,7 +33,7 @@ struct VoiceSynthesizer {
     // The key to use now: ELEVENLABS_API_KEY when it is set at all (even empty), else the
     // stored "elevenlabs-api-key"; empty counts as none.
     static std::optional<QString> apiKey();
-    // The same without asking the keyring: the stored key as last read or written (Keychain::known).
+    // The same without asking the keyring: the stored key as last read or written (StoredKeys::known).
     static std::optional<QString> knownKey();
 
     // Speaks `text` with character timings and returns the line as a clip that owns its

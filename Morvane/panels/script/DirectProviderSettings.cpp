@@ -1,11 +1,10 @@
 #include "panels/script/DirectProviderSettings.h"
 
 #include "ai/ModelCatalog.h"
-#include "base/AppInfo.h"
 #include "base/Cancelled.h"
 #include "base/Worker.h"
 #include "editor/VudovaModel.h"
-#include "model/Keychain.h"
+#include "model/StoredKeys.h"
 #include "model/UserError.h"
 #include "panels/script/ModelChoice.h"
 #include "panels/script/ModelList.h"
@@ -23,24 +22,6 @@
 #include <QVBoxLayout>
 
 namespace kestrava {
-
-namespace {
-
-// An isolated session keeps its hands off the keyring: nothing is read, nothing can be saved. The key shown is
-// the one read ahead or saved since, so the window never waits on the Secret Service.
-std::optional<QString> storedKey(const QString& account)
-{
-    return AppInfo::isolatedSession() ? std::nullopt : Keychain::known(account);
-}
-
-bool storeKey(const QString& key, const QString& account)
-{
-    if (AppInfo::isolatedSession())
-        return false;
-    return Keychain::set(key.isEmpty() ? std::nullopt : std::optional<QString>(key), account);
-}
-
-} // namespace
 
 DirectProviderSettings::DirectProviderSettings(
     VudovaModel& model, RefreshHub& hub, PlannerSource source, QWidget* parent)
@@ -169,7 +150,7 @@ QCoro::Task<void> DirectProviderSettings::storing(QString key, std::stop_token t
 {
     const QString account = plannerAccount(source_);
     // Named first: g++ 12 destroys a closure written inside a co_await expression twice.
-    auto store = [key, account](std::stop_token) { return storeKey(key, account); };
+    auto store = [key, account](std::stop_token) { return StoredKeys::set(key, account); };
     const bool stored = co_await onWorker(token, std::move(store));
     if (!stored) {
         setStatus(Wording::adapt(QString::fromUtf8("Keychain couldn’t save this key.")));
@@ -185,7 +166,8 @@ QCoro::Task<void> DirectProviderSettings::storing(QString key, std::stop_token t
 QCoro::Task<void> DirectProviderSettings::loadingCatalog(std::stop_token token)
 {
     const QString account = plannerAccount(source_);
-    auto read = [account](std::stop_token) { return storedKey(account); };
+    // The key read ahead or saved since, so the window never waits on the Secret Service; none in an isolated run.
+    auto read = [account](std::stop_token) { return StoredKeys::known(account); };
     const QString key = (co_await onWorker(token, std::move(read))).value_or(QString());
     key_->setText(key);
     if (key.isEmpty()) {

@@ -1,8 +1,7 @@
 #include "shell/kit/ElevenLabsKeyField.h"
 
-#include "base/AppInfo.h"
 #include "editor/VudovaModel.h"
-#include "model/Keychain.h"
+#include "model/StoredKeys.h"
 #include "shell/kit/Field.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KeyResult.h"
@@ -74,9 +73,9 @@ QUrl ElevenLabsKeyField::keysPage()
 void ElevenLabsKeyField::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (keyFromEnvironment_ || AppInfo::isolatedSession() || !field_)
+    if (keyFromEnvironment_ || !field_)
         return;
-    field_->setText(Keychain::known(keyAccount).value_or(QString()));
+    field_->setText(StoredKeys::known(keyAccount).value_or(QString()));
 }
 
 void ElevenLabsKeyField::save()
