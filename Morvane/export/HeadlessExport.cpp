@@ -131,7 +131,7 @@ int HeadlessExport::run(const QString& output)
     const StopSignals stopSignals(stop);
     const std::optional<QString> path = LocalPath::absolute(output);
     if (!path) {
-        writeLine(stderr, QStringLiteral("Export failed: ") + FileError(FileError::Kind::unnamedPath).sentence());
+        writeLine(stderr, QStringLiteral("Export failed: ") + FileError(FileError::Kind::unnamedPath).sentence(), nullptr);
         return 1;
     }
     // The export starts once the event loop runs, and ends it.
