@@ -25,8 +25,9 @@ int main(int argc, char** argv)
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #ifdef KESTRAVA_SOFTWARE_DRIVER
-    // Mesa unloads its software driver with the last display it drove, and the leak check at exit could not name
-    // what the driver keeps for good: opened here once more, it stays loaded.
+    // Mesa unloads its software driver with the last display it drove, and what the driver keeps for good would
+    // then show at exit as a leak in an unknown module. Opened here once more, it stays loaded, and the leak check
+    // finds the driver's own pointers to what it keeps.
     dlopen(KESTRAVA_SOFTWARE_DRIVER, RTLD_NOW | RTLD_NODELETE);
 #endif
     TestApplication app(argc, argv);
