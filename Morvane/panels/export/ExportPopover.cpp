@@ -199,7 +199,7 @@ void ExportPopover::showSaved(const QUrl& file)
     column->addLayout(name);
     auto* show = new KitButton(QuietButtonStyle{32}, Wording::adapt(QStringLiteral("Show in Finder")));
     show->setSymbol(QStringLiteral("folder"));
-    show->setAccessibleName(show->text());
+    show->setAccessibleName(show->label());
     connect(show, &QAbstractButton::clicked, this, [this, file] { reveal(file); });
     column->addWidget(show, 0, Qt::AlignLeft);
     column->addStretch(1);

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QUuid>
+#include <QVariantAnimation>
 
 #include <optional>
 
@@ -87,6 +88,9 @@ private:
     int number_ = 0;
     bool hovered_ = false;
     bool paintedSelected_ = false;
+    // How far the background has come towards the hover and the selection colours, 0 … 1.
+    QVariantAnimation hover_;
+    QVariantAnimation selection_;
     // What the picture reads of the script: the scene's action, start and length, and the video's format.
     struct Framing {
         StepAction action;

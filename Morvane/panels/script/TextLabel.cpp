@@ -12,6 +12,8 @@ TextLabel::TextLabel(const QFont& font, ThemeColour colour, QWidget* parent)
 {
     setTextFormat(Qt::PlainText);
     setFont(font);
+    // Inside a button the label would take the button's text colour otherwise.
+    setForegroundRole(QPalette::WindowText);
     applyColour();
 }
 

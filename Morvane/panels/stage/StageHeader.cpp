@@ -43,7 +43,7 @@ StageHeader::StageHeader(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     hint_ = new KitButton(PlainButtonStyle{Theme::text}, QStringLiteral("Drag to set the camera frame"));
     hint_->setSymbol(QStringLiteral("viewfinder"));
     hint_->setFocusPolicy(Qt::NoFocus);
-    hint_->setAccessibleName(hint_->text());
+    hint_->setAccessibleName(hint_->label());
 
     address_ = new AddressBox;
     connect(address_, &AddressBox::load, this, &StageHeader::load);
@@ -89,7 +89,7 @@ StageHeader::StageHeader(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     save_->setFont(Fonts::text(12, QFont::DemiBold));
     save_->setSymbol(QStringLiteral("arrow.down.to.line"));
     save_->setToolTip(Wording::adapt(QString::fromUtf8("Save the ready 1080p30 video (⇧⌘E)")));
-    save_->setAccessibleName(save_->text());
+    save_->setAccessibleName(save_->label());
     connect(save_, &QAbstractButton::clicked, this, [this] {
         if (model_)
             model_->saveFirstCut();
@@ -107,7 +107,7 @@ StageHeader::StageHeader(VudovaModel& model, RefreshHub& hub, QWidget* parent)
 
     cancel_ = new KitButton(QuietButtonStyle{28}, QStringLiteral("Cancel"));
     cancel_->setToolTip(QStringLiteral("Cancel and return to your previous project (Esc)"));
-    cancel_->setAccessibleName(cancel_->text());
+    cancel_->setAccessibleName(cancel_->label());
     connect(cancel_, &QAbstractButton::clicked, this, [this] {
         if (model_)
             model_->cancelCreation();
@@ -187,9 +187,9 @@ void StageHeader::refresh()
     template_->setVisible(slots_.context == Context::templateButton);
     if (film) {
         const QString name = templateName(film->filmTemplate);
-        applied_->setText(name);
+        applied_->setLabel(name);
         applied_->setAccessibleName(QStringLiteral("Applied motion template, ") + name);
-        template_->setText(HeaderSlots::templateTitle(*film));
+        template_->setLabel(HeaderSlots::templateTitle(*film));
         template_->setAccessibleName(QStringLiteral("Change motion template, ") + name);
     }
     size_->setVisible(slots_.context == Context::exportSize);

@@ -90,8 +90,8 @@ void StatusLine::refresh()
     text_->setPalette(palette);
     dismiss_->setVisible(kind == Kind::error);
     failed_->setVisible(kind == Kind::failedSteps);
-    failed_->setText(kind == Kind::failedSteps ? shown_.text : QString());
-    failed_->setAccessibleName(failed_->text());
+    failed_->setLabel(kind == Kind::failedSteps ? shown_.text : QString());
+    failed_->setAccessibleName(failed_->label());
     framing_->setVisible(kind == Kind::framing);
     framing_->setEnabled(!model.scriptLocked());
     framing_->refresh();

@@ -79,11 +79,11 @@ TransportBar::TransportBar(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     left->addLayout(readout);
     left->addWidget(separator(17, 6));
     cancel_ = new KitButton(QuietButtonStyle{29}, QStringLiteral("Cancel video"));
-    cancel_->setAccessibleName(cancel_->text());
+    cancel_->setAccessibleName(cancel_->label());
     connect(cancel_, &QAbstractButton::clicked, this, [this] { act([](VudovaModel& m) { m.cancelCreation(); }); });
     stop_ = new KitButton(QuietButtonStyle{29}, QStringLiteral("Stop recording"));
     stop_->setSymbol(QStringLiteral("stop.fill"));
-    stop_->setAccessibleName(stop_->text());
+    stop_->setAccessibleName(stop_->label());
     connect(stop_, &QAbstractButton::clicked, this, [this] { act([](VudovaModel& m) { m.stopAgent(); }); });
     record_ = new KitButton(PlainButtonStyle{});
     record_->setSpacing(5);
@@ -269,7 +269,7 @@ void TransportBar::refresh()
     record_->setVisible(state.slot == Slot::record);
     const TransportState::Record record = TransportState::record(model.script().capture.has_value());
     record_->setSymbol(record.symbol, Theme::muted, 14);
-    record_->setText(record.text);
+    record_->setLabel(record.text);
     record_->setAccessibleName(record.text);
     record_->setToolTip(record.help);
     record_->setEnabled(state.recordEnabled);

@@ -143,7 +143,7 @@ WebStage::WebStage(std::shared_ptr<WalkthroughSession> session, QWidget* parent)
     message_->setAlignment(Qt::AlignCenter);
     column->addWidget(message_);
     reload_ = new KitButton(QuietButtonStyle{30}, QStringLiteral("Reload"));
-    reload_->setAccessibleName(reload_->text());
+    reload_->setAccessibleName(reload_->label());
     connect(reload_, &QAbstractButton::clicked, this, [this] {
         WebView& view = session_->engine().webView();
         view.load(view.url());

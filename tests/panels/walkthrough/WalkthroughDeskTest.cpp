@@ -8,6 +8,7 @@
 #include "panels/walkthrough/WebStage.h"
 #include "panels/walkthrough/WindowStage.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/FadingPicture.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Motion.h"
@@ -322,5 +323,36 @@ TEST_F(WalkthroughDeskTest, TheSetupFadesInAndCrossFadesToTheToolbarUnlessMotion
         }
         session().cancel();
         settle();
+    }
+}
+
+TEST_F(WalkthroughDeskTest, TheDeskGoesWithAFadeOverTheEditorUnlessMotionIsReduced)
+{
+    struct Reduced {
+        ~Reduced() { Motion::setReduced(false); }
+    } const restore;
+    const auto fading = [&]() -> QWidget* {
+        for (FadingPicture* picture : view.findChildren<FadingPicture*>(QString(), Qt::FindDirectChildrenOnly))
+            if (picture->isVisible())
+                return picture;
+        return nullptr;
+    };
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        Motion::setReduced(reduced);
+        open(QStringLiteral("vudova://sample"));
+        EXPECT_TRUE(test::eventually([&] { return !desk->appearing(); }, 2000));
+        session().cancel();
+        settle();
+        ASSERT_EQ(model().walkthrough(), nullptr);
+        EXPECT_FALSE(desk->isVisible());
+        if (reduced) {
+            EXPECT_EQ(fading(), nullptr);
+            continue;
+        }
+        ASSERT_NE(fading(), nullptr) << "the desk's last picture over the editor";
+        EXPECT_EQ(fading()->geometry(), view.rect());
+        EXPECT_TRUE(fading()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_TRUE(test::eventually([&] { return fading() == nullptr; }, 2000));
     }
 }
