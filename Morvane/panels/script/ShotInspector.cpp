@@ -1,13 +1,13 @@
 #include "panels/script/ShotInspector.h"
 
 #include "editor/VudovaModel.h"
+#include "model/PlannerNames.h"
 #include "panels/script/SceneControls.h"
 #include "shell/Theme.h"
 #include "shell/kit/Field.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
-#include "shell/kit/PlannerNames.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
 

@@ -2,6 +2,7 @@
 
 #include "capture/WalkthroughReview.h"
 #include "editor/VudovaModel.h"
+#include "model/PlannerNames.h"
 #include "panels/walkthrough/ReviewState.h"
 #include "panels/walkthrough/SegmentTrough.h"
 #include "panels/walkthrough/SymbolView.h"
@@ -11,7 +12,6 @@
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
-#include "shell/kit/PlannerNames.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
