@@ -21,12 +21,15 @@ const QString pageChanged = u"The page changed while writing. Check the URL and 
 
 } // namespace
 
+bool VudovaModel::signedIn() const
+{
+    const std::optional<QString> token = license().token();
+    return token && !token->isEmpty();
+}
+
 bool VudovaModel::needsSignIn() const
 {
-    if (ai_.plannerSource != PlannerSource::kestrava)
-        return false;
-    const std::optional<QString> token = license().token();
-    return !token || token->isEmpty();
+    return ai_.plannerSource == PlannerSource::kestrava && !signedIn();
 }
 
 QString VudovaModel::creationHint() const

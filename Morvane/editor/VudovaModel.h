@@ -246,7 +246,9 @@ public:
     void loadPage();
 
     // Creation (Creation.cpp): a video from the address field; Direction.h writes its direction.
-    // The hosted source is chosen and no session token is held.
+    // The hosted account holds a session token (an empty one counts as none).
+    bool signedIn() const;
+    // The hosted source is chosen and the account is not signed in.
     bool needsSignIn() const;
     // The disclosure under the create button: what leaves the computer.
     QString creationHint() const;

@@ -203,8 +203,7 @@ void ShotInspector::refresh()
     input.enabled = direction && direction->enabled;
     input.repeatPass = repeatPass_;
     input.source = model.plannerSource();
-    const std::optional<QString> token = model.license().token();
-    input.signedIn = token && !token->isEmpty();
+    input.needsSignIn = model.needsSignIn();
     input.scenes = int(model.script().steps.size());
     state_ = ShotInspectorState::of(input);
     using Request = ShotInspectorState::Request;
