@@ -129,6 +129,14 @@ void VudovaModel::makeVideo()
     makeVideo(document_.script.aspectRatio, std::nullopt, std::nullopt, std::nullopt, launch_.launchFilm);
 }
 
+void VudovaModel::tryAgain()
+{
+    if (retryVideo())
+        makeVideo();
+    else
+        loadPage();
+}
+
 void VudovaModel::cancelCreation()
 {
     const Batch batch(*this);

@@ -261,6 +261,9 @@ public:
         std::optional<MusicBrief> music, FilmChoice film);
     // The same for the current project: its shape, intent and language, no music, the launch film.
     void makeVideo();
+    // "Try again" after a failure: the creation once more when it failed with nothing to roll back to
+    // (`retryVideo`), else a reload of the page.
+    void tryAgain();
     // The one stop for creation work: creation, music and voice, a page load, and while shots are
     // being directed the recording run and the revision.
     void cancelCreation();
