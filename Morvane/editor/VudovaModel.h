@@ -100,6 +100,11 @@ public:
     int failedStepCount() const;
     bool addressChanged() const;
     bool usingMic() const;
+    // The recording has a microphone take, and the take has transcript words.
+    bool hasMicrophoneTake() const;
+    bool hasTranscript() const;
+    // A voice key, a voice and a model are there, so lines can be spoken.
+    bool canSpeak() const;
     bool recordingAspectMismatch() const;
     QString title() const;
     std::vector<VoiceCue> voiceCues() const;
@@ -627,9 +632,6 @@ private:
     QCoro::Task<void> tightenClips(std::vector<VoiceClip> clips, std::stop_token token);
     void tightenRecording();
     QCoro::Task<void> tightenTake(ProjectFile snapshot, std::stop_token token);
-    // Microphone track edits (MicrophoneEdits.cpp).
-    bool hasMicrophoneTake() const;
-
     // Every task handle of the model.
     std::vector<TaskHandle*> taskHandles();
 

@@ -26,12 +26,6 @@ namespace {
 
 const QString placeholder = QStringLiteral("What should the narrator say?");
 
-// A voice can be generated: the key is there and a voice and its model are chosen.
-bool canSpeak(const VudovaModel& model)
-{
-    return model.hasVoiceKey() && !model.voiceID().isEmpty() && !model.voiceModel().isEmpty();
-}
-
 // The card under the line's text: 80 points tall, its border the accent while the text has the focus, and the
 // placeholder while the text is empty.
 class LineCard : public QWidget {
@@ -122,7 +116,7 @@ VoiceLineEditor::State VoiceLineEditor::state(const VudovaModel& model, const QU
 
     const bool generating = model.voiceState().kind == VoiceState::Kind::generating;
     const bool blank = draft.trimmed().isEmpty();
-    const bool speakable = canSpeak(model);
+    const bool speakable = model.canSpeak();
     const bool conflict = model.voiceConflicts().count(step) > 0;
     if (model.voiceState().kind == VoiceState::Kind::failed) {
         result.status = model.voiceState().message;
@@ -323,7 +317,7 @@ void VoiceLineEditor::speak()
         return;
     if (!draft().trimmed().isEmpty())
         model_->setNarration(step_, draft());
-    if (canSpeak(*model_)) {
+    if (model_->canSpeak()) {
         model_->generateVoice(step_, false, std::nullopt, false);
         return;
     }

@@ -333,16 +333,6 @@ void ReviewFooter::setChoices(std::vector<TranscriptionChoice> choices)
     refresh();
 }
 
-bool ReviewFooter::hasMic() const
-{
-    return model_ && model_->recording() && model_->recording()->microphone.has_value();
-}
-
-bool ReviewFooter::canSpeak() const
-{
-    return model_ && model_->hasVoiceKey() && !model_->voiceID().isEmpty() && !model_->voiceModel().isEmpty();
-}
-
 QWidget* ReviewFooter::shownState() const
 {
     for (QWidget* state : states_)
@@ -377,8 +367,8 @@ void ReviewFooter::refresh()
         stopWrite_->setAccessibleName(stopWrite_->text());
         break;
     case Footer::ready: {
-        const bool mic = hasMic();
-        const bool speak = canSpeak();
+        const bool mic = model.hasMicrophoneTake();
+        const bool speak = model.canSpeak();
         trackRow_->setVisible(mic);
         for (int i = 0; i < 2; ++i) {
             const bool chosen = review.wantsDub() == (i == 1);
@@ -497,7 +487,7 @@ void ReviewFooter::pressWrite()
 {
     if (!model_ || !review_)
         return;
-    if (hasMic() && review_->wantsDub() && !canSpeak()) {
+    if (model_->hasMicrophoneTake() && review_->wantsDub() && !model_->canSpeak()) {
         openVoice(*voice_);
         return;
     }
