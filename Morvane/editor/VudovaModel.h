@@ -179,6 +179,8 @@ public:
     std::vector<DemoStep> pendingVoiceSteps() const;
     bool voiceIsStale(const DemoStep& step) const;
     std::set<QUuid> voiceConflicts() const;
+    // One entry per scene.
+    std::map<QUuid, VoicePlace> voicePlaces() const;
 
     // Voice catalogue and key (VoiceCatalog.cpp).
     // Loads the voice list as the model's voice list task; a new load replaces a running one.

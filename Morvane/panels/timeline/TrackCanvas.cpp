@@ -198,8 +198,8 @@ void TrackCanvas::placeTracks()
                 [](VudovaModel& m, RefreshHub& h, const QUuid& id) { return new VoiceLineEditor(m, h, id); });
             return view;
         },
-        [scale, conflicts = model.voiceConflicts()](VoiceLine& view, const Scene& scene) {
-            view.place(*scene.first, scene.second, scale, conflicts.count(scene.first->id) > 0);
+        [scale, places = model.voicePlaces()](VoiceLine& view, const Scene& scene) {
+            view.place(*scene.first, places.at(scene.first->id), scale);
         });
     if (microphone && !microphone_) {
         microphone_ = new MicrophoneTrack(model, hub_, *this);
