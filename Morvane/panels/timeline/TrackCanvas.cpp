@@ -159,7 +159,7 @@ void TrackCanvas::placeTracks()
     std::vector<std::pair<QUuid, Scene>> scenes;
     std::vector<std::pair<QUuid, Scene>> captioned;
     std::vector<std::pair<QUuid, Scene>> narrated;
-    const bool microphone = model.usingMic() && model.recording() && model.recording()->microphone;
+    const bool microphone = model.usingMic();
     for (std::size_t i = 0; i < script.steps.size(); ++i) {
         const Scene scene{&script.steps[i], i < starts.size() ? starts[i] : 0};
         scenes.emplace_back(script.steps[i].id, scene);
