@@ -18,6 +18,11 @@ MovingFilmThumb::MovingFilmThumb(Clock& clock, QWidget* parent)
     thumb_ = new FilmThumb(width);
     column->addWidget(thumb_);
     setAccessibleName(QStringLiteral("Motion preview"));
+    // The setting is part of the play request: a change starts the preview over or stops it at the poster.
+    Motion::onChange(this, [this](bool) {
+        if (isVisible())
+            restart();
+    });
 }
 
 void MovingFilmThumb::setFilm(

@@ -38,7 +38,7 @@ QWidget* row(std::initializer_list<QWidget*> leading, std::initializer_list<QWid
 
 KitButton* named(KitButton* button, const QString& text)
 {
-    button->setText(text);
+    button->setLabel(text);
     button->setAccessibleName(text);
     return button;
 }
@@ -216,7 +216,7 @@ void ShotInspector::refresh()
         enabled_->setChecked(direction->enabled);
     }
     const QString again = repeatPass_ ? QStringLiteral("Cancel") : QString::fromUtf8("Direct again…");
-    if (again_->text() != again)
+    if (again_->label() != again)
         named(again_, again);
     showControls();
     chooseDirector_->setVisible(state_.request == Request::chooseDirector);
@@ -224,7 +224,7 @@ void ShotInspector::refresh()
     request_->setVisible(state_.request == Request::brief);
     tooMany_->setVisible(state_.request == Request::tooManyScenes);
     const QString title = PlannerNames::title(input.source);
-    if (source_->text() != title)
+    if (source_->label() != title)
         named(source_, title);
     source_->setToolTip(model.plannerModel());
     note_->sync(QStringLiteral("Sends 3 uncropped frames per scene, script and timing to ")

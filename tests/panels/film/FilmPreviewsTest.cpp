@@ -228,6 +228,17 @@ TEST_F(Samples, AMovingPreviewCancelledInItsDelayNeverRendersAndReducedMotionWai
     thumb.setFilm(example, FilmTemplate::orbit, {}, 1);
     drive(
         clock, [&] { return log.frames() > 0; }, 2);
-    Motion::setReduced(false);
     EXPECT_GT(log.frames(), 0) << "a replay request plays once";
+
+    // The setting is part of the request: motion back on plays the preview again, off again stops it at the poster.
+    const int played = log.frames();
+    Motion::setReduced(false);
+    drive(
+        clock, [&] { return log.frames() > played + 2; }, 2);
+    EXPECT_GT(log.frames(), played + 2);
+    Motion::setReduced(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(thumb.current().has_value());
+    EXPECT_EQ(clock.sleepers(), 0u);
+    Motion::setReduced(false);
 }
