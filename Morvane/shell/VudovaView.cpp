@@ -102,6 +102,7 @@ VudovaView::~VudovaView()
 {
     if (qApp)
         qApp->removeEventFilter(keys_.get());
+    deleteChildViews(*this);
 }
 
 QWidget* VudovaView::column(int width)

@@ -5,6 +5,7 @@
 #include "panels/film/FilmThumb.h"
 #include "shell/kit/Motion.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 
 namespace kestrava {
@@ -23,6 +24,15 @@ MovingFilmThumb::MovingFilmThumb(Clock& clock, QWidget* parent)
         if (isVisible())
             restart();
     });
+}
+
+MovingFilmThumb::~MovingFilmThumb()
+{
+    // A stopped play resumes on this thread's event loop to unwind, and holds its samples and this view until it
+    // has; what the user does meanwhile waits for the loop after this one.
+    task_.reset();
+    while (task_.isRunning() && QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void MovingFilmThumb::setFilm(

@@ -83,8 +83,8 @@ OnboardingView::OnboardingView(MorvaneApp& app, bool firstLaunch, CreatorParts p
 
 OnboardingView::~OnboardingView()
 {
-    // The sample player uses the playback object until it goes.
-    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    // The sample player uses the playback object until it goes, and the views the hub.
+    deleteChildViews(*this);
 }
 
 void OnboardingView::showEvent(QShowEvent* event)

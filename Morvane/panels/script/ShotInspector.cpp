@@ -237,9 +237,10 @@ void ShotInspector::refresh()
 void ShotInspector::showControls()
 {
     const VudovaModel& model = *model_;
+    // The shot shown is read from this copy, which lives until the controls have it.
+    const std::optional<FilmStyle> film = model.activeFilm();
     std::optional<std::pair<int, QUuid>> shown;
     if (state_.controls) {
-        const std::optional<FilmStyle> film = model.activeFilm();
         const std::optional<QUuid> selected = model.selectedStepID();
         const std::vector<DemoStep>& steps = model.script().steps;
         if (selected && film->direction->shots.contains(*selected)) {
@@ -256,7 +257,7 @@ void ShotInspector::showControls()
     controlsSlot_->setVisible(shown.has_value());
     if (!shown)
         return;
-    const ShotPlan& shot = model.activeFilm()->direction->shots.at(shown->second);
+    const ShotPlan& shot = film->direction->shots.at(shown->second);
     if (controls_) {
         controls_->setShot(shown->first, shot);
         return;

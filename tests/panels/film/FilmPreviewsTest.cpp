@@ -242,3 +242,28 @@ TEST_F(Samples, AMovingPreviewCancelledInItsDelayNeverRendersAndReducedMotionWai
     EXPECT_EQ(clock.sleepers(), 0u);
     Motion::setReduced(false);
 }
+
+// A preview that goes while it plays, in its first delay or between frames, has unwound by the time it is gone:
+// nothing of it sleeps on the clock any more, nor holds the samples.
+TEST_F(Samples, AMovingPreviewThatGoesWhilePlayingHasUnwound)
+{
+    for (const int frames : {0, 3}) {
+        SCOPED_TRACE(frames);
+        VirtualClock clock;
+        const long holders = example.use_count();
+        {
+            PlayLog log;
+            MovingFilmThumb thumb(clock);
+            QObject::connect(&thumb, &MovingFilmThumb::pictureChanged, &thumb,
+                [&] { log.changes.emplace_back(clock.now(), thumb.current().has_value()); });
+            thumb.setFilm(example, FilmTemplate::rush, {}, 0);
+            thumb.show();
+            drive(
+                clock, [&] { return log.frames() >= frames && clock.sleepers() == 1; }, 5);
+            ASSERT_EQ(log.frames(), frames);
+            ASSERT_EQ(clock.sleepers(), 1u);
+        }
+        EXPECT_EQ(clock.sleepers(), 0u);
+        EXPECT_EQ(example.use_count(), holders);
+    }
+}
