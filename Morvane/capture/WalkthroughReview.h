@@ -30,6 +30,9 @@ class WalkthroughReview : public QObject {
 public:
     static constexpr int maxScenes = 8;
     static constexpr qsizetype spokenLimit = 700;
+    // The user-perceived characters the product name and the description keep; the review's fields cut them.
+    static constexpr int productLimit = 100;
+    static constexpr int descriptionLimit = 240;
 
     // The plain-value snapshot kept in the editor's undo history.
     struct Draft {

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "capture/AutomationEngine.h"
 #include "capture/EngineError.h"
+#include "model/PlannerNames.h"
 #include "model/ProjectSetup.h"
 #include "model/UserError.h"
 
@@ -16,35 +17,19 @@ namespace {
 // The most of a written direction's description that becomes the prompt.
 constexpr qsizetype promptLength = 180;
 
-QString sourceName(PlannerSource source)
-{
-    switch (source) {
-    case PlannerSource::builtIn:
-        return u"Built-in"_s;
-    case PlannerSource::kestrava:
-        return u"Kestrava"_s;
-    case PlannerSource::openAI:
-        return u"OpenAI"_s;
-    case PlannerSource::api:
-        return u"Claude"_s;
-    case PlannerSource::gemini:
-        return u"Gemini"_s;
-    case PlannerSource::openRouter:
-        return u"OpenRouter"_s;
-    }
-    return {};
-}
-
 const QString pageChanged = u"The page changed while writing. Check the URL and retry."_s;
 
 } // namespace
 
+bool VudovaModel::signedIn() const
+{
+    const std::optional<QString> token = license().token();
+    return token && !token->isEmpty();
+}
+
 bool VudovaModel::needsSignIn() const
 {
-    if (ai_.plannerSource != PlannerSource::kestrava)
-        return false;
-    const std::optional<QString> token = license().token();
-    return !token || token->isEmpty();
+    return ai_.plannerSource == PlannerSource::kestrava && !signedIn();
 }
 
 QString VudovaModel::creationHint() const
@@ -53,7 +38,7 @@ QString VudovaModel::creationHint() const
         return u"Built-in uses page headings on this computer."_s;
     if (needsSignIn())
         return u"Sign in to Kestrava for an AI script. Until then page headings are used."_s;
-    return sourceName(ai_.plannerSource) + u" sends selected page text to the AI provider."_s;
+    return PlannerNames::title(ai_.plannerSource) + u" sends selected page text to the AI provider."_s;
 }
 
 void VudovaModel::installStoryboard(const Direction::Written& written, const FilmChoice& film)
@@ -142,6 +127,14 @@ void VudovaModel::makeVideo()
 {
     const Batch batch(*this);
     makeVideo(document_.script.aspectRatio, std::nullopt, std::nullopt, std::nullopt, launch_.launchFilm);
+}
+
+void VudovaModel::tryAgain()
+{
+    if (retryVideo())
+        makeVideo();
+    else
+        loadPage();
 }
 
 void VudovaModel::cancelCreation()

@@ -22,6 +22,11 @@ bool VudovaModel::hasMicrophoneTake() const
     return document_.recording && document_.recording->microphone;
 }
 
+bool VudovaModel::hasTranscript() const
+{
+    return hasMicrophoneTake() && !document_.recording->microphone->words.empty();
+}
+
 void VudovaModel::chooseMicrophone(bool microphone)
 {
     const Batch batch(*this);

@@ -87,6 +87,15 @@ struct VoiceListState {
     bool operator==(const VoiceListState&) const = default;
 };
 
+// Where a scene's voice line sits: its step's start plus its clip's offset, not before 0, and whether it runs into
+// the next line or past the end.
+struct VoicePlace {
+    double start = 0;
+    bool conflict = false;
+
+    bool operator==(const VoicePlace&) const = default;
+};
+
 enum class MusicOperation { composing, importing };
 
 } // namespace kestrava

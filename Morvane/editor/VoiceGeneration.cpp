@@ -88,10 +88,15 @@ void VudovaModel::generateVoice(std::optional<QUuid> step, bool automatic, std::
     });
 }
 
+bool VudovaModel::canSpeak() const
+{
+    return voice_.hasVoiceKey && !voice_.voiceID.isEmpty() && !voice_.voiceModel.isEmpty();
+}
+
 void VudovaModel::voiceAction()
 {
     const Batch batch(*this);
-    if (voice_.hasVoiceKey && !voice_.voiceID.isEmpty() && !voice_.voiceModel.isEmpty())
+    if (canSpeak())
         generateVoice();
     else
         setShowVoiceSettings(true);

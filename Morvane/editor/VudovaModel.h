@@ -100,6 +100,11 @@ public:
     int failedStepCount() const;
     bool addressChanged() const;
     bool usingMic() const;
+    // The recording has a microphone take, and the take has transcript words.
+    bool hasMicrophoneTake() const;
+    bool hasTranscript() const;
+    // A voice key, a voice and a model are there, so lines can be spoken.
+    bool canSpeak() const;
     bool recordingAspectMismatch() const;
     QString title() const;
     std::vector<VoiceCue> voiceCues() const;
@@ -176,6 +181,8 @@ public:
     std::vector<DemoStep> pendingVoiceSteps() const;
     bool voiceIsStale(const DemoStep& step) const;
     std::set<QUuid> voiceConflicts() const;
+    // One entry per scene.
+    std::map<QUuid, VoicePlace> voicePlaces() const;
 
     // Voice catalogue and key (VoiceCatalog.cpp).
     // Loads the voice list as the model's voice list task; a new load replaces a running one.
@@ -248,7 +255,9 @@ public:
     void loadPage();
 
     // Creation (Creation.cpp): a video from the address field; Direction.h writes its direction.
-    // The hosted source is chosen and no session token is held.
+    // The hosted account holds a session token (an empty one counts as none).
+    bool signedIn() const;
+    // The hosted source is chosen and the account is not signed in.
     bool needsSignIn() const;
     // The disclosure under the create button: what leaves the computer.
     QString creationHint() const;
@@ -261,6 +270,9 @@ public:
         std::optional<MusicBrief> music, FilmChoice film);
     // The same for the current project: its shape, intent and language, no music, the launch film.
     void makeVideo();
+    // "Try again" after a failure: the creation once more when it failed with nothing to roll back to
+    // (`retryVideo`), else a reload of the page.
+    void tryAgain();
     // The one stop for creation work: creation, music and voice, a page load, and while shots are
     // being directed the recording run and the revision.
     void cancelCreation();
@@ -625,9 +637,6 @@ private:
     QCoro::Task<void> tightenClips(std::vector<VoiceClip> clips, std::stop_token token);
     void tightenRecording();
     QCoro::Task<void> tightenTake(ProjectFile snapshot, std::stop_token token);
-    // Microphone track edits (MicrophoneEdits.cpp).
-    bool hasMicrophoneTake() const;
-
     // Every task handle of the model.
     std::vector<TaskHandle*> taskHandles();
 

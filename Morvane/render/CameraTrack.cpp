@@ -27,14 +27,19 @@ CameraTrack::CameraTrack(const std::vector<ZoomRegion>& regions, double autoScal
     if (!sorted.empty() && (aperture == QSizeF(1, 1) || sorted.front().start <= 0.1))
         initialFocus_ = sorted.front().focus;
 
-    const double automatic
-        = 1 + (autoScale - 1) * std::sqrt(std::min(aperture.width(), aperture.height()));
     for (size_t i = 0; i < sorted.size(); ++i) {
         const ZoomRegion& region = sorted[i];
-        keys_.push_back({region.start, region.scale.value_or(automatic), region.focus});
+        keys_.push_back({region.start, zoomScale(region.scale, autoScale, aperture), region.focus});
         if (i + 1 == sorted.size() || region.end < sorted[i + 1].start - 1)
             keys_.push_back({region.end, 1, std::nullopt});
     }
+}
+
+double CameraTrack::zoomScale(const std::optional<double>& scale, double autoScale, QSizeF aperture)
+{
+    if (scale)
+        return *scale;
+    return 1 + (autoScale - 1) * std::sqrt(std::max(std::min(aperture.width(), aperture.height()), 0.0));
 }
 
 void CameraTrack::followDirection(const FilmTimeline& film)

@@ -44,6 +44,9 @@ public:
 
     CameraState state(double time) const;
 
+    // `scale`, else the automatic zoom: 1 + (`autoScale` - 1) × √(the aperture's smaller side, at least 0).
+    static double zoomScale(const std::optional<double>& scale, double autoScale, QSizeF aperture);
+
     // Replaces the directed framing points.
     void setDirected(std::vector<Aim> aims) { directed_ = std::move(aims); }
     // Aims at the framing points of the film's directed shots, except in scenes with a pointer

@@ -25,9 +25,6 @@ namespace {
 using Task = QCoro::Task<void>;
 using Kind = WalkthroughSession::Phase::Kind;
 
-constexpr int productLimit = 100;
-constexpr int briefLimit = 240;
-
 // The camera-template choice a new walkthrough review starts with.
 FilmChoice walkthroughFilm()
 {
@@ -290,7 +287,7 @@ Task brief(Command& c)
 {
     VudovaModel& model = c.model();
     if (const auto review = model.walkthroughReview()) {
-        review->setDescription(text::truncatedToGraphemes(c.argument(), briefLimit));
+        review->setDescription(text::truncatedToGraphemes(c.argument(), WalkthroughReview::descriptionLimit));
         review->setLanguage(model.language());
     }
     co_return;
@@ -299,7 +296,7 @@ Task brief(Command& c)
 Task product(Command& c)
 {
     if (const auto review = c.model().walkthroughReview())
-        review->setProduct(text::truncatedToGraphemes(c.argument(), productLimit));
+        review->setProduct(text::truncatedToGraphemes(c.argument(), WalkthroughReview::productLimit));
     co_return;
 }
 

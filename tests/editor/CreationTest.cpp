@@ -144,6 +144,21 @@ TEST_F(Creation, AFreshDocumentHasNothingToRestoreAndOffersToRunAgain)
     EXPECT_TRUE(site->retryVideo());
     EXPECT_FALSE(site->lastAttempt());
     EXPECT_TRUE(site->script().steps.empty());
+
+    site->tryAgain();
+    EXPECT_EQ(site->progressLabel(), u"Reading website…"_s) << "the creation runs again";
+    EXPECT_FALSE(site->retryVideo());
+    ASSERT_TRUE(site.settles());
+    EXPECT_TRUE(site->retryVideo());
+}
+
+TEST_F(Creation, TryingAgainAfterAnyOtherFailureReloadsThePage)
+{
+    useContentProject();
+    site->setUrlText(u"exa mple.com"_s);
+    site->tryAgain();
+    EXPECT_FALSE(site->progressLabel());
+    EXPECT_EQ(site->loadState(), PageLoadState::failed(u"“exa mple.com” is not a valid URL."_s));
 }
 
 TEST_F(Creation, AnAddressThatIsNoWebAddressChangesNothing)

@@ -186,9 +186,12 @@ TEST_F(MicrophoneEdits, TranscriptCorrectionsAndClearing)
     EXPECT_TRUE(model->recording()->microphone->words.empty());
     EXPECT_TRUE(model->recording()->microphone->corrections.empty());
     EXPECT_FALSE(review->hasSpeech());
+    EXPECT_TRUE(model->hasMicrophoneTake());
+    EXPECT_FALSE(model->hasTranscript()) << "a take without words has no transcript";
 
     model->performHistory(false);
     EXPECT_EQ(model->recording()->microphone->words.size(), 3u);
+    EXPECT_TRUE(model->hasTranscript());
     EXPECT_EQ(model->recording()->microphone->corrections.at(first), QString(700, u'x'));
 }
 

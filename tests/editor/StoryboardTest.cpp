@@ -113,6 +113,7 @@ TEST(Storyboard, TheCreationHintNamesWhatLeavesTheComputer)
         model.account->signedIn = c.token;
         model->setPlannerSource(c.source);
         EXPECT_EQ(model->needsSignIn(), c.signInNeeded);
+        EXPECT_EQ(model->signedIn(), c.token && !c.token->isEmpty());
         EXPECT_EQ(model->creationHint(), c.hint);
     }
 }

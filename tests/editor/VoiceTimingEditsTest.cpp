@@ -81,6 +81,21 @@ TEST(MoveVoice, IsRefusedWhileLongWorkHoldsTheProject)
     EXPECT_EQ(scenes.model->history().undoCount(), start);
 }
 
+TEST(VoicePlaces, ALineStartsWithItsSceneMovedByItsOffsetNotBeforeTheVideo)
+{
+    ThreeScenes scenes;
+    const std::vector<DemoStep>& steps = scenes.script.steps;
+    // The first line starts a second before the video; the middle one has no clip; the last one, 2.5 s from 4.5 s,
+    // runs past the end at 6 s.
+    seam(*scenes.model).setVoice({{steps[0].id, currentClip(steps[0], 1.0, -1.0)},
+        {steps[2].id, currentClip(steps[2], 2.5, 0.5)}});
+    const std::map<QUuid, VoicePlace> places = scenes.model->voicePlaces();
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places.at(steps[0].id), (VoicePlace{0, false}));
+    EXPECT_EQ(places.at(steps[1].id), (VoicePlace{2, false}));
+    EXPECT_EQ(places.at(steps[2].id), (VoicePlace{4.5, true}));
+}
+
 TEST(FitStepsToVoice, LengthensOnlyWhatDoesNotFit)
 {
     ThreeScenes fitting;

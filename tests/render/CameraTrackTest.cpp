@@ -57,6 +57,29 @@ TEST(CameraTrackTest, AutomaticScaleZoomsLessOnACroppedOutput)
     EXPECT_EQ(portrait.omega(), 6);
 }
 
+TEST(CameraTrackTest, TheZoomScaleIsTheRegionsOwnOrTheAutomaticOne)
+{
+    struct Case {
+        std::optional<double> scale;
+        double autoScale;
+        QSizeF aperture;
+        double zoom;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, 1.8, {1, 1}, 1.8},
+        {std::nullopt, 1.8, {0.5625, 1}, 1.6},
+        {std::nullopt, 1.8, {1, 0.5625}, 1.6},
+        {std::nullopt, 2, {1, 0.64}, 1.8},
+        {std::nullopt, 1.8, {1, -0.5}, 1},
+        {2.5, 1.8, {0.5625, 1}, 2.5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(CameraTrack::zoomScale(c.scale, c.autoScale, c.aperture), c.zoom, 1e-9);
+        const CameraTrack track({region(1, 2, c.scale, {0.5, 0.5})}, c.autoScale, 1, c.aperture, {}, viewport);
+        EXPECT_NEAR(track.keys()[0].scale, c.zoom, 1e-9);
+    }
+}
+
 TEST(CameraTrackTest, CloseRegionsHandOverWithoutReleasing)
 {
     const auto keysFor = [](double gap) {

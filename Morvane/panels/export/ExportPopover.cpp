@@ -31,13 +31,6 @@ using Kind = ExportState::Kind;
 using FileFormat = ExportSettings::Format;
 using P = EditorProperty;
 
-const QString fileMoved = QStringLiteral("File moved. Export another copy.");
-
-bool exists(const QUrl& file)
-{
-    return file.isLocalFile() && QFileInfo(file.toLocalFile()).isFile();
-}
-
 // The written file of a finished export, else none.
 QUrl savedFile(const ExportState& state)
 {
@@ -254,10 +247,8 @@ void ExportPopover::shareOnX(const QUrl& file)
 {
     if (isolated_)
         return;
-    if (!exists(file)) {
-        setShareError(fileMoved);
+    if (!stillSaved(file))
         return;
-    }
     desktop_.reveal(file.toLocalFile());
     if (!desktop_.openUrl(QUrl(QStringLiteral("https://x.com/intent/tweet"))))
         setShareError(QString::fromUtf8("Couldn’t open X. Attach the saved file in your browser."));
@@ -265,10 +256,8 @@ void ExportPopover::shareOnX(const QUrl& file)
 
 void ExportPopover::copy(const QUrl& file)
 {
-    if (!exists(file)) {
-        setShareError(fileMoved);
+    if (!stillSaved(file))
         return;
-    }
     copied_ = desktop_.copyFile(file.toLocalFile());
     setShareError(copied_
             ? std::nullopt
@@ -279,9 +268,7 @@ void ExportPopover::openWith(const QUrl& file)
 {
     if (isolated_)
         return;
-    if (!exists(file))
-        setShareError(fileMoved);
-    else if (!desktop_.openWith(file.toLocalFile()))
+    if (stillSaved(file) && !desktop_.openWith(file.toLocalFile()))
         setShareError(Wording::adapt(QString::fromUtf8("Couldn’t share the file. Try Show in Finder.")));
 }
 
@@ -289,9 +276,7 @@ void ExportPopover::email(const QUrl& file)
 {
     if (isolated_)
         return;
-    if (!exists(file))
-        setShareError(fileMoved);
-    else if (!desktop_.email(file.toLocalFile()))
+    if (stillSaved(file) && !desktop_.email(file.toLocalFile()))
         setShareError(Wording::adapt(QString::fromUtf8("Couldn’t share the file. Try Show in Finder.")));
 }
 
@@ -299,9 +284,7 @@ void ExportPopover::reveal(const QUrl& file)
 {
     if (isolated_)
         return;
-    if (!exists(file))
-        setShareError(fileMoved);
-    else
+    if (stillSaved(file))
         desktop_.reveal(file.toLocalFile());
 }
 
@@ -309,6 +292,14 @@ void ExportPopover::setShareError(std::optional<QString> error)
 {
     shareError_ = std::move(error);
     shareChanged();
+}
+
+bool ExportPopover::stillSaved(const QUrl& file)
+{
+    if (file.isLocalFile() && QFileInfo(file.toLocalFile()).isFile())
+        return true;
+    setShareError(QStringLiteral("File moved. Export another copy."));
+    return false;
 }
 
 void ExportPopover::shareChanged()

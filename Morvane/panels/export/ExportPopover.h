@@ -69,6 +69,8 @@ private:
     void showSaved(const QUrl& file);
     void shareChanged();
     void setShareError(std::optional<QString> error);
+    // The saved file is still there; else the share error says it moved.
+    bool stillSaved(const QUrl& file);
 
     QPointer<VudovaModel> model_;
     RefreshHub& hub_;

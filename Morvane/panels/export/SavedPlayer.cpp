@@ -153,24 +153,13 @@ void SavedPlayer::toggle()
 
 void SavedPlayer::startPlaying()
 {
-    const int generation = ++generation_;
-    const QPointer<SavedPlayer> self = this;
-    // The player's own callback must not hold the player.
-    player_->seek(time_, [self, generation](bool finished) {
-        if (!self || self->generation_ != generation || !self->playing_ || !self->player_)
-            return;
-        if (!finished) {
-            self->stop();
-            return;
-        }
-        self->player_->play();
-        self->frames_.start(frameMilliseconds, self);
-    });
+    start_.start(
+        player_, time_, [this] { frames_.start(frameMilliseconds, this); }, [this] { stop(); });
 }
 
 void SavedPlayer::stop()
 {
-    ++generation_;
+    start_.cancel();
     frames_.stop();
     if (player_) {
         player_->pause();

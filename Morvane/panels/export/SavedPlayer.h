@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/kit/MovieStart.h"
+
 #include <QBasicTimer>
 #include <QImage>
 #include <QWidget>
@@ -65,8 +67,7 @@ private:
     bool failed_ = false;
     bool playing_ = false;
     bool hovered_ = false;
-    // Each start of playing; a seek that lands after a newer one does nothing.
-    int generation_ = 0;
+    MovieStart start_;
     double time_ = 0;
     QBasicTimer frames_;
 

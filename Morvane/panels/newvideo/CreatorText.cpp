@@ -1,7 +1,7 @@
 #include "panels/newvideo/CreatorText.h"
 
+#include "model/PlannerNames.h"
 #include "model/ProjectSetup.h"
-#include "shell/kit/PlannerNames.h"
 
 namespace kestrava {
 

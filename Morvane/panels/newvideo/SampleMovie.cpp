@@ -347,7 +347,7 @@ void SampleMovie::setPlaying(bool playing)
     if (playing_ == playing)
         return;
     playing_ = playing;
-    ++generation_;
+    start_.cancel();
     poll_.stop();
     if (playing_)
         startPlaying();
@@ -359,20 +359,13 @@ void SampleMovie::startPlaying()
     const std::shared_ptr<MoviePlayer> player = playback_.player();
     if (!player)
         return;
-    const int generation = generation_;
-    const QPointer<SampleMovie> self = this;
-    // The player's own callback must not hold the player.
-    player->seek(ended() ? 0.0 : playback_.time(), [self, generation](bool finished) {
-        if (!self || self->generation_ != generation || !self->playing_ || !self->playback_.player())
-            return;
-        if (!finished) {
-            self->setPlaying(false);
-            self->playback_.player()->pause();
-            return;
-        }
-        self->playback_.player()->play();
-        self->poll_.start(pollMilliseconds, self);
-    });
+    start_.start(
+        player, ended() ? 0.0 : playback_.time(), [this] { poll_.start(pollMilliseconds, this); },
+        [this] {
+            setPlaying(false);
+            if (const auto& current = playback_.player())
+                current->pause();
+        });
 }
 
 void SampleMovie::timerEvent(QTimerEvent* event)

@@ -2,6 +2,7 @@
 
 #include "model/DemoScript.h"
 #include "panels/newvideo/SamplePlayback.h"
+#include "shell/kit/MovieStart.h"
 
 #include <QBasicTimer>
 #include <QObject>
@@ -75,8 +76,7 @@ private:
     std::optional<QString> movie_;
     bool playing_ = false;
     bool failed_ = false;
-    // Each start of playing; a seek that lands after a newer one does nothing.
-    int generation_ = 0;
+    MovieStart start_;
     bool loading_ = false;
     QBasicTimer poll_;
     QPointer<QWidget> window_;

@@ -1,7 +1,7 @@
 #include "panels/script/ComposerState.h"
 
 #include "editor/VudovaModel.h"
-#include "shell/kit/PlannerNames.h"
+#include "model/PlannerNames.h"
 
 #include <algorithm>
 

@@ -45,7 +45,7 @@ FeedbackState::Input FeedbackState::input(const VudovaModel& model)
     input.canUndo = model.canUndo();
     input.locked = model.scriptLocked();
     input.needsSignIn = model.needsSignIn();
-    input.signedOut = !model.license().token().has_value();
+    input.signedOut = !model.signedIn();
     return input;
 }
 

@@ -1,8 +1,8 @@
 #include "panels/script/FramePermission.h"
 
 #include "editor/VudovaModel.h"
+#include "model/PlannerNames.h"
 #include "shell/kit/Fonts.h"
-#include "shell/kit/PlannerNames.h"
 #include "shell/kit/RefreshHub.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "panels/script/ModelChoice.h"
 
-#include "shell/kit/PlannerNames.h"
+#include "model/PlannerNames.h"
 
 #include <algorithm>
 

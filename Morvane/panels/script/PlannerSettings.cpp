@@ -2,12 +2,12 @@
 
 #include "base/Json.h"
 #include "editor/VudovaModel.h"
+#include "model/PlannerNames.h"
 #include "panels/script/DirectProviderSettings.h"
 #include "shell/Theme.h"
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
-#include "shell/kit/PlannerNames.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Wording.h"

@@ -1,13 +1,13 @@
 #include "panels/script/ShotInspector.h"
 
 #include "editor/VudovaModel.h"
+#include "model/PlannerNames.h"
 #include "panels/script/SceneControls.h"
 #include "shell/Theme.h"
 #include "shell/kit/Field.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
-#include "shell/kit/PlannerNames.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
 
@@ -203,8 +203,7 @@ void ShotInspector::refresh()
     input.enabled = direction && direction->enabled;
     input.repeatPass = repeatPass_;
     input.source = model.plannerSource();
-    const std::optional<QString> token = model.license().token();
-    input.signedIn = token && !token->isEmpty();
+    input.needsSignIn = model.needsSignIn();
     input.scenes = int(model.script().steps.size());
     state_ = ShotInspectorState::of(input);
     using Request = ShotInspectorState::Request;

@@ -17,7 +17,7 @@ ShotInspectorState ShotInspectorState::of(const Input& input)
         return state;
     if (input.source == PlannerSource::builtIn)
         state.request = Request::chooseDirector;
-    else if (input.source == PlannerSource::kestrava && !input.signedIn)
+    else if (input.needsSignIn)
         state.request = Request::signIn;
     else if (input.scenes > sceneLimit)
         state.request = Request::tooManyScenes;

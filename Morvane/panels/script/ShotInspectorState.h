@@ -20,7 +20,7 @@ struct ShotInspectorState {
         bool enabled = false;
         bool repeatPass = false;
         PlannerSource source = PlannerSource::builtIn;
-        bool signedIn = false;
+        bool needsSignIn = false;
         int scenes = 0;
     };
 

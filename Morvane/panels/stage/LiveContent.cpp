@@ -113,13 +113,8 @@ LiveContent::LiveContent(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     retry_->setAccessibleName(retry_->label());
     failureSheet_->add(retry_);
     connect(retry_, &QAbstractButton::clicked, this, [this] {
-        if (!model_)
-            return;
-        VudovaModel& model = *model_;
-        if (model.retryVideo())
-            model.makeVideo(model.script().aspectRatio, std::nullopt, std::nullopt, std::nullopt, model.launchFilm());
-        else
-            model.loadPage();
+        if (model_)
+            model_->tryAgain();
     });
 
     using P = EditorProperty;

@@ -147,10 +147,10 @@ void StageHeader::load()
     if (!model_)
         return;
     VudovaModel& model = *model_;
-    if (!model.addressChanged() && !model.retryVideo())
-        model.loadPage();
+    if (model.addressChanged())
+        model.makeVideo();
     else
-        model.makeVideo(model.script().aspectRatio, std::nullopt, std::nullopt, std::nullopt, model.launchFilm());
+        model.tryAgain();
 }
 
 void StageHeader::refresh()

@@ -1,6 +1,6 @@
 #include "panels/style/EffectChoices.h"
 
-#include "shell/kit/PlannerNames.h"
+#include "model/PlannerNames.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "editor/VudovaModel.h"
 #include "panels/style/SliderRow.h"
-#include "panels/style/ZoomFrame.h"
+#include "render/CameraTrack.h"
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
@@ -61,7 +61,7 @@ FramingBlock::FramingBlock(VudovaModel& model, QWidget* parent)
              const auto now = std::find_if(
                  regions.begin(), regions.end(), [&](const ZoomRegion& r) { return r.id == region_.id; });
              const ZoomRegion& region = now != regions.end() ? *now : region_;
-             return ZoomFrame::scale(region.scale, model_->settings().autoZoomScale, model_->aperture());
+             return CameraTrack::zoomScale(region.scale, model_->settings().autoZoomScale, model_->aperture());
          },
             [this](double scale) {
                 if (model_)

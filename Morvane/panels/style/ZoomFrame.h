@@ -5,15 +5,11 @@
 
 #include <QSizeF>
 
-#include <optional>
-
 namespace kestrava {
 
 // How a zoom region frames the page: its own scale, or the automatic one fitted to the part of the page the output
 // shows (`aperture`, page fractions).
 struct ZoomFrame {
-    // `scale`, or 1 + (`autoZoomScale` - 1) × √(the aperture's smaller side).
-    static double scale(const std::optional<double>& scale, double autoZoomScale, QSizeF aperture);
     // The camera that shows the region; its window is the framed part of the page.
     static CameraState camera(const ZoomRegion& region, double autoZoomScale, QSizeF aperture);
 };

@@ -159,7 +159,7 @@ void TrackCanvas::placeTracks()
     std::vector<std::pair<QUuid, Scene>> scenes;
     std::vector<std::pair<QUuid, Scene>> captioned;
     std::vector<std::pair<QUuid, Scene>> narrated;
-    const bool microphone = model.usingMic() && model.recording() && model.recording()->microphone;
+    const bool microphone = model.usingMic();
     for (std::size_t i = 0; i < script.steps.size(); ++i) {
         const Scene scene{&script.steps[i], i < starts.size() ? starts[i] : 0};
         scenes.emplace_back(script.steps[i].id, scene);
@@ -198,8 +198,8 @@ void TrackCanvas::placeTracks()
                 [](VudovaModel& m, RefreshHub& h, const QUuid& id) { return new VoiceLineEditor(m, h, id); });
             return view;
         },
-        [scale, conflicts = model.voiceConflicts()](VoiceLine& view, const Scene& scene) {
-            view.place(*scene.first, scene.second, scale, conflicts.count(scene.first->id) > 0);
+        [scale, places = model.voicePlaces()](VoiceLine& view, const Scene& scene) {
+            view.place(*scene.first, places.at(scene.first->id), scale);
         });
     if (microphone && !microphone_) {
         microphone_ = new MicrophoneTrack(model, hub_, *this);

@@ -279,15 +279,6 @@ VoiceLine::VoiceLine(VudovaModel& model, RefreshHub& hub, QWidget& canvas)
     hub.watchPlayhead(this, [this](double seconds) { spoken_->setPlayhead(seconds); });
 }
 
-double VoiceLine::start() const
-{
-    double start = stepStart_;
-    if (model_)
-        if (const auto clip = model_->voice().find(step_.id); clip != model_->voice().end())
-            start += clip->second.offset;
-    return std::max(start, 0.0);
-}
-
 std::optional<VoiceClip> VoiceLine::shownClip() const
 {
     if (!model_)
@@ -298,12 +289,11 @@ std::optional<VoiceClip> VoiceLine::shownClip() const
     return clip->second;
 }
 
-void VoiceLine::place(const DemoStep& step, double stepStart, double scale, bool conflict)
+void VoiceLine::place(const DemoStep& step, const VoicePlace& place, double scale)
 {
     step_ = step;
-    stepStart_ = stepStart;
+    place_ = place;
     scale_ = scale;
-    conflict_ = conflict;
     refresh();
 }
 
@@ -322,7 +312,7 @@ void VoiceLine::refresh()
     if (const QString name = QStringLiteral("Voiceover line: ") + step_.narration.value_or(QString());
         name != accessibleName())
         setAccessibleName(name);
-    if (const QString tip = help(clip, conflict_, model.voiceIsStale(step_), start); tip != toolTip())
+    if (const QString tip = help(clip, place_.conflict, model.voiceIsStale(step_), start); tip != toolTip())
         setToolTip(tip);
     if (const Qt::CursorShape shape = clip ? Qt::OpenHandCursor : Qt::ArrowCursor;
         !testAttribute(Qt::WA_SetCursor) || shape != cursor().shape())
@@ -356,7 +346,7 @@ void VoiceLine::paintEvent(QPaintEvent*)
     if (!model.settings().voiceEnabled)
         painter.setOpacity(disabledOpacity);
     const Look look = VoiceLine::look(
-        shownClip().has_value(), dragOrigin_.has_value(), conflict_, model.voiceIsStale(step_), emphasis());
+        shownClip().has_value(), dragOrigin_.has_value(), place_.conflict, model.voiceIsStale(step_), emphasis());
     const QRectF box = rect();
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/TaskHandle.h"
+#include "editor/ModelStates.h"
 #include "model/DemoStep.h"
 #include "model/VoiceClip.h"
 #include "panels/timeline/TrackGesture.h"
@@ -97,10 +98,10 @@ public:
     VoiceLine(VudovaModel& model, RefreshHub& hub, QWidget& canvas);
 
     void setEditor(Editor editor) { editor_ = std::move(editor); }
-    // `conflict`: the line runs into the next one or past the end (the canvas works that out once for all lines).
-    void place(const DemoStep& step, double stepStart, double scale, bool conflict);
+    // `place`: the model's voice place of the scene (the canvas reads them once for all lines).
+    void place(const DemoStep& step, const VoicePlace& place, double scale);
     const DemoStep& step() const { return step_; }
-    double start() const;
+    double start() const { return place_.start; }
     // The clip stored for the scene when its text is the narration.
     std::optional<VoiceClip> shownClip() const;
     bool hovered() const { return hovered_; }
@@ -130,9 +131,8 @@ private:
     RefreshHub& hub_;
     QWidget& canvas_;
     DemoStep step_;
-    double stepStart_ = 0;
+    VoicePlace place_;
     double scale_ = 1;
-    bool conflict_ = false;
     bool hovered_ = false;
     std::optional<double> dragOrigin_;
     TrackGesture drag_{3, TrackGesture::Click::excluded};

@@ -26,12 +26,6 @@ namespace {
 
 const QString placeholder = QStringLiteral("What should the narrator say?");
 
-// A voice can be generated: the key is there and a voice and its model are chosen.
-bool canSpeak(const VudovaModel& model)
-{
-    return model.hasVoiceKey() && !model.voiceID().isEmpty() && !model.voiceModel().isEmpty();
-}
-
 // The card under the line's text: 80 points tall, its border the accent while the text has the focus, and the
 // placeholder while the text is empty.
 class LineCard : public QWidget {
@@ -114,16 +108,16 @@ VoiceLineEditor::State VoiceLineEditor::state(const VudovaModel& model, const QU
     const auto stored = model.voice().find(step);
     const std::optional<VoiceClip> clip
         = stored != model.voice().end() ? std::optional<VoiceClip>(stored->second) : std::nullopt;
-    const std::vector<double> starts = model.script().startTimes();
-    const double stepStart = index && *index < starts.size() ? starts[*index] : 0;
+    const std::map<QUuid, VoicePlace> places = model.voicePlaces();
+    const auto place = places.find(step);
     result.scene = index ? int(*index) + 1 : 1;
     result.clipDuration = clip ? std::optional<double>(clip->duration) : std::nullopt;
-    result.start = std::max(0.0, stepStart + (clip ? clip->offset : 0));
+    result.start = place != places.end() ? place->second.start : 0;
 
     const bool generating = model.voiceState().kind == VoiceState::Kind::generating;
     const bool blank = draft.trimmed().isEmpty();
-    const bool speakable = canSpeak(model);
-    const bool conflict = model.voiceConflicts().count(step) > 0;
+    const bool speakable = model.canSpeak();
+    const bool conflict = place != places.end() && place->second.conflict;
     if (model.voiceState().kind == VoiceState::Kind::failed) {
         result.status = model.voiceState().message;
         result.failure = true;
@@ -324,7 +318,7 @@ void VoiceLineEditor::speak()
         return;
     if (!draft().trimmed().isEmpty())
         model_->setNarration(step_, draft());
-    if (canSpeak(*model_)) {
+    if (model_->canSpeak()) {
         model_->generateVoice(step_, false, std::nullopt, false);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "editor/VudovaModel.h"
 #include "panels/timeline/TimelineGeometry.h"
+#include "render/CameraTrack.h"
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Format.h"
@@ -15,7 +16,6 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <cmath>
 
 namespace kestrava {
 
@@ -88,13 +88,6 @@ ZoomRegionBar::Span ZoomRegionBar::dragged(Part part, const ZoomRegion& base, do
     }
     }
     return {base.start, base.end};
-}
-
-double ZoomRegionBar::factor(const ZoomRegion& region, double autoZoomScale, QSizeF aperture)
-{
-    if (region.scale)
-        return *region.scale;
-    return (autoZoomScale - 1) * std::sqrt(std::max(std::min(aperture.width(), aperture.height()), 0.0)) + 1;
 }
 
 QString ZoomRegionBar::factorText(double factor)
@@ -178,7 +171,8 @@ void ZoomRegionBar::paintEvent(QPaintEvent*)
     painter.setPen(QPen(withOpacity(Theme::zoom(), 0.22), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 5.5, 5.5);
-    const QString text = factorText(factor(region_, model_->settings().autoZoomScale, model_->aperture()));
+    const QString text
+        = factorText(CameraTrack::zoomScale(region_.scale, model_->settings().autoZoomScale, model_->aperture()));
     painter.setFont(Fonts::mono(11, QFont::Medium));
     painter.setPen(Theme::zoom());
     painter.drawText(box.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextSingleLine, text);

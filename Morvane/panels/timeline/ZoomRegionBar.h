@@ -51,8 +51,6 @@ public:
         double end = 0;
     };
     static Span dragged(Part part, const ZoomRegion& base, double dt);
-    // The zoom factor shown: the region's own, else the automatic one for the visible share of the source.
-    static double factor(const ZoomRegion& region, double autoZoomScale, QSizeF aperture);
     static QString factorText(double factor);
 
     ZoomRegionBar(VudovaModel& model, RefreshHub& hub, QWidget& canvas);

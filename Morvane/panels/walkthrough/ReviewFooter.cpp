@@ -2,6 +2,7 @@
 
 #include "capture/WalkthroughReview.h"
 #include "editor/VudovaModel.h"
+#include "model/PlannerNames.h"
 #include "panels/walkthrough/ReviewState.h"
 #include "panels/walkthrough/SegmentTrough.h"
 #include "panels/walkthrough/SymbolView.h"
@@ -12,7 +13,6 @@
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Mnemonic.h"
-#include "shell/kit/PlannerNames.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
@@ -335,16 +335,6 @@ void ReviewFooter::setChoices(std::vector<TranscriptionChoice> choices)
     refresh();
 }
 
-bool ReviewFooter::hasMic() const
-{
-    return model_ && model_->recording() && model_->recording()->microphone.has_value();
-}
-
-bool ReviewFooter::canSpeak() const
-{
-    return model_ && model_->hasVoiceKey() && !model_->voiceID().isEmpty() && !model_->voiceModel().isEmpty();
-}
-
 QWidget* ReviewFooter::shownState() const
 {
     for (QWidget* state : states_)
@@ -379,8 +369,8 @@ void ReviewFooter::refresh()
         stopWrite_->setAccessibleName(stopWrite_->label());
         break;
     case Footer::ready: {
-        const bool mic = hasMic();
-        const bool speak = canSpeak();
+        const bool mic = model.hasMicrophoneTake();
+        const bool speak = model.canSpeak();
         trackRow_->setVisible(mic);
         for (int i = 0; i < 2; ++i) {
             const bool chosen = review.wantsDub() == (i == 1);
@@ -500,7 +490,7 @@ void ReviewFooter::pressWrite()
 {
     if (!model_ || !review_)
         return;
-    if (hasMic() && review_->wantsDub() && !canSpeak()) {
+    if (model_->hasMicrophoneTake() && review_->wantsDub() && !model_->canSpeak()) {
         openVoice(*voice_);
         return;
     }

@@ -74,8 +74,6 @@ private:
     // Opens or closes the AI settings beside the provider button as the model's flag says.
     void followPlannerFlag(bool ready);
     void pressWrite();
-    bool hasMic() const;
-    bool canSpeak() const;
 
     QPointer<VudovaModel> model_;
     ReviewParts parts_;

@@ -1,6 +1,6 @@
 #include "panels/walkthrough/ReviewState.h"
 
-#include "shell/kit/PlannerNames.h"
+#include "model/PlannerNames.h"
 #include "shell/kit/Wording.h"
 
 namespace kestrava {

@@ -66,7 +66,8 @@ WalkthroughSidebar::WalkthroughSidebar(VudovaModel& model, RefreshHub& hub, Revi
     // A transcript edit rewrites the recording at each keystroke: only the texts of the scenes are read again,
     // unless the take gained or lost its microphone or its transcript.
     hub.watch(this, {{P::recording}, {}}, [this] {
-        if (!review_ || hadTranscript_ != hasTranscript() || hadMic_ != hasMic()) {
+        if (!review_ || !model_ || hadTranscript_ != model_->hasTranscript()
+            || hadMic_ != model_->hasMicrophoneTake()) {
             refresh();
             return;
         }
@@ -119,13 +120,13 @@ QWidget* WalkthroughSidebar::reviewArea()
 
     auto* brief = new QWidget;
     auto* briefColumn = BareLayout::column(brief, 6);
-    product_ = new ReviewLine(QStringLiteral("Product name"), productLimit);
+    product_ = new ReviewLine(QStringLiteral("Product name"), WalkthroughReview::productLimit);
     connect(product_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (review_)
             review_->setProduct(text);
     });
     briefColumn->addWidget(product_);
-    context_ = new ReviewText(QStringLiteral("What did you just show?"), contextLimit, 4, 13, 7);
+    context_ = new ReviewText(QStringLiteral("What did you just show?"), WalkthroughReview::descriptionLimit, 4, 13, 7);
     connect(context_, &ReviewText::edited, this, [this](const QString& text) {
         if (review_)
             review_->setDescription(text);
@@ -191,16 +192,6 @@ QWidget* WalkthroughSidebar::reviewArea()
     return scroll_;
 }
 
-bool WalkthroughSidebar::hasMic() const
-{
-    return model_ && model_->recording() && model_->recording()->microphone.has_value();
-}
-
-bool WalkthroughSidebar::hasTranscript() const
-{
-    return hasMic() && !model_->recording()->microphone->words.empty();
-}
-
 std::vector<CueRow*> WalkthroughSidebar::rows() const
 {
     std::vector<CueRow*> ordered;
@@ -246,7 +237,7 @@ void WalkthroughSidebar::refresh()
         return;
     const VudovaModel& model = *model_;
     const WalkthroughReview& review = *review_;
-    const bool transcript = hasTranscript();
+    const bool transcript = model.hasTranscript();
     const bool busy = model.revisionActive();
     close_->setEnabled(!busy);
     area_->setEnabled(!busy);
@@ -256,7 +247,7 @@ void WalkthroughSidebar::refresh()
     contextBox_->setVisible(!transcript || !review.description().isEmpty() || addContext_);
     speechIssue_->setVisible(review.speechIssue().has_value());
     speechIssue_->sync(review.speechIssue().value_or(QString()));
-    transcribeAgain_->setVisible(hasMic() && !transcript && review.skipSpeech());
+    transcribeAgain_->setVisible(model.hasMicrophoneTake() && !transcript && review.skipSpeech());
 
     section_->layout()->setSpacing(transcript ? 9 : 6);
     rowsLayout_->setSpacing(transcript ? 9 : 6);
@@ -272,7 +263,7 @@ void WalkthroughSidebar::refresh()
 
     const bool transcriptChanged = hadTranscript_ != transcript;
     hadTranscript_ = transcript;
-    hadMic_ = hasMic();
+    hadMic_ = model.hasMicrophoneTake();
     if (transcriptChanged)
         loadChoices();
     if (transcriptChanged || scrolledTo_ != model.selectedStepID())
@@ -313,7 +304,7 @@ void WalkthroughSidebar::reconcileRows()
 
 void WalkthroughSidebar::refreshRows()
 {
-    const bool transcript = hasTranscript();
+    const bool transcript = model_->hasTranscript();
     const std::vector<WalkthroughCue>& cues = review_->cues();
     for (int i = 0; i < int(cues.size()); ++i)
         rows_.at(cues[i].id)->refresh(i, transcript);
@@ -365,7 +356,7 @@ void WalkthroughSidebar::scrollToSelection()
 
 void WalkthroughSidebar::loadChoices()
 {
-    if (!hasMic() || hasTranscript())
+    if (!model_ || !model_->hasMicrophoneTake() || model_->hasTranscript())
         return;
     choicesTask_.start([this](std::stop_token token) -> QCoro::Task<void> {
         std::vector<TranscriptionChoice> found = co_await SpokenNotes::installed();

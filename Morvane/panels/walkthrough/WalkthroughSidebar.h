@@ -37,8 +37,6 @@ class WalkthroughSidebar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int width = 328;
-    static constexpr int productLimit = 100;
-    static constexpr int contextLimit = 240;
 
     // `parts` makes the neighbours' views of the footer.
     WalkthroughSidebar(VudovaModel& model, RefreshHub& hub, ReviewParts parts, QWidget* parent = nullptr);
@@ -48,9 +46,6 @@ public:
 
     // Empties every scene's label and marks each as edited by hand.
     static void clearLabels(WalkthroughReview& review);
-
-    bool hasMic() const;
-    bool hasTranscript() const;
 
     ReviewLine& product() const { return *product_; }
     ReviewText& context() const { return *context_; }

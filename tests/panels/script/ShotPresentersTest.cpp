@@ -19,8 +19,8 @@ TEST(ShotInspectorStateTest, TheRequestFollowsTheSourceTheAccountAndTheSceneLimi
     };
     const Case cases[] = {
         {"built-in", {.source = S::builtIn, .scenes = 3}, false, false, R::chooseDirector, false},
-        {"hosted, signed out", {.source = S::kestrava, .scenes = 3}, false, false, R::signIn, false},
-        {"hosted, signed in", {.source = S::kestrava, .signedIn = true, .scenes = 3}, false, false, R::brief, false},
+        {"hosted, signed out", {.source = S::kestrava, .needsSignIn = true, .scenes = 3}, false, false, R::signIn, false},
+        {"hosted, signed in", {.source = S::kestrava, .scenes = 3}, false, false, R::brief, false},
         {"own key, 60 scenes", {.source = S::openAI, .scenes = 60}, false, false, R::brief, true},
         {"own key, 61 scenes", {.source = S::gemini, .scenes = 61}, false, false, R::tooManyScenes, false},
         {"built-in ignores the limit", {.source = S::builtIn, .scenes = 61}, false, false, R::chooseDirector, false},

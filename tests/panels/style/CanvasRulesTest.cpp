@@ -16,23 +16,8 @@ void expectNear(QPointF seen, QPointF expected)
 
 } // namespace
 
-TEST(CanvasRules, TheAutomaticZoomFollowsTheSmallerSideOfTheAperture)
+TEST(CanvasRules, TheRegionsCameraWindowIsTheFramedPartOfThePage)
 {
-    struct Case {
-        std::optional<double> scale;
-        double autoZoom;
-        QSizeF aperture;
-        double shown;
-    };
-    const std::vector<Case> cases{
-        {std::nullopt, 1.8, {1, 1}, 1.8},
-        {std::nullopt, 1.8, {0.5625, 1}, 1.6},
-        {std::nullopt, 1.8, {1, 0.5625}, 1.6},
-        {2.5, 1.8, {0.5625, 1}, 2.5},
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(ZoomFrame::scale(c.scale, c.autoZoom, c.aperture), c.shown, 1e-9);
-
     ZoomRegion region;
     region.focus = QPointF(0.5, 0.5);
     const CameraState wide = ZoomFrame::camera(region, 1.8, QSizeF(1, 0.5625));

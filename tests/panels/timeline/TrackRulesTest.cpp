@@ -45,12 +45,8 @@ TEST(ZoomRegionBar, DragsKeepTheRegionAtLeastThreeTenths)
     }
 }
 
-TEST(ZoomRegionBar, TheFactorIsTheRegionsOwnOrTheAutomaticOne)
+TEST(ZoomRegionBar, TheFactorReadsWithOneDecimal)
 {
-    ZoomRegion own = region(0, 1);
-    own.scale = 2.4;
-    EXPECT_DOUBLE_EQ(ZoomRegionBar::factor(own, 2, {1, 0.64}), 2.4);
-    EXPECT_DOUBLE_EQ(ZoomRegionBar::factor(region(0, 1), 2, {1, 0.64}), 1.8);
     EXPECT_EQ(ZoomRegionBar::factorText(1.8), QStringLiteral("1.8×"));
     EXPECT_EQ(ZoomRegionBar::factorText(2), QStringLiteral("2.0×"));
 }

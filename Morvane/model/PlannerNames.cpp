@@ -1,4 +1,4 @@
-#include "shell/kit/PlannerNames.h"
+#include "model/PlannerNames.h"
 
 #include "model/EnumCases.h"
 
