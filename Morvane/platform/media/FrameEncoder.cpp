@@ -68,6 +68,12 @@ bool FrameEncoder::push(QImage picture, std::int64_t index, Repeat repeat)
     return true;
 }
 
+int FrameEncoder::repeats() const
+{
+    const std::lock_guard lock(mutex_);
+    return repeats_;
+}
+
 void FrameEncoder::work()
 {
     std::unique_lock lock(mutex_);
@@ -99,6 +105,8 @@ void FrameEncoder::work()
             failure_ = failure;
         if (!failure && !skipped)
             lastIndex_ = item.index;
+        if (skipped)
+            ++repeats_;
         drained_.notify_all();
     }
 }
