@@ -119,6 +119,12 @@ void FrameRecorder::keep(const QImage& image, double time)
             return;
         const double slot = sixtieth(held_->time);
         const double arriving = sixtieth(time);
+        // A picture the page has not painted anew since the one held, arriving before that one's sixtieth is over,
+        // takes no sixtieth of its own.
+        if (arriving <= slot && FrameEncoder::samePixels(image, held_->image)) {
+            ++tally_.repeated;
+            return;
+        }
         if (arriving == slot && (!lastImage_ || sixtieth(lastTime_) < slot - 1)) {
             // The one held was painted before it arrived: it shows at the end of the free sixtieth before.
             append(held_->image, at(slot, -1), FrameEncoder::Repeat::skip);
@@ -256,7 +262,7 @@ QCoro::Task<QUrl> FrameRecorder::finish(double duration)
         return repeats;
     };
     try {
-        tally_.repeated = co_await onWorker({}, std::move(close));
+        tally_.repeated += co_await onWorker({}, std::move(close));
     } catch (const MediaError& error) {
         throw ExportError::encoder(mediaSentence(error));
     }

@@ -40,7 +40,7 @@ public:
         int replaced = 0;
         // Dropped because the encoder was busy.
         int refused = 0;
-        // Left out by the encoder for having the pixels of the picture before.
+        // Left out for having the pixels of the picture before.
         int repeated = 0;
 
         // Pictures the movie holds.

@@ -9,9 +9,7 @@
 
 namespace kestrava {
 
-namespace {
-
-bool samePixels(const QImage& a, const QImage& b)
+bool FrameEncoder::samePixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size() || a.format() != b.format())
         return false;
@@ -21,8 +19,6 @@ bool samePixels(const QImage& a, const QImage& b)
             return false;
     return true;
 }
-
-} // namespace
 
 FrameEncoder::FrameEncoder(const QString& destination, const VideoEncoderSettings& settings)
     : destination_(destination)
