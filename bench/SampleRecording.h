@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <stdexcept>
 #include <vector>
@@ -42,7 +43,8 @@ inline void useSampleRecording(VudovaModel& model)
     while (model.thumbnails().empty() || model.strips().empty()) {
         if (waited.elapsed() > 120'000)
             throw std::runtime_error("the scenes' pictures were not made within two minutes");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+        QCoreApplication::processEvents();
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -75,8 +76,10 @@ int main(int argc, char** argv)
         return !lines.empty()
             && std::all_of(lines.begin(), lines.end(), [](const SpokenLine* line) { return !line->samples().empty(); });
     };
-    while (!waveformsRead() && waited.elapsed() < 60'000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (!waveformsRead() && waited.elapsed() < 60'000) {
+        QThread::msleep(5);
+        QCoreApplication::processEvents();
+    }
     std::printf("%zu scenes on the sample's recording: %zu thumbnails, %zu filmstrips, %lld waveforms\n",
         model.script().steps.size(), model.thumbnails().size(), model.strips().size(),
         static_cast<long long>(pane.findChildren<SpokenLine*>().size()));
