@@ -20,8 +20,8 @@ struct CommandLine {
     // "--snapshot" with an argument after it, "--help" or "-h", and otherwise the windows.
     static CommandLine choose(const QStringList& arguments);
 
-    // What `kestrava --help` prints.
-    static const char* usage();
+    // What `kestrava --help` prints: what the program does, its options and the snapshot command words.
+    static QString usage();
 
     bool operator==(const CommandLine&) const = default;
 };

@@ -51,11 +51,11 @@ int main(int argc, char** argv)
     case CommandLine::Road::exportSample:
         return exportSample(argc, argv, line.exportPath);
     case CommandLine::Road::help:
-        std::fputs(CommandLine::usage(), stdout);
+        std::fputs(CommandLine::usage().toUtf8().constData(), stdout);
         return 0;
     case CommandLine::Road::missingExportPath:
         std::fputs("kestrava: --export needs the path of the movie to write.\n", stderr);
-        std::fputs(CommandLine::usage(), stderr);
+        std::fputs(CommandLine::usage().toUtf8().constData(), stderr);
         return 2;
     case CommandLine::Road::snapshot:
     case CommandLine::Road::windows:

@@ -34,6 +34,19 @@ QString truncatedToGraphemes(const QString& text, qsizetype limit)
     return text.left(end);
 }
 
+qsizetype shownLength(const QString& text)
+{
+    if (text.size() <= shownLimit)
+        return text.size();
+    return text.at(shownLimit - 1).isHighSurrogate() ? shownLimit - 1 : shownLimit;
+}
+
+QString shown(const QString& text)
+{
+    const qsizetype length = shownLength(text);
+    return length == text.size() ? text : text.left(length) + QChar(0x2026);
+}
+
 QString trimmed(const QString& text)
 {
     // QChar::isSpace covers the Unicode White_Space property: separators, tab, line and

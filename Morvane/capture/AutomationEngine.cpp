@@ -51,6 +51,13 @@ if (r.top < 0.1 * height || r.bottom > 0.84 * height) {
     await new Promise((resolve) => setTimeout(resolve, 480));
     r = node.getBoundingClientRect();
 }
+// What the node shows: a heading's block spans the column, its text may stand at one side of it.
+const range = document.createRange();
+range.selectNodeContents(node);
+const c = range.getBoundingClientRect();
+const left = Math.max(r.left, c.left), top = Math.max(r.top, c.top);
+const right = Math.min(r.right, c.right), bottom = Math.min(r.bottom, c.bottom);
+if (right > left && bottom > top) return [left, top, right - left, bottom - top];
 return [r.x, r.y, r.width, r.height];)";
 
 // Page coordinates beyond this are treated as this; a real page never comes near it.

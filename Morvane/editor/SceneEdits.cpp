@@ -84,6 +84,14 @@ void VudovaModel::editEffects(const QUuid& id, const std::function<void(std::vec
     setEffectNotice(std::nullopt);
 }
 
+void VudovaModel::addEffect(const QUuid& id, const StepEffect& effect)
+{
+    editEffects(id, [&](std::vector<StepEffect>& effects) {
+        if (effects.size() < DemoStep::maxEffects)
+            effects.push_back(effect);
+    });
+}
+
 void VudovaModel::placeEffect(const StepEffect& effect, const QUuid& step, QPointF point)
 {
     const Batch batch(*this);

@@ -312,6 +312,8 @@ public:
     void update(const QUuid& id, bool structural, const std::function<void(DemoStep&)>& mutation);
     // A hand edit of a scene's effects; it also forgets the last AI effects edit.
     void editEffects(const QUuid& id, const std::function<void(std::vector<StepEffect>&)>& mutation);
+    // Appends `effect` to the scene's effects, as it stands, unless the scene already holds the most it may.
+    void addEffect(const QUuid& id, const StepEffect& effect);
     // Moves an effect to a point in unit frame coordinates, kept 0.03 from the edges.
     void placeEffect(const StepEffect& effect, const QUuid& step, QPointF point);
     // The scene's narration as typed; blank text removes it together with its voice clip.

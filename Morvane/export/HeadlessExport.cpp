@@ -6,6 +6,10 @@
 #include "capture/RecordingRun.h"
 #include "export/ExportDestination.h"
 #include "export/Exporter.h"
+#include "export/MovieWriter.h"
+#include "export/TerminalLine.h"
+#include "model/FileError.h"
+#include "model/LocalPath.h"
 #include "model/SampleProject.h"
 #include "model/Scratch.h"
 #include "model/StarterMedia.h"
@@ -20,6 +24,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -29,11 +34,32 @@ namespace kestrava {
 
 namespace {
 
-void writeLine(std::FILE* stream, const QString& text)
+void writeLine(std::FILE* stream, const QString& text, TerminalLine* terminal)
 {
+    if (terminal) {
+        terminal->writeLine(stream, text);
+        return;
+    }
     const QByteArray line = text.toUtf8() + '\n';
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stream);
     std::fflush(stream);
+}
+
+// How often the recording's progress is redrawn.
+constexpr int recordingTick = 100;
+
+QString recordingText(double recorded, double length)
+{
+    return QStringLiteral("Recording the page: %1 s of %2 s")
+        .arg(std::clamp(recorded, 0.0, length), 0, 'f', 1)
+        .arg(length, 0, 'f', 1);
+}
+
+QString exportingText(double fraction)
+{
+    if (fraction >= MovieWriter::picturesShare)
+        return QStringLiteral("Writing the movie…");
+    return QStringLiteral("Composing and encoding: %1%").arg(static_cast<int>(std::floor(fraction * 100)));
 }
 
 // Deletes a recorded source movie when the export ends, whichever way.
@@ -56,21 +82,21 @@ QString describe(std::exception_ptr error)
 }
 
 // Ends the event loop with the export's exit status.
-QCoro::Task<void> exportAndQuit(QString output, std::stop_token token)
+QCoro::Task<void> exportAndQuit(QString output, std::stop_token token, TerminalLine& terminal)
 {
     std::optional<QString> failure;
     try {
-        co_await HeadlessExport::exportScript(SampleProject::script(), output, token);
+        co_await HeadlessExport::exportScript(SampleProject::script(), output, token, &terminal);
     } catch (...) {
         failure = describe(std::current_exception());
     }
     if (failure) {
-        writeLine(stderr, QStringLiteral("Export failed: ") + *failure);
+        writeLine(stderr, QStringLiteral("Export failed: ") + *failure, &terminal);
         Scratch::remove();
         QCoreApplication::exit(1);
         co_return;
     }
-    writeLine(stdout, QStringLiteral("Exported ") + output);
+    writeLine(stdout, QStringLiteral("Exported ") + output, &terminal);
     Scratch::remove();
     QCoreApplication::exit(0);
 }
@@ -103,13 +129,19 @@ int HeadlessExport::run(const QString& output)
     // SIGINT or SIGTERM cancels the export, which then ends like any failed one.
     std::stop_source stop;
     const StopSignals stopSignals(stop);
+    const std::optional<QString> path = LocalPath::absolute(output);
+    if (!path) {
+        writeLine(stderr, QStringLiteral("Export failed: ") + FileError(FileError::Kind::unnamedPath).sentence(), nullptr);
+        return 1;
+    }
     // The export starts once the event loop runs, and ends it.
-    const QString path = QFileInfo(output).absoluteFilePath();
-    QTimer::singleShot(0, [path, token = stop.get_token()] { exportAndQuit(path, token); });
+    TerminalLine terminal(stderr);
+    QTimer::singleShot(0, [path = *path, token = stop.get_token(), &terminal] { exportAndQuit(path, token, terminal); });
     return QCoreApplication::exec();
 }
 
-QCoro::Task<void> HeadlessExport::exportScript(DemoScript script, QString output, std::stop_token token)
+QCoro::Task<void> HeadlessExport::exportScript(
+    DemoScript script, QString output, std::stop_token token, TerminalLine* terminal)
 {
     // A destination that cannot take the movie is refused before the page is recorded.
     ExportDestination::check(output);
@@ -126,6 +158,14 @@ QCoro::Task<void> HeadlessExport::exportScript(DemoScript script, QString output
         engine.webView().setPixelScale(RecordingRun::pixelsPerPoint(aspect));
         WebWindow window(engine.webView(), viewport.toSize());
         RecordingClock clock;
+        QTimer recordingProgress;
+        if (terminal && terminal->onTerminal()) {
+            const double length = script.totalDuration();
+            QObject::connect(&recordingProgress, &QTimer::timeout,
+                [terminal, &clock, length] { terminal->show(recordingText(clock.now(), length)); });
+            terminal->show(recordingText(0, length));
+            recordingProgress.start(recordingTick);
+        }
 
         // A page that does not load would only give a blank film: the run stops there.
         std::stop_source stop;
@@ -134,7 +174,7 @@ QCoro::Task<void> HeadlessExport::exportScript(DemoScript script, QString output
         StepStatusHandler onStatus = [&](const QUuid& step, const StepStatus& status) {
             if (status.kind != StepStatus::Kind::failed)
                 return;
-            writeLine(stderr, QStringLiteral("Step failed: ") + status.message);
+            writeLine(stderr, QStringLiteral("Step failed: ") + status.message, terminal);
             if (loadingSteps.contains(step) && !loadFailure) {
                 loadFailure = status.message;
                 stop.request_stop();
@@ -168,8 +208,12 @@ QCoro::Task<void> HeadlessExport::exportScript(DemoScript script, QString output
             request.voice.push_back(VoiceCue{placed.clip.url, placed.start, placed.end, std::nullopt});
     request.recording = std::move(take.recording);
 
-    Exporter::Progress ignore = [](double) {};
-    co_await Exporter::exporting(std::move(request), output, std::move(ignore), token);
+    Exporter::Progress progress = [](double) {};
+    if (terminal && terminal->onTerminal()) {
+        terminal->show(exportingText(0));
+        progress = [terminal](double fraction) { terminal->show(exportingText(fraction)); };
+    }
+    co_await Exporter::exporting(std::move(request), output, std::move(progress), token);
 }
 
 } // namespace kestrava

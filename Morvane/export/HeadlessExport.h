@@ -10,6 +10,8 @@
 
 namespace kestrava {
 
+class TerminalLine;
+
 // Records the built-in sample project off screen and exports it as a finished movie, without a window
 // on any display.
 struct HeadlessExport {
@@ -23,7 +25,8 @@ struct HeadlessExport {
     static bool isGIF(const QString& output);
 
     // Runs the event loop until the sample is exported to `output` and gives the exit status: 0 after the
-    // "Exported …" line on standard output, 1 after "Export failed: …" on standard error. The scratch
+    // "Exported …" line on standard output, 1 after "Export failed: …" on standard error. When standard error is
+    // a terminal, the phase and how far it has come are shown there on one line, redrawn in place. The scratch
     // folder is removed either way; folders left by ended runs are removed first. SIGINT or SIGTERM cancels
     // the export, which then fails. Needs the application object.
     static int run(const QString& output);
@@ -31,8 +34,10 @@ struct HeadlessExport {
     // Records `script` with an engine of its own in an off-screen window and exports it to `output`, with
     // the starter narration when `script` is the sample. Failed steps are reported on standard error and
     // the run goes on, except when the page itself does not load. Throws the first error of the recording
-    // or the exporter.
-    static QCoro::Task<void> exportScript(DemoScript script, QString output, std::stop_token token);
+    // or the exporter. With a `terminal`, the failed steps are written through it and it shows the phase and how
+    // far it has come.
+    static QCoro::Task<void> exportScript(
+        DemoScript script, QString output, std::stop_token token, TerminalLine* terminal = nullptr);
 };
 
 } // namespace kestrava

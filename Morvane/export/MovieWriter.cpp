@@ -224,7 +224,7 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     if (withSound)
         separate.emplace(Scratch::file(QStringLiteral("export-picture"), QStringLiteral("mp4")));
     const QString picture = separate ? separate->path() : to;
-    const double share = withSound ? 0.97 : 1.0;
+    const double share = withSound ? picturesShare : 1.0;
     const H264Settings h264 = job.settings.videoSettings(size);
     VideoEncoderSettings encoding;
     encoding.width = h264.width;

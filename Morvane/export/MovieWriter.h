@@ -31,6 +31,10 @@ class MovieWriter {
 public:
     using Progress = std::function<void(double)>;
 
+    // The share of the progress that drawing and encoding the pictures take when a sound track is joined to them
+    // afterwards; without one they take it all.
+    static constexpr double picturesShare = 0.97;
+
     MovieWriter() = delete;
 
     // Writes the finished file at `to`, which must not exist yet; with a sound track the picture is written to

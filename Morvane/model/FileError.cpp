@@ -21,6 +21,9 @@ QString describe(FileError::Kind kind)
         return QStringLiteral("The file couldn’t be read.");
     case FileError::Kind::writeFailed:
         return QStringLiteral("The file couldn’t be written.");
+    case FileError::Kind::unnamedPath:
+        return QStringLiteral(
+            "The file’s path holds characters that can’t be read. Rename its folder or file and try again.");
     }
     return {};
 }

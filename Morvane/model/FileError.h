@@ -7,7 +7,7 @@ namespace kestrava {
 // A failure of the file system while reading or writing a document.
 class FileError : public UserError {
 public:
-    enum class Kind { noSpace, tooLarge, noPermission, notFound, readFailed, writeFailed };
+    enum class Kind { noSpace, tooLarge, noPermission, notFound, readFailed, writeFailed, unnamedPath };
 
     explicit FileError(Kind kind);
     // The kind for the C library's error number; `writing` picks the sentence of other failures.

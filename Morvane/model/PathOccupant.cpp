@@ -19,7 +19,10 @@ PathOccupant occupantOf(const QString& path)
         return PathOccupant::link;
     if (!S_ISREG(status.st_mode))
         return PathOccupant::other;
-    return ::access(name.constData(), W_OK) == 0 ? PathOccupant::writableFile : PathOccupant::readOnlyFile;
+    // The super-user may write any file: a file without write permission bits is read-only all the same.
+    const bool writable
+        = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(name.constData(), W_OK) == 0;
+    return writable ? PathOccupant::writableFile : PathOccupant::readOnlyFile;
 }
 
 } // namespace kestrava

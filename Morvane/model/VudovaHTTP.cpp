@@ -5,7 +5,6 @@
 #include "model/PlannerError.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
 #include <QHostAddress>
@@ -23,6 +22,10 @@ namespace kestrava {
 namespace {
 
 const QUrl realServiceAddress(QStringLiteral("https://api.kestrava.app"));
+const QUrl realGeminiAddress(QStringLiteral("https://generativelanguage.googleapis.com"));
+
+// The most a chat, hosted or catalogue answer may hold.
+constexpr qint64 textReplyLimit = 8 * 1024 * 1024;
 
 QString describe(TransportError::Kind kind)
 {
@@ -103,6 +106,32 @@ std::optional<QString> serviceMessage(const QByteArray& body)
 // What an unsuccessful answer asks of the user.
 enum class Advice { checkKey, waitForLimit, checkCredit, tryLater };
 
+// The "error" object of a provider's answer, alone or as the one element of a list (Gemini's
+// OpenAI-compatible interface); null when there is none.
+Json errorObject(const QByteArray& body)
+{
+    Json root = bodyJson(body);
+    if (root.is_array() && root.size() == 1)
+        root = Json(root[0]);
+    const auto error = root.is_object() ? root.find("error") : root.end();
+    if (!root.is_object() || error == root.end() || !error->is_object())
+        return nullptr;
+    return *error;
+}
+
+// Gemini's answer to a wrong key, which names no reason: an invalid argument with its own message.
+bool isGeminiKeyRefusal(const QUrl& url, int status, const QByteArray& body)
+{
+    if (status != 400 || !sameOrigin(url, VudovaHTTP::baseAddress("KESTRAVA_GEMINI_URL", realGeminiAddress)))
+        return false;
+    const Json error = errorObject(body);
+    const auto text = [&error](const char* key) {
+        const auto value = error.is_object() ? error.find(key) : error.end();
+        return value != error.end() && value->is_string() ? value->get<std::string>() : std::string();
+    };
+    return text("status") == "INVALID_ARGUMENT" && text("message") == "API key not valid. Please pass a valid API key.";
+}
+
 // The advice of the error code a provider names in its body, when it names a known one: the
 // "code" and "type" of OpenAI's {"error": {...}}, the error "type" of Anthropic's, Google's
 // "status" and the "reason" of its details (an object, or a one-element list of one on Gemini's
@@ -119,19 +148,16 @@ std::optional<Advice> adviceOfCode(const QByteArray& body)
         {"api_error", Advice::tryLater}, {"overloaded_error", Advice::tryLater}, {"INTERNAL", Advice::tryLater},
         {"UNAVAILABLE", Advice::tryLater},
     };
-    Json root = bodyJson(body);
-    if (root.is_array() && root.size() == 1)
-        root = Json(root[0]);
-    const auto error = root.is_object() ? root.find("error") : root.end();
-    if (!root.is_object() || error == root.end() || !error->is_object())
+    const Json error = errorObject(body);
+    if (error.is_null())
         return std::nullopt;
     std::vector<std::string> names;
-    if (const auto details = error->find("details"); details != error->end() && details->is_array())
+    if (const auto details = error.find("details"); details != error.end() && details->is_array())
         for (const Json& detail : *details)
             if (detail.is_object() && detail.contains("reason") && detail["reason"].is_string())
                 names.push_back(detail["reason"].get<std::string>());
     for (const char* key : {"code", "type", "status"})
-        if (const auto name = error->find(key); name != error->end() && name->is_string())
+        if (const auto name = error.find(key); name != error.end() && name->is_string())
             names.push_back(name->get<std::string>());
     for (const std::string& name : names)
         for (const auto& [code, advice] : codes)
@@ -214,24 +240,25 @@ TransportError::TransportError(Kind kind)
 {
 }
 
-QNetworkAccessManager& VudovaHTTP::session()
-{
-    static QNetworkAccessManager* manager = [] {
-        auto* created = new QNetworkAccessManager(QCoreApplication::instance());
-        created->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        created->setCookieJar(new NoCookies(created));
-        created->setCache(nullptr);
-        created->setStrictTransportSecurityEnabled(false);
-        return created;
-    }();
-    return *manager;
-}
-
 namespace {
 
 struct LaterDelete {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
+
+// A network session for one request (no cookies, no cache, redirects refused). Its connections
+// end with it, so no request is ever sent on a connection an earlier answer left open: a server
+// may ignore "Connection: close" and give up on the connection later, and a request it swallows
+// is not sent again.
+std::unique_ptr<QNetworkAccessManager, LaterDelete> freshSession()
+{
+    std::unique_ptr<QNetworkAccessManager, LaterDelete> manager(new QNetworkAccessManager);
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    manager->setCookieJar(new NoCookies(manager.get()));
+    manager->setCache(nullptr);
+    manager->setStrictTransportSecurityEnabled(false);
+    return manager;
+}
 
 // A request body that can be read only once. Qt's HTTP layer sends a request again when its
 // connection drops before the answer, but only when it can read the body a second time; with this
@@ -301,19 +328,18 @@ QCoro::Task<HttpReply> VudovaHTTP::perform(HttpRequest request, std::stop_token 
     wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     wire.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     wire.setTransferTimeout(static_cast<int>(request.timeout.count()));
-    // Every request has a connection of its own: one kept open from an earlier answer may have
-    // been closed by the server meanwhile, and a request it swallows is not sent again.
     wire.setRawHeader("Connection", "close");
 
-    // The coroutine resumes inside the reply's own signals (abort() among them): both objects
+    // The coroutine resumes inside the reply's own signals (abort() among them): these objects
     // are deleted from the event loop, never while one of their methods runs.
+    const std::unique_ptr<QNetworkAccessManager, LaterDelete> session = freshSession();
     const std::unique_ptr<QIODevice, LaterDelete> body = bodyOf(request);
     if (body) {
         wire.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         wire.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
     }
     const std::unique_ptr<QNetworkReply, LaterDelete> reply(
-        session().sendCustomRequest(wire, request.method, body.get()));
+        session->sendCustomRequest(wire, request.method, body.get()));
     const auto tooLarge = std::make_shared<bool>(false);
     {
         QNetworkReply* raw = reply.get();
@@ -355,6 +381,8 @@ QCoro::Task<HttpReply> VudovaHTTP::perform(HttpRequest request, std::stop_token 
 QCoro::Task<QByteArray> VudovaHTTP::send(HttpRequest request, std::stop_token token)
 {
     const QUrl url = request.url;
+    if (!request.bodyLimit)
+        request.bodyLimit = textReplyLimit;
     const HttpReply reply = co_await perform(std::move(request), token);
     if (reply.status >= 200 && reply.status <= 299)
         co_return reply.body;
@@ -364,6 +392,8 @@ QCoro::Task<QByteArray> VudovaHTTP::send(HttpRequest request, std::stop_token to
         if (const auto message = serviceMessage(reply.body))
             throw PlannerError::api(*message);
     }
+    if (isGeminiKeyRefusal(url, reply.status, reply.body))
+        throw adviceError(Advice::checkKey, reply.status);
     // The code the service names wins over the status: a 429 may mean an exhausted quota, a 400 a wrong key.
     throw adviceError(adviceOfCode(reply.body).value_or(adviceOfStatus(reply.status)), reply.status);
 }

@@ -14,8 +14,6 @@
 #include <utility>
 #include <vector>
 
-class QNetworkAccessManager;
-
 namespace kestrava {
 
 // One request to an outside service.
@@ -54,14 +52,11 @@ private:
     Kind kind_;
 };
 
-// The one network session of the application (no cookies, no cache, redirects refused) and
-// the requests of the hosted service.
+// Requests to outside services (no cookies, no cache, redirects refused) and the requests of the
+// hosted service. Main thread only.
 class VudovaHTTP {
 public:
     VudovaHTTP() = delete;
-
-    // Made on first use, lives as long as the application. Main thread only, like every call below.
-    static QNetworkAccessManager& session();
 
     // Sends the request once, on a connection of its own (nothing is sent again when the
     // connection drops), and awaits the whole answer, whatever its status. Throws
@@ -69,7 +64,8 @@ public:
     // Cancelled when the token stops.
     static QCoro::Task<HttpReply> perform(HttpRequest request, std::stop_token token);
 
-    // The body of a 2xx answer; any other answer throws the PlannerError of its status.
+    // The body of a 2xx answer; any other answer throws the PlannerError of its status. An answer
+    // is refused as too large past a few megabytes unless the request sets its own limit.
     static QCoro::Task<QByteArray> send(HttpRequest request, std::stop_token token);
 
     // The hosted service's request to `path` ("plan", "device/exchange", ...).

@@ -1,15 +1,22 @@
 #include "shell/MorvaneApp.h"
 
 #include "editor/VudovaModel.h"
+#include "model/FileError.h"
+#include "model/LocalPath.h"
 #include "model/ProjectSetup.h"
 #include "shell/AppDelegate.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/Alert.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace kestrava {
 
@@ -118,12 +125,37 @@ void MorvaneApp::launchWindows()
 
 void MorvaneApp::open(const QUrl& url)
 {
+    if (const std::optional<QString> refusal = openRefusal(url)) {
+        // Said on standard error too, for the desktop's log.
+        std::fprintf(stderr, "kestrava: %s\n", refusal->toUtf8().constData());
+        if (QWidget* welcome = window(WindowID::welcome)) {
+            Alert::open(welcome, QStringLiteral("Project unavailable"), *refusal,
+                {{QStringLiteral("OK"), QMessageBox::AcceptRole, {}, true}});
+            return;
+        }
+        openWindow(WindowID::editor);
+        model_->setFileError(*refusal);
+        return;
+    }
     if (window(WindowID::welcome)) {
         openFromWelcome(url);
         return;
     }
     openWindow(WindowID::editor);
     model_->openProject(url);
+}
+
+std::optional<QString> MorvaneApp::openRefusal(const QUrl& url) const
+{
+    const std::optional<QString> path = LocalPath::ofUrl(url);
+    if (!path)
+        return FileError(FileError::Kind::unnamedPath).sentence();
+    const QString name = u"\u201C"_s + QFileInfo(*path).fileName() + u"\u201D"_s;
+    if (QFileInfo(*path).suffix().toLower() != u"kestrava")
+        return name + u" wasn\u2019t opened: only Kestrava projects (.kestrava) open here."_s;
+    if (model_->scriptLocked())
+        return name + u" wasn\u2019t opened because other work is in progress. Open it again when that work is done."_s;
+    return std::nullopt;
 }
 
 void MorvaneApp::finishWelcome(const ProjectSetup& setup)

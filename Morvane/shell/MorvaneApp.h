@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -61,7 +62,7 @@ public:
     void setLaunchHook(std::function<bool()> hook) { launchHook_ = std::move(hook); }
     const std::function<bool()>& launchHook() const { return launchHook_; }
     // A file handed to the application (command line, a second start): the welcome window opens it while it
-    // shows, else the editor window.
+    // shows, else the editor window. A file that cannot be opened now is named in an alert with the reason.
     void open(const QUrl& url);
 
     // The welcome window's finish handler: installs the chosen setup once per launch.
@@ -73,6 +74,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Why a handed file is not opened: a path that does not survive as text, another kind of file, or
+    // work in progress that keeps the project closed; none when it opens.
+    std::optional<QString> openRefusal(const QUrl& url) const;
+
     std::unique_ptr<VudovaModel> model_;
     FirstLaunch launch_;
     AppDelegate* delegate_ = nullptr;

@@ -1,6 +1,8 @@
 #include "snapshot/Command.h"
 
 #include "editor/VudovaModel.h"
+#include "model/FileError.h"
+#include "model/LocalPath.h"
 #include "snapshot/WindowSnapshot.h"
 
 #include <QFileInfo>
@@ -34,6 +36,14 @@ Command::Command(VudovaModel& model, const QString& line, const CommandSetting& 
     const auto& steps = model.script().steps;
     if (const auto position = text_.position(steps.size()))
         scene_ = steps[*position - 1];
+}
+
+std::optional<QUrl> Command::file() const
+{
+    if (const std::optional<QString> path = LocalPath::absolute(argument()))
+        return QUrl::fromLocalFile(*path);
+    print(word() + QStringLiteral(": ") + FileError(FileError::Kind::unnamedPath).sentence());
+    return std::nullopt;
 }
 
 QCoro::Task<void> Command::pause(double seconds) const

@@ -46,6 +46,9 @@ public:
     const std::optional<DemoStep>& scene() const { return scene_; }
 
     void print(const QString& line) const { setting_.print(line); }
+    // The argument as a file in the current folder; none, after printing the word and the reason,
+    // when its path cannot be used as spelled.
+    std::optional<QUrl> file() const;
     // Lets the application run for `seconds`; nothing for zero, negative or non-finite times.
     QCoro::Task<void> pause(double seconds) const;
     // Tests `holds`; while it holds, pauses 0.1 s and tests again, without a limit.

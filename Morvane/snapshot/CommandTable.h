@@ -7,15 +7,31 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace kestrava {
 
 // The interpreter's dispatch table: one row per command, tried in the order of their numbers. A family of
-// commands adds its rows in its own file (add...Commands) and is listed once in CommandTable::standard().
+// commands adds its rows in its own file (add...Commands) and is listed once in CommandTable::standard(). Each
+// word carries its line of `kestrava --help`.
 class CommandTable {
 public:
     using Handler = QCoro::Task<void> (*)(Command&);
+
+    // A command word, the arguments it takes (empty for none) and what it does, in a few words.
+    struct Word {
+        Word(QString name, const char* arguments = "", const char* summary = "")
+            : name(std::move(name))
+            , arguments(arguments)
+            , summary(summary)
+        {
+        }
+
+        QString name;
+        const char* arguments;
+        const char* summary;
+    };
 
     // A condition on the count of the argument's numbers; a row whose guard fails does not match.
     struct Guard {
@@ -30,17 +46,19 @@ public:
 
     struct Row {
         int order = 0;
-        QStringList words;
+        std::vector<Word> words;
         Handler run = nullptr;
         Guard guard;
     };
 
     // Adds a row at `order` (rows with lower numbers are tried first).
-    void add(int order, QStringList words, Handler run);
-    void add(int order, QStringList words, Handler run, Guard guard);
+    void add(int order, std::vector<Word> words, Handler run);
+    void add(int order, std::vector<Word> words, Handler run, Guard guard);
     // The first row whose word equals the command word and whose guard holds, or none.
     const Row* match(const CommandText& text) const;
     const std::vector<Row>& rows() const { return rows_; }
+    // One line per word, in the order of the rows: two blanks, the word and its arguments, then its summary.
+    QString help() const;
 
     // The rows of every family that has landed.
     static const CommandTable& standard();

@@ -17,7 +17,6 @@ namespace {
 
 using Task = QCoro::Task<void>;
 
-constexpr std::size_t effectLimit = 4;
 // The largest widget side Qt takes.
 constexpr double largestSide = 16777215;
 
@@ -35,15 +34,11 @@ Task effect(Command& c)
     const auto selected = c.model().selectedStepID();
     if (!kind || !selected)
         co_return;
-    const std::optional<QString> label = c.parts().size() > 1 ? std::optional(c.parts()[1]) : std::nullopt;
-    c.model().editEffects(*selected, [kind = *kind, label](std::vector<StepEffect>& effects) {
-        if (effects.size() >= effectLimit)
-            return;
-        StepEffect added = StepEffect::defaults(kind);
-        if (label)
-            added.text = *label;
-        effects.push_back(added);
-    });
+    StepEffect added = StepEffect::defaults(*kind);
+    // The label is kept exactly, blanks included.
+    if (c.parts().size() > 1)
+        added.text = c.parts()[1];
+    c.model().addEffect(*selected, added);
 }
 
 Task effects(Command& c)
@@ -128,15 +123,18 @@ Task newSheet(Command& c)
 
 void addEditorCommands(CommandTable& table)
 {
-    table.add(110, {QStringLiteral("panel")}, panel);
-    table.add(111, {QStringLiteral("effect")}, effect);
-    table.add(112, {QStringLiteral("effects")}, effects);
-    table.add(114, {QStringLiteral("plan")}, plan);
-    table.add(115, {QStringLiteral("size")}, size, CommandTable::Guard::exactly(2));
-    table.add(116, {QStringLiteral("sizing")}, sizing);
-    table.add(117, {QStringLiteral("aspect")}, aspect);
-    table.add(118, {QStringLiteral("zoom")}, zoom);
-    table.add(119, {QStringLiteral("newSheet")}, newSheet);
+    table.add(110, {{"panel", "", "open or close the effects panel"}}, panel);
+    table.add(111,
+        {{"effect", "KIND [LABEL]", "add a badge, title, arrow, spotlight or outline to the selected scene"}},
+        effect);
+    table.add(112, {{"effects", "REQUEST", "ask AI for effects and print the outcome"}}, effects);
+    table.add(114, {{"plan", "SOURCE PROMPT", "plan a script with that planner and print it"}}, plan);
+    table.add(
+        115, {{"size", "WIDTH HEIGHT", "resize the main window's content"}}, size, CommandTable::Guard::exactly(2));
+    table.add(116, {{"sizing", "follow|fit", "choose how the frame is sized"}}, sizing);
+    table.add(117, {{"aspect", "landscape|portrait|square", "change the video's shape"}}, aspect);
+    table.add(118, {{"zoom", "NUMBER", "set the timeline's zoom"}}, zoom);
+    table.add(119, {{"newSheet", "", "open or close the new-video sheet"}}, newSheet);
 }
 
 } // namespace kestrava

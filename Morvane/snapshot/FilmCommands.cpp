@@ -52,9 +52,9 @@ Task filmTitles(Command& c)
 
 void addFilmCommands(CommandTable& table)
 {
-    table.add(41, {QStringLiteral("film")}, film);
-    table.add(42, {QStringLiteral("filmChoice")}, filmChoice);
-    table.add(48, {QStringLiteral("filmTitles")}, filmTitles);
+    table.add(41, {{"film", "TEMPLATE", "choose the camera template; any other text: the flat frame"}}, film);
+    table.add(42, {{"filmChoice", "GOAL|TEMPLATE|off", "set the camera-template choice of new videos"}}, filmChoice);
+    table.add(48, {{"filmTitles", "on|off", "show the camera template's titles or not"}}, filmTitles);
 }
 
 } // namespace kestrava

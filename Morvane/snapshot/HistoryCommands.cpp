@@ -35,7 +35,10 @@ Task history(Command& c)
 
 void addHistoryCommands(CommandTable& table)
 {
-    table.add(69, {QStringLiteral("delete"), QStringLiteral("undo"), QStringLiteral("redo")}, history);
+    table.add(69,
+        {{"delete", "SCENE", "delete scene SCENE"}, {"undo", "", "undo the last change"},
+            {"redo", "", "redo the change undone last"}},
+        history);
 }
 
 } // namespace kestrava

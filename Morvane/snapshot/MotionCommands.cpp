@@ -119,13 +119,17 @@ Task filmInfo(Command& c)
 
 void addMotionCommands(CommandTable& table)
 {
-    table.add(43, {QStringLiteral("seeFrames")}, seeFrames);
-    table.add(44, {QStringLiteral("directShots"), QStringLiteral("startShots")}, directShots);
-    table.add(45, {QStringLiteral("shotInfo")}, shotInfo);
-    table.add(46, {QStringLiteral("filmPanel")}, filmPanel);
-    table.add(47, {QStringLiteral("result")}, result);
-    table.add(49, {QStringLiteral("strength")}, strength);
-    table.add(50, {QStringLiteral("filmInfo")}, filmInfo);
+    table.add(43, {{"seeFrames", "on|off", "let the planner see the page's frames, or not"}}, seeFrames);
+    table.add(44,
+        {{"directShots", "[BRIEF]", "direct the camera's shots and wait for them"},
+            {"startShots", "[BRIEF]", "start directing the camera's shots without waiting"}},
+        directShots);
+    table.add(45, {{"shotInfo", "", "print the shot report"}}, shotInfo);
+    table.add(46, {{"filmPanel", "", "open the motion panel"}}, filmPanel);
+    table.add(
+        47, {{"result", "here|on|off", "make the playhead the result frame, or open the film on it or not"}}, result);
+    table.add(49, {{"strength", "NUMBER", "set the camera motion's strength (1.0 without a number)"}}, strength);
+    table.add(50, {{"filmInfo", "", "print the camera template's line"}}, filmInfo);
 }
 
 } // namespace kestrava

@@ -6,8 +6,6 @@
 #include "snapshot/ReportText.h"
 #include "snapshot/VoiceListing.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +44,10 @@ Task musicWork(Command& c)
 {
     VudovaModel& model = c.model();
     if (c.word() == QLatin1String("importMusic")) {
-        model.importMusic(QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument())));
+        const std::optional<QUrl> file = c.file();
+        if (!file)
+            co_return;
+        model.importMusic(*file);
     } else {
         if (!c.argument().isEmpty())
             model.setMusicBrief(customBrief(c.argument()));
@@ -198,17 +199,26 @@ Task play(Command& c)
 
 void addMusicCommands(CommandTable& table)
 {
-    table.add(87, {QStringLiteral("compose"), QStringLiteral("importMusic")}, musicWork);
-    table.add(88, {QStringLiteral("musicInfo")}, musicInfo);
-    table.add(90, {QStringLiteral("musicStyle")}, musicStyle);
-    table.add(92, {QStringLiteral("music")}, music);
-    table.add(93, {QStringLiteral("tighten"), QStringLiteral("reread")}, pacing);
-    table.add(94, {QStringLiteral("fit")}, fit);
-    table.add(95, {QStringLiteral("run")}, run);
-    table.add(97, {QStringLiteral("mode")}, mode);
-    table.add(98, {QStringLiteral("playMix")}, playMix);
-    table.add(99, {QStringLiteral("loopMix")}, loopMix);
-    table.add(100, {QStringLiteral("play")}, play);
+    table.add(87,
+        {{"compose", "[DESCRIPTION]", "compose music and print the music report"},
+            {"importMusic", "FILE", "import FILE as the music and print the music report"}},
+        musicWork);
+    table.add(88, {{"musicInfo", "", "print the music report"}}, musicInfo);
+    table.add(90, {{"musicStyle", "DESCRIPTION", "describe the music to compose"}}, musicStyle);
+    table.add(92,
+        {{"music", "toggle|duck|remove|show|LEVEL",
+            "switch music or ducking, remove or show it, or set its level"}},
+        music);
+    table.add(93,
+        {{"tighten", "", "tighten the voice-over's pacing and print it"},
+            {"reread", "", "read the narration again and print the pacing"}},
+        pacing);
+    table.add(94, {{"fit", "", "fit the scenes to their voice-over and print it"}}, fit);
+    table.add(95, {{"run", "[SECONDS]", "record the script, picture the playhead at SECONDS, print the run"}}, run);
+    table.add(97, {{"mode", "live|review", "switch the stage to live or review"}}, mode);
+    table.add(98, {{"playMix", "", "play while changing the music, then print the positions"}}, playMix);
+    table.add(99, {{"loopMix", "", "play across the loop point and print the playhead"}}, loopMix);
+    table.add(100, {{"play", "[SECONDS]", "play for SECONDS (1 without a number), print and picture it"}}, play);
 }
 
 } // namespace kestrava

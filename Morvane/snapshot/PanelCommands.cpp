@@ -10,7 +10,6 @@
 #include "snapshot/WindowSnapshot.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,10 +50,12 @@ Task tools(Command& c)
 Task showSaved(Command& c)
 {
     VudovaModel& model = c.model();
-    const QUrl file = QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument()));
+    const std::optional<QUrl> file = c.file();
+    if (!file)
+        co_return;
     const auto format
         = c.argument().endsWith(QLatin1String(".gif")) ? ExportSettings::Format::gif : ExportSettings::Format::mp4;
-    model.saved(file, model.script(), model.showWatermark(), format);
+    model.saved(*file, model.script(), model.showWatermark(), format);
     model.setShowExport(true);
     co_await c.pause(1);
 }
@@ -183,13 +184,16 @@ QString exportStateText(const ExportState& state)
 Task exportMovie(Command& c)
 {
     VudovaModel& model = c.model();
+    const std::optional<QUrl> file = c.file();
+    if (!file)
+        co_return;
     const bool gif = c.argument().endsWith(QLatin1String(".gif"));
     model.editExportSettings([gif](ExportSettings& settings) {
         settings.format = gif ? ExportSettings::Format::gif : ExportSettings::Format::mp4;
     });
     QElapsedTimer started;
     started.start();
-    model.exportTo(QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument())), false);
+    model.exportTo(*file, false);
     co_await c.waitWhile([&model] { return model.exportState().kind == ExportState::Kind::exporting; });
     c.print(QStringLiteral("export: ") + exportStateText(model.exportState()) + QStringLiteral(", ")
         + report::clock(double(started.nsecsElapsed()) / 1e9) + QLatin1Char('s'));
@@ -212,19 +216,22 @@ Task account(Command& c)
 
 void addPanelCommands(CommandTable& table)
 {
-    table.add(53, {QStringLiteral("focus")}, focus);
-    table.add(54, {QStringLiteral("style")}, tools);
-    table.add(55, {QStringLiteral("closeTools")}, tools);
-    table.add(56, {QStringLiteral("showSaved")}, showSaved);
-    table.add(57, {QStringLiteral("exportSheet")}, exportSheet);
-    table.add(58, {QStringLiteral("watermark")}, watermark);
-    table.add(59, {QStringLiteral("quality")}, quality);
-    table.add(60, {QStringLiteral("fillLine")}, fill);
-    table.add(61, {QStringLiteral("fillAddress")}, fill);
-    table.add(62, {QStringLiteral("keyRecord")}, key);
-    table.add(63, {QStringLiteral("keyUndo"), QStringLiteral("keyRedo")}, key);
-    table.add(72, {QStringLiteral("account")}, account);
-    table.add(101, {QStringLiteral("export")}, exportMovie);
+    table.add(53, {{"focus", "", "switch focus mode on or off"}}, focus);
+    table.add(54, {{"style", "", "open the style inspector"}}, tools);
+    table.add(55, {{"closeTools", "", "close the style inspector, zoom framing and motion panel"}}, tools);
+    table.add(56, {{"showSaved", "FILE", "open the export popover as after saving FILE"}}, showSaved);
+    table.add(57, {{"exportSheet", "", "open or close the export sheet"}}, exportSheet);
+    table.add(58, {{"watermark", "on|off", "draw the signature mark or not"}}, watermark);
+    table.add(59,
+        {{"quality", "[SHORT-SIDE] [FPS]", "set the export's size and frame rate (1080 and 30 without numbers)"}},
+        quality);
+    table.add(60, {{"fillLine", "TEXT", "type TEXT into the popover's line editor"}}, fill);
+    table.add(61, {{"fillAddress", "TEXT", "type TEXT into the address field"}}, fill);
+    table.add(62, {{"keyRecord", "", "press Ctrl+Shift+R"}}, key);
+    table.add(63, {{"keyUndo", "", "press Ctrl+Z"}, {"keyRedo", "", "press Ctrl+Shift+Z"}}, key);
+    table.add(72, {{"account", "", "refresh the account, print it and open or close the account sheet"}}, account);
+    table.add(
+        101, {{"export", "FILE", "export the video to FILE (a GIF for .gif) and print the outcome"}}, exportMovie);
 }
 
 } // namespace kestrava

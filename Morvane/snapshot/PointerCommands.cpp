@@ -34,8 +34,9 @@ Task front(Command& c)
     }
     co_await c.pause(0.5);
     const QWidget* main = WindowSnapshot::vudovaWindow();
-    c.print(QStringLiteral("front: active ") + report::truth(QGuiApplication::applicationState() == Qt::ApplicationActive)
-        + QStringLiteral(", key ") + report::truth(main && main->isActiveWindow()));
+    c.print(QStringLiteral("front: active ")
+        + report::truth(QGuiApplication::applicationState() == Qt::ApplicationActive) + QStringLiteral(", key ")
+        + report::truth(main && main->isActiveWindow()));
 }
 
 Task panelPointer(Command& c)
@@ -54,8 +55,8 @@ Task panelPointer(Command& c)
     }
     if (!positions(c.numbers()))
         co_return;
-    const QPointF point = QPointF(target->geometry().topLeft() - main->geometry().topLeft())
-        + QPointF(c.numbers()[0], c.numbers()[1]);
+    const QPointF point
+        = QPointF(target->geometry().topLeft() - main->geometry().topLeft()) + QPointF(c.numbers()[0], c.numbers()[1]);
     if (c.word() == QLatin1String("popHover")) {
         WindowSnapshot::mouse(Pointer::moved, point, false);
     } else {
@@ -111,13 +112,17 @@ Task shot(Command& c)
 void addPointerCommands(CommandTable& table)
 {
     using Guard = CommandTable::Guard;
-    table.add(102, {QStringLiteral("front")}, front);
-    table.add(103, {QStringLiteral("popClick")}, panelPointer);
-    table.add(104, {QStringLiteral("popHover"), QStringLiteral("sheetClick")}, panelPointer);
-    table.add(105, {QStringLiteral("click")}, click, Guard::exactly(2));
-    table.add(106, {QStringLiteral("drag")}, drag, Guard::exactly(4));
-    table.add(107, {QStringLiteral("wait")}, wait);
-    table.add(108, {QStringLiteral("shot")}, shot);
+    table.add(102, {{"front", "", "bring the main window to the front and print whether it is"}}, front);
+    table.add(103, {{"popClick", "X Y", "click at X Y in the open popover"}}, panelPointer);
+    table.add(104,
+        {{"popHover", "X Y", "move the pointer to X Y in the open popover"},
+            {"sheetClick", "X Y", "click at X Y in the open sheet"}},
+        panelPointer);
+    table.add(
+        105, {{"click", "X Y", "click at X Y in the main window and print what was hit"}}, click, Guard::exactly(2));
+    table.add(106, {{"drag", "X1 Y1 X2 Y2", "drag from X1 Y1 to X2 Y2 in the main window"}}, drag, Guard::exactly(4));
+    table.add(107, {{"wait", "[SECONDS]", "let the program run for SECONDS (1 without a number)"}}, wait);
+    table.add(108, {{"shot", "NAME", "write the window's picture beside the output as OUT-NAME.png"}}, shot);
 }
 
 } // namespace kestrava

@@ -5,8 +5,6 @@
 #include "snapshot/CommandTable.h"
 #include "snapshot/ReportText.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -41,11 +39,13 @@ Task edit(Command& c)
 Task saveOrOpen(Command& c)
 {
     VudovaModel& model = c.model();
-    const QUrl file = QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument()));
+    const std::optional<QUrl> file = c.file();
+    if (!file)
+        co_return;
     if (c.word() == QLatin1String("saveProject"))
-        model.saveProject(file);
+        model.saveProject(*file);
     else
-        model.openProject(file);
+        model.openProject(*file);
     co_await c.waitWhile([&model] { return model.fileStatus().has_value(); });
     c.print(c.word() + QStringLiteral(": ") + model.fileError().value_or(QStringLiteral("ok")) + QStringLiteral(", ")
         + QString::number(model.script().steps.size()) + QStringLiteral(" scenes, ")
@@ -155,20 +155,24 @@ Task reframe(Command& c)
 
 void addProjectCommands(CommandTable& table)
 {
-    table.add(22, {QStringLiteral("theme")}, theme);
-    table.add(23, {QStringLiteral("edit")}, edit);
-    table.add(24, {QStringLiteral("saveProject"), QStringLiteral("openProject")}, saveOrOpen);
-    table.add(25, {QStringLiteral("retime")}, retime);
-    table.add(26, {QStringLiteral("split")}, split);
-    table.add(27, {QStringLiteral("duplicate")}, duplicate);
-    table.add(28, {QStringLiteral("move")}, move);
-    table.add(29, {QStringLiteral("toggle")}, toggle);
-    table.add(30, {QStringLiteral("frame")}, frame);
-    table.add(31, {QStringLiteral("captionStyle")}, captionStyle);
-    table.add(32, {QStringLiteral("backdrop")}, backdrop);
-    table.add(33, {QStringLiteral("padding")}, padding);
-    table.add(34, {QStringLiteral("text")}, text);
-    table.add(35, {QStringLiteral("reframe")}, reframe);
+    table.add(22, {{"theme", "dark|light", "switch to the dark or the light appearance"}}, theme);
+    table.add(23, {{"edit", "SCENE", "open the editor on scene number SCENE"}}, edit);
+    table.add(24,
+        {{"saveProject", "FILE", "save the project as FILE and print the outcome"},
+            {"openProject", "FILE", "open the project FILE and print the outcome"}},
+        saveOrOpen);
+    table.add(25, {{"retime", "SCENE SECONDS", "set how long scene SCENE lasts"}}, retime);
+    table.add(26, {{"split", "", "split the scene at the playhead"}}, split);
+    table.add(27, {{"duplicate", "SCENE", "duplicate scene SCENE"}}, duplicate);
+    table.add(28, {{"move", "SCENE POSITION", "move scene SCENE to POSITION"}}, move);
+    table.add(29, {{"toggle", "zoom|voice|captions|cursor", "switch that track on or off"}}, toggle);
+    table.add(30, {{"frame", "none|light|dark", "choose the browser frame"}}, frame);
+    table.add(31, {{"captionStyle", "ink|paper|signal", "choose the caption style"}}, captionStyle);
+    table.add(
+        32, {{"backdrop", "PRESET", "choose the backdrop (cobalt, alloy, copper, tide, dusk, …)"}}, backdrop);
+    table.add(33, {{"padding", "POINTS", "set the canvas padding, 0 to 108 points"}}, padding);
+    table.add(34, {{"text", "SCENE CAPTION", "set scene SCENE's caption"}}, text);
+    table.add(35, {{"reframe", "SCENE SCALE X Y", "set the zoom and framing of scene SCENE"}}, reframe);
 }
 
 } // namespace kestrava

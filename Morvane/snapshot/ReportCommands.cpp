@@ -55,8 +55,8 @@ Task showScript(Command& c)
 
 void addReportCommands(CommandTable& table)
 {
-    table.add(36, {QStringLiteral("check")}, check);
-    table.add(37, {QStringLiteral("showScript")}, showScript);
+    table.add(36, {{"check", "", "print the project report"}}, check);
+    table.add(37, {{"showScript", "", "print one line per scene"}}, showScript);
 }
 
 } // namespace kestrava

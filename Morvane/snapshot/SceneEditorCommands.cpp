@@ -20,7 +20,8 @@ Task stepEditor(Command& c)
 
 void addSceneEditorCommands(CommandTable& table)
 {
-    table.add(78, {QStringLiteral("stepEditor")}, stepEditor);
+    table.add(
+        78, {{"stepEditor", "SCENE", "open the inline editor on scene SCENE (close it without a scene)"}}, stepEditor);
 }
 
 } // namespace kestrava

@@ -2,12 +2,13 @@
 
 #include "base/TaskHandle.h"
 #include "editor/VudovaModel.h"
+#include "model/FileError.h"
+#include "model/LocalPath.h"
 #include "model/Scratch.h"
 #include "snapshot/ScriptLines.h"
 #include "snapshot/SnapshotRequest.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <unistd.h>
@@ -52,7 +53,8 @@ bool runIfRequested()
         return false;
     QString script;
     if (request->script) {
-        const auto text = readScript(*request->script);
+        const std::optional<QString> path = LocalPath::absolute(*request->script);
+        const auto text = path ? readScript(*path) : std::nullopt;
         if (!text) {
             std::fprintf(
                 stderr, "Snapshot failed: cannot read the script at %s\n", request->script->toLocal8Bit().constData());
@@ -60,7 +62,12 @@ bool runIfRequested()
         }
         script = *text;
     }
-    const QUrl output = QUrl::fromLocalFile(QFileInfo(request->output).absoluteFilePath());
+    const std::optional<QString> outputPath = LocalPath::absolute(request->output);
+    if (!outputPath) {
+        std::fprintf(stderr, "Snapshot failed: %s\n", FileError(FileError::Kind::unnamedPath).what());
+        endProcess(1);
+    }
+    const QUrl output = QUrl::fromLocalFile(*outputPath);
     // The run ends the process itself; nothing stops it before.
     static TaskHandle run;
     run.start([script, output](std::stop_token) { return play(script, output); });

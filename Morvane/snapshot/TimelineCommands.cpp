@@ -27,7 +27,7 @@ Task seek(Command& c)
 
 void addTimelineCommands(CommandTable& table)
 {
-    table.add(96, {QStringLiteral("seek")}, seek);
+    table.add(96, {{"seek", "SECONDS", "move the playhead"}}, seek);
 }
 
 } // namespace kestrava

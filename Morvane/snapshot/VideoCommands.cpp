@@ -5,7 +5,6 @@
 #include "snapshot/CommandTable.h"
 #include "snapshot/ReportText.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace kestrava {
@@ -143,8 +142,11 @@ Task saveCut(Command& c)
     const std::optional<QUrl> cut = c.model().firstCutURL();
     if (!cut)
         co_return;
+    const std::optional<QUrl> file = c.file();
+    if (!file)
+        co_return;
     // Like the file manager's copy: an existing file stays, a missing folder fails, neither is reported.
-    QFile::copy(cut->toLocalFile(), QDir::current().absoluteFilePath(c.argument()));
+    QFile::copy(cut->toLocalFile(), file->toLocalFile());
     co_return;
 }
 
@@ -152,18 +154,22 @@ Task saveCut(Command& c)
 
 void addVideoCommands(CommandTable& table)
 {
-    table.add(38, {QStringLiteral("language")}, language);
-    table.add(39, {QStringLiteral("provider")}, provider);
-    table.add(40, {QStringLiteral("stop")}, stop);
-    table.add(51, {QStringLiteral("intent")}, intent);
-    table.add(52, {QStringLiteral("revise")}, revise);
-    table.add(64, {QStringLiteral("cancel")}, cancel);
-    table.add(65, {QStringLiteral("startWebsite")}, startWebsite);
-    table.add(66, {QStringLiteral("auto"), QStringLiteral("local"), QStringLiteral("begin")}, create);
-    table.add(67, {QStringLiteral("finish")}, finish);
-    table.add(68, {QStringLiteral("savecut")}, saveCut);
-    table.add(70, {QStringLiteral("url")}, url);
-    table.add(71, {QStringLiteral("planner")}, planner);
+    table.add(38, {{"language", "CODE", "set the video's language (\"match\" for an unknown code)"}}, language);
+    table.add(39, {{"provider", "SOURCE", "choose the planner source"}}, provider);
+    table.add(40, {{"stop", "", "stop the running creation or run"}}, stop);
+    table.add(51, {{"intent", "INTENT", "set the video's intent (\"launch\" for an unknown name)"}}, intent);
+    table.add(52, {{"revise", "INSTRUCTION", "revise the video with AI and wait for it"}}, revise);
+    table.add(64, {{"cancel", "", "cancel the running creation and wait until it stops"}}, cancel);
+    table.add(65, {{"startWebsite", "", "open the new-video sheet"}}, startWebsite);
+    table.add(66,
+        {{"auto", "ADDRESS", "make a video of the page at ADDRESS and print it"},
+            {"local", "ADDRESS", "as auto, with the built-in planner"},
+            {"begin", "ADDRESS", "start making a video of the page at ADDRESS"}},
+        create);
+    table.add(67, {{"finish", "", "wait for the video being made and print it"}}, finish);
+    table.add(68, {{"savecut", "FILE", "copy the rendered first cut to FILE"}}, saveCut);
+    table.add(70, {{"url", "ADDRESS", "load the page at ADDRESS"}}, url);
+    table.add(71, {{"planner", "[SOURCE] [MODEL]", "choose the planner source and model"}}, planner);
 }
 
 } // namespace kestrava

@@ -125,12 +125,12 @@ Task voicing(Command& c)
 
 void addVoiceCommands(CommandTable& table)
 {
-    table.add(120, {QStringLiteral("voices")}, voices);
-    table.add(121, {QStringLiteral("audition")}, audition);
-    table.add(122, {QStringLiteral("stockvoice")}, stockVoice);
-    table.add(123, {QStringLiteral("say")}, say);
-    table.add(124, {QStringLiteral("voice")}, voice);
-    table.add(125, {QStringLiteral("voicing")}, voicing);
+    table.add(120, {{"voices", "", "open or close the voice settings and print the voices"}}, voices);
+    table.add(121, {{"audition", "", "preview a stock voice and print whether it plays"}}, audition);
+    table.add(122, {{"stockvoice", "bella|OTHER", "choose the fixed speaker, or a stock voice"}}, stockVoice);
+    table.add(123, {{"say", "SCENE TEXT", "set scene SCENE's narration and print the voice listing"}}, say);
+    table.add(124, {{"voice", "[SCENE]", "make the voice-over of scene SCENE (all without one) and print it"}}, voice);
+    table.add(125, {{"voicing", "", "print the voice listing"}}, voicing);
 }
 
 } // namespace kestrava

@@ -56,7 +56,10 @@ Task fixtureMic(Command& c)
     const std::shared_ptr<WalkthroughSession> session = c.model().walkthrough();
     if (!AppInfo::isolatedSession() || !session || session->phase().kind != Kind::setup)
         co_return;
-    session->fixtureMic = QUrl::fromLocalFile(QDir::current().absoluteFilePath(c.argument()));
+    const std::optional<QUrl> file = c.file();
+    if (!file)
+        co_return;
+    session->fixtureMic = *file;
     session->micEnabled = true;
     session->choicesChanged();
     co_await c.pause(0.35);
@@ -328,7 +331,10 @@ Task source(Command& c)
     const std::optional<Recording>& recording = model.recording();
     if (!recording || model.script().url != AppInfo::sampleURL())
         co_return;
-    const QDir folder(c.argument());
+    const std::optional<QUrl> place = c.file();
+    if (!place)
+        co_return;
+    const QDir folder(place->toLocalFile());
     QFile::copy(recording->rawURL.toLocalFile(), folder.filePath(QStringLiteral("Source.mp4")));
     SourceCapture capture;
     capture.events = recording->events;
@@ -349,27 +355,34 @@ Task source(Command& c)
 
 void addWalkthroughCommands(CommandTable& table)
 {
-    table.add(1, {QStringLiteral("walk")}, walk);
-    table.add(2, {QStringLiteral("fixtureMic")}, fixtureMic);
-    table.add(3, {QStringLiteral("micMode"), QStringLiteral("transcribe")}, micMode);
-    table.add(4, {QStringLiteral("micInfo")}, micInfo);
-    table.add(5, {QStringLiteral("sound")}, sound);
-    table.add(6, {QStringLiteral("musicChoice")}, musicChoice);
-    table.add(7, {QStringLiteral("keepLocal")}, keepLocal);
-    table.add(8, {QStringLiteral("reviewWalk")}, reviewWalk);
-    table.add(9, {QStringLiteral("walkAddress")}, walkAddress);
-    table.add(10, {QStringLiteral("walkSource")}, walkSource);
-    table.add(11, {QStringLiteral("sampleAction")}, sampleAction);
-    table.add(12, {QStringLiteral("openWalk")}, openWalk);
-    table.add(13, {QStringLiteral("startWalk")}, startWalk);
-    table.add(14, {QStringLiteral("point")}, point, CommandTable::Guard::atLeast(2));
-    table.add(15, {QStringLiteral("endWalk")}, endWalk);
-    table.add(16, {QStringLiteral("exitWalk")}, exitWalk);
-    table.add(17, {QStringLiteral("brief")}, brief);
-    table.add(18, {QStringLiteral("product")}, product);
-    table.add(19, {QStringLiteral("writeWalk")}, writeWalk);
-    table.add(20, {QStringLiteral("closeWalk")}, closeWalk);
-    table.add(21, {QStringLiteral("source")}, source);
+    table.add(1, {{"walk", "ADDRESS", "start a walkthrough of the web page at ADDRESS"}}, walk);
+    table.add(2, {{"fixtureMic", "FILE", "take the walkthrough's microphone sound from FILE"}}, fixtureMic);
+    table.add(3,
+        {{"micMode", "scribe|later|LANGUAGE", "choose how the microphone take is transcribed"},
+            {"transcribe", "scribe|later|LANGUAGE", "transcribe the microphone take that way and wait for it"}},
+        micMode);
+    table.add(4, {{"micInfo", "", "print the microphone take's report"}}, micInfo);
+    table.add(5, {{"sound", "remove|clear|skip|dub|original|mic", "decide what becomes of the recorded voice"}}, sound);
+    table.add(
+        6, {{"musicChoice", "MOOD", "choose the review's music mood by its title (none for other text)"}}, musicChoice);
+    table.add(7, {{"keepLocal", "", "keep the take as edited and close the review"}}, keepLocal);
+    table.add(8, {{"reviewWalk", "", "open or close the review of the take"}}, reviewWalk);
+    table.add(9, {{"walkAddress", "ADDRESS", "set the walkthrough's page address"}}, walkAddress);
+    table.add(10, {{"walkSource", "window|web", "record a window or a web page"}}, walkSource);
+    table.add(11,
+        {{"sampleAction", "open|name|save", "work the sample page's project form during a take and print it"}},
+        sampleAction);
+    table.add(12, {{"openWalk", "", "load the walkthrough's page and print its state"}}, openWalk);
+    table.add(13, {{"startWalk", "", "start the walkthrough's take after its countdown"}}, startWalk);
+    table.add(14, {{"point", "X Y [CLICK]", "move the walkthrough's pointer to X Y; a third number clicks there"}},
+        point, CommandTable::Guard::atLeast(2));
+    table.add(15, {{"endWalk", "", "end the take, wait for its review and print what was recorded"}}, endWalk);
+    table.add(16, {{"exitWalk", "", "cancel the walkthrough"}}, exitWalk);
+    table.add(17, {{"brief", "TEXT", "set the review's description of the video"}}, brief);
+    table.add(18, {{"product", "NAME", "set the review's product name"}}, product);
+    table.add(19, {{"writeWalk", "", "write the video from the review and print its script"}}, writeWalk);
+    table.add(20, {{"closeWalk", "", "close the walkthrough review"}}, closeWalk);
+    table.add(21, {{"source", "FOLDER", "copy the sample's take and pointer log into FOLDER"}}, source);
 }
 
 } // namespace kestrava

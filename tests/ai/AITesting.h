@@ -45,9 +45,4 @@ inline std::string twoSceneShots()
     return response.toJson().dump();
 }
 
-// Closes the session's kept connections so that a fake server can stop at once.
-struct ClosesConnections {
-    ~ClosesConnections() { VudovaHTTP::session().clearConnectionCache(); }
-};
-
 } // namespace kestrava::test

@@ -13,7 +13,6 @@ using Flavour = OpenAICompatibleFake::Flavour;
 
 TEST(Catalog, ListsEachProvidersTextModels)
 {
-    const ClosesConnections closes;
     OpenAICompatibleFake gemini(Flavour::gemini);
     gemini.setModels(json::parse(R"([{"id": "models/gemini-2.5-flash", "object": "model", "owned_by": "google"},
         {"id": "models/text-embedding-004", "object": "model", "owned_by": "google"}])"));
@@ -31,7 +30,6 @@ TEST(Catalog, ListsEachProvidersTextModels)
 
 TEST(Catalog, FailsAsTheServiceAnswers)
 {
-    const ClosesConnections closes;
     OpenAICompatibleFake openAI(Flavour::openAI);
     EXPECT_EQ(failureOf(catalog(PlannerSource::openAI, QStringLiteral("sk-wrong"), {})),
         "Check the API key and its model permissions.");

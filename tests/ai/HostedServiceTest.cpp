@@ -24,7 +24,6 @@ json bodyOf(const RecordedRequest& request)
 
 TEST(HostedService, CallsEachPathWithItsBodyAndToken)
 {
-    const ClosesConnections closes;
     HostedServiceFake fake;
     fake.setAccount(json{{"account", "ada@example.com"}, {"used", 1}, {"limit", 9}, {"models", json::array()}});
 
@@ -52,7 +51,6 @@ TEST(HostedService, CallsEachPathWithItsBodyAndToken)
 
 TEST(HostedService, TheTicketReplacesTheBearer)
 {
-    const ClosesConnections closes;
     HostedServiceFake fake;
     fake.setShots(json{{"shots", json::array()}, {"hero", 1}});
     const json movie{{"context", json::object()}, {"images", json::array()}};
@@ -71,7 +69,6 @@ TEST(HostedService, TheTicketReplacesTheBearer)
 
 TEST(HostedService, AskPostsThePlanAndReturnsTheTextAsIs)
 {
-    const ClosesConnections closes;
     HostedServiceFake fake;
     fake.setPlanAnswer("not JSON at all \xC3(");
     const QString answer = awaitResult(ScenarioPlanner::ask(QStringLiteral("Show pricing"), QStringLiteral("ctx"),
@@ -89,7 +86,6 @@ TEST(HostedService, AskPostsThePlanAndReturnsTheTextAsIs)
 
 TEST(HostedService, RefusalsArriveAsTheirSentences)
 {
-    const ClosesConnections closes;
     HostedServiceFake fake;
     struct RefusalCase {
         FakeResponse response;
@@ -116,7 +112,6 @@ TEST(HostedService, RefusalsArriveAsTheirSentences)
 
 TEST(HostedService, TransportFailuresPassAsTheyAre)
 {
-    const ClosesConnections closes;
     std::string origin;
     {
         HostedServiceFake fake;

@@ -54,7 +54,6 @@ protected:
             : std::nullopt;
     }
 
-    test::ClosesConnections closes;
     Fake fake;
     std::shared_ptr<MemorySecretStore> store = std::make_shared<MemorySecretStore>();
     VirtualClock clock;

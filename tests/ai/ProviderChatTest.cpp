@@ -53,7 +53,6 @@ const std::vector<FlavourCase> flavours{
 
 TEST(ProviderChat, OpenAICompatibleBodiesWithoutPictures)
 {
-    const ClosesConnections closes;
     for (const auto& [flavour, source, tokenKey] : flavours) {
         OpenAICompatibleFake fake(flavour);
         fake.reply(OpenAICompatibleFake::completion("the answer"));
@@ -71,7 +70,6 @@ TEST(ProviderChat, OpenAICompatibleBodiesWithoutPictures)
 
 TEST(ProviderChat, OpenAICompatibleBodiesWithPictures)
 {
-    const ClosesConnections closes;
     for (const auto& [flavour, source, tokenKey] : flavours) {
         OpenAICompatibleFake fake(flavour);
         fake.reply(OpenAICompatibleFake::completion(R"({"shots": [], "hero": 1})"));
@@ -95,7 +93,6 @@ TEST(ProviderChat, OpenAICompatibleBodiesWithPictures)
 
 TEST(ProviderChat, AnthropicBodies)
 {
-    const ClosesConnections closes;
     AnthropicFake fake;
     fake.reply(AnthropicFake::text("plain answer"));
     EXPECT_EQ(awaitResult(chat(PlannerSource::api, AnthropicFake::key)), QStringLiteral("plain answer"));
@@ -125,7 +122,6 @@ TEST(ProviderChat, AnthropicBodies)
 
 TEST(ProviderChat, ReadsTheAnswerInItsOrder)
 {
-    const ClosesConnections closes;
     OpenAICompatibleFake openAI(Flavour::openAI);
     openAI.reply(FakeResponse::json(R"({"content": [{"type": "text", "text": "from content"}], "choices": []})"));
     EXPECT_EQ(awaitResult(chat(PlannerSource::openAI, OpenAICompatibleFake::key)), QStringLiteral("from content"));
@@ -151,7 +147,6 @@ TEST(ProviderChat, ReadsTheAnswerInItsOrder)
 
 TEST(ProviderChat, AnAnswerCutAtTheTokenLimitSaysTheModelStopped)
 {
-    const ClosesConnections closes;
     const std::string stopped = "Could not read the generated plan. The model stopped before finishing its answer. "
                                 "Choose another model or try again.";
     const std::string cut = R"({"steps": [{"action": "click", "target": "Pricing"}, {"act)";
@@ -173,7 +168,6 @@ TEST(ProviderChat, AnAnswerCutAtTheTokenLimitSaysTheModelStopped)
 
 TEST(ProviderChat, PassesServiceAndTransportFailuresOn)
 {
-    const ClosesConnections closes;
     OpenAICompatibleFake openAI(Flavour::openAI);
     AnthropicFake anthropic;
     struct FailureCase {
@@ -231,7 +225,6 @@ TEST(ProviderChat, PassesServiceAndTransportFailuresOn)
 
 TEST(ProviderChat, AStalledBodyEndsWithTheIdleTimeOut)
 {
-    const ClosesConnections closes;
     OpenAICompatibleFake fake(Flavour::openRouter);
     FakeResponse stalled = OpenAICompatibleFake::completion(std::string(4000, ' ') + "late");
     stalled.stall = std::chrono::milliseconds(3000);
@@ -251,7 +244,6 @@ TEST(ProviderChat, AStalledBodyEndsWithTheIdleTimeOut)
 
 TEST(ProviderChat, RefusesBeforeSendingWithoutAKey)
 {
-    const ClosesConnections closes;
     OpenAICompatibleFake fake(Flavour::openAI);
     for (const auto& config : {configOf(PlannerSource::openAI, ""), PlannerConfig{PlannerSource::openAI, {}, {}},
              configOf(PlannerSource::builtIn, "k"), configOf(PlannerSource::kestrava, "k")})
@@ -261,7 +253,6 @@ TEST(ProviderChat, RefusesBeforeSendingWithoutAKey)
 
 TEST(ProviderChat, AsksWithTheModeInstructions)
 {
-    const ClosesConnections closes;
     OpenAICompatibleFake fake(Flavour::gemini);
     const auto config = configOf(PlannerSource::gemini, OpenAICompatibleFake::key, "gemini-3.8-flash");
 
@@ -293,7 +284,6 @@ TEST(ProviderChat, AsksWithTheModeInstructions)
 
 TEST(ProviderChat, EffectsComeFromOneAsk)
 {
-    const ClosesConnections closes;
     AnthropicFake fake;
     fake.reply(AnthropicFake::text(R"(Here: {"steps": [{"effects": [{"kind": "arrow"}]}, {}]})"));
     const std::vector<DemoStep> steps(2);

@@ -49,7 +49,6 @@ json chatBody(json changes)
 
 TEST(ProviderFakes, OpenAICompatibleChecks)
 {
-    const ClosesConnections closes;
     OpenAICompatibleFake openAI(Flavour::openAI);
     const std::string url = openAI.server().baseUrl() + "/v1/chat/completions";
     const std::vector<std::pair<QByteArray, QByteArray>> bearer{{"Authorization", QByteArray("Bearer ") + OpenAICompatibleFake::key}};
@@ -84,7 +83,6 @@ TEST(ProviderFakes, OpenAICompatibleChecks)
 
 TEST(ProviderFakes, GeminiRefusesAWrongKeyAsAnInvalidArgument)
 {
-    const ClosesConnections closes;
     OpenAICompatibleFake gemini(Flavour::gemini);
     const QByteArray body = QByteArray::fromStdString(chatBody({{"max_tokens", 10}, {"max_completion_tokens", nullptr}}).dump());
     HttpRequest request = providerRequest(PlannerSource::gemini, QStringLiteral("/chat/completions"), QStringLiteral("sk-wrong"));
@@ -100,7 +98,6 @@ TEST(ProviderFakes, GeminiRefusesAWrongKeyAsAnInvalidArgument)
 
 TEST(ProviderFakes, AnthropicChecks)
 {
-    const ClosesConnections closes;
     AnthropicFake fake;
     const std::string url = fake.server().baseUrl() + "/v1/messages";
     const std::vector<std::pair<QByteArray, QByteArray>> headers{{"x-api-key", AnthropicFake::key}, {"anthropic-version", "2023-06-01"}};
@@ -125,7 +122,6 @@ TEST(ProviderFakes, AnthropicChecks)
 
 TEST(ProviderFakes, HostedServiceChecks)
 {
-    const ClosesConnections closes;
     HostedServiceFake fake;
     const std::string base = fake.server().baseUrl() + "/v1/";
     const std::pair<QByteArray, QByteArray> bearer{"Authorization", QByteArray("Bearer ") + HostedServiceFake::token};

@@ -65,7 +65,6 @@ protected:
         EXPECT_EQ(sheet.size(), QSize(3 * 480 + 8, 2 * 274 - 4));
     }
 
-    test::ClosesConnections closes;
     test::TempDir dir;
     DemoScript script;
     Recording take;

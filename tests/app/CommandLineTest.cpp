@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "snapshot/CommandTable.h"
 
 #include <gtest/gtest.h>
 
@@ -59,4 +60,13 @@ TEST(CommandLine, ChoosesOneRoad)
     };
     for (const RoadCase& c : cases)
         EXPECT_EQ(CommandLine::choose(c.arguments), c.expected) << c.name;
+}
+
+TEST(CommandLine, HelpSaysWhatRunningWithoutOptionsOpensAndListsTheCommandWords)
+{
+    const QString usage = CommandLine::usage();
+    EXPECT_TRUE(usage.startsWith(QStringLiteral("Kestrava makes short narrated product-demo videos")));
+    EXPECT_TRUE(usage.contains(QStringLiteral("open the welcome window; later starts open the editor")));
+    EXPECT_FALSE(usage.contains(QStringLiteral("open the editor\n")));
+    EXPECT_TRUE(usage.endsWith(CommandTable::standard().help()));
 }

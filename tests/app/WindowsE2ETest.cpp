@@ -107,16 +107,18 @@ protected:
 
     ~WindowsE2ETest() override
     {
-        if (first.state() != QProcess::NotRunning) {
-            first.kill();
-            first.waitForFinished();
-        }
+        for (QProcess* process : {&first, &other})
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+            }
     }
 
-    void start(QProcess& process, const QStringList& arguments)
+    void start(QProcess& process, const QStringList& arguments,
+        QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
     {
         process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setProcessChannelMode(channels);
         process.start(qEnvironmentVariable("KESTRAVA_PROGRAM"), arguments);
         ASSERT_TRUE(process.waitForStarted());
     }
@@ -146,6 +148,7 @@ protected:
     test::TempDir dir;
     QProcessEnvironment environment;
     QProcess first;
+    QProcess other; // a start at the same instant
 };
 
 } // namespace
@@ -200,4 +203,53 @@ TEST_F(WindowsE2ETest, OpensTheEditorTakesASecondStartsFileAndEndsCleanlyOnSigte
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(scratch));
+}
+
+// The desktop starts the program once per chosen file. One start runs the windows and opens its file; the
+// other hands its file over while that open is still in progress, and the window names it. Long scenarios
+// keep each open in progress well past the hand-over.
+TEST_F(WindowsE2ETest, TwoFilesStartedAtOnceOpenOneAndNameTheOther)
+{
+    returning();
+    const QString projects[]
+        = {dir.file(QStringLiteral("First.kestrava")), dir.file(QStringLiteral("Second.kestrava"))};
+    for (const QString& project : projects) {
+        ProjectFile file;
+        file.script = SampleProject::script();
+        file.scenario = QStringLiteral("Open the dashboard and show the revenue chart. ").repeated(600'000);
+        file.writeBlocking(project);
+    }
+    start(first, {projects[0]}, QProcess::SeparateChannels);
+    start(other, {projects[1]}, QProcess::SeparateChannels);
+    ASSERT_TRUE(eventually([&] { return first.waitForFinished(50) || other.waitForFinished(50); }, 60))
+        << "neither start handed its file over";
+    const bool firstRuns = first.state() == QProcess::Running;
+    QProcess& running = firstRuns ? first : other;
+    QProcess& ended = firstRuns ? other : first;
+    const QString& own = projects[firstRuns ? 0 : 1];
+    const QString& handed = projects[firstRuns ? 1 : 0];
+    EXPECT_EQ(ended.exitCode(), 0);
+    ASSERT_TRUE(eventually([&] { return recentDocuments().contains(own); }, 120)) << "the running start's own file";
+
+    const QString refusal = QString::fromUtf8("kestrava: “") + QFileInfo(handed).fileName()
+        + QString::fromUtf8("” wasn’t opened because other work is in progress. Open it again when that work is done.");
+    QByteArray said;
+    EXPECT_TRUE(eventually(
+        [&] {
+            running.waitForReadyRead(100);
+            said += running.readAllStandardError();
+            return said.contains(refusal.toUtf8());
+        },
+        60))
+        << said.toStdString();
+    EXPECT_FALSE(recentDocuments().contains(handed));
+    EXPECT_TRUE(eventually(
+        [&] {
+            for (const ShownWindow& window : windowsTitled("Project unavailable"))
+                if (window.pid == running.processId())
+                    return true;
+            return false;
+        },
+        30))
+        << "the editor's alert names the file";
 }

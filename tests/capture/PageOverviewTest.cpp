@@ -113,10 +113,15 @@ TEST_F(PageOverviewTest, FramesTheSectionsOfTheLastRead)
     load(at("/outline"));
     const PageOverview overview = test::awaitResult(engine.overview({}));
 
-    // Already between 10 % and 84 % of the view: answered where it is.
+    // Already between 10 % and 84 % of the view: answered where it is, as the box of the text the paragraph
+    // shows, not of its block across the column.
     const QString contact = QString::fromUtf8("Reach us at … or … today");
-    const Json before = page("const r = document.getElementById('contact').getBoundingClientRect();"
+    const Json before = page("const range = document.createRange();"
+                             "range.selectNodeContents(document.getElementById('contact'));"
+                             "const r = range.getBoundingClientRect();"
                              "return [r.x, r.y, r.width, r.height];");
+    EXPECT_LT(before[2].get<double>(),
+        page("return document.getElementById('contact').getBoundingClientRect().width;").get<double>());
     ASSERT_GT(before[1].get<double>(), 0.1 * 810);
     const auto framed = test::awaitResult(engine.frameSection(contact, {}));
     ASSERT_TRUE(framed.has_value());

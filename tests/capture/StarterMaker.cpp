@@ -1,6 +1,7 @@
 // Makes the sample project's starter media: records the sample script on the built-in page with the recording
-// run (1440 × 810 points at 2 pixels per point), keeps the pointer log and focus points, and narrates every
-// scene with espeak-ng, its word events giving the word timings. Usage: kestrava_make_starter FOLDER
+// run (1440 × 810 points at 2 pixels per point), starting once the loaded page has settled, keeps the pointer
+// log and focus points, and narrates every scene with espeak-ng, its word events giving the word timings.
+// Usage: kestrava_make_starter FOLDER
 
 #include "capture/AutomationEngine.h"
 #include "capture/RecordingRun.h"
@@ -14,12 +15,15 @@
 #include "platform/web/WebWindow.h"
 
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -30,6 +34,11 @@ namespace {
 
 // The committed movie is re-encoded small; the page is mostly still, so a low rate keeps it sharp.
 constexpr std::int64_t starterBitRate = 1'200'000;
+// The re-encoded movie's frame rate, the recording's at most: the encoder shares the bit rate out over this many
+// pictures a second, and a finer time base as the frame rate starves every picture.
+constexpr int starterFrameRate = 60;
+// The page's opening animation (its chart drawing in) is over this long after it has loaded.
+constexpr std::chrono::milliseconds settleTime{1500};
 // Each line begins this long after its scene.
 constexpr double lineLead = 0.2;
 constexpr int wordsPerMinute = 180;
@@ -48,13 +57,16 @@ void writeSmallMovie(const QString& raw, const QString& destination, double dura
     VideoEncoderSettings settings;
     settings.width = reader.imageSize().width();
     settings.height = reader.imageSize().height();
-    settings.frameRate = 600;
+    settings.frameRate = starterFrameRate;
     settings.averageBitRate = starterBitRate;
     settings.maxKeyFrameInterval = 60;
     QFile::remove(destination);
     VideoWriter writer(destination, settings);
-    while (const auto frame = reader.next())
-        writer.append(frame->image, std::llround(frame->time * settings.frameRate));
+    long long last = -1;
+    while (const auto frame = reader.next()) {
+        last = std::max(last + 1, std::llround(frame->time * settings.frameRate));
+        writer.append(frame->image, last);
+    }
     writer.finish(std::llround(duration * settings.frameRate));
 }
 
@@ -121,13 +133,16 @@ QCoro::Task<void> make(QString folder)
     AutomationEngine engine;
     const QSizeF viewport = RecordingRun::viewport(script.aspectRatio);
     WebWindow window(engine.webView(), viewport.toSize());
+    // The take starts on the settled page, not on its first paint and opening animation.
+    co_await engine.load(script.url, {});
+    co_await QCoro::sleepFor(settleTime);
     RecordingClock clock;
     StepStatusHandler onStatus = [](const QUuid&, const StepStatus& status) {
         if (status.kind == StepStatus::Kind::failed)
             std::fprintf(stderr, "Step failed: %s\n", qPrintable(status.message));
     };
     const RecordingRun::Take take
-        = co_await RecordingRun::record(engine, script, clock, false, std::move(onStatus), {});
+        = co_await RecordingRun::record(engine, script, clock, true, std::move(onStatus), {});
     std::fprintf(stderr, "recorded %s\n", qPrintable(take.recording.rawURL.toLocalFile()));
     writeSmallMovie(
         take.recording.rawURL.toLocalFile(), out.filePath(QStringLiteral("Source.mp4")), take.recording.duration);

@@ -54,7 +54,6 @@ std::vector<QString> captions(const VideoDirection::Storyboard& board)
 
 TEST(DirectionWriting, HostedRequestCarriesTheBodyInOrderAndTheSessionToken)
 {
-    const ClosesConnections closes;
     HostedServiceFake fake;
     fake.setVideo(writtenDirection);
     Direction::Request request = requestFor(PlannerSource::kestrava, HostedServiceFake::token);
@@ -87,7 +86,6 @@ TEST(DirectionWriting, HostedRequestCarriesTheBodyInOrderAndTheSessionToken)
 
 TEST(DirectionWriting, ProviderReplyIsReadBetweenItsOuterBraces)
 {
-    const ClosesConnections closes;
     AnthropicFake fake;
     fake.reply(AnthropicFake::text("Here is the plan:\n" + writtenDirection.dump() + "\nEnjoy the video."));
     Direction::Request request = requestFor(PlannerSource::api, AnthropicFake::key);
@@ -135,7 +133,6 @@ TEST(DirectionWriting, FailuresFallBackToThePageHeadings)
     };
     for (const FallbackCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const ClosesConnections closes;
         OpenAICompatibleFake fake(OpenAICompatibleFake::Flavour::openAI);
         fake.reply(c.reply);
         Direction::Request request = requestFor(PlannerSource::openAI, OpenAICompatibleFake::key);

@@ -73,7 +73,6 @@ protected:
         return out;
     }
 
-    const ClosesConnections closes;
     OpenAICompatibleFake fake{OpenAICompatibleFake::Flavour::openAI};
     ModelFixture model;
     DemoScript before;

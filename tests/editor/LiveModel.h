@@ -3,7 +3,6 @@
 #include "ModelFixture.h"
 #include "fakes/FakeHttpServer.h"
 #include "model/Scratch.h"
-#include "model/VudovaHTTP.h"
 #include "capture/AutomationEngine.h"
 #include "platform/web/WebWindow.h"
 #include "support/Eventually.h"
@@ -52,8 +51,6 @@ struct LiveModel {
     {
         stage.reset();
         model.reset();
-        // Kept connections would hold the fakes' servers open.
-        VudovaHTTP::session().clearConnectionCache();
     }
 
     QString address(const std::string& path) const { return QString::fromStdString(site.baseUrl() + path); }

@@ -39,7 +39,6 @@ protected:
 
     void TearDown() override { Keychain::useStore(nullptr); }
 
-    ClosesConnections closes;
     TempDir dir;
     HostedServiceFake hosted;
     ModelFixture model;

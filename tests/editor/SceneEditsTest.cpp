@@ -236,6 +236,37 @@ TEST(SceneEdits, PlacedEffectsStayInsideTheFrameAndMovesMergeButNotIntoTheAdd)
     EXPECT_EQ(project->script().steps[1].effects.at(0).x, badge.x);
 }
 
+TEST(SceneEdits, AnAddedEffectIsKeptAsGivenUpToFourPerSceneOneUndoStepEach)
+{
+    RecordedProject project;
+    const QUuid id = project.step(1);
+    seam(*project).setEffectNotice(QStringLiteral("Added 3 effects."));
+    // Longer than an effect's field takes, with blanks: the cut belongs to the editor's field and to reading.
+    const QString label = QStringLiteral(" ") + QString(60, QLatin1Char('x')) + QStringLiteral("  ");
+    std::vector<QUuid> added;
+    for (int i = 0; i < 5; ++i) {
+        StepEffect effect = StepEffect::defaults(StepEffect::Kind::badge);
+        effect.text = label;
+        added.push_back(effect.id);
+        project->addEffect(id, effect);
+        project.clock.advance(0.1);
+    }
+    const std::vector<StepEffect>& effects = project->script().steps[1].effects;
+    ASSERT_EQ(effects.size(), DemoStep::maxEffects);
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        EXPECT_EQ(effects[i].id, added[i]);
+        EXPECT_EQ(effects[i].text, label);
+    }
+    EXPECT_EQ(project->history().undoCount(), 4u) << "adds never merge; the fifth is refused";
+    EXPECT_EQ(project->undoName(), QStringLiteral("Edit Effect"));
+    EXPECT_EQ(project->effectNotice(), std::nullopt);
+
+    seam(*project).setFileStatus(QStringLiteral("Saving…"));
+    const Json before = project.document();
+    project->addEffect(project.step(0), StepEffect::defaults(StepEffect::Kind::title));
+    EXPECT_EQ(project.document(), before) << "refused while the document is locked";
+}
+
 TEST(SceneEdits, ClearingANarrationTakesItsClipAlongInOneUndoStep)
 {
     struct Case {

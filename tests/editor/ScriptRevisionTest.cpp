@@ -63,7 +63,6 @@ protected:
         return texts;
     }
 
-    const ClosesConnections closes;
     HostedServiceFake hosted;
     OpenAICompatibleFake provider{OpenAICompatibleFake::Flavour::openAI};
     ElevenLabsFake eleven;

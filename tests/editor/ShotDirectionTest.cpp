@@ -4,7 +4,6 @@
 #include "base/Cancelled.h"
 #include "fakes/HostedServiceFake.h"
 #include "fakes/OpenAICompatibleFake.h"
-#include "model/VudovaHTTP.h"
 #include "support/AwaitResult.h"
 #include "support/Eventually.h"
 #include "support/ModelSeam.h"
@@ -58,7 +57,6 @@ protected:
         EXPECT_FALSE(f->progressLabel());
     }
 
-    ClosesConnections closes;
     TempDir dir;
     ModelFixture f;
     Recording take;
@@ -195,7 +193,6 @@ TEST_F(ShotDirection, AChangeWhileDirectingDropsTheReply)
         EXPECT_FALSE(f->progressLabel());
         c.expectKept();
         EXPECT_FALSE(f->settings().film && f->settings().film->direction);
-        VudovaHTTP::session().clearConnectionCache();
     }
 }
 

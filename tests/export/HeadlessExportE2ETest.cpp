@@ -3,18 +3,25 @@
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaInfo.h"
 #include "support/EndedProcess.h"
+#include "support/NonUtf8Folder.h"
 #include "support/TempDir.h"
 
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
+#include <vector>
 
 using namespace kestrava;
 using test::endedProcess;
@@ -45,6 +52,92 @@ double loudness(const QString& path, double from, double to)
     for (int64_t i = 0; i < pcm.frames(); ++i)
         sum += pcm.sample(i, 0) * pcm.sample(i, 0);
     return pcm.frames() > 0 ? std::sqrt(sum / static_cast<double>(pcm.frames())) : 0;
+}
+
+// One run of the program with standard error on a pseudo-terminal, which is also its controlling terminal (so
+// that Ctrl+C typed there interrupts it), and standard output on a pipe.
+struct TerminalRun {
+    int status = -1;
+    QByteArray terminal;
+    QByteArray out;
+};
+
+// Runs $KESTRAVA_PROGRAM so; types Ctrl+C once the terminal shows `interruptAt`, when given.
+TerminalRun runOnTerminal(const QStringList& arguments, const QProcessEnvironment& environment, const QString& folder,
+    const QByteArray& interruptAt = {})
+{
+    std::vector<QByteArray> texts{qEnvironmentVariable("KESTRAVA_PROGRAM").toLocal8Bit()};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> variables;
+    for (const QString& variable : environment.toStringList())
+        variables.push_back(variable.toLocal8Bit());
+    std::vector<char*> envp;
+    for (QByteArray& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    const QByteArray where = folder.toLocal8Bit();
+
+    TerminalRun run;
+    int out[2];
+    if (::pipe(out) != 0)
+        return run;
+    int terminal = -1;
+    winsize size{24, 100, 0, 0};
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        if (::chdir(where.constData()) == 0)
+            ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    if (child < 0) {
+        ::close(out[0]);
+        return run;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    bool interrupted = interruptAt.isEmpty();
+    pollfd ends[2] = {{terminal, POLLIN, 0}, {out[0], POLLIN, 0}};
+    QByteArray* into[2] = {&run.terminal, &run.out};
+    int open = 2;
+    while (open > 0 && waited.elapsed() < 240000) {
+        if (::poll(ends, 2, 100) < 0)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || !(ends[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char buffer[4096];
+            const ssize_t read = ::read(ends[i].fd, buffer, sizeof buffer);
+            if (read > 0) {
+                into[i]->append(buffer, read);
+                continue;
+            }
+            // The terminal reports EIO once the program and its children have closed it.
+            ::close(ends[i].fd);
+            ends[i].fd = -1;
+            --open;
+        }
+        if (!interrupted && run.terminal.contains(interruptAt)) {
+            interrupted = ::write(terminal, "\x03", 1) == 1;
+        }
+    }
+    for (const pollfd& end : ends)
+        if (end.fd >= 0) {
+            ::kill(child, SIGKILL);
+            ::close(end.fd);
+        }
+    int status = 0;
+    if (::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    return run;
 }
 
 class HeadlessExportE2E : public ::testing::Test {
@@ -129,6 +222,43 @@ TEST_F(HeadlessExportE2E, NarratedMp4WithoutADisplay)
     EXPECT_GT(loudness(movie, 0.4, 1.8), 0.01);
 }
 
+// On a terminal the phases and how far each has come are shown on standard error, redrawn on one line that is
+// cleared at the end; the result line on standard output stays as it is. (In a pipe standard error stays empty:
+// NarratedMp4WithoutADisplay.)
+TEST_F(HeadlessExportE2E, ShowsProgressOnATerminal)
+{
+    const TerminalRun run = runOnTerminal({"--export", "sample.mp4"}, environment(true), folder.path());
+    ASSERT_EQ(run.status, 0) << run.terminal.toStdString();
+    EXPECT_EQ(run.out, ("Exported " + folder.file("sample.mp4") + "\n").toUtf8());
+    const QByteArray redraw = "\r\x1b[K";
+    const qsizetype recording = run.terminal.indexOf(redraw + "Recording the page: 0.0 s of 15.0 s");
+    const qsizetype recorded = run.terminal.indexOf(redraw + "Recording the page: 15.0 s of 15.0 s");
+    const qsizetype composing = run.terminal.indexOf(redraw + "Composing and encoding: 0%");
+    const qsizetype halfway = run.terminal.indexOf(redraw + "Composing and encoding: 50%");
+    const qsizetype writing = run.terminal.indexOf(redraw + "Writing the movie…");
+    EXPECT_GE(recording, 0) << run.terminal.toStdString();
+    EXPECT_GT(recorded, recording);
+    EXPECT_GT(composing, recorded);
+    EXPECT_GT(halfway, composing);
+    EXPECT_GT(writing, halfway);
+    EXPECT_TRUE(run.terminal.endsWith(redraw)) << "the progress line is taken off at the end";
+    EXPECT_FALSE(run.terminal.contains('\n')) << "one line, redrawn in place: " << run.terminal.toStdString();
+    expectNoScratchLeft();
+}
+
+// Ctrl+C typed on the terminal cancels the export: the progress line gives way to the failure line.
+TEST_F(HeadlessExportE2E, CtrlCOnTheTerminalCancels)
+{
+    const TerminalRun run
+        = runOnTerminal({"--export", "sample.mp4"}, environment(true), folder.path(), "Composing and encoding: 1");
+    EXPECT_EQ(run.status, 1) << run.terminal.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.terminal.contains("\r\x1b[KExport failed: The export was cancelled.\r\n"))
+        << run.terminal.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    expectNoScratchLeft();
+}
+
 TEST_F(HeadlessExportE2E, GifByAnyCaseOfItsExtension)
 {
     const ProgramRun run = exportAs("sample.GIF", false);
@@ -184,4 +314,18 @@ TEST_F(HeadlessExportE2E, ASignalEndsTheRunCleanlyAtAnyStage)
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{}) << c.stage;
         expectNoScratchLeft();
     }
+}
+
+// The movie would go into a folder made up from the decoded name, beside the one named.
+TEST_F(HeadlessExportE2E, ADestinationWhosePathDoesNotSurviveAsTextIsRefused)
+{
+    const test::NonUtf8Folder odd(folder);
+    ASSERT_TRUE(odd.made);
+    const ProgramRun run = ProgramRun::of({"--export", "movie.mp4"}, {}, environment(true), odd.link, 60);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.toStdString(),
+        "Export failed: The file’s path holds characters that can’t be read. Rename its folder or file and try "
+        "again.\n");
+    EXPECT_TRUE(QDir(odd.link).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(odd.bytes))) << "a folder made up from the decoded name";
 }

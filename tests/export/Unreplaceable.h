@@ -22,8 +22,8 @@ struct Unreplaceable {
     mode_t type; // S_IFDIR, S_IFIFO, ...: still there once the export was refused
 };
 
-// A folder, a pipe, a socket, a device node (where this user may make one) and a read-only file (where
-// permissions bind this user), each named "<what>.mp4".
+// A folder, a pipe, a socket, a device node (where this user may make one) and a read-only (0444) file,
+// each named "<what>.mp4".
 inline std::vector<Unreplaceable> unreplaceables(const TempDir& dir)
 {
     std::vector<Unreplaceable> made;
@@ -46,11 +46,9 @@ inline std::vector<Unreplaceable> unreplaceables(const TempDir& dir)
     // The device of /dev/null, under a name of the test's own.
     if (::mknod(native("device.mp4").constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
         made.push_back({"a device node", dir.file(QStringLiteral("device.mp4")), S_IFCHR});
-    if (::geteuid() != 0) {
-        const QString readOnly = dir.write(QStringLiteral("read-only.mp4"), "kept");
-        QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
-        made.push_back({"a read-only file", readOnly, S_IFREG});
-    }
+    const QString readOnly = dir.write(QStringLiteral("read-only.mp4"), "kept");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    made.push_back({"a read-only file", readOnly, S_IFREG});
     return made;
 }
 

@@ -106,8 +106,10 @@ void DroppingHttpServer::serve()
         if (::poll(watched.data(), watched.size(), 20) <= 0)
             continue;
         if (watched[0].revents & POLLIN)
-            if (const int accepted = ::accept(listener_, nullptr, nullptr); accepted >= 0)
+            if (const int accepted = ::accept(listener_, nullptr, nullptr); accepted >= 0) {
                 connections[accepted];
+                ++connections_;
+            }
         for (std::size_t i = 1; i < watched.size(); ++i) {
             if (!watched[i].revents)
                 continue;
@@ -130,7 +132,7 @@ void DroppingHttpServer::serve()
                 drop(socket);
                 continue;
             }
-            const bool closing = headerValue(head, "connection") == "close";
+            const bool closing = mode_ == Mode::dropsKeptConnections && headerValue(head, "connection") == "close";
             const std::string body = R"({"ok":true})";
             sendAll(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
                     + std::to_string(body.size()) + (closing ? "\r\nConnection: close" : "") + "\r\n\r\n" + body);

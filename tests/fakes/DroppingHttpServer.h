@@ -11,10 +11,12 @@ namespace kestrava::test {
 // - dropsEveryRequest: closes the connection without answering;
 // - dropsKeptConnections: answers 200 {"ok":true}, closing the connection after the answer when
 //   the request asked for "Connection: close" and keeping it open otherwise; a request that
-//   arrives on a kept connection finds the server has given up on it and is dropped unanswered.
+//   arrives on a kept connection finds the server has given up on it and is dropped unanswered;
+// - ignoresConnectionClose: as dropsKeptConnections, but keeps every connection open, as a proxy or
+//   keep-alive server may whatever the request asked.
 class DroppingHttpServer {
 public:
-    enum class Mode { dropsEveryRequest, dropsKeptConnections };
+    enum class Mode { dropsEveryRequest, dropsKeptConnections, ignoresConnectionClose };
 
     explicit DroppingHttpServer(Mode mode);
     ~DroppingHttpServer();
@@ -24,6 +26,8 @@ public:
     std::string baseUrl() const; // "http://127.0.0.1:PORT"
     // Whole requests read, answered or not.
     int requests() const { return requests_; }
+    // Connections accepted.
+    int connections() const { return connections_; }
 
 private:
     void serve();
@@ -32,6 +36,7 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<int> requests_{0};
+    std::atomic<int> connections_{0};
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };

@@ -3,6 +3,7 @@
 #include "model/SampleProject.h"
 #include "model/SourceCapture.h"
 #include "platform/media/AudioFileWriter.h"
+#include "platform/media/FrameReader.h"
 #include "platform/media/MediaInfo.h"
 #include "support/TempDir.h"
 
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using namespace kestrava;
 
@@ -217,4 +220,32 @@ TEST(ShippedStarterMedia, FitsTheSample)
         }
         EXPECT_EQ(AudioReader(clip.url.toLocalFile()).fileFormat(), (AudioFormat{44100, 1}));
     }
+}
+
+// The sample opens on the page as it stands once loaded: its first picture is the one still on screen at 1.5 s,
+// not a ghost of the page's first paint or a starved picture of the encoder.
+TEST(ShippedStarterMedia, OpensOnTheSettledPage)
+{
+    const auto media = StarterMedia::load(SampleProject::script());
+    ASSERT_TRUE(media);
+    FrameReader reader(MediaFile{media->recording.rawURL.toLocalFile()}, QSize(720, 405));
+    const std::optional<QImage> first = reader.frame(0);
+    const std::optional<QImage> settled = reader.frame(1.5);
+    ASSERT_TRUE(first && settled);
+    ASSERT_EQ(first->size(), settled->size());
+    double total = 0;
+    int far = 0;
+    for (int y = 0; y < first->height(); ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(first->constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(settled->constScanLine(y));
+        for (int x = 0; x < first->width(); ++x) {
+            const int difference = std::max({std::abs(qRed(a[x]) - qRed(b[x])),
+                std::abs(qGreen(a[x]) - qGreen(b[x])), std::abs(qBlue(a[x]) - qBlue(b[x]))});
+            total += difference;
+            far += difference > 24 ? 1 : 0;
+        }
+    }
+    const double pixels = static_cast<double>(first->width()) * first->height();
+    EXPECT_LT(total / pixels, 2.0);
+    EXPECT_LT(far / pixels, 0.005);
 }

@@ -63,11 +63,6 @@ Outcome outcome(QCoro::Task<QByteArray> task)
     return QCoro::waitFor(caught(std::move(task)));
 }
 
-// Closes the session's kept connections so that a fake server can stop at once.
-struct ClosesConnections {
-    ~ClosesConnections() { VudovaHTTP::session().clearConnectionCache(); }
-};
-
 QCoro::Task<QByteArray> bodyOf(HttpRequest request, std::stop_token token = {})
 {
     const HttpReply reply = co_await VudovaHTTP::perform(std::move(request), token);
@@ -109,7 +104,6 @@ TEST(VudovaHTTP, HostedCallSendsPathHeadersAndBody)
     FakeHttpServer server;
     server.on("POST", "/v1/device/exchange", FakeResponse::json(R"({"token":"t-2"})"));
     server.on("POST", "/v1/me", FakeResponse::json(R"({"email":"a@b.c"})"));
-    const ClosesConnections closes;
     const HostedService hosted(server);
 
     EXPECT_EQ(std::get<QByteArray>(outcome(
@@ -133,37 +127,62 @@ TEST(VudovaHTTP, UnsuccessfulAnswersBecomeOnePlannerError)
 {
     FakeHttpServer service;
     FakeHttpServer provider; // another host
-    const ClosesConnections closes;
+    FakeHttpServer gemini;
     const HostedService hosted(service);
+    const struct GeminiAddress {
+        explicit GeminiAddress(const std::string& url)
+        {
+            qputenv("KESTRAVA_GEMINI_URL", QByteArray::fromStdString(url));
+        }
+        ~GeminiAddress() { qunsetenv("KESTRAVA_GEMINI_URL"); }
+    } geminiAddress(gemini.baseUrl() + "/v1beta/openai");
+    enum From { fromProvider, fromService, fromGemini };
+    // Gemini's wrong-key answer as its documentation shows it, without the details that name the reason.
+    const std::string wrongKey
+        = R"({"error":{"code":400,"message":"API key not valid. Please pass a valid API key.","status":"INVALID_ARGUMENT"}})";
     const struct {
-        bool fromService;
+        From from;
         int status;
         std::string body;
         std::optional<QString> message; // none: signed out
     } cases[] = {
-        {true, 403, R"({"error":"Your plan has no credit left."})", QStringLiteral("Your plan has no credit left.")},
-        {false, 403, R"({"error":"Your plan has no credit left."})",
+        {fromService, 403, R"({"error":"Your plan has no credit left."})",
+            QStringLiteral("Your plan has no credit left.")},
+        {fromProvider, 403, R"({"error":"Your plan has no credit left."})",
             QStringLiteral("Check the API key and its model permissions.")},
-        {false, 401, "", QStringLiteral("Check the API key and its model permissions.")},
-        {true, 401, R"({"error":"expired"})", std::nullopt},
-        {true, 500, "", QStringLiteral("HTTP 500. The service is unavailable right now. Try again later.")},
-        {true, 503, R"({"error":{"code":503}})", QStringLiteral("HTTP 503. The service is unavailable right now. Try again later.")},
-        {true, 429, "", QStringLiteral("The provider rate limit was reached. Try later.")},
-        {true, 400, R"({"error":5})", QStringLiteral("HTTP 400. Check the model and your available credit.")},
-        {true, 400, R"({"error":"bad","code":7})",
+        {fromProvider, 401, "", QStringLiteral("Check the API key and its model permissions.")},
+        {fromService, 401, R"({"error":"expired"})", std::nullopt},
+        {fromService, 500, "", QStringLiteral("HTTP 500. The service is unavailable right now. Try again later.")},
+        {fromService, 503, R"({"error":{"code":503}})",
+            QStringLiteral("HTTP 503. The service is unavailable right now. Try again later.")},
+        {fromService, 429, "", QStringLiteral("The provider rate limit was reached. Try later.")},
+        {fromService, 400, R"({"error":5})", QStringLiteral("HTTP 400. Check the model and your available credit.")},
+        {fromService, 400, R"({"error":"bad","code":7})",
             QStringLiteral("HTTP 400. Check the model and your available credit.")},
-        {true, 502, R"({"detail":"down"})", QStringLiteral("HTTP 502. The service is unavailable right now. Try again later.")},
-        {false, 404, R"({"error":{"message":"The model does not exist.","type":"invalid_request_error","code":"model_not_found"}})",
+        {fromService, 502, R"({"detail":"down"})",
+            QStringLiteral("HTTP 502. The service is unavailable right now. Try again later.")},
+        {fromProvider, 404,
+            R"({"error":{"message":"The model does not exist.","type":"invalid_request_error","code":"model_not_found"}})",
             QStringLiteral("HTTP 404. Check the model and your available credit.")},
-        {true, 200, R"({"error":"ignored on success"})", std::nullopt},
+        {fromService, 200, R"({"error":"ignored on success"})", std::nullopt},
+        {fromGemini, 400, wrongKey, QStringLiteral("Check the API key and its model permissions.")},
+        {fromGemini, 400, "[" + wrongKey + "]", QStringLiteral("Check the API key and its model permissions.")},
+        {fromProvider, 400, wrongKey, QStringLiteral("HTTP 400. Check the model and your available credit.")},
+        {fromGemini, 403, wrongKey, QStringLiteral("Check the API key and its model permissions.")},
+        {fromGemini, 400,
+            R"({"error":{"code":400,"message":"Invalid JSON payload received.","status":"INVALID_ARGUMENT"}})",
+            QStringLiteral("HTTP 400. Check the model and your available credit.")},
+        {fromGemini, 400,
+            R"({"error":{"code":400,"message":"API key not valid. Please pass a valid API key.","status":"FAILED_PRECONDITION"}})",
+            QStringLiteral("HTTP 400. Check the model and your available credit.")},
         // Error bodies nested 70,000 deep in 140 KB, which overflowed the stack while they were read.
-        {true, 429, R"({"error":)" + std::string(70'000, '[') + std::string(70'000, ']') + R"(,"code":"x"})",
+        {fromService, 429, R"({"error":)" + std::string(70'000, '[') + std::string(70'000, ']') + R"(,"code":"x"})",
             QStringLiteral("The provider rate limit was reached. Try later.")},
-        {false, 429, R"({"error":)" + std::string(70'000, '[') + std::string(70'000, ']') + R"(,"code":"x"})",
+        {fromProvider, 429, R"({"error":)" + std::string(70'000, '[') + std::string(70'000, ']') + R"(,"code":"x"})",
             QStringLiteral("The provider rate limit was reached. Try later.")},
     };
     for (const auto& item : cases) {
-        FakeHttpServer& server = item.fromService ? service : provider;
+        FakeHttpServer& server = item.from == fromService ? service : item.from == fromGemini ? gemini : provider;
         server.on("POST", "/v1/plan", FakeResponse::json(item.body, item.status));
         HttpRequest request = get(address(server, "/v1/plan"));
         request.method = "POST";
@@ -188,7 +207,6 @@ TEST(VudovaHTTP, RedirectsAreNeverFollowed)
     FakeHttpServer server;
     server.on("GET", "/models", FakeResponse::redirect(server.baseUrl() + "/elsewhere"));
     server.on("GET", "/elsewhere", FakeResponse::json("{}"));
-    const ClosesConnections closes;
 
     const Outcome result = outcome(VudovaHTTP::send(get(address(server, "/models")), {}));
     EXPECT_EQ(std::get<PlannerError>(result),
@@ -203,7 +221,6 @@ TEST(VudovaHTTP, NoCookieIsKeptOrSent)
     withCookie.headers.emplace_back("Set-Cookie", "session=abc; Path=/");
     server.on("GET", "/first", withCookie);
     server.on("GET", "/second", FakeResponse::json("{}"));
-    const ClosesConnections closes;
 
     outcome(VudovaHTTP::send(get(address(server, "/first")), {}));
     outcome(VudovaHTTP::send(get(address(server, "/second")), {}));
@@ -234,7 +251,6 @@ TEST(VudovaHTTP, AStalledTransferTimesOut)
 {
     FakeHttpServer server;
     HeldRoute held(server, "/slow");
-    const ClosesConnections closes;
     HttpRequest request = get(address(server, "/slow"));
     request.timeout = std::chrono::milliseconds(200);
 
@@ -248,7 +264,6 @@ TEST(VudovaHTTP, StoppingTheTokenCancelsTheRequest)
 {
     FakeHttpServer server;
     HeldRoute held(server, "/slow");
-    const ClosesConnections closes;
 
     std::stop_source stop;
     QTimer::singleShot(100, [&stop] { stop.request_stop(); });
@@ -265,7 +280,6 @@ TEST(VudovaHTTP, TransportFailuresAndUnsendableHeadersThrowTransportErrors)
 {
     FakeHttpServer server;
     server.on("GET", "/ok", FakeResponse::json("{}"));
-    const ClosesConnections closes;
     HttpRequest injected = get(address(server, "/ok"));
     injected.setHeader("xi-api-key", "sk-key\r\nX-Injected: 1");
     const Outcome unsendable = outcome(bodyOf(injected));
@@ -285,7 +299,6 @@ TEST(VudovaHTTP, ABodyFileIsUploadedAsItIs)
 {
     FakeHttpServer server;
     server.on("POST", "/v1/speech-to-text", FakeResponse::json(R"({"text":"hi"})"));
-    const ClosesConnections closes;
     const test::TempDir dir;
     const QByteArray body("--b\r\ncontent\r\n--b--\r\n");
     HttpRequest request = get(address(server, "/v1/speech-to-text"));
@@ -335,17 +348,49 @@ TEST(VudovaHTTP, ARequestWhoseConnectionDropsIsSentOnceAndReadsAsUnreachable)
 TEST(VudovaHTTP, EveryRequestGoesOutOnAConnectionOfItsOwn)
 {
     // The server answers and keeps the connection, then gives up on it: a later request sent on it
-    // would be lost.
-    const DroppingHttpServer server(DroppingHttpServer::Mode::dropsKeptConnections);
-    for (int i = 1; i <= 3; ++i) {
-        HttpRequest request = get(address(server, "/v1/messages"));
-        request.method = "POST";
-        request.body = "{}";
-        const Outcome result = outcome(VudovaHTTP::send(request, {}));
-        ASSERT_TRUE(std::holds_alternative<QByteArray>(result)) << "request " << i;
-        EXPECT_EQ(std::get<QByteArray>(result), R"({"ok":true})");
-        EXPECT_EQ(server.requests(), i);
+    // would be lost. One server honours "Connection: close", the other ignores it.
+    for (const auto mode :
+        {DroppingHttpServer::Mode::dropsKeptConnections, DroppingHttpServer::Mode::ignoresConnectionClose}) {
+        const DroppingHttpServer server(mode);
+        for (int i = 1; i <= 3; ++i) {
+            HttpRequest request = get(address(server, "/v1/messages"));
+            request.method = "POST";
+            request.body = "{}";
+            const Outcome result = outcome(VudovaHTTP::send(request, {}));
+            ASSERT_TRUE(std::holds_alternative<QByteArray>(result)) << "request " << i;
+            EXPECT_EQ(std::get<QByteArray>(result), R"({"ok":true})");
+            EXPECT_EQ(server.requests(), i);
+            EXPECT_EQ(server.connections(), i);
+        }
     }
+}
+
+TEST(VudovaHTTP, AnswersPastTheirLimitAreRefused)
+{
+    FakeHttpServer server;
+    const HostedService hosted(server);
+    const std::string huge(9 * 1024 * 1024, 'x');
+    const std::string fits(7 * 1024 * 1024, 'x');
+    server.on("POST", "/v1/plan", FakeResponse::json(R"({"scenario":")" + huge + R"("})"));
+    server.on("POST", "/v1/chat/completions", FakeResponse::json(R"({"choices":")" + huge + R"("})"));
+    server.on("GET", "/v1/models", FakeResponse::json(R"({"data":")" + fits + R"("})"));
+    HttpRequest chat = get(address(server, "/v1/chat/completions"));
+    chat.method = "POST";
+    chat.body = "{}";
+
+    const std::pair<const char*, std::function<QCoro::Task<QByteArray>()>> refused[] = {
+        {"hosted plan", [] { return VudovaHTTP::kestrava(QStringLiteral("plan"), "{}", QStringLiteral("t"), {}); }},
+        {"provider chat", [&] { return VudovaHTTP::send(chat, {}); }},
+    };
+    for (const auto& [label, call] : refused) {
+        const Outcome result = outcome(call());
+        ASSERT_TRUE(std::holds_alternative<TransportError>(result)) << label;
+        EXPECT_EQ(std::get<TransportError>(result).kind(), TransportError::Kind::tooLarge) << label;
+        EXPECT_STREQ(std::get<TransportError>(result).what(), "The server’s answer is larger than allowed.");
+    }
+    const Outcome catalogue = outcome(VudovaHTTP::send(get(address(server, "/v1/models")), {}));
+    ASSERT_TRUE(std::holds_alternative<QByteArray>(catalogue));
+    EXPECT_EQ(std::get<QByteArray>(catalogue).size(), static_cast<qsizetype>(fits.size() + 11));
 }
 
 TEST(VudovaHTTP, BaseAddressesAllowPlainHttpOnlyOnThisComputer)

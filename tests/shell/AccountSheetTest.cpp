@@ -3,7 +3,6 @@
 #include "ai/LicenseManager.h"
 #include "base/Clock.h"
 #include "fakes/HostedServiceFake.h"
-#include "model/VudovaHTTP.h"
 #include "platform/secrets/MemorySecretStore.h"
 #include "shell/kit/KitButton.h"
 #include "support/RecordingDesktop.h"
@@ -57,11 +56,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
     }
 
-    ~AccountSheetTest() override
-    {
-        delete sheet;
-        VudovaHTTP::session().clearConnectionCache();
-    }
+    ~AccountSheetTest() override { delete sheet; }
 
     LicenseManager::Setup setup()
     {

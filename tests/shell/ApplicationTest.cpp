@@ -189,8 +189,13 @@ TEST_F(ApplicationTest, AProjectFileOpenedOverTheWelcomeWindowReplacesItWithTheE
     withWelcome();
     app->launchWindows();
     app->open(QUrl::fromLocalFile(dir.file(QStringLiteral("notes.txt"))));
-    EXPECT_TRUE(shown(WindowID::welcome)) << "other files are ignored";
+    EXPECT_TRUE(shown(WindowID::welcome)) << "other files are not opened";
     EXPECT_TRUE(app->launch().showsChooser);
+    auto* alert = app->window(WindowID::welcome)->findChild<QMessageBox*>();
+    ASSERT_NE(alert, nullptr) << "a file that is not opened is named";
+    EXPECT_EQ(alert->informativeText(),
+        QString::fromUtf8("“notes.txt” wasn’t opened: only Kestrava projects (.kestrava) open here."));
+    alert->accept();
 
     // The extension is compared lower-cased.
     const QString project = dir.file(QStringLiteral("Launch.KESTRAVA"));
@@ -204,6 +209,52 @@ TEST_F(ApplicationTest, AProjectFileOpenedOverTheWelcomeWindowReplacesItWithTheE
     EXPECT_TRUE(shown(WindowID::editor));
     EXPECT_FALSE(shown(WindowID::welcome));
     EXPECT_FALSE(app->launch().showsChooser);
+}
+
+// The editor shown, as for a returning user.
+class HandOverTest : public ApplicationTest {
+protected:
+    HandOverTest()
+        : ApplicationTest(true, false)
+    {
+        app->launchWindows();
+    }
+
+    // What the editor's alert says about `url` once it is handed over.
+    std::optional<QString> refusalOf(const QUrl& url)
+    {
+        seam(model()).setFileError(std::nullopt);
+        app->open(url);
+        return model().fileError();
+    }
+};
+
+// A file handed over that cannot be opened now is named in the alert with the reason, so that it can be
+// opened again; nothing is opened in its place.
+TEST_F(HandOverTest, AFileThatIsNotOpenedIsNamedWithTheReason)
+{
+    const QString project = dir.file(QStringLiteral("Second.kestrava"));
+    ProjectFile file;
+    file.script = SampleProject::script();
+    file.writeBlocking(project);
+    const std::optional<QUrl> before = model().fileURL();
+
+    seam(model()).setFileStatus(QStringLiteral("Opening project…"));
+    EXPECT_EQ(refusalOf(QUrl::fromLocalFile(project)),
+        QString::fromUtf8("“Second.kestrava” wasn’t opened because other work is in progress. Open it again when "
+                          "that work is done."));
+    seam(model()).setFileStatus(std::nullopt);
+    EXPECT_EQ(refusalOf(QUrl::fromLocalFile(dir.file(QStringLiteral("notes.txt")))),
+        QString::fromUtf8("“notes.txt” wasn’t opened: only Kestrava projects (.kestrava) open here."));
+    const QString unnamed = QString::fromUtf8(
+        "The file’s path holds characters that can’t be read. Rename its folder or file and try again.");
+    EXPECT_EQ(refusalOf(QUrl(QStringLiteral("file:///tmp/nonutf8-%FF%FE/Second.kestrava"))), unnamed);
+    EXPECT_EQ(refusalOf(QUrl::fromLocalFile(QStringLiteral("/tmp/nonutf8-\uFFFD\uFFFD/Second.kestrava"))), unnamed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model().fileURL(), before);
+
+    EXPECT_EQ(refusalOf(QUrl::fromLocalFile(project)), std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model().fileURL() == QUrl::fromLocalFile(project); }, 20000));
 }
 
 TEST_F(QuitTest, CancelKeepsTheEditorAndAFailedSaveKeepsTheProgramRunning)

@@ -5,6 +5,8 @@
 #include "snapshot/SnapshotRequest.h"
 #include "support/TempDir.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -111,6 +113,44 @@ TEST(Grammar, MatchesWordsExactlyUpToCanonicalEquivalenceWithItsGuards)
     EXPECT_EQ(table.rows().front().order, 14);
     EXPECT_EQ(table.rows().back().order, 105);
     EXPECT_THROW(table.add(37, {QStringLiteral("check")}, run), std::logic_error);
+}
+
+// The help lists each word with its arguments and summary; a word too long for the column puts its summary on
+// the next line.
+TEST(Grammar, HelpHasALinePerWordInTableOrder)
+{
+    CommandTable table;
+    const CommandTable::Handler run = [](Command&) -> QCoro::Task<void> { co_return; };
+    table.add(36, {{"check", "", "print the project report"}}, run);
+    table.add(14, {{"point", "X Y [CLICK]", "move the pointer"}}, run, CommandTable::Guard::atLeast(2));
+    table.add(69, {{"undo", "", "undo"}, {"redo", "", "redo"}}, run);
+    table.add(93, {{"music", "toggle|duck|remove|show|LEVEL", "change the music"}}, run);
+    EXPECT_EQ(table.help(),
+        q("  point X Y [CLICK]              move the pointer\n"
+          "  check                          print the project report\n"
+          "  undo                           undo\n"
+          "  redo                           redo\n"
+          "  music toggle|duck|remove|show|LEVEL\n"
+          "                                 change the music\n"));
+}
+
+// `kestrava --help` is made from the standard table, so every word the interpreter knows needs its line.
+TEST(Grammar, EveryStandardWordSaysWhatItDoes)
+{
+    const CommandTable& table = CommandTable::standard();
+    const QStringList lines = table.help().split(QLatin1Char('\n'));
+    for (const CommandTable::Row& row : table.rows())
+        for (const CommandTable::Word& word : row.words) {
+            SCOPED_TRACE(word.name.toStdString());
+            EXPECT_STRNE(word.summary, "") << "every word needs its line in kestrava --help";
+            const QString usage = QStringLiteral("  ") + word.name
+                + (*word.arguments ? QStringLiteral(" ") + q(word.arguments) : QString());
+            EXPECT_EQ(lines
+                          .filter(QRegularExpression(
+                              QStringLiteral("^") + QRegularExpression::escape(usage) + QStringLiteral("( |$)")))
+                          .size(),
+                1);
+        }
 }
 
 TEST(Grammar, EveryNewlineEndsALineAndEmptyLinesAreDropped)

@@ -1,6 +1,11 @@
 #include "Running.h"
 #include "support/ModelSeam.h"
+#include "support/NonUtf8Folder.h"
 #include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +74,26 @@ TEST(ProjectWords, EditScenesThroughTheModelsOwnSteps)
     EXPECT_NEAR(f.lines.timed(QStringLiteral("move 1 2")), 0, 0.02);
 }
 
+TEST(ProjectWords, EffectAddsToTheSelectedSceneUpToFourWithItsLabelAsTyped)
+{
+    ThreeScenes f;
+    EXPECT_EQ(f.lines.run(QStringLiteral("effect badge")), Lines{});
+    EXPECT_TRUE(f.scene(0).effects.empty()) << "no scene selected";
+    f.model->selectStep(f.scene(1).id);
+    const QString label = QStringLiteral(" two  words ") + QString(50, QLatin1Char('w'));
+    for (const QString& line : {QStringLiteral("effect title"), QStringLiteral("effect badge ") + label,
+             QStringLiteral("effect sparkle"), QStringLiteral("effect arrow"), QStringLiteral("effect outline"),
+             QStringLiteral("effect badge fifth")}) {
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_EQ(f.lines.run(line), Lines{});
+    }
+    const std::vector<StepEffect>& effects = f.scene(1).effects;
+    ASSERT_EQ(effects.size(), 4u) << "an unknown kind adds nothing, a fifth is refused";
+    EXPECT_EQ(effects[0].text, StepEffect::defaults(StepEffect::Kind::title).text);
+    EXPECT_EQ(effects[1].text, label) << "kept exactly, past the editor's 48 characters";
+    EXPECT_EQ(effects[3].kind, StepEffect::Kind::outline);
+}
+
 TEST(ProjectWords, ReportTheScriptAndTheProject)
 {
     ThreeScenes f;
@@ -120,6 +145,28 @@ TEST(ProjectWords, SaveAndOpenReportTheFileWork)
     EXPECT_EQ(failed,
         Lines{QStringLiteral("saveProject: ") + *f->fileError()
             + QStringLiteral(", 3 scenes, 0 clips, 9.0s, recording false")});
+}
+
+// In a folder whose name does not read as text, a relative path would be taken from a made-up sibling.
+TEST(ProjectWords, WordsRefuseAPathThatDoesNotSurviveAsText)
+{
+    ThreeScenes f;
+    const test::TempDir folder;
+    const test::NonUtf8Folder odd(folder);
+    ASSERT_TRUE(odd.made);
+    const QByteArray before = QFile::encodeName(QDir::currentPath());
+    ASSERT_EQ(::chdir(odd.bytes.constData()), 0);
+    const QString sentence = QStringLiteral(
+        "The file’s path holds characters that can’t be read. Rename its folder or file and try again.");
+    for (const char* line :
+        {"saveProject x.kestrava", "openProject x.kestrava", "export x.mp4", "showSaved x.mp4", "importMusic x.wav"}) {
+        const QString text = QString::fromLatin1(line);
+        EXPECT_EQ(f.lines.run(text), Lines{text.section(u' ', 0, 0) + QStringLiteral(": ") + sentence}) << line;
+    }
+    ASSERT_EQ(::chdir(before.constData()), 0);
+    EXPECT_TRUE(QDir(odd.link).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(odd.bytes))) << "a folder made up from the decoded name";
+    EXPECT_EQ(f->script().steps.size(), 3u);
 }
 
 TEST(ProjectWords, StyleWordsTakeOnlyTheirNamesAndHoldNumbers)

@@ -15,7 +15,6 @@ namespace {
 
 // Two scenes on a web page, the second without a caption, signed in to the hosted fake.
 struct TwoScenes : test::WordsFixture {
-    const test::ClosesConnections closes;
     test::HostedServiceFake hosted;
 
     TwoScenes()

@@ -36,16 +36,16 @@ PromptField::PromptField(QWidget* parent)
     setFixedHeight(sizeHint().height());
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         fitLines();
-        Q_EMIT edited(toPlainText());
+        Q_EMIT edited(shown_.whole(toPlainText()));
     });
 }
 
 void PromptField::sync(const QString& text)
 {
-    if (toPlainText() == text)
+    if (shown_.whole(toPlainText()) == text)
         return;
     const QSignalBlocker block(this);
-    setPlainText(text);
+    setPlainText(shown_.show(text));
     moveCursor(QTextCursor::End);
     fitLines();
 }

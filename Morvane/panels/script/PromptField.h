@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ShownText.h"
+
 #include <QPlainTextEdit>
 
 namespace kestrava {
@@ -12,7 +14,8 @@ class PromptField : public QPlainTextEdit {
 public:
     explicit PromptField(QWidget* parent = nullptr);
 
-    // Shows `text` unless the field already holds it, keeping the cursor and the input method's state.
+    // Shows `text` unless the field already holds it, keeping the cursor and the input method's state. Of a
+    // long text it shows the first part; edits keep the rest.
     void sync(const QString& text);
     void setHint(const QString& hint);
 
@@ -36,6 +39,7 @@ private:
 
     QString hint_;
     int lines_ = 2;
+    ShownText shown_;
 };
 
 } // namespace kestrava

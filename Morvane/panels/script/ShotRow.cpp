@@ -1,5 +1,6 @@
 #include "panels/script/ShotRow.h"
 
+#include "base/Text.h"
 #include "editor/VudovaModel.h"
 #include "panels/script/SceneLine.h"
 #include "panels/script/SceneMenu.h"
@@ -289,8 +290,8 @@ void ShotRow::refresh()
     const QString title = model.sceneTitle(*current);
     title_->display(title);
     title_->setColour(isSelected ? Theme::accent : Theme::text);
-    const QString help
-        = title + QStringLiteral(" · ") + (isSelected ? QStringLiteral("Edit scene") : QStringLiteral("Go to scene"));
+    const QString help = text::shown(title) + QStringLiteral(" · ")
+        + (isSelected ? QStringLiteral("Edit scene") : QStringLiteral("Go to scene"));
     if (face_->toolTip() != help) {
         face_->setToolTip(help);
         face_->setAccessibleName(help);
@@ -326,9 +327,12 @@ void ShotRow::refresh()
     thumb_->setSelected(isSelected);
     placeholder_->setSymbol(ActionSymbol::of(current->action.kind()));
     placeholder_->setTint(isSelected ? Theme::accent : Theme::muted);
-    // The picture follows the scene's own changes; a caption typed elsewhere leaves it alone.
-    if (!shown_ || shown_->action != current->action || shown_->duration != current->duration) {
-        shown_ = *current;
+    // The picture follows what it reads of the script; a caption typed elsewhere leaves it alone.
+    const DemoScript& script = model.script();
+    const Framing framing{current->action, script.startTimes().at(std::size_t(current - script.steps.data())),
+        current->duration, script.aspectRatio};
+    if (framing != framing_) {
+        framing_ = framing;
         refreshPicture();
     }
     // The background follows the selection and the hover.
@@ -346,10 +350,8 @@ void ShotRow::refreshPicture()
     const bool has = found != model_->thumbnails().end();
     picture_->setVisible(has);
     placeholder_->setVisible(!has);
-    if (has) {
+    if (has)
         picture_->setImage(found->second);
-        picture_->refresh();
-    }
 }
 
 void ShotRow::clicked()

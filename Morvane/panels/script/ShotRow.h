@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AspectRatio.h"
 #include "model/DemoStep.h"
 #include "shell/kit/Popover.h"
 
@@ -86,7 +87,15 @@ private:
     int number_ = 0;
     bool hovered_ = false;
     bool paintedSelected_ = false;
-    std::optional<DemoStep> shown_;
+    // What the picture reads of the script: the scene's action, start and length, and the video's format.
+    struct Framing {
+        StepAction action;
+        double start = 0;
+        double duration = 0;
+        AspectRatio aspect = AspectRatio::landscape;
+        bool operator==(const Framing&) const = default;
+    };
+    std::optional<Framing> framing_;
     Face* face_ = nullptr;
     Thumb* thumb_ = nullptr;
     StoryboardPicture* picture_ = nullptr;

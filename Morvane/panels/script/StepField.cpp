@@ -36,20 +36,21 @@ LineEditor::LineEditor(QWidget* parent)
     setAutoFillBackground(false);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         fitHeight();
-        Q_EMIT edited(toPlainText());
+        Q_EMIT edited(shown_.whole(toPlainText()));
     });
     fitHeight();
 }
 
 void LineEditor::sync(const QString& text)
 {
-    if (toPlainText() == text)
+    if (shown_.whole(toPlainText()) == text)
         return;
     const QSignalBlocker blocker(this);
     const int position = textCursor().position();
-    setPlainText(text);
+    const QString showing = shown_.show(text);
+    setPlainText(showing);
     QTextCursor cursor = textCursor();
-    cursor.setPosition(std::min(position, int(text.size())));
+    cursor.setPosition(std::min(position, int(showing.size())));
     setTextCursor(cursor);
     fitHeight();
 }

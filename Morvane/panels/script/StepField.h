@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ShownText.h"
+
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -16,7 +18,8 @@ class LineEditor : public QPlainTextEdit {
 public:
     explicit LineEditor(QWidget* parent = nullptr);
 
-    // Shows `text` when it differs from what the view holds, keeping the cursor where it was.
+    // Shows `text` when it differs from what the view holds, keeping the cursor where it was. Of a long text
+    // it shows the first part; edits keep the rest.
     void sync(const QString& text);
 
 Q_SIGNALS:
@@ -30,6 +33,8 @@ protected:
 
 private:
     void fitHeight();
+
+    ShownText shown_;
 };
 
 // A labelled field of the step editor: the label over the text view.

@@ -1,5 +1,7 @@
 #include "panels/script/TextLabel.h"
 
+#include "base/Text.h"
+
 #include <QEvent>
 
 namespace kestrava {
@@ -15,8 +17,9 @@ TextLabel::TextLabel(const QFont& font, ThemeColour colour, QWidget* parent)
 
 void TextLabel::display(const QString& text)
 {
-    if (text != this->text())
-        setText(text);
+    const QString part = text::shown(text);
+    if (part != this->text())
+        setText(part);
 }
 
 void TextLabel::setColour(ThemeColour colour)

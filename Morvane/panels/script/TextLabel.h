@@ -13,7 +13,8 @@ class TextLabel : public QLabel {
 public:
     TextLabel(const QFont& font, ThemeColour colour, QWidget* parent = nullptr);
 
-    // Sets the text and the colour only when they differ, so an unchanged refresh repaints nothing.
+    // Sets the text and the colour only when they differ, so an unchanged refresh repaints nothing. A long
+    // text shows its first part.
     void display(const QString& text);
     void setColour(ThemeColour colour);
 

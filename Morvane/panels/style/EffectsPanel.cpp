@@ -197,10 +197,7 @@ void EffectsPanel::add(StepEffect::Kind kind)
         return;
     const QUuid step = model_->script().steps[*index].id;
     const StepEffect effect = StepEffect::defaults(kind);
-    model_->editEffects(step, [&](std::vector<StepEffect>& effects) {
-        if (effects.size() < DemoStep::maxEffects)
-            effects.push_back(effect);
-    });
+    model_->addEffect(step, effect);
     model_->selectStep(step);
     model_->setActiveEffectID(effect.id);
     hub_.markDirty(this);

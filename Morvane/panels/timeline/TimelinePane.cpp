@@ -88,6 +88,7 @@ TimelinePane::TimelinePane(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     hub.watch(this, {{P::script, P::timelineZoom, P::tracksOpen, P::runState, P::music, P::settings, P::recording}},
         [this] { refresh(); });
     hub.watch(this, {{P::selectedStepID}}, [this] { selectionMoved(); });
+    connect(canvas_, &TrackCanvas::followEnded, this, &TimelinePane::selectionMoved);
     hub.watchPlayhead(this, [this](double seconds) { playheadMoved(seconds); });
     refresh();
 }
@@ -155,6 +156,9 @@ void TimelinePane::playheadMoved(double seconds)
 
 void TimelinePane::selectionMoved()
 {
+    // A change during a press on the tracks is taken when it ends, against the selection from before it.
+    if (!model_ || canvas_->following())
+        return;
     const std::optional<QUuid> selected = model_->selectedStepID();
     if (selected == selected_)
         return;

@@ -305,6 +305,18 @@ void TrackCanvas::mouseReleaseEvent(QMouseEvent* event)
     seek_.release(*event, *this, *this);
 }
 
+void TrackCanvas::follow(const QWidget& view)
+{
+    follower_ = &view;
+}
+
+void TrackCanvas::unfollow()
+{
+    follower_ = nullptr;
+    // Queued, so that the view's release acts on the model first.
+    QMetaObject::invokeMethod(this, &TrackCanvas::followEnded, Qt::QueuedConnection);
+}
+
 void TrackCanvas::seekTo(double x)
 {
     if (!model_)

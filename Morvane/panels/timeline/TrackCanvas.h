@@ -63,6 +63,13 @@ public:
     MicrophoneTrack* microphone() const;
     // The music lane while the project has music.
     MusicLane* music() const;
+    // Whether a press on the canvas or one of its views is being followed. The pane keeps the canvas where it
+    // is meanwhile, so that a scroll is not taken for pointer movement.
+    bool following() const { return !follower_.isNull(); }
+
+Q_SIGNALS:
+    // A followed press ended (after the view that took it has acted on its release).
+    void followEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,6 +78,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    friend class TrackGesture;
+    void follow(const QWidget& view);
+    void unfollow();
+
     void seekTo(double x);
     // Makes, moves and removes the tracks' views to match the model, by id.
     void placeTracks();
@@ -93,6 +104,8 @@ private:
     CaptionEditor captionEditor_;
     // Whether the tracks are placed for the model as it was at its last notice.
     bool placed_ = false;
+    // The view whose press runs; none when it went away during the press.
+    QPointer<const QWidget> follower_;
     // The seek surface: no threshold, the press itself seeks.
     TrackGesture seek_{0, TrackGesture::Click::together};
 };

@@ -1,5 +1,7 @@
 #include "panels/timeline/TrackGesture.h"
 
+#include "panels/timeline/TrackCanvas.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -30,8 +32,12 @@ QPointF TrackGesture::locate(const QMouseEvent& event, const QWidget& view, cons
 }
 
 std::optional<TrackGesture::Change> TrackGesture::press(
-    const QMouseEvent& event, const QWidget& view, const QWidget& canvas)
+    const QMouseEvent& event, const QWidget& view, QWidget& canvas)
 {
+    end();
+    following_ = qobject_cast<TrackCanvas*>(&canvas);
+    if (following_)
+        following_->follow(view);
     pressed_ = true;
     origin_ = locate(event, view, canvas);
     furthest_ = 0;
@@ -64,15 +70,22 @@ TrackGesture::Release TrackGesture::release(const QMouseEvent& event, const QWid
     Release result;
     result.dragEnded = dragging_;
     result.click = still && (click_ == Click::together || !dragging_);
-    pressed_ = false;
-    dragging_ = false;
+    end();
     return result;
 }
 
 void TrackGesture::cancel()
 {
+    end();
+}
+
+void TrackGesture::end()
+{
     pressed_ = false;
     dragging_ = false;
+    if (following_)
+        following_->unfollow();
+    following_ = nullptr;
 }
 
 } // namespace kestrava

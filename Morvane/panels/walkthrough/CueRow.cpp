@@ -32,27 +32,35 @@ const WalkthroughCue* cueOf(const WalkthroughReview& review, const QUuid& id)
 
 } // namespace
 
-// The scene's picture, or its number on the trough, in a rounded frame: accent and thicker while selected.
+// The scene's storyboard picture, or its number on the trough, in a rounded frame: accent and thicker while
+// selected.
 class CueRow::Thumbnail final : public QAbstractButton {
 public:
-    explicit Thumbnail(QWidget* parent = nullptr)
-        : QAbstractButton(parent)
+    Thumbnail(VudovaModel& model, QUuid scene)
     {
         setFixedSize(52, 32);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
+        picture_ = new StoryboardPicture(model, scene, this);
+        picture_->setGeometry(rect());
+        picture_->setCornerRadius(radius);
+        picture_->hide();
     }
 
     void sync(int number, bool selected, const QImage& picture)
     {
         number_ = number;
         selected_ = selected;
-        picture_ = picture;
         const QString help = QStringLiteral("Preview scene ") + QString::number(number);
         setToolTip(help);
         setAccessibleName(help);
+        picture_->setVisible(!picture.isNull());
+        picture_->setBorder(selected ? Theme::accent : Theme::hairline, border());
+        picture_->setImage(picture);
         update();
     }
+
+    StoryboardPicture& picture() const { return *picture_; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -60,30 +68,28 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 5, 5);
+        shape.addRoundedRect(QRectF(rect()), radius, radius);
         painter.setClipPath(shape);
         painter.fillRect(rect(), Theme::trough());
-        if (!picture_.isNull()) {
-            const QSizeF scaled = QSizeF(picture_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-            const QRectF target(
-                (width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height());
-            painter.drawImage(target, picture_);
-        } else {
+        if (!picture_->isVisible()) {
             painter.setFont(Fonts::mono(11));
             painter.setPen(Theme::muted());
             painter.drawText(rect(), Qt::AlignCenter, QString::number(number_));
         }
         painter.setClipping(false);
-        const double line = selected_ ? 2 : 1;
+        const double line = border();
         painter.setPen(QPen(selected_ ? Theme::accent() : Theme::hairline(), line));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2), 5, 5);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2), radius, radius);
     }
 
 private:
+    static constexpr double radius = 5;
+    double border() const { return selected_ ? 2 : 1; }
+
+    StoryboardPicture* picture_ = nullptr;
     int number_ = 0;
     bool selected_ = false;
-    QImage picture_;
 };
 
 CueRow::CueRow(VudovaModel& model, std::shared_ptr<WalkthroughReview> review, QUuid id, QWidget* parent)
@@ -93,7 +99,7 @@ CueRow::CueRow(VudovaModel& model, std::shared_ptr<WalkthroughReview> review, QU
     , id_(id)
 {
     auto* row = BareLayout::row(this, 8);
-    thumbnail_ = new Thumbnail;
+    thumbnail_ = new Thumbnail(model, id);
     connect(thumbnail_, &QAbstractButton::clicked, this, [this] {
         if (model_)
             model_->selectStep(id_);
@@ -142,6 +148,11 @@ CueRow::CueRow(VudovaModel& model, std::shared_ptr<WalkthroughReview> review, QU
 QWidget& CueRow::thumbnail() const
 {
     return *thumbnail_;
+}
+
+StoryboardPicture& CueRow::picture() const
+{
+    return thumbnail_->picture();
 }
 
 void CueRow::refresh(int index, bool hasTranscript)

@@ -33,6 +33,9 @@ public:
     ReviewLine& label() const { return *label_; }
     ReviewText* spoken() const { return spokenShown_ ? spoken_ : nullptr; }
     QWidget& thumbnail() const;
+    // The scene's picture on the thumbnail, shown while the model has one; the sidebar repaints it when what the
+    // picture reads changes.
+    StoryboardPicture& picture() const;
     bool selected() const { return selected_; }
 
 Q_SIGNALS:

@@ -15,6 +15,7 @@
 #include "shell/kit/PanelScroll.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
+#include "shell/kit/StoryboardPicture.h"
 #include "shell/kit/Wording.h"
 #include "speech/SpokenNotes.h"
 
@@ -71,6 +72,11 @@ WalkthroughSidebar::WalkthroughSidebar(VudovaModel& model, RefreshHub& hub, Revi
         }
         for (auto& [id, cue] : rows_)
             cue->refreshSpoken();
+    });
+    // The scene pictures crop to the camera and the format.
+    hub.watch(this, {{P::strips, P::script, P::regions, P::settings, P::recording}, {}}, [this] {
+        for (auto& [id, cue] : rows_)
+            cue->picture().update();
     });
     refresh();
 }

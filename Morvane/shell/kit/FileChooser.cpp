@@ -1,5 +1,9 @@
 #include "shell/kit/FileChooser.h"
 
+#include "model/FileError.h"
+#include "model/LocalPath.h"
+#include "shell/kit/Alert.h"
+
 #include <QCoro/QCoroSignal>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -17,7 +21,8 @@ Q_SIGNALS:
     void given(std::optional<QString> path);
 };
 
-// Shows `dialog` and waits for its answer; none when it is cancelled or destroyed first.
+// Shows `dialog` and waits for its answer; none when it is cancelled or destroyed first, or when the chosen
+// path cannot be used as spelled, which an alert says.
 QCoro::Task<std::optional<QString>> answer(QFileDialog* dialog)
 {
     const auto relay = std::make_unique<Answer>();
@@ -25,8 +30,16 @@ QCoro::Task<std::optional<QString>> answer(QFileDialog* dialog)
     QObject::connect(dialog, &QDialog::finished, to, [dialog, to](int result) {
         const QStringList files = dialog->selectedFiles();
         dialog->deleteLater();
-        Q_EMIT to->given(
-            result == QDialog::Accepted && !files.isEmpty() ? std::optional(files.constFirst()) : std::nullopt);
+        if (result != QDialog::Accepted || files.isEmpty()) {
+            Q_EMIT to->given(std::nullopt);
+            return;
+        }
+        const std::optional<QString> path = LocalPath::absolute(files.constFirst());
+        if (!path)
+            Alert::open(dialog->parentWidget(), QStringLiteral("File unavailable"),
+                FileError(FileError::Kind::unnamedPath).sentence(),
+                {{QStringLiteral("OK"), QMessageBox::AcceptRole, {}, true}});
+        Q_EMIT to->given(path);
     });
     QObject::connect(dialog, &QObject::destroyed, to, [to] { Q_EMIT to->given(std::nullopt); });
     dialog->open();

@@ -80,10 +80,8 @@ StoryboardPicture::StoryboardPicture(VudovaModel& model, QUuid scene, QWidget* p
 
 void StoryboardPicture::setImage(const QImage& image)
 {
-    if (image.cacheKey() == image_.cacheKey())
-        return;
     image_ = image;
-    refresh();
+    update();
 }
 
 void StoryboardPicture::setCornerRadius(double radius)
@@ -92,31 +90,37 @@ void StoryboardPicture::setCornerRadius(double radius)
     update();
 }
 
-void StoryboardPicture::refresh()
+void StoryboardPicture::setBorder(ThemeColour colour, double width)
 {
-    poster_ = {};
-    strip_.clear();
-    portrait_ = false;
-    if (model_ && !image_.isNull()) {
-        const std::vector<QImage> posters = model_->storyboardFrames({image_}, scene_, true);
-        if (!posters.empty()) {
-            const QImage& first = posters.front();
-            portrait_ = first.width() < portraitBelow * first.height();
-            if (portrait_) {
-                const auto found = model_->strips().find(scene_);
-                strip_ = model_->storyboardFrames(
-                    found != model_->strips().end() ? found->second : std::vector<QImage>{image_}, scene_, false);
-            } else {
-                poster_ = first;
-            }
-        }
-    }
+    border_ = colour;
+    borderWidth_ = width;
     update();
+}
+
+StoryboardPicture::Frames StoryboardPicture::frames() const
+{
+    Frames frames;
+    if (!model_ || image_.isNull())
+        return frames;
+    const std::vector<QImage> posters = model_->storyboardFrames({image_}, scene_, true);
+    if (posters.empty())
+        return frames;
+    const QImage& first = posters.front();
+    frames.portrait = first.width() < portraitBelow * first.height();
+    if (!frames.portrait) {
+        frames.poster = first;
+        return frames;
+    }
+    const auto found = model_->strips().find(scene_);
+    frames.strip = model_->storyboardFrames(
+        found != model_->strips().end() ? found->second : std::vector<QImage>{image_}, scene_, false);
+    return frames;
 }
 
 void StoryboardPicture::paintEvent(QPaintEvent*)
 {
-    if (poster_.isNull() && !portrait_)
+    const Frames drawn = frames();
+    if (drawn.poster.isNull() && !drawn.portrait)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -127,16 +131,17 @@ void StoryboardPicture::paintEvent(QPaintEvent*)
         shape.addRoundedRect(box, radius_, radius_);
         painter.setClipPath(shape);
     }
-    if (portrait_) {
-        SceneFrames::paint(painter, box, strip_);
-    } else if (const QRectF target = placed(poster_, box, false); !target.isEmpty()) {
-        painter.drawImage(target, poster_);
+    if (drawn.portrait) {
+        SceneFrames::paint(painter, box, drawn.strip);
+    } else if (const QRectF target = placed(drawn.poster, box, false); !target.isEmpty()) {
+        painter.drawImage(target, drawn.poster);
     }
     if (radius_ > 0) {
         painter.setClipping(false);
-        painter.setPen(QPen(Theme::hairline(), 1));
+        painter.setPen(QPen(border_(), borderWidth_));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius_ - 0.5, radius_ - 0.5);
+        const double inset = borderWidth_ / 2;
+        painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius_ - inset, radius_ - inset);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Theme.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QRectF>
@@ -30,21 +32,26 @@ struct SceneFrames {
 
 // The picture of one scene as the finished video frames it: cropped to the camera, and for a portrait video a
 // strip of frames taken across the scene. The placing view sizes it; with a corner radius it clips itself to a
-// rounded rectangle with a hairline border. `refresh` asks the model again.
+// rounded rectangle with a border (1 point of hairline unless set). It asks the model each time it is drawn, so
+// the placing view repaints it when the strips, the script, the zoom regions, the settings or the recording change.
 class StoryboardPicture : public QWidget {
     Q_OBJECT
 public:
+    // What is drawn: one picture covering the box, or a strip of frames (portrait); nothing when both are empty.
+    struct Frames {
+        QImage poster;
+        bool portrait = false;
+        std::vector<QImage> strip;
+    };
+
     StoryboardPicture(VudovaModel& model, QUuid scene, QWidget* parent = nullptr);
 
-    // The scene's picture from the model's thumbnails.
+    // The scene's picture from the model's thumbnails; draws again.
     void setImage(const QImage& image);
     void setCornerRadius(double radius);
-    void refresh();
+    void setBorder(ThemeColour colour, double width);
 
-    // What is drawn: one picture covering the box, or a strip of frames (portrait); nothing when both are empty.
-    const QImage& poster() const { return poster_; }
-    bool portrait() const { return portrait_; }
-    const std::vector<QImage>& strip() const { return strip_; }
+    Frames frames() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,10 +60,9 @@ private:
     QPointer<VudovaModel> model_;
     QUuid scene_;
     QImage image_;
-    QImage poster_;
-    bool portrait_ = false;
-    std::vector<QImage> strip_;
     double radius_ = 0;
+    ThemeColour border_ = Theme::hairline;
+    double borderWidth_ = 1;
 };
 
 } // namespace kestrava

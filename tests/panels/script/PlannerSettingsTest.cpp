@@ -96,7 +96,6 @@ protected:
 
     // The session may write the keyring; stored choices stay isolated in the fixture.
     const ScopedEnvironment shared{"KESTRAVA_ISOLATED", "0"};
-    const ClosesConnections closes;
     OpenAICompatibleFake openAI{OpenAICompatibleFake::Flavour::openAI};
     ModelFixture fixture;
     RefreshHub hub;

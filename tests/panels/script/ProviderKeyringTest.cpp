@@ -43,7 +43,6 @@ void keep(QtMsgType, const QMessageLogContext&, const QString& message)
 TEST(ProviderKeyring, TheStoredKeyIsNeitherShownNorCopiedNorLogged)
 {
     const ScopedEnvironment shared{"KESTRAVA_ISOLATED", "0"};
-    const ClosesConnections closes;
     OpenAICompatibleFake openAI{OpenAICompatibleFake::Flavour::openAI};
     const QString key = QString::fromLatin1(OpenAICompatibleFake::key);
     const QString account = plannerAccount(PlannerSource::openAI);
@@ -91,7 +90,6 @@ TEST(ProviderKeyring, InAnIsolatedRunTheModelAndTheViewsAgreeOnNoStoredKey)
     const ScopedEnvironment shared{"KESTRAVA_ISOLATED", "1"};
     const ScopedEnvironment voiceKey{"ELEVENLABS_API_KEY", std::nullopt};
     const ScopedEnvironment session{"KESTRAVA_TEST_SESSION", std::nullopt};
-    const ClosesConnections closes;
     OpenAICompatibleFake openAI{OpenAICompatibleFake::Flavour::openAI};
     const QString account = plannerAccount(PlannerSource::openAI);
     const QString voice = QStringLiteral("elevenlabs-api-key");

@@ -74,7 +74,6 @@ protected:
         ASSERT_TRUE(model().scriptLocked());
     }
 
-    const ClosesConnections closes;
     HostedServiceFake hosted;
     ModelFixture fixture;
     RefreshHub hub;

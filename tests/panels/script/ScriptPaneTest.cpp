@@ -1,12 +1,15 @@
 #include "panels/script/ScriptPane.h"
 
 #include "editor/ModelFixture.h"
+#include "editor/RecordedProject.h"
 #include "panels/script/CreationDetails.h"
 #include "panels/script/PageReading.h"
 #include "panels/script/ShotRow.h"
 #include "panels/script/TextLabel.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
+#include "support/DrawnPictures.h"
+#include "support/Eventually.h"
 #include "support/ModelSeam.h"
 
 #include <QApplication>
@@ -16,6 +19,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kestrava;
 
@@ -99,6 +104,35 @@ TEST_F(ScriptPaneTest, RowsAreKeptByIdAndFollowTheScriptOrder)
     settle();
     EXPECT_EQ(pane->row(gone), nullptr);
     EXPECT_EQ(rowScenes(), scriptScenes());
+}
+
+TEST(ScriptPaneRecordedTest, RowPicturesFollowTheFormatThroughUndoAndRedo)
+{
+    test::RecordedProject project;
+    project->setUpPlayback(*project->recording(), true);
+    RefreshHub hub;
+    hub.follow(*project);
+    ScriptPane pane(*project, hub);
+    pane.resize(277, 700);
+    pane.show();
+    const auto pictured = [&] { return project->thumbnails().size() == project->script().steps.size(); };
+    ASSERT_TRUE(test::eventually(pictured)) << "the take's pictures, when they come";
+    std::vector<StoryboardPicture*> shown;
+    for (const ShotRow* row : pane.rows()) {
+        shown.push_back(row->findChild<StoryboardPicture*>());
+        ASSERT_NE(shown.back(), nullptr);
+    }
+    ASSERT_TRUE(test::eventually([&] {
+        return std::all_of(shown.begin(), shown.end(), [](const QWidget* picture) { return picture->isVisible(); });
+    }));
+    test::DrawnPictures drawn(shown);
+    project->setAspectRatio(AspectRatio::portrait);
+    drawn.expect(true);
+    EXPECT_TRUE(pictured());
+    project->performHistory(false);
+    drawn.expect(false);
+    project->performHistory(true);
+    drawn.expect(true);
 }
 
 TEST_F(ScriptPaneTest, AClickSelectsAndASecondClickOpensTheInspectorUnlessLocked)

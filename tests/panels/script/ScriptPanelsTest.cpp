@@ -1,11 +1,16 @@
 #include "panels/script/ScriptPanels.h"
 
+#include "base/Text.h"
 #include "editor/ModelFixture.h"
+#include "model/ProjectFile.h"
+#include "model/SampleProject.h"
 #include "panels/script/CreationDetails.h"
 #include "panels/script/EditHistory.h"
+#include "panels/script/PromptField.h"
 #include "panels/script/RecordingPath.h"
 #include "panels/script/ScriptPane.h"
 #include "panels/script/StepEditor.h"
+#include "panels/script/StepField.h"
 #include "panels/script/TextLabel.h"
 #include "shell/SceneInspector.h"
 #include "shell/VudovaBar.h"
@@ -15,9 +20,13 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kestrava;
 
@@ -102,4 +111,59 @@ TEST_F(ScriptPanelsTest, ARecordingRunShowsItsTimeAtTheFootOfThePane)
     model().setRunState(RunState::failed(QStringLiteral("The page went away.")));
     settle();
     EXPECT_FALSE(details.isVisible());
+}
+
+// Laying out a long unbroken text used to keep the window busy for minutes: the fields, rows and tooltips
+// lay out a part of it, and the document keeps the whole.
+TEST_F(ScriptPanelsTest, LongUnbrokenTextsOpenWithoutFreezingTheWindowAndStayWhole)
+{
+    const QString unbroken(300'000, u'x');
+    const struct {
+        const char* what;
+        std::function<void(ProjectFile&)> make;
+        std::function<QString()> stored;
+    } cases[] = {
+        {"scenario", [&](ProjectFile& file) { file.scenario = unbroken; }, [&] { return model().prompt(); }},
+        {"caption",
+            [&](ProjectFile& file) {
+                DemoStep& step = file.script.steps.front();
+                step.action = StepAction::Wait{};
+                step.caption = unbroken;
+            },
+            [&] { return model().script().steps.front().caption.value_or(QString()); }},
+        {"target", [&](ProjectFile& file) { file.script.steps.front().action = StepAction::Click{unbroken}; },
+            [&] { return model().script().steps.front().action.target().value_or(QString()); }},
+    };
+    for (const auto& item : cases) {
+        ProjectFile file;
+        file.script = SampleProject::script();
+        item.make(file);
+        const QString path = dir.file(QString::fromLatin1(item.what) + QStringLiteral(".kestrava"));
+        file.writeBlocking(path);
+        model().openProject(QUrl::fromLocalFile(path));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model().fileURL() == QUrl::fromLocalFile(path); }, 20000))
+            << item.what;
+        model().openEditor(model().script().steps.front().id);
+
+        // A timer queued now fires once the refresh of the opened document is done.
+        QElapsedTimer waited;
+        waited.start();
+        bool answered = false;
+        QTimer::singleShot(0, [&answered] { answered = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000)) << item.what;
+        EXPECT_LT(waited.elapsed(), 5000) << item.what << ": the window did not answer";
+        EXPECT_EQ(item.stored(), unbroken) << item.what;
+    }
+
+    // An edit of the shown part keeps the rest of the text.
+    auto* prompt = view.findChild<PromptField*>();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_LE(prompt->toPlainText().size(), text::shownLimit);
+    auto* target = view.sceneInspector().findChild<LineEditor*>();
+    ASSERT_NE(target, nullptr);
+    EXPECT_LE(target->toPlainText().size(), text::shownLimit);
+    target->moveCursor(QTextCursor::Start);
+    target->insertPlainText(QStringLiteral("#"));
+    settle();
+    EXPECT_EQ(model().script().steps.front().action.target(), QStringLiteral("#") + unbroken);
 }

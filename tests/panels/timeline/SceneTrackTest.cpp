@@ -1,10 +1,17 @@
 #include "TrackFixture.h"
+#include "panels/timeline/MusicLane.h"
+#include "panels/timeline/Ruler.h"
 #include "panels/timeline/SceneHandles.h"
 #include "panels/timeline/StepBlock.h"
+#include "platform/media/AudioFileWriter.h"
+#include "platform/media/MediaFixtures.h"
 #include "shell/kit/ActionSymbol.h"
 #include "support/ModelSeam.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,6 +26,22 @@ namespace {
 class SceneTrackTest : public test::TrackFixture {
 protected:
     StepBlock& block(int index) { return *canvas().block(project.step(index)); }
+    int scroll() { return pane->scroller().horizontalScrollBar()->value(); }
+    // Zoom 2 with the playhead in the first scene, so the canvas stands at its leading edge.
+    void zoomToStart()
+    {
+        project->setTimelineZoom(2);
+        project->seek(0.5);
+        settle();
+        ASSERT_EQ(project->selectedStepID(), project.step(0));
+        ASSERT_EQ(scroll(), 0);
+    }
+    // The scroll offset that centres the playhead.
+    int centred()
+    {
+        return int(std::lround(
+            canvas().geometry().centredOffset(project->playhead(), pane->scroller().viewport()->width())));
+    }
 };
 
 TEST_F(SceneTrackTest, BlockLooksFollowWidthAndState)
@@ -151,6 +174,69 @@ TEST_F(SceneTrackTest, OneGripDragThroughTheWindowSystemIsOneAdjustmentAndOneUnd
     ASSERT_FALSE(moves.empty());
     EXPECT_DOUBLE_EQ(moves.front(), 5) << "the playhead goes back before the model retimes";
     EXPECT_EQ(block(1).width(), int(std::lround(project->script().steps[1].duration * scale() - 3)));
+}
+
+// A gesture that moves the playhead into another scene changes the selection; the canvas must not scroll under the
+// pointer until the gesture ends, or the scroll would count as pointer movement.
+TEST_F(SceneTrackTest, AtZoomTwoAGripDragOnAnUnselectedSceneKeepsItsLength)
+{
+    zoomToStart();
+    StepBlock& scene = block(1);
+    QWindow* handle = window.windowHandle();
+    QTest::mouseMove(handle, inWindow(scene, QPoint(40, 20)));
+    settle();
+    ASSERT_TRUE(scene.hovered());
+    ASSERT_NE(project->selectedStepID(), project.step(1));
+    SceneGrip& tail = scene.handles().grip(SceneTrim::Edge::tail);
+    ASSERT_TRUE(tail.isVisible());
+
+    const int along = 20;
+    const QPoint at = hold(tail, QPoint(5, 27), QPoint(along, 0));
+    EXPECT_EQ(project->selectedStepID(), project.step(1)) << "the peek at the moving edge selects the scene";
+    EXPECT_EQ(scroll(), 0) << "the canvas holds still during the drag";
+    const double length = std::round((2 + along / scale()) / 0.05) * 0.05;
+    ASSERT_TRUE(scene.handles().draft().has_value());
+    EXPECT_NEAR(scene.handles().draft()->duration, length, 1e-9);
+    release(at);
+    EXPECT_EQ(project->undoName(), QStringLiteral("Retime Scene"));
+    EXPECT_NEAR(project->script().steps[1].duration, length, 1e-9);
+}
+
+TEST_F(SceneTrackTest, AtZoomTwoSeekingDragsFollowThePointerAcrossASceneStart)
+{
+    test::TempDir folder;
+    const QString file = folder.file(QStringLiteral("bed.wav"));
+    writeAudioFile(file, AudioFileKind::floatWav, test::tone(8, 440, 0.4f));
+    project->importMusic(QUrl::fromLocalFile(file));
+    ASSERT_TRUE(test::eventually([&] { return !project->musicBusy() && project->music(); }, 5000));
+    settle();
+
+    struct Case {
+        const char* name;
+        std::function<QWidget&()> view;
+        int y;
+    };
+    const Case cases[] = {
+        {"skim on a scene block", [&]() -> QWidget& { return block(1); }, 20},
+        {"ruler", [&]() -> QWidget& { return canvas().ruler(); }, 10},
+        {"music lane", [&]() -> QWidget& { return *canvas().music(); }, 13},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        zoomToStart();
+        QWidget& view = item.view();
+        // 20 points before the second scene's end, then 40 points on into the third scene.
+        const int x = int(std::lround(canvas().geometry().x(4 - 20 / scale())));
+        const double expected = canvas().geometry().time(x + 40);
+        const QPoint at = hold(view, QPoint(view.mapFrom(&canvas(), QPoint(x, 0)).x(), item.y), QPoint(40, 0));
+        EXPECT_EQ(project->selectedStepID(), project.step(2));
+        EXPECT_EQ(scroll(), 0) << "the canvas holds still during the drag";
+        EXPECT_NEAR(project->playhead(), expected, 1e-9);
+        release(at);
+        EXPECT_NEAR(project->playhead(), expected, 1e-9);
+        EXPECT_EQ(scroll(), centred()) << "the new selection centres the playhead once the drag ends";
+        EXPECT_GT(scroll(), 0);
+    }
 }
 
 TEST_F(SceneTrackTest, GripsHideWhilePlayingAndAHoverEndsUnderAPopup)

@@ -16,6 +16,7 @@
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Popover.h"
+#include "support/DrawnPictures.h"
 #include "support/Eventually.h"
 #include "support/ModelSeam.h"
 #include "support/Speech.h"
@@ -174,6 +175,30 @@ TEST_F(WalkthroughSidebarTest, ATakeWithoutMicrophoneIsReviewedFromSceneNotes)
     QTest::mouseClick(&sidebar->close(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(model().showsWalkthroughNotes());
+}
+
+TEST_F(WalkthroughSidebarTest, CuePicturesAreTheScenesStoryboardPicturesAndFollowTheFormat)
+{
+    install();
+    ASSERT_TRUE(test::eventually([&] {
+        for (const WalkthroughCue& cue : review().cues())
+            if (!model().thumbnails().contains(cue.id))
+                return false;
+        return true;
+    })) << "the take's pictures, when they come";
+    settle();
+    std::vector<StoryboardPicture*> shown;
+    for (const CueRow* row : sidebar->rows()) {
+        EXPECT_TRUE(row->picture().isVisible());
+        shown.push_back(&row->picture());
+    }
+    ASSERT_FALSE(shown.empty());
+    test::DrawnPictures drawn(shown);
+    for (StoryboardPicture* picture : shown)
+        picture->update();
+    drawn.expect(false);
+    model().setAspectRatio(AspectRatio::portrait);
+    drawn.expect(true);
 }
 
 TEST_F(WalkthroughSidebarTest, ATranscriptIsEditedSceneByScene)
