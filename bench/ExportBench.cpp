@@ -8,7 +8,9 @@
 // - a 120 s synthetic export, its memory traced as it goes ('--short' leaves it out).
 // Speeds are medians of five rounds (three for the whole program), with processor time beside them; the floor is a
 // plain encode on x264's best thread count here, whatever count the exporter uses. Each case runs in a process of
-// its own, which reports its peak resident memory (megabytes of 10^6 bytes, as /usr/bin/time counts them).
+// its own, which reports its peak resident memory by the end of its first export, before the floor's pictures are
+// read (megabytes of 10^6 bytes, as /usr/bin/time counts them; the take case's includes recording the take unless
+// '--take' gives a kept one).
 // '--take DIR' keeps the recorded take in DIR, or uses the one kept there; '--export-take DIR' only exports the
 // take kept there to DIR/export.mp4 (to compare builds); '--case take|synthetic|program|long' runs one case.
 
@@ -126,6 +128,9 @@ template <typename Work> Timing timed(Work&& work)
     return {std::chrono::duration<double>(Clock::now() - start).count(), bench::processSeconds() - cpu};
 }
 
+// This process's peak once its first export was done, before a floor's pictures were read into memory.
+double firstExportPeak = 0;
+
 // The export of `request` to `to`; with `trace`, resident memory at every tenth of the way.
 Timing exportTiming(const ExportRequest& request, const QString& to, bool trace = false)
 {
@@ -137,7 +142,10 @@ Timing exportTiming(const ExportRequest& request, const QString& to, bool trace 
             std::fflush(stdout);
         }
     };
-    return timed([&] { Exporter::exportMovie(request, to, progress, {}); });
+    const Timing timing = timed([&] { Exporter::exportMovie(request, to, progress, {}); });
+    if (firstExportPeak == 0)
+        firstExportPeak = peakMegabytes();
+    return timing;
 }
 
 // The time to encode the frames of the movie at `path` again with the export's settings, read back and fed to the
@@ -335,7 +343,8 @@ int main(int argc, char** argv)
         }
         // The whole program's peak is its own process's, reported with it.
         if (only != QStringLiteral("program"))
-            std::printf("  peak resident memory of the case's process: %.0f MB\n", peakMegabytes());
+            std::printf("  peak resident memory of the case's process by the end of its first export: %.0f MB\n",
+                firstExportPeak);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         Scratch::remove();
