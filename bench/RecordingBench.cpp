@@ -144,7 +144,7 @@ QCoro::Task<int> measure()
                 "ratio %.2f\n",
         kept, paintCount, paintCount > 0 ? static_cast<double>(kept) / paintCount : 0.0, keptRate, aloneRate,
         aloneRate > 0 ? keptRate / aloneRate : 0.0);
-    const FrameRecorder::Tally& tally = take.pictures;
+    const PictureTally& tally = take.pictures;
     std::printf("pictures taken: %d (%.1f a second); replaced by a newer one of their sixtieth: %d; refused by a full "
                 "encoder queue: %d; repeats of the picture before, left out: %d; new pictures encoded: %d\n",
         tally.taken, tally.taken / take.recording.duration, tally.replaced, tally.refused, tally.repeated,

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Wakeup.h"
 #include "capture/FrameSource.h"
+#include "capture/PictureTally.h"
 #include "capture/RecordingClock.h"
 #include "platform/media/FrameEncoder.h"
 
@@ -32,21 +33,6 @@ public:
     static constexpr int picturesPerSecond = 60;
     static constexpr std::int64_t bitRate = 40'000'000;
 
-    // What became of the pictures of a take.
-    struct Tally {
-        // Pictures the view gave while the clock ran.
-        int taken = 0;
-        // Replaced by a newer picture of their sixtieth.
-        int replaced = 0;
-        // Dropped because the encoder was busy.
-        int refused = 0;
-        // Left out for having the pixels of the picture before.
-        int repeated = 0;
-
-        // Pictures the movie holds.
-        int encoded() const { return taken - replaced - refused - repeated; }
-    };
-
     // `wall` gives the pauses between pictures. The movie goes to a new scratch file "raw-….mp4".
     FrameRecorder(FrameSource& view, QSizeF pixelSize, RecordingClock& clock, Clock& wall = Clock::system());
     // Stops capturing; a movie not finished is left behind unfinished and never appears.
@@ -66,7 +52,7 @@ public:
 
     QUrl url() const { return url_; }
     // Complete once finish() has returned.
-    const Tally& tally() const { return tally_; }
+    const PictureTally& tally() const { return tally_; }
     // Whether a picture taken now would reach the encoder.
     bool isReadyForFrame() const;
 
@@ -109,7 +95,7 @@ private:
         double arrived = 0;
     };
     std::optional<Held> held_;
-    Tally tally_;
+    PictureTally tally_;
 };
 
 } // namespace kestrava

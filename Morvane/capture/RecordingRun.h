@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/FrameRecorder.h"
+#include "capture/PictureTally.h"
 #include "capture/RecordingClock.h"
 #include "capture/ScriptRunner.h"
 #include "model/AspectRatio.h"
@@ -25,7 +25,7 @@ struct RecordingRun {
         Recording recording;
         // Fractions of the viewport, per step.
         std::map<QUuid, QPointF> focus;
-        FrameRecorder::Tally pictures;
+        PictureTally pictures;
     };
 
     RecordingRun() = delete;

@@ -348,7 +348,7 @@ TEST_F(FrameRecorderTest, NextPictureIsAskedForAtOnceStampedWhenItArrivesAndNewe
     EXPECT_NEAR(pictures[5].time, 1.75, 1e-9);
     expectColour(pictures[5].colour, Qt::white);
     EXPECT_NEAR(pictures[6].time, 2 - 1.0 / 60, 1e-9); // the last picture is repeated at the end all the same
-    const FrameRecorder::Tally& tally = recorder.tally();
+    const PictureTally& tally = recorder.tally();
     EXPECT_EQ(tally.taken, 8);
     EXPECT_EQ(tally.replaced, 1);
     EXPECT_EQ(tally.refused, 0);
