@@ -6,7 +6,11 @@ if(KESTRAVA_WERROR)
 endif()
 target_compile_definitions(kestrava_flags INTERFACE QT_NO_KEYWORDS)
 if(KESTRAVA_SANITIZE)
+  # Line tables, compressed, are all the reports need; with full debug information and the checks' relocations
+  # unpacked, each test program would take several hundred megabytes.
   target_compile_options(kestrava_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                  -fno-sanitize-recover=undefined)
-  target_link_options(kestrava_flags INTERFACE -fsanitize=address,undefined)
+                                                  -fno-sanitize-recover=undefined -g1 -gz)
+  target_link_options(kestrava_flags INTERFACE -fsanitize=address,undefined -gz -Wl,-z,pack-relative-relocs)
+  # The instrumentation makes GCC see uninitialized reads in Qt's containers that the plain build does not.
+  target_compile_options(kestrava_flags INTERFACE -Wno-maybe-uninitialized)
 endif()

@@ -17,6 +17,7 @@
 #include "panels/script/PlannerSettings.h"
 #include "panels/script/ScriptPanels.h"
 #include "panels/voice/VoiceSettings.h"
+#include "platform/accessibility/ReduceMotion.h"
 #include "shell/AccountSheet.h"
 #include "shell/AppDelegate.h"
 #include "shell/MorvaneApp.h"
@@ -24,6 +25,7 @@
 #include "shell/VudovaView.h"
 #include "shell/kit/DesktopServices.h"
 #include "shell/kit/FileChooser.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/RefreshHub.h"
 #include "snapshot/WindowSnapshot.h"
 
@@ -72,6 +74,8 @@ int WindowsRoad::run(int argc, char** argv, const std::function<void(MorvaneApp&
     if (!snapshot && instance.claim(files) == SingleInstance::Start::handedOver)
         return 0;
 
+    // Every animation and automatic start in the windows reads the kit's one flag, which follows the desktop.
+    const ReduceMotionWatch desktopMotion(&Motion::setReduced);
     int status = 0;
     {
         const auto dialogs = std::make_shared<EditorDialogs>();

@@ -3,6 +3,7 @@
 #include "base/Cancelled.h"
 #include "capture/BuiltInPages.h"
 #include "capture/EngineError.h"
+#include "capture/LoadFailure.h"
 #include "platform/web/WebProcess.h"
 
 #include <QFile>
@@ -120,7 +121,9 @@ void AutomationEngine::onNavigation(const WebNavigation& navigation)
         setLoadState(PageLoadState::loaded());
         break;
     case WebNavigation::Kind::failed:
-        setLoadState(PageLoadState::failed(navigation.message));
+        qInfo("%s did not load: %d %s", qPrintable(navigation.url.toDisplayString()), navigation.code,
+            qPrintable(navigation.message));
+        setLoadState(PageLoadState::failed(LoadFailure::message(navigation.code, navigation.message, navigation.url)));
         break;
     case WebNavigation::Kind::cancelled:
         // Replaced or stopped: the newer navigation reports for itself.

@@ -149,7 +149,7 @@ bool WalkthroughSession::showingBrowser() const
 QString WalkthroughSession::title() const
 {
     if (kind == CaptureSource::Kind::window)
-        return window_ ? window_->chosenName() : QStringLiteral("Desktop window");
+        return window_ && window_->hasWindow() ? window_->chosenName() : QStringLiteral("App window");
     return host_;
 }
 

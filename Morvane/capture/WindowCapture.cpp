@@ -117,6 +117,7 @@ void WindowCapture::prepare(const DesktopWindow& window)
     lastScreenRect_ = QRectF(window.frame);
     baseSize_ = QSizeF(window.frame.size());
     sourcePID_ = window.pid;
+    hasWindow_ = true;
     if (!window.application.isEmpty())
         chosenName_ = window.application;
 }

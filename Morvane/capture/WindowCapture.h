@@ -70,6 +70,8 @@ public:
     QCoro::Task<void> discard();
 
     const QString& chosenName() const { return chosenName_; }
+    // A window has been chosen (prepare() ran).
+    bool hasWindow() const { return hasWindow_; }
     std::optional<double> startedAt() const { return startedAt_; }
     QSizeF baseSize() const { return baseSize_; }
     QRectF lastScreenRect() const { return lastScreenRect_; }
@@ -97,6 +99,7 @@ private:
     QSizeF baseSize_;
     std::optional<uint32_t> sourcePID_;
     QString chosenName_ = QStringLiteral("Desktop app");
+    bool hasWindow_ = false;
     std::optional<double> startedAt_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -78,7 +78,7 @@ void VudovaModel::removeClip(const QUuid& id)
         editVoice([&](VoiceClips& clips) { clips.erase(id); });
 }
 
-void VudovaModel::moveStep(const QUuid& id, int index)
+void VudovaModel::moveStep(QUuid id, int index)
 {
     const Batch batch(*this);
     if (scriptLocked())
@@ -95,7 +95,7 @@ void VudovaModel::moveStep(const QUuid& id, int index)
     recut(previous, id, {});
 }
 
-void VudovaModel::duplicateStep(const QUuid& id)
+void VudovaModel::duplicateStep(QUuid id)
 {
     const Batch batch(*this);
     if (scriptLocked())

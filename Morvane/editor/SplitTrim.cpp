@@ -60,7 +60,7 @@ void VudovaModel::splitScene()
     selectStep(cut->incomingID);
 }
 
-void VudovaModel::adjustScene(const QUuid& id, SceneTrim::Edge edge, double duration, bool retime)
+void VudovaModel::adjustScene(QUuid id, SceneTrim::Edge edge, double duration, bool retime)
 {
     const Batch batch(*this);
     if (playback_.mode != Mode::review || scriptLocked() || !document_.recording)

@@ -319,9 +319,10 @@ public:
     // The scene's narration as typed; blank text removes it together with its voice clip.
     void setNarration(const QUuid& id, const QString& text);
 
-    // Scene order and structure (SceneOrder.cpp).
-    void moveStep(const QUuid& id, int index);
-    void duplicateStep(const QUuid& id);
+    // Scene order and structure (SceneOrder.cpp). The edits take the scene's id by value: a caller may pass one
+    // read from the script they change.
+    void moveStep(QUuid id, int index);
+    void duplicateStep(QUuid id);
     // A 2 s wait at the end; in a walkthrough, a copy of the selected scene.
     void addStep();
     void deleteStep(const QUuid& id);
@@ -334,7 +335,7 @@ public:
     bool canSplit() const;
     void splitScene();
     // Trimming only shortens; retiming changes the playing time and the footage follows.
-    void adjustScene(const QUuid& id, SceneTrim::Edge edge, double duration, bool retime);
+    void adjustScene(QUuid id, SceneTrim::Edge edge, double duration, bool retime);
 
     // Zoom regions and framing (ZoomRegions.cpp).
     std::optional<ZoomRegion> selectedRegion() const;

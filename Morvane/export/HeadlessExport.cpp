@@ -131,12 +131,14 @@ int HeadlessExport::run(const QString& output)
     const StopSignals stopSignals(stop);
     const std::optional<QString> path = LocalPath::absolute(output);
     if (!path) {
-        writeLine(stderr, QStringLiteral("Export failed: ") + FileError(FileError::Kind::unnamedPath).sentence(), nullptr);
+        writeLine(
+            stderr, QStringLiteral("Export failed: ") + FileError(FileError::Kind::unnamedPath).sentence(), nullptr);
         return 1;
     }
     // The export starts once the event loop runs, and ends it.
     TerminalLine terminal(stderr);
-    QTimer::singleShot(0, [path = *path, token = stop.get_token(), &terminal] { exportAndQuit(path, token, terminal); });
+    QTimer::singleShot(
+        0, [path = *path, token = stop.get_token(), &terminal] { exportAndQuit(path, token, terminal); });
     return QCoreApplication::exec();
 }
 

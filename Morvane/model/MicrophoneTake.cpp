@@ -19,8 +19,8 @@ QString sentenceOf(MicrophoneTake::Issue::Case kind)
     case Case::provider:
         return {};
     case Case::permission:
-        return QStringLiteral("Allow Kestrava in system settings → Privacy & Security → Microphone, or turn the "
-                              "mic off.");
+        return QStringLiteral("Allow Kestrava to use the microphone in system settings → Privacy → Microphone, or "
+                              "turn the mic off.");
     case Case::missing:
         return QStringLiteral("No microphone is available. Check the input in system settings → Sound.");
     case Case::stopped:

@@ -183,7 +183,7 @@ AccountSheet::AccountSheet(QWidget& window, LicenseManager* session, DesktopServ
             static_cast<QWidget*>(refreshButton_), static_cast<QWidget*>(viewAccount_), static_cast<QWidget*>(done_)})
         row->addWidget(widget);
     for (KitButton* button : {signOut_, cancel_, signIn_, refreshButton_, done_})
-        button->setAccessibleName(button->text());
+        button->setAccessibleName(button->label());
     column->addLayout(row);
 
     if (session_) {

@@ -3,6 +3,7 @@
 #include "editor/VudovaModel.h"
 #include "shell/EditorCommands.h"
 #include "shell/FirstLaunch.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Shortcuts.h"
 
 #include <QAction>
@@ -108,7 +109,7 @@ AppMenus::AppMenus(VudovaModel& model, QMenuBar& bar, UserDefaults defaults, std
 
 QAction& AppMenus::add(QMenu& menu, Item item, const QString& title, std::function<void(VudovaModel&)> run)
 {
-    QAction* action = menu.addAction(title);
+    QAction* action = menu.addAction(Mnemonic::escaped(title));
     // Shortcuts fire wherever the focus is in the window, menus closed.
     action->setShortcutContext(Qt::WindowShortcut);
     if (const std::optional<Shortcut> shortcut = shortcutOf(item))
@@ -153,9 +154,7 @@ void AppMenus::refresh()
     const bool selected = model.selectedStepID().has_value();
     const auto& session = model.walkthrough();
     QAction& record = action(Item::record);
-    // "&" would make a mnemonic of the next letter.
-    QString title = recordTitle(session ? std::optional(session->phase().kind) : std::nullopt);
-    record.setText(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    record.setText(Mnemonic::escaped(recordTitle(session ? std::optional(session->phase().kind) : std::nullopt)));
     record.setEnabled(model.canRecordCommand());
     for (Item item : {Item::newVideo, Item::openProject, Item::saveProject, Item::saveProjectAs, Item::undo, Item::redo,
              Item::previousFrame, Item::nextFrame})
@@ -177,7 +176,7 @@ void AppMenus::fillRecent()
     if (!model_)
         return;
     for (const QUrl& url : model_->recentFiles()) {
-        QAction* item = recent_->addAction(QFileInfo(url.path()).fileName());
+        QAction* item = recent_->addAction(Mnemonic::escaped(QFileInfo(url.path()).fileName()));
         connect(item, &QAction::triggered, this, [this, url] {
             if (model_)
                 model_->openProject(url);

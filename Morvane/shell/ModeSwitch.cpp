@@ -2,6 +2,7 @@
 
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Symbols.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ ModeSwitch::Segment::Segment(EditorMode mode, const QString& title, const QStrin
     , mode_(mode)
     , symbol_(symbol)
 {
-    setText(title);
+    setText(Mnemonic::escaped(title));
     setAccessibleName(title);
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
@@ -48,13 +49,13 @@ void ModeSwitch::Segment::paintEvent(QPaintEvent*)
     const QFont font = Fonts::text(12.5, selected_ ? QFont::DemiBold : QFont::Medium);
     const QFontMetricsF metrics(font);
     const double icon = 12;
-    const double width = icon + 6 + metrics.horizontalAdvance(text());
+    const double width = icon + 6 + metrics.horizontalAdvance(Mnemonic::shown(text()));
     const double left = (face.width() - width) / 2;
     Symbols::paint(painter, QRectF(left, (face.height() - icon) / 2, icon, icon), symbol_, colour);
     painter.setFont(font);
     painter.setPen(colour);
     painter.drawText(QRectF(left + icon + 6, 0, face.width() - left - icon - 6, face.height()),
-        Qt::AlignVCenter | Qt::AlignLeft, text());
+        Qt::AlignVCenter | Qt::AlignLeft, Mnemonic::shown(text()));
 }
 
 ModeSwitch::ModeSwitch(VudovaModel& model, QWidget* parent)

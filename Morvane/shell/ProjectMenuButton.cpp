@@ -2,6 +2,7 @@
 
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Symbols.h"
 #include "shell/kit/VudovaMark.h"
 
@@ -46,7 +47,7 @@ void ProjectMenuButton::setChanged(bool changed)
 
 QSize ProjectMenuButton::sizeHint() const
 {
-    const double title = QFontMetricsF(titleFont()).horizontalAdvance(text());
+    const double title = QFontMetricsF(titleFont()).horizontalAdvance(Mnemonic::shown(text()));
     const double width = markSide + gap + title + (changed_ ? gap + dotSide : 0) + gap + chevronSide;
     return {std::min(maximumWidth, int(std::ceil(width))), int(markSide) + 4};
 }
@@ -84,7 +85,7 @@ void ProjectMenuButton::paintEvent(QPaintEvent*)
     painter.setPen(Theme::text());
     const QFontMetricsF metrics(titleFont());
     painter.drawText(QRectF(titleLeft, 0, titleWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
-        metrics.elidedText(text(), Qt::ElideMiddle, titleWidth));
+        metrics.elidedText(Mnemonic::shown(text()), Qt::ElideMiddle, titleWidth));
     if (changed_) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::accent());

@@ -2,6 +2,7 @@
 
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Symbols.h"
 
@@ -21,7 +22,7 @@ RailButton::RailButton(const QString& label, const QString& symbol, QWidget* par
     : QAbstractButton(parent)
     , symbol_(symbol)
 {
-    setText(label);
+    setText(Mnemonic::escaped(label));
     setAccessibleName(label);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
@@ -113,8 +114,8 @@ void RailButton::paintEvent(QPaintEvent*)
         content);
     painter.setFont(font);
     painter.setPen(content);
-    painter.drawText(
-        QRectF(face.left(), top + iconBox + gap, face.width(), labelHeight), Qt::AlignHCenter | Qt::AlignTop, text());
+    painter.drawText(QRectF(face.left(), top + iconBox + gap, face.width(), labelHeight),
+        Qt::AlignHCenter | Qt::AlignTop, Mnemonic::shown(text()));
 }
 
 } // namespace kestrava

@@ -7,6 +7,7 @@
 #include "shell/kit/Format.h"
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Shortcuts.h"
 #include "shell/kit/Wording.h"
 
@@ -76,7 +77,7 @@ VudovaBar::VudovaBar(VudovaModel& model, UserDefaults defaults, QWidget* parent)
             EditorCommands::openExport(*model_);
     });
     for (KitButton* button : {record_, newVideo_, export_}) {
-        button->setAccessibleName(button->text().isEmpty() ? QStringLiteral("Export") : button->text());
+        button->setAccessibleName(button->label().isEmpty() ? QStringLiteral("Export") : button->label());
         row_->addWidget(button);
     }
 
@@ -110,7 +111,7 @@ void VudovaBar::fillMenu()
     const bool locked = model.scriptLocked();
     const QPointer<VudovaModel> target = model_;
     const auto item = [&](const QString& title, bool enabled, std::function<void(VudovaModel&)> run) {
-        QAction* action = menu_->addAction(title);
+        QAction* action = menu_->addAction(Mnemonic::escaped(title));
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, [target, run = std::move(run)] {
             if (target)
@@ -150,24 +151,25 @@ void VudovaBar::refresh()
         return;
     const VudovaModel& model = *model_;
     const bool locked = model.scriptLocked();
-    project_->setText(model.fileStatus().value_or(model.title()));
+    project_->setText(Mnemonic::escaped(model.fileStatus().value_or(model.title())));
     project_->setChanged(model.hasChanges());
     record_->setEnabled(!locked);
     newVideo_->setEnabled(!locked);
     const ExportState& state = model.exportState();
     const bool exporting = state.kind == ExportState::Kind::exporting;
     export_->setEnabled(!locked || exporting);
-    export_->setText(exporting ? Format::percent(state.progress * 100) : QStringLiteral("Export"));
+    export_->setLabel(exporting ? Format::percent(state.progress * 100) : QStringLiteral("Export"));
     export_->setSymbol(exporting ? QString() : QStringLiteral("square.and.arrow.up"));
+    export_->setBusy(exporting);
 
     const bool walkthroughTake = model.script().capture.has_value();
     modes_->setVisible(!walkthroughTake);
     review_->setVisible(walkthroughTake);
     if (walkthroughTake) {
         const bool showing = model.showsWalkthroughNotes() && model.walkthroughNotes();
-        review_->setText(showing ? QStringLiteral("Show scenes") : QStringLiteral("AI script"));
+        review_->setLabel(showing ? QStringLiteral("Show scenes") : QStringLiteral("AI script"));
         review_->setSymbol(showing ? QStringLiteral("rectangle.stack") : QStringLiteral("text.badge.plus"));
-        review_->setAccessibleName(review_->text());
+        review_->setAccessibleName(review_->label());
         review_->setEnabled(!locked);
     } else {
         modes_->refresh();

@@ -9,6 +9,8 @@
 #include "shell/VudovaBar.h"
 #include "shell/kit/Alert.h"
 #include "shell/kit/Appearance.h"
+#include "shell/kit/ColumnReveal.h"
+#include "shell/kit/FadingPicture.h"
 #include "shell/kit/Panel.h"
 
 #include <QApplication>
@@ -72,6 +74,7 @@ VudovaView::VudovaView(VudovaModel& model, UserDefaults defaults, std::function<
     timeline_->hide();
     column->addWidget(timeline_);
     setCentralWidget(layout_);
+    deskLeaving_ = new FadingPicture(this);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -99,12 +102,13 @@ VudovaView::~VudovaView()
 {
     if (qApp)
         qApp->removeEventFilter(keys_.get());
+    deleteChildViews(*this);
 }
 
 QWidget* VudovaView::column(int width)
 {
     auto* slot = new QWidget;
-    slot->setFixedWidth(width);
+    new ColumnReveal(*slot, width);
     slot->setLayout(new QVBoxLayout);
     slot->layout()->setContentsMargins(0, 0, 0, 0);
     slot->hide();
@@ -171,11 +175,15 @@ void VudovaView::refresh()
     const VudovaModel& model = *model_;
     const WorkRow row = WorkRow::of(WorkRow::flags(model));
     const auto filled = [](QWidget* slot) { return slot->layout()->count() > 0; };
+    // Side columns slide and fade in and out.
+    const auto reveal = [](QWidget* slot, bool shown) {
+        slot->findChild<ColumnReveal*>(QString(), Qt::FindDirectChildrenOnly)->setShown(shown, true);
+    };
     for (WorkRow::Left left : {WorkRow::Left::reviewSidebar, WorkRow::Left::scriptPane})
-        left_[int(left)]->setVisible(row.left == left && filled(left_[int(left)]));
+        reveal(left_[int(left)], row.left == left && filled(left_[int(left)]));
     for (const auto& [panel, slot] : panels_)
-        slot->setVisible(row.panel == panel && filled(slot));
-    railColumn_->setVisible(row.rail);
+        reveal(slot, row.panel == panel && filled(slot));
+    reveal(railColumn_, row.rail);
     row_->setContentsMargins(rowPadding, 0, row.trailingPadding, 0);
     const bool path = model.progressLabel() && model.script().steps.empty() && filled(pathSlot_);
     pathSlot_->setVisible(path);
@@ -185,6 +193,9 @@ void VudovaView::refresh()
     const bool walkthrough = model.walkthrough() != nullptr;
     layout_->setEnabled(!walkthrough);
     if (desk_) {
+        // The desk goes with a fade of its last picture.
+        if (!walkthrough && desk_->isVisible() && isVisible())
+            deskLeaving_->start(FadingPicture::of(*desk_));
         desk_->setVisible(walkthrough);
         desk_->setGeometry(rect());
         desk_->raise();

@@ -18,6 +18,7 @@ class QBoxLayout;
 namespace kestrava {
 
 class AppMenus;
+class FadingPicture;
 class KeyFilter;
 class SceneInspector;
 class ToolRail;
@@ -91,6 +92,7 @@ private:
     QWidget* timelineSlot_ = nullptr;
     QWidget* pathSlot_ = nullptr;
     QPointer<QWidget> desk_;
+    FadingPicture* deskLeaving_ = nullptr;
     QPointer<QMessageBox> fileAlert_;
     RefreshHub hub_;
 };

@@ -15,14 +15,6 @@ namespace {
 
 using Task = QCoro::Task<void>;
 
-// A time that is a finite, non-negative number; none for any other.
-std::optional<double> time(double number)
-{
-    if (!std::isfinite(number) || number < 0)
-        return std::nullopt;
-    return number;
-}
-
 void printMusic(const Command& c)
 {
     const VudovaModel& model = c.model();
@@ -116,9 +108,10 @@ Task run(Command& c)
 {
     std::optional<double> pictureAt;
     if (!c.numbers().empty()) {
-        pictureAt = time(c.numbers().front());
-        if (!pictureAt)
+        if (!std::isfinite(c.numbers().front()))
             co_return;
+        // A time before the start is reached at once.
+        pictureAt = c.numbers().front();
     }
     VudovaModel& model = c.model();
     model.runAgent();
@@ -176,16 +169,12 @@ Task loopMix(Command& c)
     model.setLoops(false);
 }
 
-// A length that is not a finite, non-negative number plays nothing.
+// A length that is not finite plays nothing; a negative one reports and takes the picture at once.
 Task play(Command& c)
 {
-    double seconds = 1.0;
-    if (!c.numbers().empty()) {
-        const std::optional<double> given = time(c.numbers().front());
-        if (!given)
-            co_return;
-        seconds = *given;
-    }
+    const double seconds = c.numbers().empty() ? 1.0 : c.numbers().front();
+    if (!std::isfinite(seconds))
+        co_return;
     VudovaModel& model = c.model();
     model.play();
     co_await c.pause(seconds);

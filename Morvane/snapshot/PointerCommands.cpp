@@ -20,10 +20,12 @@ namespace {
 using Task = QCoro::Task<void>;
 using WindowSnapshot::Pointer;
 
-// Points are positions: a non-finite or negative coordinate makes the command do nothing.
-bool positions(const std::vector<double>& numbers)
+// Sends one pointer event of the command. A command with a non-finite coordinate sends none, so no press is left
+// without its release; a negative coordinate is a point left of or above the window.
+void mouse(const Command& c, Pointer kind, QPointF point, bool enqueue)
 {
-    return std::all_of(numbers.begin(), numbers.end(), [](double v) { return std::isfinite(v) && v >= 0; });
+    if (std::all_of(c.numbers().begin(), c.numbers().end(), [](double v) { return std::isfinite(v); }))
+        WindowSnapshot::mouse(kind, point, enqueue);
 }
 
 Task front(Command& c)
@@ -53,45 +55,39 @@ Task panelPointer(Command& c)
         c.print(failure);
         co_return;
     }
-    if (!positions(c.numbers()))
-        co_return;
     const QPointF point
         = QPointF(target->geometry().topLeft() - main->geometry().topLeft()) + QPointF(c.numbers()[0], c.numbers()[1]);
     if (c.word() == QLatin1String("popHover")) {
-        WindowSnapshot::mouse(Pointer::moved, point, false);
+        mouse(c, Pointer::moved, point, false);
     } else {
         // A control that follows the pointer inside its press finds the release already waiting.
-        WindowSnapshot::mouse(Pointer::leftUp, point, true);
-        WindowSnapshot::mouse(Pointer::leftDown, point, false);
+        mouse(c, Pointer::leftUp, point, true);
+        mouse(c, Pointer::leftDown, point, false);
     }
     co_await c.pause(0.48);
 }
 
 Task click(Command& c)
 {
-    if (!positions(c.numbers()))
-        co_return;
     const QPointF point(c.numbers()[0], c.numbers()[1]);
-    WindowSnapshot::mouse(Pointer::leftDown, point, false);
+    mouse(c, Pointer::leftDown, point, false);
     co_await c.pause(0.06);
-    WindowSnapshot::mouse(Pointer::leftUp, point, false);
+    mouse(c, Pointer::leftUp, point, false);
     co_await c.pause(0.6);
     c.print(QStringLiteral("click: playhead ") + report::clock(c.model().playhead()));
 }
 
 Task drag(Command& c)
 {
-    if (!positions(c.numbers()))
-        co_return;
     const QPointF from(c.numbers()[0], c.numbers()[1]);
     const QPointF to(c.numbers()[2], c.numbers()[3]);
-    WindowSnapshot::mouse(Pointer::leftDown, from, false);
+    mouse(c, Pointer::leftDown, from, false);
     co_await c.pause(0.06);
     for (int i = 1; i <= 10; ++i) {
-        WindowSnapshot::mouse(Pointer::leftDragged, from + (to - from) * i / 10, false);
+        mouse(c, Pointer::leftDragged, from + (to - from) * i / 10, false);
         co_await c.pause(0.02);
     }
-    WindowSnapshot::mouse(Pointer::leftUp, to, false);
+    mouse(c, Pointer::leftUp, to, false);
     co_await c.pause(0.3);
     c.print(QStringLiteral("drag: playhead ") + report::clock(c.model().playhead()));
     printVoice(c);

@@ -11,15 +11,12 @@ namespace {
 
 using Task = QCoro::Task<void>;
 
-// A time that is not a finite, non-negative number moves nothing.
+// A time that is not finite moves nothing; the model keeps the playhead within the video.
 Task seek(Command& c)
 {
-    if (c.numbers().empty())
+    if (c.numbers().empty() || !std::isfinite(c.numbers().front()))
         co_return;
-    const double time = c.numbers().front();
-    if (!std::isfinite(time) || time < 0)
-        co_return;
-    c.model().seek(time);
+    c.model().seek(c.numbers().front());
     co_await c.pause(0.25);
 }
 

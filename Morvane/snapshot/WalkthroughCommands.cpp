@@ -79,7 +79,7 @@ Task micMode(Command& c)
     }
     model.transcribeMic(choice);
     co_await c.waitWhile([&model] {
-        const auto review = model.walkthroughNotes();
+        const auto review = model.walkthroughReview();
         return review && review->transcribing().has_value();
     });
     co_await c.pause(0.35);
@@ -90,7 +90,7 @@ Task micInfo(Command& c)
     const VudovaModel& model = c.model();
     const MicrophoneTake* take
         = model.recording() && model.recording()->microphone ? &*model.recording()->microphone : nullptr;
-    const auto review = model.walkthroughNotes();
+    const auto review = model.walkthroughReview();
     const auto spoken = review ? std::count_if(review->cues().begin(), review->cues().end(),
                             [](const WalkthroughCue& cue) { return !cue.spoken.isEmpty(); })
                                : 0;
@@ -110,7 +110,7 @@ Task sound(Command& c)
 {
     VudovaModel& model = c.model();
     const QString& choice = c.argument();
-    const auto review = model.walkthroughNotes();
+    const auto review = model.walkthroughReview();
     if (choice == QLatin1String("remove"))
         model.removeMicrophone();
     else if (choice == QLatin1String("clear"))
@@ -128,7 +128,7 @@ Task sound(Command& c)
 
 Task musicChoice(Command& c)
 {
-    if (const auto review = c.model().walkthroughNotes()) {
+    if (const auto review = c.model().walkthroughReview()) {
         std::optional<MusicBrief> music;
         for (const auto& [mood, title] : JsonEnumNames<MusicMood>::names)
             if (c.argument() == QString::fromUtf8(title.data(), qsizetype(title.size())))
@@ -256,18 +256,18 @@ Task endWalk(Command& c)
         return processing;
     });
     co_await c.waitWhile([&model] {
-        const auto review = model.walkthroughNotes();
+        const auto review = model.walkthroughReview();
         return review && review->reading();
     });
     co_await c.waitWhile([&model] {
-        const auto review = model.walkthroughNotes();
+        const auto review = model.walkthroughReview();
         return review && review->transcribing().has_value();
     });
     co_await c.pause(0.65);
     const std::vector<InteractionEvent>& events = session->events();
     const auto clicks
         = std::count_if(events.begin(), events.end(), [](const InteractionEvent& e) { return e.clicked; });
-    const auto review = model.walkthroughNotes();
+    const auto review = model.walkthroughReview();
     const std::size_t scenes = review ? review->cues().size() : 0;
     const auto labelled = review ? std::count_if(review->cues().begin(), review->cues().end(),
                               [](const WalkthroughCue& cue) { return !cue.label.isEmpty(); })
@@ -289,7 +289,7 @@ Task exitWalk(Command& c)
 Task brief(Command& c)
 {
     VudovaModel& model = c.model();
-    if (const auto review = model.walkthroughNotes()) {
+    if (const auto review = model.walkthroughReview()) {
         review->setDescription(text::truncatedToGraphemes(c.argument(), briefLimit));
         review->setLanguage(model.language());
     }
@@ -298,7 +298,7 @@ Task brief(Command& c)
 
 Task product(Command& c)
 {
-    if (const auto review = c.model().walkthroughNotes())
+    if (const auto review = c.model().walkthroughReview())
         review->setProduct(text::truncatedToGraphemes(c.argument(), productLimit));
     co_return;
 }
@@ -308,7 +308,7 @@ Task writeWalk(Command& c)
     VudovaModel& model = c.model();
     model.writeWalkthrough();
     co_await c.waitWhile([&model] { return model.scriptLocked() || model.renderingCut() || model.revisionActive(); });
-    const auto review = model.walkthroughNotes();
+    const auto review = model.walkthroughReview();
     const auto& steps = model.script().steps;
     const auto captions
         = std::count_if(steps.begin(), steps.end(), [](const DemoStep& step) { return step.caption.has_value(); });

@@ -2,6 +2,7 @@
 #include "base/Cancelled.h"
 #include "capture/BuiltInPages.h"
 #include "capture/EngineError.h"
+#include "capture/LoadFailure.h"
 #include "fakes/FakeHttpServer.h"
 #include "support/StepOf.h"
 
@@ -162,22 +163,52 @@ TEST_F(AutomationEngineTest, EveryAddressOfTheSchemeShowsTheSamplePage)
     }
 }
 
-TEST_F(AutomationEngineTest, ReportsAPageThatCannotBeReached)
+TEST_F(AutomationEngineTest, ReportsAPageThatCannotBeReachedInASentenceNamingTheHost)
 {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QUrl url(QString("http://127.0.0.1:%1/").arg(closed.serverPort()));
+    const QUrl refused(QString("http://127.0.0.1:%1/").arg(closed.serverPort()));
     closed.close();
-    try {
-        load(url);
-        FAIL() << "the load succeeded";
-    } catch (const EngineError& error) {
-        EXPECT_EQ(error.kind(), EngineError::Kind::loadFailed);
-        EXPECT_EQ(error.description(), "The page did not load: " + error.detail());
-        EXPECT_FALSE(error.detail().isEmpty());
+    const std::vector<std::pair<QUrl, QString>> cases{
+        {refused, "127.0.0.1 refused the connection."},
+        {QUrl("http://nowhere.invalid/pricing"), "No server called nowhere.invalid could be found."},
+    };
+    for (const auto& [url, sentence] : cases) {
+        SCOPED_TRACE(url.toString().toStdString());
+        states.clear();
+        try {
+            load(url);
+            FAIL() << "the load succeeded";
+        } catch (const EngineError& error) {
+            EXPECT_EQ(error.kind(), EngineError::Kind::loadFailed);
+            EXPECT_EQ(error.detail(), sentence);
+            EXPECT_EQ(error.description(), "The page did not load: " + sentence);
+        }
+        EXPECT_THAT(kinds(), ElementsAre(Kind::loading, Kind::failed));
+        EXPECT_EQ(engine.loadState(), PageLoadState::failed(sentence));
     }
-    EXPECT_THAT(kinds(), ElementsAre(Kind::loading, Kind::failed));
-    EXPECT_EQ(engine.loadState().kind, Kind::failed);
+}
+
+TEST(LoadFailure, TheCommonNetworkFailuresGetASentenceAndNoEngineCode)
+{
+    const QUrl url("https://shop.example.com:8443/cart?x=1");
+    const std::vector<std::tuple<int, const char*, QString>> cases{
+        {-105, "net::ERR_NAME_NOT_RESOLVED", "No server called shop.example.com could be found."},
+        {-102, "net::ERR_CONNECTION_REFUSED", "shop.example.com refused the connection."},
+        {-118, "net::ERR_CONNECTION_TIMED_OUT", "shop.example.com took too long to answer."},
+        {-7, "net::ERR_TIMED_OUT", "shop.example.com took too long to answer."},
+        {-106, "net::ERR_INTERNET_DISCONNECTED", "shop.example.com cannot be reached while this computer is offline."},
+        {-200, "net::ERR_CERT_COMMON_NAME_INVALID", "The security certificate of shop.example.com is not valid."},
+        {-201, "net::ERR_CERT_DATE_INVALID", "The security certificate of shop.example.com is not valid."},
+        {-202, "net::ERR_CERT_AUTHORITY_INVALID", "The security certificate of shop.example.com is not valid."},
+        {-101, "net::ERR_CONNECTION_RESET", "The connection to shop.example.com failed."},
+        // A failure that is no network error keeps the engine's own sentence.
+        {404, "Not Found", "Not Found"},
+    };
+    for (const auto& [code, engineMessage, sentence] : cases) {
+        SCOPED_TRACE(engineMessage);
+        EXPECT_EQ(LoadFailure::message(code, QString::fromUtf8(engineMessage), url), sentence);
+    }
 }
 
 TEST_F(AutomationEngineTest, LoadingTheShownAddressAgainReloadsIt)

@@ -21,7 +21,8 @@ TEST(MicrophoneRecorder, AnIsolatedSessionNeverTouchesTheMicrophone)
     EXPECT_EQ(recorder.recorder(), nullptr);
     EXPECT_EQ(QDir(Scratch::directory()).entryList(QDir::Files), before);
     EXPECT_STREQ(MicrophoneTake::Issue(MicrophoneTake::Issue::Case::permission).what(),
-        "Allow Kestrava in system settings \u2192 Privacy & Security \u2192 Microphone, or turn the mic off.");
+        "Allow Kestrava to use the microphone in system settings \u2192 Privacy \u2192 Microphone, or turn the mic "
+        "off.");
 }
 
 TEST(MicrophoneRecorder, FinishingWithoutARecorderIsInvalid)

@@ -47,7 +47,7 @@ TEST(WalkthroughWindowShape, ComesFromTheChosenWindow)
              Case{{760, 1000}, AspectRatio::square}}) {
         WalkthroughSession session(QString{});
         session.kind = CaptureSource::Kind::window;
-        EXPECT_EQ(session.title(), QStringLiteral("Desktop window"));
+        EXPECT_EQ(session.title(), QStringLiteral("App window"));
         DesktopWindow window;
         window.frame = QRect(QPoint(0, 0), c.size);
         window.application = QStringLiteral("Sketch/Pad");
@@ -126,7 +126,8 @@ TEST_F(WalkthroughWindowTest, CancelledPickerReturnsToSetup)
 {
     session.choose();
     ASSERT_EQ(session.phase(), Phase{Phase::Kind::picking});
-    EXPECT_EQ(session.title(), QStringLiteral("Desktop app"));
+    // No window is chosen while the picker is open.
+    EXPECT_EQ(session.title(), QStringLiteral("App window"));
     QDialog* shown = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())

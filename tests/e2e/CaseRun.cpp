@@ -52,6 +52,21 @@ void placeSite(const QString& commands, const QString& site)
         throw std::runtime_error("cannot write " + commands.toStdString());
 }
 
+// The desktop's settings as GSettings' keyfile back end reads them: one group per schema path.
+void writeDesktopSettings(const QJsonObject& groups, const QString& folder)
+{
+    QByteArray text;
+    for (auto group = groups.begin(); group != groups.end(); ++group) {
+        text += '[' + group.key().toUtf8() + "]\n";
+        const QJsonObject keys = group.value().toObject();
+        for (auto key = keys.begin(); key != keys.end(); ++key)
+            text += key.key().toUtf8() + '=' + key.value().toString().toUtf8() + '\n';
+    }
+    QFile file(folder + QStringLiteral("/keyfile"));
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        throw std::runtime_error("cannot write " + file.fileName().toStdString());
+}
+
 } // namespace
 
 QString CaseRun::path(const QString& relative) const
@@ -86,6 +101,9 @@ void CaseRun::run(const LoopbackFakes& fakes)
         copyFile(source.filePath(name), root.filePath(name));
     if (!site.isEmpty())
         placeSite(root.filePath(QStringLiteral("commands.txt")), site);
+    const QJsonObject desktop = probes.value(QStringLiteral("gsettings")).toObject();
+    if (!desktop.isEmpty())
+        writeDesktopSettings(desktop, root.filePath(QStringLiteral("config/glib-2.0/settings")));
     for (const QJsonValue& value : probes.value(QStringLiteral("tones")).toArray()) {
         const QJsonObject tone = value.toObject();
         QFile file(root.filePath(tone.value(QStringLiteral("file")).toString()));
@@ -137,6 +155,8 @@ void CaseRun::run(const LoopbackFakes& fakes)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+    if (!desktop.isEmpty())
+        environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
     if (environment.value(QStringLiteral("LC_ALL")).isEmpty())
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     const QJsonObject extra = probes.value(QStringLiteral("environment")).toObject();

@@ -57,6 +57,29 @@ TEST(SceneOrder, AMovedSceneTakesItsFootageRegionsAndClipAlong)
     EXPECT_EQ(project.document(), document);
 }
 
+// Views and menus hand over an id read from the script itself, which the edit changes under it.
+TEST(SceneOrder, AnIdReadFromTheScriptItselfStillNamesItsScene)
+{
+    RecordedProject project;
+    const std::vector<QUuid> before = ids(project->script());
+    project->moveStep(project->script().steps.back().id, 0);
+    EXPECT_EQ(ids(project->script()), (std::vector<QUuid>{before[3], before[0], before[1], before[2]}));
+    EXPECT_EQ(project->selectedStepID(), before[3]);
+
+    QImage poster(16, 9, QImage::Format_RGB32);
+    poster.fill(Qt::red);
+    seam(*project).setThumbnails({{before[3], poster}});
+    project->duplicateStep(project->script().steps.front().id);
+    ASSERT_EQ(project->script().steps.size(), 5u);
+    const QUuid copy = project->script().steps[1].id;
+    EXPECT_EQ(project->selectedStepID(), copy);
+    ASSERT_TRUE(project->thumbnails().contains(copy));
+    EXPECT_EQ(project->thumbnails().at(copy).cacheKey(), poster.cacheKey());
+    const Recording& take = *project->recording();
+    ASSERT_EQ(take.slices.size(), 5u);
+    EXPECT_DOUBLE_EQ(take.slices[1].start, take.slices[0].start);
+}
+
 TEST(SceneOrder, WithoutARecordingAMoveStillMovesTheRegions)
 {
     RecordedProject project;

@@ -1,17 +1,27 @@
 #include "shell/Theme.h"
 #include "shell/kit/Appearance.h"
+#include "shell/kit/ColumnReveal.h"
+#include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/KitStyle.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Slider.h"
 #include "shell/kit/Switch.h"
+#include "shell/kit/TabularLabel.h"
 #include "shell/kit/VudovaMark.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEnterEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -214,4 +224,161 @@ TEST_F(ControlsTest, TheLogoMarkTakesTheColourAroundIt)
     EXPECT_TRUE(near(at(0.78, 0.5), Theme::accent()));
     EXPECT_EQ(at(0.3, 0.5).alpha(), 0);
     EXPECT_EQ(at(0.9, 0.9).alpha(), 0);
+}
+
+TEST_F(ControlsTest, ABusyButtonTurnsASpinnerBeforeItsTextThatStandsStillWhileMotionIsReduced)
+{
+    KitButton button(PrimaryButtonStyle{Theme::action, 34}, QStringLiteral("42%"));
+    const QSize idle = button.sizeHint();
+    button.setBusy(true);
+    EXPECT_GT(button.sizeHint().width(), idle.width()) << "room for the spinner beside the text";
+    button.resize(button.sizeHint());
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    const auto picture = [&] { return button.grab().toImage(); };
+    // The spinner's square at the start of the label: white spokes on the button's colour.
+    const auto spokes = [](const QImage& image) {
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width() / 3; ++x)
+                white += qGray(image.pixel(x, y)) > 200;
+        return white;
+    };
+    const QImage first = picture();
+    EXPECT_GT(spokes(first), 10);
+    QTest::qWait(250);
+    EXPECT_EQ(picture(), first) << "reduced motion holds the spinner still";
+
+    Motion::setReduced(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture() != first; }, 2000)) << "the spinner turns";
+    button.setBusy(false);
+    EXPECT_EQ(button.sizeHint(), idle);
+}
+
+TEST_F(ControlsTest, AColumnSlidesAndFadesInAndOutUnlessMotionIsReduced)
+{
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* column = new QWidget;
+    column->setLayout(new QVBoxLayout);
+    auto* content = new QWidget;
+    column->layout()->addWidget(content);
+    layout->addWidget(column);
+    layout->addStretch(1);
+    column->hide();
+    ColumnReveal reveal(*column, 200);
+    row.resize(600, 300);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+
+    reveal.setShown(true, true);
+    EXPECT_TRUE(column->isVisible());
+    EXPECT_EQ(column->width(), 200) << "reduced motion opens it at once";
+    reveal.setShown(false, true);
+    EXPECT_FALSE(column->isVisible());
+
+    Motion::setReduced(false);
+    reveal.setShown(true, true);
+    EXPECT_TRUE(column->isVisible());
+    EXPECT_LT(column->maximumWidth(), 200) << "it starts narrow";
+    // A veil in the window's colour over the content, thinning as the column opens.
+    const auto veil = [&]() -> QWidget* {
+        for (QWidget* child : column->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child != content && child->isVisible())
+                return child;
+        return nullptr;
+    };
+    ASSERT_NE(veil(), nullptr) << "it starts covered";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reveal.openness() > 0.3 && reveal.openness() < 1; }, 2000));
+    EXPECT_GE(content->minimumWidth(), 200) << "the content keeps its width while the column opens";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return veil() == nullptr; }, 2000));
+    EXPECT_EQ(column->maximumWidth(), 200);
+    EXPECT_EQ(content->minimumWidth(), 0);
+
+    reveal.setShown(false, true);
+    EXPECT_TRUE(column->isVisible()) << "it stays while it closes";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !column->isVisible(); }, 2000));
+}
+
+TEST_F(ControlsTest, ComboBoxesAndScrollBarsAreDrawnByTheKitInBothAppearancesAndAtEitherScale)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        applyAppearance(appearance);
+        for (const qreal ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(
+                std::string(appearance == Appearance::light ? "light" : "dark") + " at " + std::to_string(int(ratio)));
+            QComboBox combo;
+            combo.addItems({QStringLiteral("Click"), QStringLiteral("Navigate")});
+            combo.resize(160, combo.sizeHint().height());
+            EXPECT_EQ(combo.sizeHint().height(), KitStyle::comboHeight);
+            QImage picture(combo.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Theme::shell());
+            combo.render(&picture);
+            const auto at = [&](int x, int y) { return picture.pixelColor(int(x * ratio), int(y * ratio)); };
+            EXPECT_TRUE(near(at(0, 0), Theme::shell())) << "a rounded corner";
+            EXPECT_TRUE(near(at(80, 3), Theme::card())) << at(80, 3).name().toStdString();
+            // The chevron at the trailing end, in the muted colour.
+            bool chevron = false;
+            for (int y = 8; y < 20 && !chevron; ++y)
+                for (int x = 140; x < 156 && !chevron; ++x)
+                    chevron = !near(at(x, y), Theme::card());
+            EXPECT_TRUE(chevron);
+
+            QScrollBar bar(Qt::Vertical);
+            bar.setRange(0, 300);
+            bar.setPageStep(100);
+            bar.setValue(150);
+            bar.resize(bar.sizeHint().width(), 200);
+            EXPECT_EQ(bar.width(), KitStyle::scrollBarBreadth);
+            QStyleOptionSlider option;
+            option.initFrom(&bar);
+            option.orientation = Qt::Vertical;
+            option.minimum = 0;
+            option.maximum = 300;
+            option.pageStep = 100;
+            option.sliderPosition = 150;
+            option.rect = bar.rect();
+            EXPECT_TRUE(
+                bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, &bar).isEmpty())
+                << "no step buttons";
+            const QRect thumb
+                = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+            EXPECT_EQ(thumb.height(), 50) << "a quarter of the bar for a page of four";
+            QImage track(bar.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            track.setDevicePixelRatio(ratio);
+            track.fill(Theme::shell());
+            bar.render(&track);
+            const auto along = [&](int y) { return track.pixelColor(int(4 * ratio), int(y * ratio)); };
+            EXPECT_TRUE(near(along(2), Theme::shell())) << "the bar's ends are bare";
+            EXPECT_TRUE(near(along(198), Theme::shell()));
+            EXPECT_FALSE(near(along(thumb.center().y()), Theme::shell())) << "the thumb";
+        }
+    }
+}
+
+TEST_F(ControlsTest, ATabularLabelKeepsEveryDigitInACellOfOneWidth)
+{
+    const QFont inter = Fonts::text(40, QFont::Medium);
+    ASSERT_EQ(QFontInfo(inter).family(), QStringLiteral("Inter"));
+    // The face's own figures differ in width, which made changing numbers jump.
+    ASSERT_NE(QFontMetricsF(inter).horizontalAdvance(QStringLiteral("1111")),
+        QFontMetricsF(inter).horizontalAdvance(QStringLiteral("0000")));
+    EXPECT_DOUBLE_EQ(TabularDigits::width(inter, QStringLiteral("11:11.1")),
+        TabularDigits::width(inter, QStringLiteral("00:00.0")));
+
+    const auto picture = [](const QString& text) {
+        TabularLabel label(text, 40, QFont::Medium, Theme::text);
+        label.setAutoFillBackground(true);
+        label.resize(label.sizeHint());
+        return label.grab().toImage();
+    };
+    const QImage ones = picture(QStringLiteral("Step 1 of 4"));
+    const QImage eights = picture(QStringLiteral("Step 8 of 4"));
+    ASSERT_EQ(ones.size(), eights.size());
+    // What follows the changed digit stays where it was, pixel for pixel.
+    const int after = int(std::ceil(TabularDigits::width(inter, QStringLiteral("Step 1"))));
+    const QRect tail(after, 0, ones.width() - after, ones.height());
+    EXPECT_EQ(ones.copy(tail), eights.copy(tail));
+    EXPECT_NE(ones, eights);
 }

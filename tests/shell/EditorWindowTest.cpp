@@ -280,6 +280,7 @@ TEST_F(EditorWindowTest, TheTopBarShowsTheProjectAndFollowsTheGate)
     settle();
     EXPECT_TRUE(bar.exportButton().isEnabled()) << "an export can be looked at while it runs";
     EXPECT_EQ(bar.exportButton().text(), Format::percent(42));
+    EXPECT_TRUE(bar.exportButton().busy()) << "a spinner beside the percentage";
     bar.exportButton().click();
     EXPECT_TRUE(model().showExport());
     EXPECT_EQ(model().exportState(), ExportState::exporting(0.42)) << "a running export keeps its progress";

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kestrava;
 
 namespace {
@@ -65,4 +67,20 @@ TEST(SymbolsTest, PicturesFollowTheDevicePixelRatioAndUnknownNamesDrawNothing)
     const QColor red = ink(Symbols::pixmap(u"xmark", 16, Qt::red, 1).toImage(), Qt::red).tinted ? Qt::red : Qt::black;
     EXPECT_EQ(red, QColor(Qt::red));
     EXPECT_TRUE(ink(Symbols::pixmap(u"xmark", 16, Qt::blue, 1).toImage(), Qt::blue).tinted);
+}
+
+TEST(SymbolsTest, TheLinkSymbolIsAChainAlongTheRisingDiagonal)
+{
+    const QImage picture = Symbols::pixmap(u"link", 32, Qt::black, 1).toImage();
+    const auto inked = [&](int x, int y) {
+        int count = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                count += qAlpha(picture.pixel(std::clamp(x + dx, 0, 31), std::clamp(y + dy, 0, 31))) > 128;
+        return count > 0;
+    };
+    EXPECT_TRUE(inked(6, 26)) << "one link towards the lower left";
+    EXPECT_TRUE(inked(26, 6)) << "the other towards the upper right";
+    EXPECT_FALSE(inked(4, 4)) << "nothing in the other corners";
+    EXPECT_FALSE(inked(28, 28));
 }

@@ -80,7 +80,7 @@ TEST(MusicWords, StyleAndModeTakeTheirArgumentsAsTheyStand)
     }
 }
 
-TEST(MusicWords, PlayAndRunTakeOnlyATimeThatIsOne)
+TEST(MusicWords, PlayTakesAnyFiniteTime)
 {
     TwoScenes f;
     struct Case {
@@ -90,11 +90,11 @@ TEST(MusicWords, PlayAndRunTakeOnlyATimeThatIsOne)
     } const cases[] = {
         {"play", 1.0, ", playing true, voice idle"},
         {"play 2.5", 2.5, ", playing true, voice idle"},
+        {"play -1", 0, ", playing true, voice idle"},
         {"play inf", 0, nullptr},
-        {"play -1", 0, nullptr},
         {"play nan", 0, nullptr},
         {"run inf", 0, nullptr},
-        {"run -2", 0, nullptr},
+        {"run nan", 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -113,6 +113,9 @@ TEST(MusicWords, PlayAndRunTakeOnlyATimeThatIsOne)
         EXPECT_NEAR(playhead.toDouble(), c.seconds, 0.05) << "the playhead, as a clock value";
         EXPECT_FALSE(f->isPlaying()) << "play pauses after its picture";
     }
+    const Lines run = f.lines.run(QStringLiteral("run -2"));
+    ASSERT_EQ(run.size(), 1u);
+    EXPECT_TRUE(run.front().startsWith(QStringLiteral("run: "))) << run.front().toStdString();
 }
 
 TEST(MusicWords, FitAndLoopReportTheScenesAndThePlayhead)

@@ -256,24 +256,27 @@ TEST(Interpreter, WaitPausesForItsNumberOrOneSecond)
     }
 }
 
-TEST(TimelineWords, SeekMovesThePlayheadOnlyToATimeThatIsOne)
+TEST(TimelineWords, SeekHandsAFiniteTimeToTheModel)
 {
     ThreeScenes f;
     struct Case {
         const char* line;
         double playhead;
+        double seconds;
     } const cases[] = {
-        {"seek 4.5", 4.5},
-        {"seek", 4.5},
-        {"seek -1", 4.5},
-        {"seek nan", 4.5},
-        {"seek inf", 4.5},
-        {"seek 99", 9},
-        {"seek 0", 0},
+        {"seek 4.5", 4.5, 0.25},
+        {"seek", 4.5, 0},
+        {"seek nan", 4.5, 0},
+        {"seek inf", 4.5, 0},
+        {"seek -1", 0, 0.25},
+        {"seek 99", 9, 0.25},
+        {"seek 0", 0, 0.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
+        const double start = f.clock.now();
         EXPECT_EQ(f.lines.run(QString::fromUtf8(c.line)), Lines{});
+        EXPECT_NEAR(f.clock.now() - start, c.seconds, 0.02);
         EXPECT_DOUBLE_EQ(f->playhead(), c.playhead);
     }
 }

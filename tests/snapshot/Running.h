@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <vector>
 
@@ -24,7 +26,7 @@ namespace kestrava::test {
 using Lines = std::vector<QString>;
 
 // Runs snapshot lines against a model, collecting what they print; virtual time moves in small steps while a
-// line waits, so its pauses cost no real time.
+// line waits, so its pauses cost no real time. A line that has not finished after 30 s fails the test.
 class LineRunner {
 public:
     LineRunner(VudovaModel& model, VirtualClock& clock, QUrl output = {})
@@ -45,6 +47,8 @@ public:
             clock_.advance(0.01);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         }
+        if (!done)
+            ADD_FAILURE() << "the line did not finish in 30 s: " << line.toStdString();
         return printed_;
     }
 

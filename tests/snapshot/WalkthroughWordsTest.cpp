@@ -145,3 +145,31 @@ TEST(WalkthroughWords, SourceExportsOnlyTheSamplePagesTake)
     ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
     EXPECT_EQ(movie.readAll(), QByteArray("kept"));
 }
+
+TEST(WalkthroughWords, AHiddenReviewIsNoReview)
+{
+    Reviewed f;
+    f.install(AppInfo::sampleURL(), std::vector<VoiceWord>{{QStringLiteral("Open"), 0.2, 0.6}});
+    f.lines.run(QStringLiteral("closeWalk"));
+    ASSERT_EQ(f->walkthroughReview(), nullptr);
+    ASSERT_NE(f.review(), nullptr) << "the review is only hidden";
+    const QString product = f.review()->product();
+    for (const char* line : {"product Ledgerly", "brief A tour", "sound dub", "sound skip", "musicChoice Ambient"}) {
+        SCOPED_TRACE(line);
+        f.lines.run(QString::fromUtf8(line));
+    }
+    EXPECT_EQ(f.review()->product(), product);
+    EXPECT_EQ(f.review()->description(), QString());
+    EXPECT_FALSE(f.review()->wantsDub());
+    EXPECT_FALSE(f.review()->skipSpeech());
+    EXPECT_EQ(f.review()->music(), std::nullopt);
+    EXPECT_EQ(f.micInfo(),
+        QStringLiteral("mic: true, original: true, sound on: true, words: 1, spoken scenes: 0, choose: false, "
+                       "error: none"))
+        << "the spoken scenes of a hidden review do not count";
+
+    f.lines.run(QStringLiteral("reviewWalk"));
+    ASSERT_NE(f->walkthroughReview(), nullptr);
+    f.lines.run(QStringLiteral("product Ledgerly"));
+    EXPECT_EQ(f.review()->product(), QStringLiteral("Ledgerly"));
+}

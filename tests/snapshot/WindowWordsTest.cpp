@@ -94,7 +94,12 @@ TEST(PointerWords, ClickAndDragGoThroughTheWindowSystem)
     Windows f;
     EXPECT_EQ(f.lines.run(QStringLiteral("click 70 35")), Lines{QStringLiteral("click: playhead 0.00")});
     EXPECT_EQ(f.clicks, 1);
-    EXPECT_EQ(f.lines.run(QStringLiteral("click -5 35")), Lines{}) << "a negative position does nothing";
+    for (const char* line : {"click -5 35", "click inf 35", "click 70 nan"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NEAR(f.lines.timed(QString::fromUtf8(line)), 0.66, 0.02);
+        EXPECT_EQ(f.lines.run(QString::fromUtf8(line)), Lines{QStringLiteral("click: playhead 0.00")})
+            << "a click off the window, or at no point, still pauses and reports";
+    }
     EXPECT_EQ(f.clicks, 1);
 
     const Lines dragged = f.lines.run(QStringLiteral("drag 100 200 200 200"));
@@ -109,6 +114,14 @@ TEST(PointerWords, ClickAndDragGoThroughTheWindowSystem)
         EXPECT_EQ(f.pad->moves[i], QPointF(110 + 10.0 * double(i), 100)) << i;
     EXPECT_EQ(f.pad->releases, std::vector<QPointF>{QPointF(200, 100)});
     EXPECT_GE(f.pad->entered, 1);
+
+    f.pad->moves.clear();
+    f.pad->releases.clear();
+    EXPECT_EQ(f.lines.run(QStringLiteral("drag 100 200 200 inf")).front(), QStringLiteral("drag: playhead 0.00"));
+    EXPECT_TRUE(f.pad->moves.empty() && f.pad->releases.empty()) << "a drag to no point sends no event";
+    EXPECT_EQ(f.lines.run(QStringLiteral("drag 100 200 -20 200")).front(), QStringLiteral("drag: playhead 0.00"));
+    EXPECT_EQ(f.pad->moves.size(), 10u) << "a drag may leave the window";
+    EXPECT_EQ(f.pad->releases, std::vector<QPointF>{QPointF(-20, 100)});
 }
 
 TEST(PointerWords, PanelWordsAimInsideThePopoverOrSay)
@@ -129,15 +142,18 @@ TEST(PointerWords, PanelWordsAimInsideThePopoverOrSay)
     EXPECT_EQ(f.lines.run(QStringLiteral("popClick 20 20")), Lines{});
     EXPECT_EQ(pressed, 1) << "the queued release completes the click";
     EXPECT_NEAR(f.lines.timed(QStringLiteral("popHover 50 90")), 0.48, 0.02);
+    for (const char* line : {"popHover -5 10", "popHover 5 inf", "popClick -30 -30"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NEAR(f.lines.timed(QString::fromUtf8(line)), 0.48, 0.02) << "any point pauses";
+    }
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST(PointerWords, FrontReportsTheActivation)
 {
     Windows f;
     const Lines front = f.lines.run(QStringLiteral("front"));
-    ASSERT_EQ(front.size(), 1u);
-    EXPECT_TRUE(front[0].startsWith(QStringLiteral("front: active "))) << front[0].toStdString();
-    EXPECT_TRUE(front[0].contains(QStringLiteral(", key "))) << front[0].toStdString();
+    EXPECT_EQ(front, Lines{QStringLiteral("front: active true, key true")});
 }
 
 TEST(WindowPicture, ShotsWriteTheWindowAndItsPopoverBesideTheOutput)

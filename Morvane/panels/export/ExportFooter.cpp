@@ -44,7 +44,7 @@ ExportFooter::ExportFooter(ExportPopover& popover, VudovaModel& model, RefreshHu
     percent_ = exportLabel({}, Fonts::mono(12, QFont::Medium), Theme::muted);
     running->addWidget(percent_);
     auto* cancelExport = new KitButton(QuietButtonStyle{36}, QStringLiteral("Cancel export"));
-    cancelExport->setAccessibleName(cancelExport->text());
+    cancelExport->setAccessibleName(cancelExport->label());
     connect(cancelExport, &QAbstractButton::clicked, this, [this] {
         if (model_)
             model_->cancelExport();
@@ -55,12 +55,12 @@ ExportFooter::ExportFooter(ExportPopover& popover, VudovaModel& model, RefreshHu
     done_ = new QWidget;
     QHBoxLayout* finished = BareLayout::row(done_, 6);
     auto* again = new KitButton(QuietButtonStyle{34}, QStringLiteral("Export again"));
-    again->setAccessibleName(again->text());
+    again->setAccessibleName(again->label());
     connect(again, &QAbstractButton::clicked, this, [this] { popover_.exportAgain(); });
     finished->addWidget(again);
     finished->addStretch(1);
     finish_ = new KitButton(PrimaryButtonStyle{Theme::action, 36}, QStringLiteral("Done"));
-    finish_->setAccessibleName(finish_->text());
+    finish_->setAccessibleName(finish_->label());
     connect(finish_, &QAbstractButton::clicked, this, [this] { popover_.dismiss(); });
     finished->addWidget(finish_);
     column->addWidget(done_);
@@ -72,12 +72,12 @@ ExportFooter::ExportFooter(ExportPopover& popover, VudovaModel& model, RefreshHu
     actions_ = new QWidget;
     QHBoxLayout* row = BareLayout::row(actions_, 10);
     auto* cancel = new KitButton(QuietButtonStyle{35}, QStringLiteral("Cancel"));
-    cancel->setAccessibleName(cancel->text());
+    cancel->setAccessibleName(cancel->label());
     connect(cancel, &QAbstractButton::clicked, this, [this] { popover_.dismiss(); });
     row->addWidget(cancel);
     row->addStretch(1);
     record_ = new KitButton(PrimaryButtonStyle{Theme::action, 36}, QStringLiteral("Record scenes"));
-    record_->setAccessibleName(record_->text());
+    record_->setAccessibleName(record_->label());
     connect(record_, &QAbstractButton::clicked, this, [this] {
         const QPointer<VudovaModel> model = model_;
         popover_.dismiss();
@@ -88,7 +88,7 @@ ExportFooter::ExportFooter(ExportPopover& popover, VudovaModel& model, RefreshHu
     share_ = new KitButton(QuietButtonStyle{36}, QStringLiteral("Save & share on X"));
     share_->setSymbol(QStringLiteral("x.logo"), std::nullopt, 10.5);
     share_->setToolTip(QStringLiteral("Save a file and open a draft. Attach the video yourself in X."));
-    share_->setAccessibleName(share_->text());
+    share_->setAccessibleName(share_->label());
     connect(share_, &QAbstractButton::clicked, this, [this] { popover_.chooseDestination(true); });
     row->addWidget(share_);
     export_ = new KitButton(PrimaryButtonStyle{Theme::action, 36});
@@ -144,8 +144,8 @@ void ExportFooter::refresh()
     export_->setVisible(recorded);
     share_->setEnabled(model.canExport());
     export_->setEnabled(model.canExport());
-    export_->setText(ExportTexts::exportLabel(model.exportSettings().format));
-    export_->setAccessibleName(export_->text());
+    export_->setLabel(ExportTexts::exportLabel(model.exportSettings().format));
+    export_->setAccessibleName(export_->label());
     popover_.defaultChanged();
 }
 

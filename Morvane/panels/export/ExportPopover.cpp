@@ -15,6 +15,7 @@
 #include "shell/kit/FramingPicker.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
+#include "shell/kit/TabularLabel.h"
 #include "shell/kit/Wording.h"
 
 #include <QFileInfo>
@@ -85,9 +86,8 @@ ExportPopover::ExportPopover(VudovaModel& model, RefreshHub& hub, DesktopService
     QVBoxLayout* preview = BareLayout::column(previewPage_, 13);
     preview->addWidget(new ExportPreview(model, hub));
     auto* sizeRow = new QHBoxLayout;
-    const QFont sizeFont = Fonts::mono(12, QFont::Medium);
-    sizeText_ = exportLabel({}, sizeFont, Theme::muted);
-    estimate_ = exportLabel({}, sizeFont, Theme::muted);
+    sizeText_ = new TabularLabel({}, 12, QFont::Medium, Theme::muted);
+    estimate_ = new TabularLabel({}, 12, QFont::Medium, Theme::muted);
     sizeRow->addWidget(sizeText_);
     sizeRow->addStretch(1);
     sizeRow->addWidget(estimate_);
@@ -150,9 +150,11 @@ void ExportPopover::refresh()
     framing_->refresh();
     const ExportSettings& settings = model.exportSettings();
     const AspectRatio aspect = model.script().aspectRatio;
-    sizeText_->setText(
-        ExportTexts::sizeText(settings, aspect) + QString::fromUtf8(" · ") + Format::timecode(model.duration()));
-    estimate_->setText(ExportTexts::estimate(settings, aspect, model.duration()));
+    // An empty project lasts nothing and makes no file worth estimating.
+    const bool empty = model.script().steps.empty();
+    sizeText_->setText(ExportTexts::sizeText(settings, aspect) + QString::fromUtf8(" · ")
+        + Format::timecode(empty ? 0 : model.duration()));
+    estimate_->setText(empty ? QString() : ExportTexts::estimate(settings, aspect, model.duration()));
     const std::optional<ExportTexts::Notice> notice = ExportTexts::notice(
         model.recording().has_value(), settings.format, !model.voiceConflicts().empty(), model.settings().voiceEnabled);
     notice_->setVisible(notice.has_value());
@@ -199,7 +201,7 @@ void ExportPopover::showSaved(const QUrl& file)
     column->addLayout(name);
     auto* show = new KitButton(QuietButtonStyle{32}, Wording::adapt(QStringLiteral("Show in Finder")));
     show->setSymbol(QStringLiteral("folder"));
-    show->setAccessibleName(show->text());
+    show->setAccessibleName(show->label());
     connect(show, &QAbstractButton::clicked, this, [this, file] { reveal(file); });
     column->addWidget(show, 0, Qt::AlignLeft);
     column->addStretch(1);

@@ -59,6 +59,9 @@ public:
 
     ExportFooter& footer() const { return *footer_; }
     ExportSettingsRows& settingsRows() const { return *settings_; }
+    // The size row: the output size and length, and the estimated file size.
+    const QLabel& sizeText() const { return *sizeText_; }
+    const QLabel& estimate() const { return *estimate_; }
 
 private:
     void refresh();

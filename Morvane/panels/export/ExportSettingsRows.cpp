@@ -5,6 +5,7 @@
 #include "panels/export/ExportTexts.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Segmented.h"
 #include "shell/kit/Switch.h"
@@ -76,7 +77,7 @@ ExportSettingsRows::ExportSettingsRows(VudovaModel& model, RefreshHub& hub, QWid
     preset_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* menu = new QMenu;
     for (const PresetEntry& entry : presets()) {
-        QAction* action = menu->addAction(QString::fromUtf8(entry.label));
+        QAction* action = menu->addAction(Mnemonic::escaped(QString::fromUtf8(entry.label)));
         action->setCheckable(true);
         action->setData(int(entry.preset));
         connect(action, &QAction::triggered, this, [this, preset = entry.preset] { choose(preset); });
@@ -195,7 +196,7 @@ void ExportSettingsRows::refresh()
     const bool gif = settings.format == Format::gif;
     for (const PresetEntry& entry : presets())
         if (entry.preset == settings.preset)
-            preset_->setText(QString::fromUtf8(entry.label));
+            preset_->setLabel(QString::fromUtf8(entry.label));
     for (QAction* action : preset_->menu()->actions())
         action->setChecked(action->data().toInt() == int(settings.preset));
     format_->setSelected(gif ? 1 : 0);

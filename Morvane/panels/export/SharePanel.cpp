@@ -24,7 +24,7 @@ SharePanel::SharePanel(ExportPopover& popover, QUrl file)
     auto* x = new KitButton(PrimaryButtonStyle{Theme::action, 38}, QStringLiteral("Share on X"));
     x->setSymbol(QStringLiteral("x.logo"), std::nullopt, 12);
     x->setTrailingSymbol(QStringLiteral("arrow.up.right"));
-    x->setAccessibleName(x->text());
+    x->setAccessibleName(x->label());
     x->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(x, &QAbstractButton::clicked, this, [this] { popover_.shareOnX(file_); });
     column->addWidget(x);
@@ -33,7 +33,7 @@ SharePanel::SharePanel(ExportPopover& popover, QUrl file)
     row->setSpacing(8);
     auto* share = new KitButton(QuietButtonStyle{32}, QString::fromUtf8("Share…"));
     share->setSymbol(QStringLiteral("square.and.arrow.up"));
-    share->setAccessibleName(share->text());
+    share->setAccessibleName(share->label());
     auto* menu = new QMenu;
     connect(menu->addAction(QString::fromUtf8("Open with…")), &QAction::triggered, this,
         [this] { popover_.openWith(file_); });
@@ -62,9 +62,9 @@ SharePanel::SharePanel(ExportPopover& popover, QUrl file)
 void SharePanel::refresh()
 {
     const bool copied = popover_.copied();
-    copy_->setText(copied ? QStringLiteral("Copied") : QStringLiteral("Copy file"));
+    copy_->setLabel(copied ? QStringLiteral("Copied") : QStringLiteral("Copy file"));
     copy_->setSymbol(copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
-    copy_->setAccessibleName(copy_->text());
+    copy_->setAccessibleName(copy_->label());
     const std::optional<QString>& error = popover_.shareError();
     error_->setText(error.value_or(QString()));
     error_->setVisible(error.has_value());

@@ -149,7 +149,7 @@ void FilmBrowser::audition(FilmTemplate film)
 void FilmBrowser::refresh()
 {
     const FilmBrowserState::Face original = state_.original();
-    original_->setText(original.text);
+    original_->setLabel(original.text);
     original_->setAccessibleName(original.text);
     original_->setSymbol(original.check ? QStringLiteral("checkmark") : QString());
     goals_->setSelected(int(state_.goal));
@@ -169,7 +169,7 @@ void FilmBrowser::refresh()
 
     footerText_->sync(state_.footer());
     const FilmBrowserState::Face automatic = state_.automatic();
-    automatic_->setText(automatic.text);
+    automatic_->setLabel(automatic.text);
     automatic_->setAccessibleName(automatic.text);
     automatic_->setSymbol(automatic.check ? QStringLiteral("checkmark") : QString());
     automatic_->setChecked(automatic.check);

@@ -49,8 +49,8 @@ void FilmChoiceButton::refresh()
     if (!choice_.get)
         return;
     const QString label = FilmBrowserState::buttonLabel(choice_.get(), aiPicks());
-    if (text() != label) {
-        setText(label);
+    if (this->label() != label) {
+        setLabel(label);
         setAccessibleDescription(label);
     }
 }

@@ -82,7 +82,7 @@ FilmMonitor::FilmMonitor(VudovaModel& model, RefreshHub& hub, double cornerRadiu
     column->addWidget(
         new KitLabel(QStringLiteral("Couldn\u2019t preview this template."), 13, QFont::Medium), 0, Qt::AlignCenter);
     useOriginal_ = new KitButton(QuietButtonStyle{30}, QStringLiteral("Use Original"));
-    useOriginal_->setAccessibleName(useOriginal_->text());
+    useOriginal_->setAccessibleName(useOriginal_->label());
     connect(useOriginal_, &QAbstractButton::clicked, this, [this] {
         if (model_)
             model_->chooseTemplate(std::nullopt);

@@ -3,6 +3,7 @@
 #include "panels/film/FilmThumb.h"
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Symbols.h"
 
 #include <QFontMetricsF>
@@ -37,7 +38,7 @@ void FilmRow::setTemplate(FilmTemplate film)
 {
     film_ = film;
     const QString name = templateName(film);
-    setText(name);
+    setText(Mnemonic::escaped(name));
     setAccessibleName(name);
     setAccessibleDescription(templateDetail(film));
     update();
@@ -83,8 +84,8 @@ void FilmRow::paintEvent(QPaintEvent*)
     painter.setPen(ink);
     painter.setFont(font());
     const QRectF box(textLeft, 0, std::max(0.0, textRight - textLeft), height());
-    painter.drawText(
-        box, Qt::AlignVCenter | Qt::AlignLeft, QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, box.width()));
+    painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetricsF(font()).elidedText(Mnemonic::shown(text()), Qt::ElideRight, box.width()));
     if (hasFocus()) {
         painter.setPen(QPen(Theme::accent(), 2));
         painter.setBrush(Qt::NoBrush);

@@ -7,6 +7,7 @@
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
 
@@ -57,7 +58,7 @@ MotionControls::MotionControls(VudovaModel& model, RefreshHub& hub, QWidget* par
 
 QCheckBox* MotionControls::toggle(const QString& label, const QString& action, void (*change)(bool, FilmStyle&))
 {
-    auto* box = new QCheckBox(label);
+    auto* box = new QCheckBox(Mnemonic::escaped(label));
     box->setFont(Fonts::text(12.5));
     box->setAccessibleName(label);
     connect(box, &QAbstractButton::clicked, this, [this, action, change](bool on) {
@@ -114,7 +115,7 @@ QWidget* MotionControls::resultFrame()
     row->addWidget(heroTime_);
     row->addStretch(1);
     useFrame_ = new KitButton(QuietButtonStyle{26}, QStringLiteral("Use current frame"));
-    useFrame_->setAccessibleName(useFrame_->text());
+    useFrame_->setAccessibleName(useFrame_->label());
     connect(useFrame_, &QAbstractButton::clicked, this, [this] {
         if (model_)
             model_->useResultFrame();
@@ -145,8 +146,8 @@ void MotionControls::showState(const MotionState& state)
     }
     sync(*result_, style.openOnResult);
     resultFrame_->setVisible(state.resultRow);
-    if (state.resultRow && heroTime_->text() != state.heroTime)
-        heroTime_->setText(state.heroTime);
+    if (state.resultRow && heroTime_->label() != state.heroTime)
+        heroTime_->setLabel(state.heroTime);
     useFrame_->setEnabled(state.canUseFrame);
     noRoom_->setVisible(state.noRoom);
     recordingNote_->setVisible(!state.canUseFrame);

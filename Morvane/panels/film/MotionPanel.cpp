@@ -11,6 +11,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/PanelScroll.h"
 #include "shell/kit/RefreshHub.h"
 
@@ -147,7 +148,7 @@ void MotionPanel::fillCollections()
     collections_->addSection(QStringLiteral("Template collection"));
     auto* group = new QActionGroup(collections_);
     for (const FilmGoal goal : goals) {
-        QAction* action = collections_->addAction(FilmBrowserState::goalWord(goal));
+        QAction* action = collections_->addAction(Mnemonic::escaped(FilmBrowserState::goalWord(goal)));
         action->setCheckable(true);
         action->setData(int(goal));
         group->addAction(action);
@@ -233,13 +234,13 @@ void MotionPanel::refresh()
     stack_->setSpacing(state_.compact ? 9 : 12);
     showDirection(model.recording().has_value());
 
-    collection_->setText(state_.goalName);
+    collection_->setLabel(state_.goalName);
     collection_->setAccessibleDescription(state_.goalName);
     for (QAction* action : collections_->actions())
         if (action->isCheckable())
             action->setChecked(action->data().toInt() == int(state_.goal));
     side_->setVisible(state_.side != MotionState::Side::none);
-    side_->setText(state_.sideText);
+    side_->setLabel(state_.sideText);
     side_->setLabelColour(state_.sideMuted ? Theme::muted : Theme::accent);
     side_->setToolTip(state_.side == MotionState::Side::aiPick
             ? QStringLiteral("Return to the AI choice without rewriting the script")

@@ -5,6 +5,7 @@
 #include "panels/film/FilmThumb.h"
 #include "shell/kit/Motion.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 
 namespace kestrava {
@@ -18,6 +19,20 @@ MovingFilmThumb::MovingFilmThumb(Clock& clock, QWidget* parent)
     thumb_ = new FilmThumb(width);
     column->addWidget(thumb_);
     setAccessibleName(QStringLiteral("Motion preview"));
+    // The setting is part of the play request: a change starts the preview over or stops it at the poster.
+    Motion::onChange(this, [this](bool) {
+        if (isVisible())
+            restart();
+    });
+}
+
+MovingFilmThumb::~MovingFilmThumb()
+{
+    // A stopped play resumes on this thread's event loop to unwind, and holds its samples and this view until it
+    // has; what the user does meanwhile waits for the loop after this one.
+    task_.reset();
+    while (task_.isRunning() && QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void MovingFilmThumb::setFilm(

@@ -40,6 +40,7 @@ public:
     };
 
     explicit MovingFilmThumb(Clock& clock, QWidget* parent = nullptr);
+    ~MovingFilmThumb() override;
 
     // What to play and the poster shown while nothing plays; a new template starts with fresh state, a key that
     // differs from the last one restarts the play.

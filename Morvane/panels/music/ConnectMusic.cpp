@@ -33,7 +33,7 @@ ConnectMusic::ConnectMusic(VudovaModel& model, DesktopServices* desktop, QWidget
     column->addWidget(new ElevenLabsKeyField(model));
     auto* link = new KitButton(PlainButtonStyle{Theme::accent}, QStringLiteral("Get an ElevenLabs API key"));
     link->setTrailingSymbol(QStringLiteral("arrow.up.right"), Theme::accent);
-    link->setAccessibleName(link->text());
+    link->setAccessibleName(link->label());
     DesktopServices& opener = desktop ? *desktop : DesktopServices::live();
     connect(link, &QAbstractButton::clicked, this, [&opener] { opener.openUrl(ElevenLabsKeyField::keysPage()); });
     column->addWidget(link, 0, Qt::AlignLeft);

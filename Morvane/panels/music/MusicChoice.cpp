@@ -6,6 +6,7 @@
 #include "shell/kit/BareLayout.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Popover.h"
 
 #include <QActionGroup>
@@ -69,7 +70,7 @@ MusicChoice::~MusicChoice()
 void MusicChoice::fillMenu()
 {
     const auto item = [this](const QString& title, std::function<std::optional<MusicBrief>()> made) {
-        QAction* action = menu_->addAction(title);
+        QAction* action = menu_->addAction(Mnemonic::escaped(title));
         action->setCheckable(true);
         items_->addAction(action);
         connect(action, &QAction::triggered, this, [this, made = std::move(made)] { choose(made()); });
@@ -114,8 +115,8 @@ void MusicChoice::refresh()
     if (!key)
         return;
     const QString summary = MusicTexts::summary(brief);
-    if (menuButton_->text() != summary) {
-        menuButton_->setText(summary);
+    if (menuButton_->label() != summary) {
+        menuButton_->setLabel(summary);
         menuButton_->setAccessibleDescription(summary);
     }
     menuButton_->setLabelColour(brief ? Theme::accent : Theme::muted);

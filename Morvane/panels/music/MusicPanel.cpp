@@ -11,6 +11,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/PanelScroll.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
@@ -179,7 +180,7 @@ QWidget* MusicPanel::composer()
     });
     column->addWidget(generate_);
     connect_ = new KitButton(PrimaryButtonStyle{Theme::action, 34}, QStringLiteral("Connect ElevenLabs"));
-    connect_->setAccessibleName(connect_->text());
+    connect_->setAccessibleName(connect_->label());
     connect_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(connect_, &QAbstractButton::clicked, this, &MusicPanel::openKeyPrompt);
     column->addWidget(connect_);
@@ -190,7 +191,7 @@ void MusicPanel::fillStyles()
 {
     auto* group = new QActionGroup(styles_);
     for (const MusicMood mood : moods) {
-        QAction* action = styles_->addAction(MusicTexts::title(mood));
+        QAction* action = styles_->addAction(Mnemonic::escaped(MusicTexts::title(mood)));
         action->setCheckable(true);
         action->setData(int(mood));
         group->addAction(action);
@@ -261,8 +262,8 @@ void MusicPanel::refresh()
     composer_->setVisible(state.composer);
 
     const QString mood = MusicTexts::title(brief.mood);
-    if (style_->text() != mood) {
-        style_->setText(mood);
+    if (style_->label() != mood) {
+        style_->setLabel(mood);
         style_->setAccessibleDescription(mood);
     }
     for (QAction* action : styles_->actions())
@@ -277,7 +278,7 @@ void MusicPanel::refresh()
         composing_->setOperation(*model.musicOperation());
     composing_->setVisible(state.action == MusicPanelState::Action::progress);
     generate_->setVisible(state.action == MusicPanelState::Action::generate);
-    generate_->setText(state.generateTitle);
+    generate_->setLabel(state.generateTitle);
     generate_->setAccessibleName(state.generateTitle);
     generate_->setEnabled(state.generateEnabled);
     connect_->setVisible(state.action == MusicPanelState::Action::connect);

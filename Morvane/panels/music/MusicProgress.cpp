@@ -20,7 +20,7 @@ MusicProgress::MusicProgress(std::function<void()> stop, QWidget* parent)
     line->addWidget(text_);
     line->addStretch(1);
     auto* button = new KitButton(QuietButtonStyle{30}, QStringLiteral("Stop"));
-    button->setAccessibleName(button->text());
+    button->setAccessibleName(button->label());
     connect(button, &QAbstractButton::clicked, this, std::move(stop));
     line->addWidget(button);
 }

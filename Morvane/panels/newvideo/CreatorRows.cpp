@@ -6,6 +6,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/Switch.h"
 #include "shell/kit/Symbols.h"
@@ -59,8 +60,8 @@ KitButton* choiceButton()
 
 void syncText(KitButton& button, const QString& text)
 {
-    if (button.text() != text)
-        button.setText(text);
+    if (button.label() != text)
+        button.setLabel(text);
 }
 
 } // namespace
@@ -130,7 +131,7 @@ QWidget* VideoCreator::languageRow()
     languages_->addSection(QStringLiteral("Script language"));
     auto* group = new QActionGroup(languages_);
     for (const VideoLanguage language : languageOrder) {
-        QAction* item = languages_->addAction(languageName(language));
+        QAction* item = languages_->addAction(Mnemonic::escaped(languageName(language)));
         item->setCheckable(true);
         item->setData(static_cast<int>(language));
         group->addAction(item);
@@ -201,7 +202,7 @@ QWidget* VideoCreator::directorRow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     signIn_ = new KitButton(QuietButtonStyle{26}, QStringLiteral("Sign in"));
-    signIn_->setAccessibleName(signIn_->text());
+    signIn_->setAccessibleName(signIn_->label());
     connect(signIn_, &QAbstractButton::clicked, this, [this] { openAccount(); });
     layout->addWidget(signIn_);
     provider_ = choiceButton();
@@ -259,7 +260,7 @@ void VideoCreator::refreshRows()
     voicePlain_->setVisible(!ai);
     voiceOff_->setVisible(!speak);
     syncText(*voiceButton_, CreatorText::speaker(now, model_->voices()));
-    voiceButton_->setAccessibleName(voiceButton_->text());
+    voiceButton_->setAccessibleName(voiceButton_->label());
     voiceSwitch_->setVisible(speak);
     voiceSwitch_->sync(model_->autoVoice());
 

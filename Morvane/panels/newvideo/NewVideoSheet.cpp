@@ -40,7 +40,7 @@ NewVideoSheet::NewVideoSheet(VudovaModel& model, RefreshHub& hub, const CreatorP
     titles->addStretch(1);
     auto* record = new KitButton(QuietButtonStyle{30}, QStringLiteral("Record instead"));
     record->setSymbol(QStringLiteral("record.circle"), Theme::playhead);
-    record->setAccessibleName(record->text());
+    record->setAccessibleName(record->label());
     connect(record, &QAbstractButton::clicked, this, [this] { recordInstead(); });
     titles->addWidget(record);
     auto* close = new KitButton(IconButtonStyle{26, false});

@@ -11,6 +11,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/VudovaMark.h"
 #include "shell/kit/Wording.h"
 
@@ -82,8 +83,8 @@ OnboardingView::OnboardingView(MorvaneApp& app, bool firstLaunch, CreatorParts p
 
 OnboardingView::~OnboardingView()
 {
-    // The sample player uses the playback object until it goes.
-    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    // The sample player uses the playback object until it goes, and the views the hub.
+    deleteChildViews(*this);
 }
 
 void OnboardingView::showEvent(QShowEvent* event)
@@ -117,14 +118,15 @@ QWidget* OnboardingView::header()
 
     auto* recent = new KitButton(PlainButtonStyle{Theme::accent}, QStringLiteral("Recent projects"));
     recent->setSymbol(QStringLiteral("clock"));
-    recent->setAccessibleName(recent->text());
+    recent->setAccessibleName(recent->label());
     auto* menu = new QMenu(recent);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
         if (!model_)
             return;
         for (const QUrl& url : model_->recentFiles())
-            connect(menu->addAction(fileTitle(url)), &QAction::triggered, this, [this, url] { openFile(url); });
+            connect(menu->addAction(Mnemonic::escaped(fileTitle(url))), &QAction::triggered, this,
+                [this, url] { openFile(url); });
     });
     recent->setMenu(menu);
     recentMenu_ = recent;
@@ -133,7 +135,7 @@ QWidget* OnboardingView::header()
 
     auto* open = new KitButton(QuietButtonStyle{32}, QString::fromUtf8("Open project…"));
     open->setSymbol(QStringLiteral("folder"));
-    open->setAccessibleName(open->text());
+    open->setAccessibleName(open->label());
     open->setToolTip(QStringLiteral("Open a project (Ctrl+O)"));
     connect(open, &QAbstractButton::clicked, this, [this] { chooseAndOpen(); });
     row->addWidget(open);
@@ -212,7 +214,7 @@ QWidget* OnboardingView::libraryPage()
     recents->addLayout(recentRows_);
     auto* sample = new KitButton(PlainButtonStyle{Theme::accent}, QStringLiteral("Open sample project"));
     sample->setSymbol(QStringLiteral("play.rectangle"));
-    sample->setAccessibleName(sample->text());
+    sample->setAccessibleName(sample->label());
     connect(sample, &QAbstractButton::clicked, this, [this] { openSample(); });
     recents->addSpacing(18);
     recents->addWidget(sample, 0, Qt::AlignLeft);
@@ -262,7 +264,7 @@ QWidget* OnboardingView::sampleSection()
     open->setTrailingSymbol(QStringLiteral("arrow.right"));
     open->setSpacing(8);
     open->setFixedHeight(42);
-    open->setAccessibleName(open->text());
+    open->setAccessibleName(open->label());
     connect(open, &QAbstractButton::clicked, this, [this] { openSample(); });
     column->addWidget(open);
     return section;
@@ -286,7 +288,7 @@ void OnboardingView::fillRecents()
         entry->setSpacing(12);
         entry->setFixedHeight(40);
         entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        entry->setAccessibleName(entry->text());
+        entry->setAccessibleName(entry->label());
         connect(entry, &QAbstractButton::clicked, this, [this, url] { openFile(url); });
         recentRows_->addWidget(entry);
         recentRows_->addWidget(new Hairline);

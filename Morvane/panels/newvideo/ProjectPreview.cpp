@@ -154,7 +154,7 @@ QWidget* ProjectPreview::previewBox(RefreshHub& hub)
     failureMessage_->setMaximumWidth(430);
     failure->addWidget(failureMessage_, 0, Qt::AlignCenter);
     auto* again = new KitButton(QuietButtonStyle{30}, QStringLiteral("Try again"));
-    again->setAccessibleName(again->text());
+    again->setAccessibleName(again->label());
     connect(again, &QAbstractButton::clicked, this, [this] { retry(); });
     failure->addWidget(again, 0, Qt::AlignCenter);
     layers->addWidget(failure_);
@@ -237,7 +237,7 @@ QWidget* ProjectPreview::scenarioSection()
     buttons->setSpacing(10);
     auto* back = new KitButton(QuietButtonStyle{32}, QStringLiteral("Back"));
     back->setSymbol(QStringLiteral("chevron.left"));
-    back->setAccessibleName(back->text());
+    back->setAccessibleName(back->label());
     connect(back, &QAbstractButton::clicked, this, [this] { back_(); });
     buttons->addWidget(back);
     buttons->addStretch(1);
@@ -245,7 +245,7 @@ QWidget* ProjectPreview::scenarioSection()
         QStringLiteral("Use Recording plan in the editor to create scenes."), 12, QFont::Normal, Theme::muted);
     buttons->addWidget(hint_);
     auto* open = new KitButton(PrimaryButtonStyle{Theme::action, 32}, Wording::adapt(QStringLiteral("Open in Vudova")));
-    open->setAccessibleName(open->text());
+    open->setAccessibleName(open->label());
     connect(open, &QAbstractButton::clicked, this, [this] { create_(); });
     buttons->addWidget(open);
     column->addLayout(buttons);

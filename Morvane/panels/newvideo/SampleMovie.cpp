@@ -10,6 +10,7 @@
 #include "shell/kit/Format.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/MovieOpening.h"
 #include "shell/kit/Spinner.h"
@@ -180,7 +181,7 @@ SampleMovie::SampleMovie(Playback& playback, DemoScript script, std::optional<QS
     chapterMenu_ = new QMenu(chapters_);
     const std::vector<double> starts = script_.startTimes();
     for (std::size_t i = 0; i < script_.steps.size(); ++i) {
-        QAction* item = chapterMenu_->addAction(chapterLabel(script_.steps[i]));
+        QAction* item = chapterMenu_->addAction(Mnemonic::escaped(chapterLabel(script_.steps[i])));
         item->setCheckable(true);
         const double start = starts[i];
         connect(item, &QAction::triggered, this, [this, start] { seek(start); });
@@ -200,6 +201,11 @@ SampleMovie::SampleMovie(Playback& playback, DemoScript script, std::optional<QS
     column->addWidget(transport);
 
     connect(&playback_, &SamplePlayback::changed, this, [this] { refresh(); });
+    // Reduced motion stops a playing movie where it stands.
+    Motion::onChange(this, [this](bool reduced) {
+        if (reduced)
+            stop();
+    });
     refresh();
 }
 
@@ -460,8 +466,8 @@ void SampleMovie::refresh()
     for (int i = 0; i < items.size(); ++i)
         items[i]->setChecked(std::size_t(i) == current);
     const QString chapter = current < script_.steps.size() ? chapterLabel(script_.steps[current]) : QString();
-    if (chapters_->text() != chapter)
-        chapters_->setText(chapter);
+    if (chapters_->label() != chapter)
+        chapters_->setLabel(chapter);
     scrubber_->setTime(playback_.time());
     clock_->sync(Format::clock(playback_.time()));
     const QString speaker = playback_.muted() ? QStringLiteral("speaker.slash") : QStringLiteral("speaker.wave.2");

@@ -1,6 +1,8 @@
 #include "panels/newvideo/SampleScrubber.h"
 
 #include "shell/Theme.h"
+#include "shell/kit/AccessibleControl.h"
+#include "shell/kit/Format.h"
 #include "shell/kit/Paint.h"
 
 #include <QKeyEvent>
@@ -17,6 +19,16 @@ SampleScrubber::SampleScrubber(DemoScript script, std::function<void(double)> se
     , script_(std::move(script))
     , seek_(std::move(seek))
 {
+    // A slider to screen readers, made before anything names the scrubber.
+    AccessibleControl control;
+    control.role = QAccessible::Slider;
+    control.value = [this] { return Format::clock(time_); };
+    control.range = AccessibleControl::Range{0, total(), 1, [this] { return time_; },
+        [this](double time) {
+            if (seek_)
+                seek_(time);
+        }};
+    AccessibleControl::install(*this, std::move(control));
     setFixedHeight(32);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Sample position"));

@@ -76,7 +76,7 @@ VideoCreator::VideoCreator(VudovaModel& model, RefreshHub& hub, ProjectSetup& se
     auto* buttons = new QHBoxLayout;
     auto* manualButton = new KitButton(QuietButtonStyle{36}, QStringLiteral("Set up in editor"));
     manualButton->setToolTip(QStringLiteral("Open the site and write your own recording steps"));
-    manualButton->setAccessibleName(manualButton->text());
+    manualButton->setAccessibleName(manualButton->label());
     connect(manualButton, &QAbstractButton::clicked, this, [this] { go(true); });
     buttons->addWidget(manualButton);
     buttons->addStretch(1);
@@ -201,8 +201,8 @@ void VideoCreator::refresh()
         consent_->setVisible(ai && !setup_.film.disabled);
     disclosure_->sync(CreatorText::disclosure(now, setup_.film, setup_.music.has_value()));
     const QString label = ai ? QStringLiteral("Create video") : QStringLiteral("Create local video");
-    if (create_->text() != label) {
-        create_->setText(label);
+    if (create_->label() != label) {
+        create_->setLabel(label);
         create_->setAccessibleName(label);
     }
     refreshRows();

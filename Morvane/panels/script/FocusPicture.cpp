@@ -1,6 +1,7 @@
 #include "panels/script/FocusPicture.h"
 
 #include "panels/script/ShotNames.h"
+#include "shell/kit/AccessibleControl.h"
 #include "shell/kit/Symbols.h"
 
 #include <QAction>
@@ -19,6 +20,11 @@ constexpr double markSide = 24;
 FocusPicture::FocusPicture(QWidget* parent)
     : QWidget(parent)
 {
+    AccessibleControl control;
+    control.role = QAccessible::Graphic;
+    control.value = [this] { return ShotNames::focusValue(focus_.x(), focus_.y()); };
+    control.actions = {{QStringLiteral("Center focus"), [this] { Q_EMIT centred(); }}};
+    AccessibleControl::install(*this, std::move(control));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setToolTip(QStringLiteral("Click the subject to move the focus"));
     setAccessibleName(QStringLiteral("Scene focus"));
@@ -43,7 +49,6 @@ void FocusPicture::setFocusPoint(QPointF focus)
     if (focus_ == focus)
         return;
     focus_ = focus;
-    setAccessibleDescription(ShotNames::focusValue(focus.x(), focus.y()));
     update();
 }
 

@@ -86,7 +86,7 @@ QWidget* PlannerSettings::builtInBody()
                                                   "‘Launch’, then zoom into the chart”. This planner runs on your "
                                                   "Mac.")));
     useModel_ = new KitButton(QuietButtonStyle{30}, QStringLiteral("Use a model for plans and effects"));
-    useModel_->setAccessibleName(useModel_->text());
+    useModel_->setAccessibleName(useModel_->label());
     connect(useModel_, &QAbstractButton::clicked, this, [this] {
         if (model_)
             model_->setPlannerSource(PlannerSource::kestrava);
@@ -117,7 +117,7 @@ QWidget* PlannerSettings::hostedBody()
     accountLine->addWidget(account_);
     column->addWidget(accountRow_);
     signIn_ = new KitButton(PrimaryButtonStyle{Theme::action, 32}, QStringLiteral("Sign in to Kestrava"));
-    signIn_->setAccessibleName(signIn_->text());
+    signIn_->setAccessibleName(signIn_->label());
     column->addWidget(signIn_);
     column->addWidget(paragraph(QStringLiteral(
         "Kestrava sends text through OpenRouter. Optional scene direction includes three frames per scene.")));

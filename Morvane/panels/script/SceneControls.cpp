@@ -9,6 +9,7 @@
 #include "shell/kit/Format.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
 
@@ -120,6 +121,7 @@ SceneControls::SceneControls(
     picture_ = new FocusPicture;
     detail->addWidget(picture_);
     landAt_ = new Slider(0.1, 0.9, 0.01);
+    landAt_->setValueText([](double at) { return ShotNames::percent(at); });
     landAt_->setAccessibleName(QStringLiteral("Land at"));
     travel_ = new Slider(0, 1, 0.01);
     travel_->setAccessibleName(QStringLiteral("Travel"));
@@ -190,7 +192,7 @@ KitButton* SceneControls::choice(const QString& label, QWidget*& row,
     auto* options = new QActionGroup(menu);
     options->setExclusive(true);
     for (const auto& [value, stored] : JsonEnumNames<E>::names) {
-        QAction* item = menu->addAction(name(value));
+        QAction* item = menu->addAction(Mnemonic::escaped(name(value)));
         item->setCheckable(true);
         options->addAction(item);
         connect(item, &QAction::triggered, this, [this, action, assign, value = value] {
@@ -203,8 +205,8 @@ KitButton* SceneControls::choice(const QString& label, QWidget*& row,
         const std::optional<E> current = read(shot_);
         // A shot without framing shows the first option's name and marks none.
         const QString shown = current ? name(*current) : name(JsonEnumNames<E>::names[0].first);
-        if (button->text() != shown) {
-            button->setText(shown);
+        if (button->label() != shown) {
+            button->setLabel(shown);
             button->setAccessibleDescription(shown);
         }
         const QList<QAction*> items = menu->actions();
@@ -222,8 +224,8 @@ void SceneControls::fillScenes(QMenu& menu)
     const std::vector<DemoStep>& steps = model_->script().steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const QUuid step = steps[i].id;
-        menu.addAction(
-            QString::number(i + 1) + QStringLiteral("   ") + model_->sceneTitle(steps[i]), this, [this, step] {
+        menu.addAction(Mnemonic::escaped(QString::number(i + 1) + QStringLiteral("   ") + model_->sceneTitle(steps[i])),
+            this, [this, step] {
                 if (model_)
                     model_->selectStep(step);
             });
@@ -265,8 +267,8 @@ void SceneControls::refresh()
     }
     const QString scene = QStringLiteral("Scene ") + QString::number(index_ + 1) + QStringLiteral(" of ")
         + QString::number(model.script().steps.size());
-    if (scenes_->text() != scene) {
-        scenes_->setText(scene);
+    if (scenes_->label() != scene) {
+        scenes_->setLabel(scene);
         scenes_->setAccessibleName(scene);
     }
     const std::optional<FilmTimeline> timeline = model.filmTimeline();
@@ -275,7 +277,7 @@ void SceneControls::refresh()
         : std::nullopt;
     accent_->setVisible(accent.has_value());
     if (accent)
-        accent_->setText(Format::timecode(*accent));
+        accent_->setLabel(Format::timecode(*accent));
     observation_->sync(shot_.observation);
     for (const auto& mark : marks_)
         mark();

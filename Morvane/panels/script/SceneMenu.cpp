@@ -1,6 +1,8 @@
 #include "panels/script/SceneMenu.h"
 
 #include "editor/VudovaModel.h"
+#include "shell/kit/KitStyle.h"
+#include "shell/kit/Mnemonic.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -99,8 +101,10 @@ void SceneMenu::fill(QMenu& menu, VudovaModel& model, const QUuid& scene)
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(item.title);
+        QAction* action = menu.addAction(Mnemonic::escaped(item.title));
         action->setEnabled(item.enabled);
+        if (item.command == Command::remove)
+            KitStyle::markDestructive(*action);
         QObject::connect(action, &QAction::triggered, &menu, [guarded, scene, item] {
             if (guarded)
                 run(*guarded, scene, item);

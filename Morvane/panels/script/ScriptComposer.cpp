@@ -7,6 +7,7 @@
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Shadows.h"
@@ -289,8 +290,8 @@ QMenu* ScriptComposer::suggestionItems()
     auto* menu = new QMenu;
     for (std::size_t i = 0; i < suggestionRows.size(); ++i) {
         const QString instruction = QString::fromUtf8(suggestionRows[i].second);
-        menu->addAction(
-            QString::fromUtf8(suggestionRows[i].first), this, [this, instruction] { suggest(instruction); });
+        menu->addAction(Mnemonic::escaped(QString::fromUtf8(suggestionRows[i].first)), this,
+            [this, instruction] { suggest(instruction); });
         if (i == 1)
             menu->addSeparator();
     }
@@ -353,13 +354,13 @@ void ScriptComposer::refresh()
     state_ = ComposerState::of(ComposerState::input(*model_, editingPlan_));
     const bool locked = model_->scriptLocked();
     body_->setCurrentWidget(state_.showsAddressRow ? addressRow_ : card_);
-    if (create_->text() != state_.createLabel) {
-        create_->setText(state_.createLabel);
+    if (create_->label() != state_.createLabel) {
+        create_->setLabel(state_.createLabel);
         create_->setAccessibleName(state_.createLabel);
     }
 
-    if (mode_->text() != state_.modeTitle) {
-        mode_->setText(state_.modeTitle);
+    if (mode_->label() != state_.modeTitle) {
+        mode_->setLabel(state_.modeTitle);
         mode_->setAccessibleName(state_.modeTitle);
         mode_->setSymbol(state_.modeSymbol);
     }
@@ -374,8 +375,8 @@ void ScriptComposer::refresh()
     prompt_->sync(editingPlan_ ? model_->prompt() : model_->revisionPrompt());
     prompt_->setEnabled(!locked);
 
-    if (chip_->text() != state_.chip) {
-        chip_->setText(state_.chip);
+    if (chip_->label() != state_.chip) {
+        chip_->setLabel(state_.chip);
         chip_->setAccessibleName(state_.chip);
     }
     chip_->setEnabled(!locked);
@@ -392,8 +393,8 @@ void ScriptComposer::refresh()
         break;
     }
     trailing_->setFixedSize(trailing_->currentWidget()->sizeHint());
-    if (send_->text() != state_.sendText || send_->symbol() != state_.sendSymbol) {
-        send_->setText(state_.sendText);
+    if (send_->label() != state_.sendText || send_->symbol() != state_.sendSymbol) {
+        send_->setLabel(state_.sendText);
         send_->setSymbol(state_.sendSymbol);
     }
     send_->setToolTip(state_.sendHelp);

@@ -109,6 +109,8 @@ ScriptPane::ScriptPane(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     foot_->addWidget(composer_);
     foot_->addWidget(details_);
     column->addWidget(foot_);
+    // The details grow when the request line shows.
+    details_->installEventFilter(this);
 
     connect(description_, &QAbstractButton::clicked, this, &ScriptPane::toggleBrief);
     connect(add_, &QAbstractButton::clicked, this, &ScriptPane::addScene);
@@ -144,14 +146,17 @@ void ScriptPane::setComposer(QWidget* composer)
 
 bool ScriptPane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == composer_ && event->type() == QEvent::LayoutRequest)
+    if ((watched == composer_ || watched == details_) && event->type() == QEvent::LayoutRequest)
         fitFoot();
     return QWidget::eventFilter(watched, event);
 }
 
 void ScriptPane::fitFoot()
 {
-    const int height = std::max(0, foot_->currentWidget()->sizeHint().height());
+    const QWidget& shown = *foot_->currentWidget();
+    // Wrapped lines take the height they need at the pane's width.
+    const int height
+        = std::max(0, shown.hasHeightForWidth() ? shown.heightForWidth(width()) : shown.sizeHint().height());
     if (foot_->height() != height || foot_->minimumHeight() != height)
         foot_->setFixedHeight(height);
 }

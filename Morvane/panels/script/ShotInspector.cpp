@@ -38,7 +38,7 @@ QWidget* row(std::initializer_list<QWidget*> leading, std::initializer_list<QWid
 
 KitButton* named(KitButton* button, const QString& text)
 {
-    button->setText(text);
+    button->setLabel(text);
     button->setAccessibleName(text);
     return button;
 }
@@ -217,7 +217,7 @@ void ShotInspector::refresh()
         enabled_->setChecked(direction->enabled);
     }
     const QString again = repeatPass_ ? QStringLiteral("Cancel") : QString::fromUtf8("Direct again…");
-    if (again_->text() != again)
+    if (again_->label() != again)
         named(again_, again);
     showControls();
     chooseDirector_->setVisible(state_.request == Request::chooseDirector);
@@ -225,7 +225,7 @@ void ShotInspector::refresh()
     request_->setVisible(state_.request == Request::brief);
     tooMany_->setVisible(state_.request == Request::tooManyScenes);
     const QString title = PlannerNames::title(input.source);
-    if (source_->text() != title)
+    if (source_->label() != title)
         named(source_, title);
     source_->setToolTip(model.plannerModel());
     note_->sync(QStringLiteral("Sends 3 uncropped frames per scene, script and timing to ")
@@ -238,9 +238,10 @@ void ShotInspector::refresh()
 void ShotInspector::showControls()
 {
     const VudovaModel& model = *model_;
+    // The shot shown is read from this copy, which lives until the controls have it.
+    const std::optional<FilmStyle> film = model.activeFilm();
     std::optional<std::pair<int, QUuid>> shown;
     if (state_.controls) {
-        const std::optional<FilmStyle> film = model.activeFilm();
         const std::optional<QUuid> selected = model.selectedStepID();
         const std::vector<DemoStep>& steps = model.script().steps;
         if (selected && film->direction->shots.contains(*selected)) {
@@ -257,7 +258,7 @@ void ShotInspector::showControls()
     controlsSlot_->setVisible(shown.has_value());
     if (!shown)
         return;
-    const ShotPlan& shot = model.activeFilm()->direction->shots.at(shown->second);
+    const ShotPlan& shot = film->direction->shots.at(shown->second);
     if (controls_) {
         controls_->setShot(shown->first, shot);
         return;

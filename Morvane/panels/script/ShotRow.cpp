@@ -11,6 +11,7 @@
 #include "shell/kit/ActionSymbol.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
 #include "shell/kit/StoryboardPicture.h"
@@ -134,9 +135,15 @@ ShotRow::ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidge
     , hub_(hub)
     , scene_(scene)
 {
-    setFixedHeight(rowHeight);
+    // Two title lines and the meta line fit; a larger text size grows the row.
+    setMinimumHeight(rowHeight);
     setAcceptDrops(true);
     setAttribute(Qt::WA_Hover);
+    for (QVariantAnimation* change : {&hover_, &selection_}) {
+        change->setStartValue(0.0);
+        change->setEndValue(0.0);
+        connect(change, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    }
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(5);
@@ -159,10 +166,11 @@ ShotRow::ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidge
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
+    // The lines sit in the middle of the row, however many the title takes.
+    column->addStretch(1);
     title_ = new TextLabel(Fonts::text(13, QFont::DemiBold), Theme::text);
-    title_->setWordWrap(true);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title_->setMaximumHeight(2 * title_->fontMetrics().lineSpacing());
+    title_->setMaximumLines(2);
     column->addWidget(title_);
     meta_ = new QWidget;
     auto* metaRow = new QHBoxLayout(meta_);
@@ -183,6 +191,7 @@ ShotRow::ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidge
     failure_ = new TextLabel(Fonts::text(11, QFont::Medium), Theme::danger);
     failure_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(failure_);
+    column->addStretch(1);
     label->addWidget(texts, 1);
     row->addWidget(face_, 1);
 
@@ -302,7 +311,7 @@ void ShotRow::refresh()
     face_->setAttribute(Qt::WA_TransparentForMouseEvents, locked);
     if (locked && hovered_) {
         hovered_ = false;
-        update();
+        Motion::animate(hover_, 0, Theme::quick, false);
     }
 
     const bool failed = kind == StepStatus::Kind::failed;
@@ -338,7 +347,7 @@ void ShotRow::refresh()
     // The background follows the selection and the hover.
     if (isSelected != paintedSelected_) {
         paintedSelected_ = isSelected;
-        update();
+        Motion::animate(selection_, isSelected ? 1 : 0, Theme::quick, isVisible());
     }
 }
 
@@ -391,13 +400,18 @@ void ShotRow::startDrag()
 
 void ShotRow::paintEvent(QPaintEvent*)
 {
-    const bool isSelected = selected();
-    if (!isSelected && !hovered_)
+    const double hover = hover_.currentValue().toDouble();
+    const double selection = selection_.currentValue().toDouble();
+    if (hover <= 0 && selection <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(isSelected ? Theme::selection() : Theme::trough());
+    painter.setBrush(Theme::trough());
+    painter.setOpacity(hover * (1 - selection));
+    painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    painter.setBrush(Theme::selection());
+    painter.setOpacity(selection);
     painter.drawRoundedRect(QRectF(rect()), 10, 10);
 }
 
@@ -407,7 +421,7 @@ void ShotRow::enterEvent(QEnterEvent* event)
     if (model_ && !model_->scriptLocked()) {
         hovered_ = true;
         refresh();
-        update();
+        Motion::animate(hover_, 1, Theme::quick, isVisible());
     }
 }
 
@@ -417,7 +431,7 @@ void ShotRow::leaveEvent(QEvent* event)
     if (hovered_) {
         hovered_ = false;
         refresh();
-        update();
+        Motion::animate(hover_, 0, Theme::quick, isVisible());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QUuid>
+#include <QVariantAnimation>
 
 #include <optional>
 
@@ -29,6 +30,7 @@ class VudovaModel;
 class ShotRow : public QWidget {
     Q_OBJECT
 public:
+    // The least height of a row; a taller text column grows it.
     static constexpr int rowHeight = 59;
 
     ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidget* parent = nullptr);
@@ -87,6 +89,9 @@ private:
     int number_ = 0;
     bool hovered_ = false;
     bool paintedSelected_ = false;
+    // How far the background has come towards the hover and the selection colours, 0 … 1.
+    QVariantAnimation hover_;
+    QVariantAnimation selection_;
     // What the picture reads of the script: the scene's action, start and length, and the video's format.
     struct Framing {
         StepAction action;

@@ -122,7 +122,9 @@ StepEditor::StepEditor(
     , dismiss_(std::move(dismiss))
 {
     setObjectName(QStringLiteral("stepEditor"));
-    setFixedWidth(inlined ? 292 : 334);
+    // Inline the editor takes the scene inspector's width; in a popover its own.
+    if (!inlined)
+        setFixedWidth(334);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     content_ = new QWidget;
@@ -230,6 +232,8 @@ StepEditor::StepEditor(
     bottom->addStretch(1);
     bottom->addWidget(done_);
     column->addLayout(bottom);
+    // A taller inspector leaves its room below the column.
+    column->addStretch(1);
 
     connect(close_, &QAbstractButton::clicked, this, &StepEditor::closeEditor);
     connect(done_, &QAbstractButton::clicked, this, &StepEditor::closeEditor);

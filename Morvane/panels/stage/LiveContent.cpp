@@ -93,7 +93,7 @@ LiveContent::LiveContent(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     host_ = textLabel(Fonts::text(13, QFont::DemiBold));
     loadSheet_->add(host_);
     load_ = new KitButton(PrimaryButtonStyle{Theme::action, 32}, QStringLiteral("Load website"));
-    load_->setAccessibleName(load_->text());
+    load_->setAccessibleName(load_->label());
     loadSheet_->add(load_);
     connect(load_, &QAbstractButton::clicked, this, [this] {
         if (model_)
@@ -110,7 +110,7 @@ LiveContent::LiveContent(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     message_->setMaximumWidth(320);
     failureSheet_->add(message_);
     retry_ = new KitButton(QuietButtonStyle{30}, QStringLiteral("Try Again"));
-    retry_->setAccessibleName(retry_->text());
+    retry_->setAccessibleName(retry_->label());
     failureSheet_->add(retry_);
     connect(retry_, &QAbstractButton::clicked, this, [this] {
         if (!model_)

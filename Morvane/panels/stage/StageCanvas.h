@@ -39,6 +39,8 @@ public:
     PlayerView& movie() const { return *movie_; }
     // The camera of the content at the playhead.
     const CameraState& camera() const { return camera_; }
+    // Whether the display frame of a playhead move still runs: a move now shows when it ends.
+    bool inFrame() const { return frame_.isActive(); }
     // Lays `layer` over everything on the canvas, at the canvas's size; the canvas takes it.
     void setEditing(QWidget* layer);
     // The camera-template preview, shown over the whole canvas in place of the flat frame while the project's

@@ -9,6 +9,7 @@
 #include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
+#include "shell/kit/TabularLabel.h"
 #include "shell/kit/Wording.h"
 
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ StageHeader::StageHeader(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     hint_ = new KitButton(PlainButtonStyle{Theme::text}, QStringLiteral("Drag to set the camera frame"));
     hint_->setSymbol(QStringLiteral("viewfinder"));
     hint_->setFocusPolicy(Qt::NoFocus);
-    hint_->setAccessibleName(hint_->text());
+    hint_->setAccessibleName(hint_->label());
 
     address_ = new AddressBox;
     connect(address_, &AddressBox::load, this, &StageHeader::load);
@@ -76,9 +77,7 @@ StageHeader::StageHeader(VudovaModel& model, RefreshHub& hub, QWidget* parent)
         model_->setShowMotion(true);
     });
 
-    size_ = new QLabel;
-    size_->setTextFormat(Qt::PlainText);
-    size_->setFont(Fonts::mono(11.5, QFont::Medium));
+    size_ = new TabularLabel({}, 11.5, QFont::Medium, Theme::muted);
     size_->setObjectName(QStringLiteral("exportSize"));
     // The first thing to give way when the bar is short of room.
     size_->setMinimumWidth(1);
@@ -89,7 +88,7 @@ StageHeader::StageHeader(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     save_->setFont(Fonts::text(12, QFont::DemiBold));
     save_->setSymbol(QStringLiteral("arrow.down.to.line"));
     save_->setToolTip(Wording::adapt(QString::fromUtf8("Save the ready 1080p30 video (⇧⌘E)")));
-    save_->setAccessibleName(save_->text());
+    save_->setAccessibleName(save_->label());
     connect(save_, &QAbstractButton::clicked, this, [this] {
         if (model_)
             model_->saveFirstCut();
@@ -107,7 +106,7 @@ StageHeader::StageHeader(VudovaModel& model, RefreshHub& hub, QWidget* parent)
 
     cancel_ = new KitButton(QuietButtonStyle{28}, QStringLiteral("Cancel"));
     cancel_->setToolTip(QStringLiteral("Cancel and return to your previous project (Esc)"));
-    cancel_->setAccessibleName(cancel_->text());
+    cancel_->setAccessibleName(cancel_->label());
     connect(cancel_, &QAbstractButton::clicked, this, [this] {
         if (model_)
             model_->cancelCreation();
@@ -187,14 +186,13 @@ void StageHeader::refresh()
     template_->setVisible(slots_.context == Context::templateButton);
     if (film) {
         const QString name = templateName(film->filmTemplate);
-        applied_->setText(name);
+        applied_->setLabel(name);
         applied_->setAccessibleName(QStringLiteral("Applied motion template, ") + name);
-        template_->setText(HeaderSlots::templateTitle(*film));
+        template_->setLabel(HeaderSlots::templateTitle(*film));
         template_->setAccessibleName(QStringLiteral("Change motion template, ") + name);
     }
     size_->setVisible(slots_.context == Context::exportSize);
     size_->setText(HeaderSlots::exportSize(model.exportSettings(), model.script().aspectRatio));
-    colour(*size_, Theme::muted);
 
     save_->setVisible(slots_.save == HeaderSlots::Save::saveButton);
     preparing_->setVisible(slots_.save == HeaderSlots::Save::preparing);

@@ -7,6 +7,7 @@
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
 #include "shell/kit/Symbols.h"
+#include "shell/kit/TabularLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,9 +24,7 @@ StatusLine::StatusLine(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     row->setSpacing(6);
     spinner_ = new Spinner(12);
     warning_ = new QLabel;
-    text_ = new QLabel;
-    text_->setTextFormat(Qt::PlainText);
-    text_->setFont(Fonts::text(12, QFont::Medium));
+    text_ = new TabularLabel({}, 12, QFont::Medium);
     text_->setMinimumWidth(1);
     dismiss_ = new KitButton(IconButtonStyle{20, false});
     dismiss_->setSymbol(QStringLiteral("xmark"));
@@ -83,15 +82,12 @@ void StatusLine::refresh()
     const bool text = kind == Kind::progress || kind == Kind::recording || kind == Kind::error || kind == Kind::loading;
     text_->setVisible(text && !shown_.text.isEmpty());
     text_->setText(shown_.text);
-    text_->setFont(kind == Kind::recording ? Fonts::mono(12, QFont::Medium) : Fonts::text(12, QFont::Medium));
     text_->setToolTip(kind == Kind::error ? shown_.text : QString());
-    QPalette palette = text_->palette();
-    palette.setColor(QPalette::WindowText, kind == Kind::loading ? Theme::muted() : Theme::text());
-    text_->setPalette(palette);
+    text_->setColour(kind == Kind::loading ? Theme::muted : Theme::text);
     dismiss_->setVisible(kind == Kind::error);
     failed_->setVisible(kind == Kind::failedSteps);
-    failed_->setText(kind == Kind::failedSteps ? shown_.text : QString());
-    failed_->setAccessibleName(failed_->text());
+    failed_->setLabel(kind == Kind::failedSteps ? shown_.text : QString());
+    failed_->setAccessibleName(failed_->label());
     framing_->setVisible(kind == Kind::framing);
     framing_->setEnabled(!model.scriptLocked());
     framing_->refresh();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/stage/StatusShown.h"
+#include "shell/kit/TabularLabel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -36,7 +37,7 @@ private:
     StatusShown shown_;
     Spinner* spinner_ = nullptr;
     QLabel* warning_ = nullptr;
-    QLabel* text_ = nullptr;
+    TabularLabel* text_ = nullptr;
     KitButton* dismiss_ = nullptr;
     KitButton* failed_ = nullptr;
     FramingPicker* framing_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Selectable.h"
 
 #include <QHBoxLayout>
@@ -32,8 +33,8 @@ public:
         : look_(look)
     {
         markSelectable(*this, false);
-        setText(QString::fromUtf8(look.title));
-        setAccessibleName(text());
+        setText(Mnemonic::escaped(QString::fromUtf8(look.title)));
+        setAccessibleName(QString::fromUtf8(look.title));
         setFocusPolicy(Qt::TabFocus);
         setFont(Fonts::text(12, QFont::DemiBold));
         setMinimumHeight(31);
@@ -57,7 +58,7 @@ protected:
         p.drawRoundedRect(box, 7, 7);
         p.setFont(font());
         p.setPen(QColor::fromRgb(look_.text));
-        p.drawText(box, Qt::AlignCenter, text());
+        p.drawText(box, Qt::AlignCenter, Mnemonic::shown(text()));
         const double width = current ? 2 : 1;
         p.setPen(QPen(current ? Theme::accent() : Theme::hairline(), width));
         p.setBrush(Qt::NoBrush);

@@ -7,7 +7,6 @@
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/RefreshHub.h"
-#include "shell/kit/Spinner.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -119,8 +118,6 @@ EffectPrompt::EffectPrompt(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     prompt->addWidget(field_);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(6);
-    spinner_ = new Spinner(12);
-    actions->addWidget(spinner_);
     send_ = new KitButton(QuietButtonStyle{28}, QStringLiteral("Add effects"));
     send_->setAccessibleName(QStringLiteral("Add effects"));
     actions->addWidget(send_);
@@ -206,17 +203,17 @@ void EffectPrompt::refresh()
     const VudovaModel& model = *model_;
     setEnabled(!model.scriptLocked() && !model.script().steps.empty());
     const QString source = EffectChoices::sourceName(model.plannerSource());
-    if (modelButton_->text() != source) {
-        modelButton_->setText(source);
+    if (modelButton_->label() != source) {
+        modelButton_->setLabel(source);
         modelButton_->setAccessibleName(source);
     }
     area_->setVisible(expanded_);
     field_->sync(model.effectPrompt());
     const bool editing = model.planState().kind == PlanState::Kind::editingEffects;
-    spinner_->setVisible(editing);
+    send_->setBusy(editing);
     const QString action = editing ? QStringLiteral("Editing\u2026") : QStringLiteral("Add effects");
-    if (send_->text() != action)
-        send_->setText(action);
+    if (send_->label() != action)
+        send_->setLabel(action);
     send_->setEnabled(EffectChoices::canSend(model.effectPrompt(), model.plannerSource()));
     undo_->setVisible(!model.beforeEffects().empty());
     const QString note = model.effectNotice().value_or(standardNote);

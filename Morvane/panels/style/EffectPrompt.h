@@ -11,7 +11,6 @@ namespace kestrava {
 
 class KitButton;
 class RefreshHub;
-class Spinner;
 class VudovaModel;
 
 // The "Edit with AI" area of the effects panel: the toggle and the model button, and while open the prompt field,
@@ -46,7 +45,6 @@ private:
     QWidget* area_ = nullptr;
     Field* field_ = nullptr;
     KitButton* send_ = nullptr;
-    Spinner* spinner_ = nullptr;
     KitButton* undo_ = nullptr;
     QLabel* note_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/PanelScroll.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Symbols.h"
@@ -54,8 +55,8 @@ public:
     explicit AddButton(StepEffect::Kind kind)
         : kind_(kind)
     {
-        setText(EffectChoices::caption(kind));
-        setAccessibleName(text());
+        setText(Mnemonic::escaped(EffectChoices::caption(kind)));
+        setAccessibleName(EffectChoices::caption(kind));
         setToolTip(QStringLiteral("Add ") + EffectChoices::raw(kind));
         setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_Hover);
@@ -85,13 +86,14 @@ protected:
         // The caption shrinks to 85 % at the most, then it is cut.
         QFont face = font();
         const double room = width() - 4;
-        const double needed = metrics.horizontalAdvance(text());
+        const double needed = metrics.horizontalAdvance(Mnemonic::shown(text()));
         if (needed > room)
             face.setPixelSize(std::max(1, int(face.pixelSize() * std::max(0.85, room / needed))));
         p.setFont(face);
         p.setPen(Theme::text());
         const QRectF line(2, top + side + 6, width() - 4, metrics.height());
-        p.drawText(line, Qt::AlignCenter, QFontMetricsF(face).elidedText(text(), Qt::ElideRight, line.width()));
+        p.drawText(line, Qt::AlignCenter,
+            QFontMetricsF(face).elidedText(Mnemonic::shown(text()), Qt::ElideRight, line.width()));
     }
 
 private:

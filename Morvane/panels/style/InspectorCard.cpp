@@ -196,8 +196,8 @@ void InspectorCard::refreshZoomButton()
     zoomButton_->setVisible(!framed);
     const bool region = model_->selectedRegion().has_value();
     const QString title = region ? QStringLiteral("Frame this zoom") : QStringLiteral("Add zoom to scene");
-    if (zoomButton_->text() != title) {
-        zoomButton_->setText(title);
+    if (zoomButton_->label() != title) {
+        zoomButton_->setLabel(title);
         zoomButton_->setAccessibleName(title);
         zoomButton_->setSymbol(region ? QStringLiteral("viewfinder") : QStringLiteral("plus.magnifyingglass"));
     }

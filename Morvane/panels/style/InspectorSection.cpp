@@ -3,6 +3,7 @@
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/Hairline.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Symbols.h"
 
@@ -17,7 +18,7 @@ class InspectorSection::Header : public QAbstractButton {
 public:
     explicit Header(const QString& title)
     {
-        setText(title);
+        setText(Mnemonic::escaped(title));
         setAccessibleName(title);
         setFocusPolicy(Qt::TabFocus);
         setFixedHeight(38);
@@ -36,7 +37,7 @@ protected:
         const QRectF row = QRectF(rect()).adjusted(16, 0, -16, 0);
         p.setFont(font());
         p.setPen(Theme::text());
-        p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, text());
+        p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, Mnemonic::shown(text()));
         const double side = Symbols::side(9);
         const QRectF mark(row.right() - side, row.center().y() - side / 2, side, side);
         p.translate(mark.center());

@@ -33,7 +33,7 @@ NarrationButtons::NarrationButtons(VudovaModel& model, RefreshHub& hub, QWidget*
     add_->setToolTip(QStringLiteral("Write a line for the selected scene"));
     connect(add_, &QAbstractButton::clicked, this, [this] { addNarration(); });
     for (KitButton* button : {write_, add_}) {
-        button->setAccessibleName(button->text());
+        button->setAccessibleName(button->label());
         row->addWidget(button);
     }
 

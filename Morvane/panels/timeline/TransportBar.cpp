@@ -79,11 +79,11 @@ TransportBar::TransportBar(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     left->addLayout(readout);
     left->addWidget(separator(17, 6));
     cancel_ = new KitButton(QuietButtonStyle{29}, QStringLiteral("Cancel video"));
-    cancel_->setAccessibleName(cancel_->text());
+    cancel_->setAccessibleName(cancel_->label());
     connect(cancel_, &QAbstractButton::clicked, this, [this] { act([](VudovaModel& m) { m.cancelCreation(); }); });
     stop_ = new KitButton(QuietButtonStyle{29}, QStringLiteral("Stop recording"));
     stop_->setSymbol(QStringLiteral("stop.fill"));
-    stop_->setAccessibleName(stop_->text());
+    stop_->setAccessibleName(stop_->label());
     connect(stop_, &QAbstractButton::clicked, this, [this] { act([](VudovaModel& m) { m.stopAgent(); }); });
     record_ = new KitButton(PlainButtonStyle{});
     record_->setSpacing(5);
@@ -232,6 +232,11 @@ QString TransportBar::timeText() const
     return time_->text();
 }
 
+QString TransportBar::lengthText() const
+{
+    return duration_->text();
+}
+
 void TransportBar::showTime(double seconds)
 {
     const QString readout = Format::timecode(seconds);
@@ -261,7 +266,8 @@ void TransportBar::refresh()
     toggle_->setToolTip(toggleText);
     toggle_->setAccessibleName(toggleText);
     showTime(model.playhead());
-    duration_->setText(Format::timecode(model.duration()));
+    // An empty project lasts nothing, though the model keeps a tenth of a second for its geometry.
+    duration_->setText(Format::timecode(model.script().steps.empty() ? 0 : model.duration()));
 
     using Slot = TransportState::Slot;
     cancel_->setVisible(state.slot == Slot::cancelVideo);
@@ -269,7 +275,7 @@ void TransportBar::refresh()
     record_->setVisible(state.slot == Slot::record);
     const TransportState::Record record = TransportState::record(model.script().capture.has_value());
     record_->setSymbol(record.symbol, Theme::muted, 14);
-    record_->setText(record.text);
+    record_->setLabel(record.text);
     record_->setAccessibleName(record.text);
     record_->setToolTip(record.help);
     record_->setEnabled(state.recordEnabled);

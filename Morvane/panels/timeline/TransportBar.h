@@ -36,6 +36,8 @@ public:
     Slider& zoom() const { return *zoom_; }
     // The playhead's time in the readout.
     QString timeText() const;
+    // The video's length in the readout.
+    QString lengthText() const;
 
     void refresh();
 

@@ -213,7 +213,7 @@ VoiceLineEditor::VoiceLineEditor(VudovaModel& model, RefreshHub& hub, const QUui
     buttons->setSpacing(7);
     remove_ = new KitButton(QuietButtonStyle{30});
     save_ = new KitButton(QuietButtonStyle{30}, QStringLiteral("Save text"));
-    save_->setAccessibleName(save_->text());
+    save_->setAccessibleName(save_->label());
     speak_ = new KitButton(PrimaryButtonStyle{Theme::action, 32});
     speak_->setToolTip(Shortcuts::help(QStringLiteral("Speak this line"), Shortcut::speakLine));
     buttons->addWidget(remove_);
@@ -271,19 +271,20 @@ void VoiceLineEditor::refresh()
     status_->setColour(shown.failure ? Theme::danger : Theme::playhead);
     timing_->setVisible(shown.timing);
     startText_->sync(Format::timecode(shown.start));
-    play_->setText(shown.playing ? QStringLiteral("Pause") : QStringLiteral("Play from here"));
-    play_->setAccessibleName(play_->text());
+    play_->setLabel(shown.playing ? QStringLiteral("Pause") : QStringLiteral("Play from here"));
+    play_->setAccessibleName(play_->label());
     play_->setSymbol(shown.playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"));
     play_->setEnabled(shown.playEnabled);
     note_->setVisible(shown.note);
-    remove_->setText(shown.removeText);
+    remove_->setLabel(shown.removeText);
     remove_->setAccessibleName(shown.removeText);
     remove_->setToolTip(shown.removeHelp);
     save_->setVisible(shown.saveShown);
     save_->setEnabled(shown.saveEnabled);
-    speak_->setText(shown.speakText);
+    speak_->setLabel(shown.speakText);
     speak_->setAccessibleName(QStringLiteral("Speak"));
     speak_->setEnabled(shown.speakEnabled);
+    speak_->setBusy(shown.generating);
     adjustSize();
 }
 

@@ -151,7 +151,7 @@ void VoiceControls::refresh()
     soundMenu_->setVisible(state.soundMenu);
     fit_->setVisible(state.fit);
     generate_->setVisible(state.generate);
-    generate_->setText(state.generateText ? state.generateLabel : QString());
+    generate_->setLabel(state.generateText ? state.generateLabel : QString());
     generate_->setAccessibleName(state.generateLabel);
     settings_->setSymbol(state.settingsSymbol);
     settings_->setEnabled(state.settingsEnabled);

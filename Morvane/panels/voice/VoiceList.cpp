@@ -3,10 +3,13 @@
 #include "panels/voice/VoiceAudition.h"
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
+#include "shell/kit/Spinner.h"
 #include "shell/kit/Symbols.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,7 +26,6 @@ constexpr int headingHeight = 6 + 16 + 2;
 constexpr int noteHeight = 20;
 constexpr int sidePadding = 6;
 constexpr int buttonSide = 24;
-constexpr int spokes = 12;
 
 } // namespace
 
@@ -66,12 +68,17 @@ QVariant VoiceListModel::data(const QModelIndex& index, int role) const
     const VoiceRow* found = row(index);
     if (!found)
         return {};
+    const bool voice = found->kind == VoiceRow::Kind::voice;
     switch (role) {
     case Qt::DisplayRole:
+        return voice ? found->voice.name : found->text;
     case Qt::AccessibleTextRole:
-        return found->kind == VoiceRow::Kind::voice ? found->voice.name : found->text;
+        // The selection button reads as its name and description together.
+        if (voice && !VoiceRows::description(found->voice).isEmpty())
+            return found->voice.name + QStringLiteral(", ") + VoiceRows::description(found->voice);
+        return voice ? found->voice.name : found->text;
     case Qt::AccessibleDescriptionRole:
-        return found->kind == VoiceRow::Kind::voice ? VoiceRows::description(found->voice) : QString();
+        return voice ? VoiceRows::preview(found->voice, found->voice.id == playing_).accessibleName : QString();
     case Qt::ToolTipRole:
         return found->kind == VoiceRow::Kind::voice ? found->voice.name : QVariant();
     default:
@@ -82,7 +89,16 @@ QVariant VoiceListModel::data(const QModelIndex& index, int role) const
 Qt::ItemFlags VoiceListModel::flags(const QModelIndex& index) const
 {
     const VoiceRow* found = row(index);
-    return found && found->kind == VoiceRow::Kind::voice ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    return found && found->kind == VoiceRow::Kind::voice ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void VoiceListModel::setPlaying(const QString& id)
+{
+    if (playing_ == id)
+        return;
+    playing_ = id;
+    if (!rows_.empty())
+        Q_EMIT dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1), {Qt::AccessibleDescriptionRole});
 }
 
 class VoiceList::Delegate final : public QStyledItemDelegate {
@@ -127,7 +143,13 @@ public:
             p.restore();
             return;
         }
-        paintVoice(p, QRect(box.x(), box.y(), box.width(), voiceHeight), row->voice);
+        const QRect voiceBox(box.x(), box.y(), box.width(), voiceHeight);
+        paintVoice(p, voiceBox, row->voice);
+        if (list_.hasFocus() && list_.currentIndex() == index) {
+            p.setPen(QPen(Theme::accent(), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(voiceBox).adjusted(1, 1, -1, -1), 6, 6);
+        }
         p.restore();
     }
 
@@ -162,7 +184,7 @@ private:
         p.drawEllipse(QRectF(button));
         const QColor mark = withOpacity(isPlaying ? QColor(Qt::white) : Theme::text(), fade);
         if (isPlaying && list_.audition_.buffering())
-            paintSpinner(p, QRectF(button).center(), mark);
+            Spinner::paintSpokes(p, QRectF(button).center(), 12, mark, list_.spinStep_);
         else
             Symbols::paint(p, QRectF(button.center().x() - 5.5, button.center().y() - 5.5, 11, 11),
                 VoiceRows::preview(voice, isPlaying).symbol, mark);
@@ -188,22 +210,6 @@ private:
             name.elidedText(voice.name, Qt::ElideRight, nameWidth));
     }
 
-    void paintSpinner(QPainter& p, QPointF centre, const QColor& colour) const
-    {
-        constexpr double side = 12;
-        p.save();
-        p.translate(centre);
-        QPen pen(colour, side / 9, Qt::SolidLine, Qt::RoundCap);
-        for (int i = 0; i < spokes; ++i) {
-            const int age = (list_.spinStep_ - i + spokes) % spokes;
-            pen.setColor(withOpacity(colour, 1 - 0.75 * age / (spokes - 1.0)));
-            p.setPen(pen);
-            p.drawLine(QPointF(0, -side * 0.24), QPointF(0, -side * 0.44));
-            p.rotate(360.0 / spokes);
-        }
-        p.restore();
-    }
-
     VoiceList& list_;
 };
 
@@ -215,8 +221,9 @@ VoiceList::VoiceList(VoiceAudition& audition, Actions actions, QWidget* parent)
     setModel(&rows_);
     setItemDelegate(new Delegate(*this));
     setFrameShape(QFrame::NoFrame);
+    // The selection shows the chosen voice, set from the model only; the arrow keys move the keyboard's row.
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -234,8 +241,16 @@ QRect VoiceList::previewButton(const QRect& row)
 
 void VoiceList::repaintRows()
 {
+    rows_.setPlaying(audition_.current().value_or(QString()));
+    const QString chosen = actions_.chosen ? actions_.chosen() : QString();
+    QItemSelection selection;
+    for (std::size_t i = 0; i < rows_.rows().size(); ++i)
+        if (rows_.rows()[i].kind == VoiceRow::Kind::voice && rows_.rows()[i].voice.id == chosen)
+            selection.select(rows_.index(int(i)), rows_.index(int(i)));
+    if (selectionModel()->selection() != selection)
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (audition_.buffering())
-        spin_.start(1000 / spokes, this);
+        spin_.start(1000 / Spinner::spokes, this);
     else
         spin_.stop();
     viewport()->update();
@@ -266,11 +281,48 @@ void VoiceList::mouseReleaseEvent(QMouseEvent* event)
     viewport()->update();
 }
 
+void VoiceList::keyPressEvent(QKeyEvent* event)
+{
+    const VoiceRow* row = rows_.row(currentIndex());
+    const bool voice = row && row->kind == VoiceRow::Kind::voice;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (voice && actions_.choose)
+            actions_.choose(row->voice);
+        break;
+    case Qt::Key_Space:
+        if (voice && row->voice.preview && actions_.preview)
+            actions_.preview(row->voice);
+        break;
+    default:
+        return QListView::keyPressEvent(event);
+    }
+    event->accept();
+    viewport()->update();
+}
+
+void VoiceList::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    if (currentIndex().isValid())
+        return;
+    // The keyboard starts on the chosen voice, else on the first.
+    const QModelIndexList chosen = selectionModel()->selectedIndexes();
+    if (!chosen.isEmpty())
+        return setCurrentIndex(chosen.front());
+    for (int i = 0; i < rows_.rowCount(); ++i)
+        if (rows_.flags(rows_.index(i)) & Qt::ItemIsEnabled)
+            return setCurrentIndex(rows_.index(i));
+}
+
 void VoiceList::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != spin_.timerId())
         return QListView::timerEvent(event);
-    spinStep_ = (spinStep_ + 1) % spokes;
+    if (Motion::reduced())
+        return;
+    spinStep_ = (spinStep_ + 1) % Spinner::spokes;
     viewport()->update();
 }
 

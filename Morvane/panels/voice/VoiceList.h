@@ -28,13 +28,17 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The voice whose preview plays, which its row's preview label names.
+    void setPlaying(const QString& id);
 
 private:
     std::vector<VoiceRow> rows_;
+    QString playing_;
 };
 
 // The voice list of the voice settings: headings, rows with a round preview button and the voice's name,
-// description and checkmark. A click on the button previews, anywhere else on the row chooses the voice.
+// description and checkmark. A click on the button previews, anywhere else on the row chooses the voice; from the
+// keyboard the arrow keys move between voices, Return chooses and Space previews.
 class VoiceList : public QListView {
     Q_OBJECT
 public:
@@ -55,6 +59,8 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:

@@ -11,6 +11,7 @@
 #include "shell/kit/Field.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/RecordingSoundMenu.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Spinner.h"
@@ -147,7 +148,7 @@ QWidget* VoiceSettings::buildVoiceSection()
         QStringLiteral("Add a key to see your saved and custom voices, then pick one to narrate your script.")));
     auto* link = new KitButton(PlainButtonStyle{Theme::accent}, QStringLiteral("Get an ElevenLabs API key"));
     link->setTrailingSymbol(QStringLiteral("arrow.up.right"), Theme::accent);
-    link->setAccessibleName(link->text());
+    link->setAccessibleName(link->label());
     connect(link, &QAbstractButton::clicked, this, [this] { desktop_.openUrl(ElevenLabsKeyField::keysPage()); });
     idle->addWidget(link, 0, Qt::AlignLeft);
     idle_ = holder(idle);
@@ -168,7 +169,7 @@ QWidget* VoiceSettings::buildVoiceSection()
     colour(failure_, Theme::danger);
     failed->addWidget(failure_, 1, Qt::AlignTop);
     auto* retry = new KitButton(QuietButtonStyle{24}, QStringLiteral("Retry"));
-    retry->setAccessibleName(retry->text());
+    retry->setAccessibleName(retry->label());
     connect(retry, &QAbstractButton::clicked, this, [this] {
         if (model_)
             model_->reloadVoices();
@@ -270,7 +271,7 @@ QWidget* VoiceSettings::buildSpeechSection()
         [this] { startWork([](VudovaModel& m) { m.generateVoice(std::nullopt, false, std::nullopt, true); }); });
     for (KitButton* button : {tightenMic_, tightenPauses, reRecord_}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setAccessibleName(button->text());
+        button->setAccessibleName(button->label());
         button->setToolTip(Wording::adapt(button->toolTip()));
     }
     pair->addWidget(tightenPauses);
@@ -297,7 +298,7 @@ void VoiceSettings::fillModelMenu()
     auto* group = new QActionGroup(models_);
     const QString chosen = model_->voiceModel();
     const auto item = [&](const QString& name, const QString& id) {
-        QAction* action = models_->addAction(name);
+        QAction* action = models_->addAction(Mnemonic::escaped(name));
         action->setCheckable(true);
         action->setChecked(id == chosen);
         group->addAction(action);
@@ -338,8 +339,8 @@ void VoiceSettings::refresh()
     failed_->setVisible(list == VoiceListState::Kind::failed);
     setText(failure_, model.voiceListState().message);
     loaded_->setVisible(list == VoiceListState::Kind::loaded);
-    if (modelMenu_->text() != state.modelTitle) {
-        modelMenu_->setText(state.modelTitle);
+    if (modelMenu_->label() != state.modelTitle) {
+        modelMenu_->setLabel(state.modelTitle);
         modelMenu_->setAccessibleDescription(state.modelTitle);
     }
     modelNotice_->setVisible(model.voiceModelNotice().has_value());
@@ -364,8 +365,8 @@ void VoiceSettings::refresh()
     reRecord_->setVisible(state.reRecord);
     reRecord_->setEnabled(state.reRecordEnabled);
     generate_->setVisible(state.generate.has_value());
-    generate_->setText(state.generate.value_or(QString()));
-    generate_->setAccessibleName(generate_->text());
+    generate_->setLabel(state.generate.value_or(QString()));
+    generate_->setAccessibleName(generate_->label());
     generate_->setEnabled(state.generateEnabled);
 }
 

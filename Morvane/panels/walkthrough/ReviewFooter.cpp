@@ -11,6 +11,7 @@
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/PlannerNames.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
@@ -116,7 +117,7 @@ QWidget* ReviewFooter::speechState()
     layout->addWidget(text);
     transcribe_ = new KitButton(PrimaryButtonStyle{Theme::action, 34}, QStringLiteral("Transcribe microphone"));
     transcribe_->setTrailingSymbol(QStringLiteral("chevron.down"), std::nullopt, 10);
-    transcribe_->setAccessibleName(transcribe_->text());
+    transcribe_->setAccessibleName(transcribe_->label());
     transcribe_->setMenu(new QMenu(transcribe_));
     connect(transcribe_->menu(), &QMenu::aboutToShow, this, [this] { buildTranscribeMenu(); });
     layout->addWidget(transcribe_);
@@ -201,10 +202,11 @@ QWidget* ReviewFooter::readyState()
     auto* group = new QActionGroup(languages);
     for (int i = 0; i <= int(VideoLanguage::sv); ++i) {
         const auto language = VideoLanguage(i);
-        QAction* item = languages->addAction(ReviewState::languageText(language), this, [this, language] {
-            if (review_)
-                review_->setLanguage(language);
-        });
+        QAction* item
+            = languages->addAction(Mnemonic::escaped(ReviewState::languageText(language)), this, [this, language] {
+                  if (review_)
+                      review_->setLanguage(language);
+              });
         item->setCheckable(true);
         item->setData(i);
         group->addAction(item);
@@ -302,7 +304,7 @@ QWidget* ReviewFooter::readyState()
     auto* actions = new QWidget;
     QHBoxLayout* actionRow = BareLayout::row(actions, 6);
     keepLocal_ = new KitButton(QuietButtonStyle{34}, QStringLiteral("Keep local"));
-    keepLocal_->setAccessibleName(keepLocal_->text());
+    keepLocal_->setAccessibleName(keepLocal_->label());
     keepLocal_->setToolTip(QStringLiteral("Apply motion locally without sending text or generating audio"));
     connect(keepLocal_, &QAbstractButton::clicked, this, [this] {
         if (model_)
@@ -372,9 +374,9 @@ void ReviewFooter::refresh()
     case Footer::progress:
         progressText_->sync(ReviewState::progressText(
             model.directingShots(), model.progressLabel(), model.musicOperation(), model.voiceState()));
-        stopWrite_->setText(model.voiceState().kind == VoiceState::Kind::generating ? QStringLiteral("Stop voice")
-                                                                                    : QStringLiteral("Stop"));
-        stopWrite_->setAccessibleName(stopWrite_->text());
+        stopWrite_->setLabel(model.voiceState().kind == VoiceState::Kind::generating ? QStringLiteral("Stop voice")
+                                                                                     : QStringLiteral("Stop"));
+        stopWrite_->setAccessibleName(stopWrite_->label());
         break;
     case Footer::ready: {
         const bool mic = hasMic();
@@ -386,11 +388,12 @@ void ReviewFooter::refresh()
             track_[i]->setLabelColour(chosen ? Theme::text : Theme::muted);
         }
         trackRow_->setSelected(track_[review.wantsDub() ? 1 : 0]);
-        language_->setText(ReviewState::languageText(review.language()));
+        language_->setLabel(ReviewState::languageText(review.language()));
         for (QAction* item : language_->menu()->actions())
             item->setChecked(item->data().toInt() == int(review.language()));
         musicRow_->setVisible(!model.music() && musicChoice_ != nullptr);
-        musicCredits_->setVisible(review.music().has_value());
+        // Without a key the row offers to connect one; nothing is made, so nothing costs credits yet.
+        musicCredits_->setVisible(review.music().has_value() && model.hasVoiceKey());
         if (framePermission_)
             framePermission_->setVisible(
                 !review.film().disabled && !model.needsSignIn() && model.plannerSource() != PlannerSource::builtIn);
@@ -398,7 +401,7 @@ void ReviewFooter::refresh()
         captions_->setVisible(captionsOnly);
         voice_->setVisible(!captionsOnly);
         const QString voiceTitle = ReviewState::voiceTitle(model.hasVoiceKey(), model.voiceID(), model.voices());
-        voice_->setText(voiceTitle);
+        voice_->setLabel(voiceTitle);
         voice_->setAccessibleName(voiceTitle);
         autoVoice_->setVisible(speak && !mic);
         autoVoice_->sync(model.autoVoice());
@@ -411,11 +414,11 @@ void ReviewFooter::refresh()
         disclosure_->sync(ReviewState::disclosure({review.film().allowsFrames(model.plannerSource()),
             model.plannerSource(), mic, review.wantsDub(), speak, model.autoVoice()}));
         const QString provider = PlannerNames::title(model.plannerSource());
-        provider_->setText(provider);
+        provider_->setLabel(provider);
         provider_->setAccessibleName(provider);
         const QString action
             = ReviewState::action(mic, review.wantsDub(), speak, model.needsSignIn(), model.plannerSource());
-        write_->setText(action);
+        write_->setLabel(action);
         write_->setAccessibleName(action);
         const bool canWrite = review.brief().canWrite();
         write_->setToolTip(canWrite ? QStringLiteral("Write captions and narration in the order you recorded")
@@ -453,7 +456,7 @@ void ReviewFooter::buildTranscribeMenu()
     QMenu& menu = *transcribe_->menu();
     menu.clear();
     for (const TranscriptionChoice& choice : choices_)
-        menu.addAction(Wording::adapt(choice.title()), this, [this, choice] {
+        menu.addAction(Mnemonic::escaped(Wording::adapt(choice.title())), this, [this, choice] {
             if (model_)
                 model_->transcribeMic(choice);
         });

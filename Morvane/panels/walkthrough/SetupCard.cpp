@@ -13,6 +13,7 @@
 #include "shell/kit/Hairline.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/Spinner.h"
 #include "shell/kit/Switch.h"
@@ -364,12 +365,12 @@ void SetupCard::rebuildMenu()
             refresh();
         };
     };
-    menu.addAction(TranscriptionChoice{}.title(), this, choose(TranscriptionChoice{}));
+    menu.addAction(Mnemonic::escaped(TranscriptionChoice{}.title()), this, choose(TranscriptionChoice{}));
     menu.addSeparator();
     for (const TranscriptionChoice& choice : choices_)
-        menu.addAction(choice.title(), this, choose(choice));
+        menu.addAction(Mnemonic::escaped(choice.title()), this, choose(choice));
     if (key)
-        menu.addAction(TranscriptionChoice{TranscriptionChoice::Scribe{}}.title(), this,
+        menu.addAction(Mnemonic::escaped(TranscriptionChoice{TranscriptionChoice::Scribe{}}.title()), this,
             choose(TranscriptionChoice{TranscriptionChoice::Scribe{}}));
     else
         menu.addAction(QStringLiteral("Connect ElevenLabs…"), this, [this] { openSpeechSettings(); });
@@ -419,8 +420,8 @@ void SetupCard::refresh()
     shownMic_ = session.micEnabled;
     tighten_->sync(session.tighten);
     const QString title = session.transcription.title();
-    if (transcribe_->text() != title)
-        transcribe_->setText(title);
+    if (transcribe_->label() != title)
+        transcribe_->setLabel(title);
     rebuildMenu();
     lookUpLanguages();
 
@@ -432,8 +433,8 @@ void SetupCard::refresh()
         note_->sync(DeskState::captureNote(session.kind, session.micEnabled, session.transcription));
     }
     const QString label = DeskState::primaryLabel(session.kind, session.authorizing());
-    if (primary_->text() != label) {
-        primary_->setText(label);
+    if (primary_->label() != label) {
+        primary_->setLabel(label);
         primary_->setAccessibleName(label);
     }
     primary_->setTrailingSymbol(session.authorizing() ? QString() : QStringLiteral("arrow.right"));

@@ -9,6 +9,7 @@
 #include "panels/walkthrough/WindowStage.h"
 #include "shell/Theme.h"
 #include "shell/kit/Alert.h"
+#include "shell/kit/FadingPicture.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Shadows.h"
@@ -31,45 +32,6 @@ constexpr double backdrop = 0.27;
 
 } // namespace
 
-// The last picture of the set-up, fading out over the toolbar and stage.
-class WalkthroughDesk::Leaving : public QWidget {
-public:
-    explicit Leaving(QWidget* parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        fade_.setStartValue(1.0);
-        fade_.setEndValue(1.0);
-        connect(&fade_, &QVariantAnimation::valueChanged, this, [this] { update(); });
-        connect(&fade_, &QVariantAnimation::finished, this, [this] {
-            hide();
-            picture_ = {};
-        });
-        hide();
-    }
-
-    void start(QPixmap picture)
-    {
-        picture_ = std::move(picture);
-        setGeometry(parentWidget()->rect());
-        show();
-        raise();
-        Motion::replay(fade_, Theme::panelMove);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setOpacity(1 - fade_.currentValue().toDouble());
-        painter.drawPixmap(0, 0, picture_);
-    }
-
-private:
-    QPixmap picture_;
-    QVariantAnimation fade_;
-};
-
 WalkthroughDesk::WalkthroughDesk(
     VudovaModel& model, RefreshHub& hub, std::function<QWidget*()> voiceSettings, QWidget* parent)
     : QWidget(parent)
@@ -79,7 +41,8 @@ WalkthroughDesk::WalkthroughDesk(
 {
     setObjectName(QStringLiteral("walkthroughDesk"));
     setAccessibleName(QStringLiteral("Record a walkthrough"));
-    leaving_ = new Leaving(this);
+    // The last picture of the set-up, fading out over the toolbar and stage.
+    leaving_ = new FadingPicture(this);
     // The backdrop and the card's shadow come in with the card.
     connect(&appear_.animation(), &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     using P = EditorProperty;
@@ -130,12 +93,7 @@ void WalkthroughDesk::fadeOutSetup()
 {
     if (Motion::reduced() || !isVisible() || size().isEmpty())
         return;
-    const double ratio = devicePixelRatioF();
-    QPixmap picture(size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    leaving_->start(std::move(picture));
+    leaving_->start(FadingPicture::of(*this));
 }
 
 void WalkthroughDesk::refresh()
@@ -184,6 +142,14 @@ void WalkthroughDesk::layOut()
             = card_->hasHeightForWidth() ? card_->heightForWidth(SetupCard::width) : card_->sizeHint().height();
         card_->setGeometry((width() - SetupCard::width) / 2, (this->height() - height) / 2, SetupCard::width, height);
     }
+}
+
+bool WalkthroughDesk::event(QEvent* event)
+{
+    // The card's rows settle a turn after they change: its height follows them.
+    if (event->type() == QEvent::LayoutRequest)
+        layOut();
+    return QWidget::event(event);
 }
 
 void WalkthroughDesk::askDiscard()

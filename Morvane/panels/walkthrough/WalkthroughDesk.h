@@ -11,6 +11,7 @@
 
 namespace kestrava {
 
+class FadingPicture;
 class RefreshHub;
 class SetupCard;
 class VudovaModel;
@@ -47,13 +48,13 @@ public:
     void askDiscard();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    class Leaving;
     void bind(std::shared_ptr<WalkthroughSession> session);
     void layOut();
     // The set-up as it shows now, to fade out over what replaces it.
@@ -72,7 +73,7 @@ private:
     // What the desk draws: the set-up, or the toolbar and stage; it changes with the session's phase.
     bool setupShown_ = false;
     FadeIn appear_;
-    Leaving* leaving_ = nullptr;
+    FadingPicture* leaving_ = nullptr;
 };
 
 } // namespace kestrava

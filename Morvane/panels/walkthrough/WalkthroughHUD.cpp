@@ -7,6 +7,7 @@
 #include "platform/screen/AllDesktops.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Symbols.h"
 
@@ -74,9 +75,9 @@ public:
 
     void sync(const QString& text, const QString& symbol)
     {
-        if (text == this->text() && symbol == symbol_)
+        if (Mnemonic::escaped(text) == this->text() && symbol == symbol_)
             return;
-        setText(text);
+        setText(Mnemonic::escaped(text));
         setAccessibleName(text);
         symbol_ = symbol;
         update();
@@ -94,12 +95,13 @@ protected:
         const QFontMetricsF metrics(font());
         const double side = Symbols::side(10);
         const double gap = 5;
-        const double content = side + gap + metrics.horizontalAdvance(text());
+        const double content = side + gap + metrics.horizontalAdvance(Mnemonic::shown(text()));
         const double left = (width() - content) / 2;
         Symbols::paint(painter, QRectF(left, (height() - side) / 2, side, side), symbol_, Qt::white);
         painter.setPen(Qt::white);
         painter.setFont(font());
-        painter.drawText(QRectF(left + side + gap, 0, content, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        painter.drawText(
+            QRectF(left + side + gap, 0, content, height()), Qt::AlignLeft | Qt::AlignVCenter, Mnemonic::shown(text()));
     }
 
 private:

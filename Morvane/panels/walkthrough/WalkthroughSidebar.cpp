@@ -143,7 +143,7 @@ QWidget* WalkthroughSidebar::reviewArea()
     column->addWidget(speechIssue_);
     transcribeAgain_ = new KitButton(PlainButtonStyle{Theme::accent}, QStringLiteral("Transcribe microphone…"));
     transcribeAgain_->setSymbol(QStringLiteral("mic.fill"));
-    transcribeAgain_->setAccessibleName(transcribeAgain_->text());
+    transcribeAgain_->setAccessibleName(transcribeAgain_->label());
     connect(transcribeAgain_, &QAbstractButton::clicked, this, [this] {
         if (!review_)
             return;
@@ -166,13 +166,13 @@ QWidget* WalkthroughSidebar::reviewArea()
     headerRow->addStretch(1);
     edit_ = new KitButton(PlainButtonStyle{Theme::muted}, QStringLiteral("Edit"));
     edit_->setFont(Fonts::text(12));
-    edit_->setAccessibleName(edit_->text());
+    edit_->setAccessibleName(edit_->label());
     edit_->setMenu(new QMenu(edit_));
     connect(edit_->menu(), &QMenu::aboutToShow, this, [this] { buildEditMenu(); });
     headerRow->addWidget(edit_);
     clear_ = new KitButton(PlainButtonStyle{Theme::accent}, QStringLiteral("Clear"));
     clear_->setFont(Fonts::text(11.5));
-    clear_->setAccessibleName(clear_->text());
+    clear_->setAccessibleName(clear_->label());
     connect(clear_, &QAbstractButton::clicked, this, [this] {
         if (review_)
             clearLabels(*review_);

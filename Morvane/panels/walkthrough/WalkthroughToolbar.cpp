@@ -86,7 +86,7 @@ WalkthroughToolbar::WalkthroughToolbar(
     row->addWidget(stop_);
     building_ = new KitButton(PlainButtonStyle{Theme::muted}, QStringLiteral("Building your edit…"));
     building_->setSymbol(QStringLiteral("film"));
-    building_->setAccessibleName(building_->text());
+    building_->setAccessibleName(building_->label());
     building_->setFocusPolicy(Qt::NoFocus);
     building_->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(building_);
@@ -115,8 +115,8 @@ void WalkthroughToolbar::refresh()
         hint_->sync(*bar.hint);
     discards_ = bar.quietDiscards;
     quiet_->setVisible(!bar.quiet.isEmpty());
-    if (quiet_->text() != bar.quiet) {
-        quiet_->setText(bar.quiet);
+    if (quiet_->label() != bar.quiet) {
+        quiet_->setLabel(bar.quiet);
         quiet_->setAccessibleName(bar.quiet);
     }
     progress_->setVisible(bar.trailing == Trailing::progress);

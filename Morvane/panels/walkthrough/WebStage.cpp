@@ -12,6 +12,7 @@
 #include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
 #include "shell/kit/Panel.h"
+#include "shell/kit/TabularLabel.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -103,10 +104,12 @@ protected:
         const double travel = side * 0.4;
         if (t < 1) {
             painter.setOpacity(1 - t);
-            painter.drawText(QRectF(rect()).translated(0, travel * t), Qt::AlignCenter, QString::number(leaving_));
+            TabularDigits::draw(
+                painter, QRectF(rect()).translated(0, travel * t), Qt::AlignCenter, QString::number(leaving_));
         }
         painter.setOpacity(t);
-        painter.drawText(QRectF(rect()).translated(0, -travel * (1 - t)), Qt::AlignCenter, QString::number(number_));
+        TabularDigits::draw(
+            painter, QRectF(rect()).translated(0, -travel * (1 - t)), Qt::AlignCenter, QString::number(number_));
     }
 
 private:
@@ -143,7 +146,7 @@ WebStage::WebStage(std::shared_ptr<WalkthroughSession> session, QWidget* parent)
     message_->setAlignment(Qt::AlignCenter);
     column->addWidget(message_);
     reload_ = new KitButton(QuietButtonStyle{30}, QStringLiteral("Reload"));
-    reload_->setAccessibleName(reload_->text());
+    reload_->setAccessibleName(reload_->label());
     connect(reload_, &QAbstractButton::clicked, this, [this] {
         WebView& view = session_->engine().webView();
         view.load(view.url());

@@ -7,6 +7,7 @@
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Panel.h"
 #include "shell/kit/Spinner.h"
+#include "shell/kit/TabularLabel.h"
 #include "shell/kit/Wording.h"
 
 #include <QBoxLayout>
@@ -27,7 +28,7 @@ WindowStage::WindowStage(std::shared_ptr<WalkthroughSession> session, QWidget* p
     column->setSpacing(18);
     column->setAlignment(Qt::AlignCenter);
     column->addWidget(new SymbolView(QStringLiteral("macwindow"), 42, Theme::muted), 0, Qt::AlignHCenter);
-    text_ = new KitLabel({}, 18, QFont::DemiBold);
+    text_ = new TabularLabel({}, 18, QFont::DemiBold);
     text_->setAlignment(Qt::AlignCenter);
     column->addWidget(text_, 0, Qt::AlignHCenter);
     hint_ = new KitLabel(

@@ -207,6 +207,7 @@ void WebView::onLoadingChanged(int status, int errorCode, const QString& errorSt
         } else {
             navigation.kind = WebNavigation::Kind::failed;
             navigation.message = errorString;
+            navigation.code = errorCode;
         }
         break;
     }

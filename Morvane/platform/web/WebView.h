@@ -40,6 +40,8 @@ struct WebNavigation {
     Kind kind = Kind::started;
     QUrl url;
     QString message;
+    // The engine's error number of a failed navigation (a negative net::ERR_* number for network failures).
+    int code = 0;
 };
 
 // The answer to one request of a private URL scheme.

@@ -1,6 +1,7 @@
 #include "shell/kit/Alert.h"
 
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -26,7 +27,7 @@ QMessageBox* Alert::open(
     box->setFont(Fonts::text(13));
     auto actions = std::make_shared<std::vector<std::pair<QAbstractButton*, std::function<void()>>>>();
     for (Button& b : buttons) {
-        QPushButton* added = box->addButton(b.text, b.role);
+        QPushButton* added = box->addButton(Mnemonic::escaped(b.text), b.role);
         if (b.isDefault)
             box->setDefaultButton(added);
         if (b.role == QMessageBox::RejectRole)

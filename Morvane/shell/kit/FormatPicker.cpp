@@ -1,6 +1,7 @@
 #include "shell/kit/FormatPicker.h"
 
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/SegmentPaint.h"
 #include "shell/kit/Symbols.h"
 
@@ -27,7 +28,7 @@ public:
     {
         setCheckable(true);
         setFocusPolicy(Qt::TabFocus);
-        setText(QString::fromUtf8(segment.label));
+        setText(Mnemonic::escaped(QString::fromUtf8(segment.label)));
         setToolTip(QString::fromUtf8(segment.help));
         setAccessibleName(toolTip());
         setFont(Fonts::mono(12, QFont::Medium));
@@ -36,7 +37,8 @@ public:
 
     QSize sizeHint() const override
     {
-        const double width = 9 + symbolFrame + spacing + QFontMetricsF(font()).horizontalAdvance(text()) + 9;
+        const double width
+            = 9 + symbolFrame + spacing + QFontMetricsF(font()).horizontalAdvance(Mnemonic::shown(text())) + 9;
         return QSize(static_cast<int>(std::ceil(width)), 25);
     }
 
@@ -53,7 +55,7 @@ protected:
         p.setPen(colour);
         p.setFont(font());
         p.drawText(QRectF(9 + symbolFrame + spacing, 0, box.width() - 9 - symbolFrame - spacing, box.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, text());
+            Qt::AlignLeft | Qt::AlignVCenter, Mnemonic::shown(text()));
     }
 
 private:

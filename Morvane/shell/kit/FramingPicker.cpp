@@ -1,5 +1,7 @@
 #include "shell/kit/FramingPicker.h"
 
+#include "shell/kit/Mnemonic.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
@@ -44,7 +46,7 @@ FramingPicker::FramingPicker(Binding<FrameSizing> sizing, QWidget* parent)
     menu->addSection(QStringLiteral("Framing"));
     auto* group = new QActionGroup(menu);
     for (const Choice& c : choices()) {
-        QAction* item = menu->addAction(QString::fromUtf8(c.title));
+        QAction* item = menu->addAction(Mnemonic::escaped(QString::fromUtf8(c.title)));
         item->setCheckable(true);
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, sizing = c.sizing] {
@@ -70,8 +72,8 @@ void FramingPicker::refresh()
 {
     const FrameSizing sizing = sizing_.get ? sizing_.get() : FrameSizing::follow;
     const Choice& current = choice(sizing);
-    setText(QString::fromUtf8(current.title));
-    setAccessibleName(text());
+    setLabel(QString::fromUtf8(current.title));
+    setAccessibleName(label());
     setSymbol(QString::fromUtf8(current.symbol));
     setToolTip(help(sizing));
     for (std::size_t i = 0; i < choices().size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
 #include "shell/kit/Symbols.h"
@@ -29,8 +30,8 @@ public:
     {
         setCheckable(true);
         setFocusPolicy(Qt::TabFocus);
-        setText(QString::fromUtf8(tile.title));
-        setAccessibleName(text());
+        setText(Mnemonic::escaped(QString::fromUtf8(tile.title)));
+        setAccessibleName(QString::fromUtf8(tile.title));
         setAccessibleDescription(QString::fromUtf8(tile.description));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         selected_.setStartValue(0.0);
@@ -75,7 +76,7 @@ protected:
         const QFontMetricsF titleMetrics(titleFont());
         p.drawText(QRectF(titleLeft, padding, box.width() - padding - titleLeft, rowHeight),
             Qt::AlignLeft | Qt::AlignVCenter,
-            titleMetrics.elidedText(text(), Qt::ElideRight, box.width() - padding - titleLeft));
+            titleMetrics.elidedText(Mnemonic::shown(text()), Qt::ElideRight, box.width() - padding - titleLeft));
         const QFontMetricsF descriptionMetrics(descriptionFont());
         p.setFont(descriptionFont());
         p.setPen(Theme::muted());
@@ -89,7 +90,10 @@ private:
     static QFont descriptionFont() { return Fonts::text(11.5); }
     static double symbolSide() { return Symbols::side(12); }
     double titleRowHeight() const { return std::max(QFontMetricsF(titleFont()).height(), symbolSide()); }
-    double titleRowWidth() const { return symbolSide() + 5 + QFontMetricsF(titleFont()).horizontalAdvance(text()); }
+    double titleRowWidth() const
+    {
+        return symbolSide() + 5 + QFontMetricsF(titleFont()).horizontalAdvance(Mnemonic::shown(text()));
+    }
     double height() const { return 2 * padding + titleRowHeight() + 4 + QFontMetricsF(descriptionFont()).height(); }
 
     IntentPicker::Tile tile_;

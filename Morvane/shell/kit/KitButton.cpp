@@ -1,9 +1,11 @@
 #include "shell/kit/KitButton.h"
 
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
 #include "shell/kit/Shadows.h"
+#include "shell/kit/Spinner.h"
 #include "shell/kit/Symbols.h"
 
 #include <QEnterEvent>
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +63,17 @@ KitButton::KitButton(ButtonStyle style, QWidget* parent)
 KitButton::KitButton(ButtonStyle style, const QString& text, QWidget* parent)
     : KitButton(std::move(style), parent)
 {
-    setText(text);
+    setLabel(text);
+}
+
+void KitButton::setLabel(const QString& text)
+{
+    setText(Mnemonic::escaped(text));
+}
+
+QString KitButton::label() const
+{
+    return Mnemonic::shown(text());
 }
 
 void KitButton::setButtonStyle(ButtonStyle style)
@@ -126,7 +139,7 @@ void KitButton::restyle()
 
 double KitButton::markSide(const Mark& mark) const
 {
-    if (mark.name.isEmpty())
+    if (mark.name.isEmpty() && !(busy_ && &mark == &leading_))
         return 0;
     const double points = mark.points > 0 ? mark.points : font().pixelSize();
     return Symbols::side(points);
@@ -134,7 +147,7 @@ double KitButton::markSide(const Mark& mark) const
 
 double KitButton::contentWidth() const
 {
-    const double textWidth = text().isEmpty() ? 0 : QFontMetricsF(font()).horizontalAdvance(text());
+    const double textWidth = text().isEmpty() ? 0 : QFontMetricsF(font()).horizontalAdvance(label());
     double width = 0;
     int items = 0;
     for (const double part : {markSide(leading_), textWidth, markSide(trailing_)}) {
@@ -176,6 +189,44 @@ QRectF KitButton::face() const
         return square;
     }
     return all;
+}
+
+void KitButton::setBusy(bool busy)
+{
+    if (busy_ == busy)
+        return;
+    busy_ = busy;
+    if (busy_ && isVisible())
+        spin_.start(1000 / Spinner::spokes, this);
+    else
+        spin_.stop();
+    updateGeometry();
+    update();
+}
+
+void KitButton::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != spin_.timerId()) {
+        QAbstractButton::timerEvent(event);
+        return;
+    }
+    if (Motion::reduced())
+        return;
+    spinStep_ = (spinStep_ + 1) % Spinner::spokes;
+    update();
+}
+
+void KitButton::showEvent(QShowEvent* event)
+{
+    QAbstractButton::showEvent(event);
+    if (busy_)
+        spin_.start(1000 / Spinner::spokes, this);
+}
+
+void KitButton::hideEvent(QHideEvent* event)
+{
+    QAbstractButton::hideEvent(event);
+    spin_.stop();
 }
 
 bool KitButton::hitButton(const QPoint& position) const
@@ -259,14 +310,17 @@ void KitButton::paintLabel(QPainter& p, const QRectF& f) const
         if (side <= 0)
             return;
         const QRectF box(x, f.center().y() - side / 2, side, side);
-        Symbols::paint(p, box, m.name, m.tint ? m.tint->now() : colour);
+        if (busy_ && &m == &leading_)
+            Spinner::paintSpokes(p, box.center(), side, colour, spinStep_);
+        else
+            Symbols::paint(p, box, m.name, m.tint ? m.tint->now() : colour);
         x += side + spacing_;
     };
     mark(leading_);
     if (!text().isEmpty()) {
         const double available = f.right() - x - (markSide(trailing_) > 0 ? markSide(trailing_) + spacing_ : 0);
         const QFontMetricsF metrics(font());
-        const QString shown = metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, available));
+        const QString shown = metrics.elidedText(label(), Qt::ElideRight, std::max(0.0, available));
         const double textWidth = metrics.horizontalAdvance(shown);
         p.setPen(colour);
         p.setFont(font());

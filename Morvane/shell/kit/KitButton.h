@@ -3,6 +3,7 @@
 #include "shell/kit/ButtonStyles.h"
 
 #include <QAbstractButton>
+#include <QBasicTimer>
 #include <QMenu>
 #include <QPointer>
 #include <QString>
@@ -20,6 +21,11 @@ public:
     explicit KitButton(ButtonStyle style, QWidget* parent = nullptr);
     KitButton(ButtonStyle style, const QString& text, QWidget* parent = nullptr);
 
+    // Shows `text` as written: an "&" in it makes no mnemonic. text() holds it escaped.
+    void setLabel(const QString& text);
+    // The text as the button shows it.
+    QString label() const;
+
     const ButtonStyle& buttonStyle() const { return style_; }
     void setButtonStyle(ButtonStyle style);
     // For an icon button: whether it shows its active look.
@@ -35,6 +41,10 @@ public:
     void setMenu(QMenu* menu);
     QMenu* menu() const { return menu_; }
 
+    // While busy a turning spinner stands in place of the symbol before the text.
+    void setBusy(bool busy);
+    bool busy() const { return busy_; }
+
     bool hovered() const { return hovered_; }
 
     QSize sizeHint() const override;
@@ -48,8 +58,14 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool hitButton(const QPoint& position) const override;
+    void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Labels go through setLabel().
+    using QAbstractButton::setText;
+
     struct Mark {
         QString name;
         std::optional<ThemeColour> tint;
@@ -75,6 +91,9 @@ private:
     bool keyboardFocus_ = false;
     QVariantAnimation hover_;
     QVariantAnimation press_;
+    bool busy_ = false;
+    int spinStep_ = 0;
+    QBasicTimer spin_;
 };
 
 } // namespace kestrava

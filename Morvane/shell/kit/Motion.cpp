@@ -1,5 +1,6 @@
 #include "shell/kit/Motion.h"
 
+#include <QObject>
 #include <QVariantAnimation>
 
 namespace kestrava {
@@ -7,6 +8,18 @@ namespace kestrava {
 namespace {
 
 bool reducedMotion = false;
+
+class MotionChange final : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void changed(bool reduced);
+};
+
+MotionChange& motionChange()
+{
+    static MotionChange change;
+    return change;
+}
 
 } // namespace
 
@@ -17,7 +30,15 @@ bool Motion::reduced()
 
 void Motion::setReduced(bool reduced)
 {
+    if (reducedMotion == reduced)
+        return;
     reducedMotion = reduced;
+    Q_EMIT motionChange().changed(reduced);
+}
+
+QMetaObject::Connection Motion::onChange(const QObject* context, std::function<void(bool reduced)> changed)
+{
+    return QObject::connect(&motionChange(), &MotionChange::changed, context, std::move(changed));
 }
 
 void Motion::animate(QVariantAnimation& animation, double target, const ThemeMotion& motion, bool animated)
@@ -42,3 +63,5 @@ void Motion::replay(QVariantAnimation& animation, const ThemeMotion& motion, boo
 }
 
 } // namespace kestrava
+
+#include "Motion.moc"

@@ -2,6 +2,11 @@
 
 #include "shell/Theme.h"
 
+#include <QMetaObject>
+
+#include <functional>
+
+class QObject;
 class QVariantAnimation;
 
 namespace kestrava {
@@ -10,6 +15,8 @@ namespace kestrava {
 struct Motion {
     static bool reduced();
     static void setReduced(bool reduced);
+    // Calls `changed` with the new setting each time it changes, for as long as `context` lives.
+    static QMetaObject::Connection onChange(const QObject* context, std::function<void(bool reduced)> changed);
     // Moves `animation` from where it stands to `target` along one of the theme's curves; at once while motion
     // is reduced or when not `animated`.
     static void animate(QVariantAnimation& animation, double target, const ThemeMotion& motion, bool animated = true);

@@ -3,6 +3,7 @@
 #include "editor/VudovaModel.h"
 #include "shell/kit/Alert.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Symbols.h"
 
@@ -29,8 +30,8 @@ void RecordingSoundMenu::refresh()
     if (!model_)
         return;
     const bool mic = model_->usingMic();
-    setText(mic ? QStringLiteral("Original mic") : QStringLiteral("AI voice"));
-    setAccessibleName(text());
+    setLabel(mic ? QStringLiteral("Original mic") : QStringLiteral("AI voice"));
+    setAccessibleName(label());
     setSymbol(mic ? QStringLiteral("mic.fill") : QStringLiteral("waveform"));
     setLabelColour(model_->settings().voiceEnabled ? Theme::voice : Theme::muted);
     setFont(Fonts::text(12.5, QFont::Medium));
@@ -65,12 +66,12 @@ void RecordingSoundMenu::fill()
             QStringLiteral("Shorten quiet gaps in both video and audio locally. Keep words and clicks."));
     }
     if (!model->pendingVoiceSteps().empty())
-        list->addAction(model->voiceCTA(), this, [model] {
+        list->addAction(Mnemonic::escaped(model->voiceCTA()), this, [model] {
             if (model)
                 model->voiceAction();
         });
     if (!(model->showsWalkthroughNotes() && model->walkthroughNotes()))
-        list->addAction(QStringLiteral("Review & write script…"), this, [model] {
+        list->addAction(Mnemonic::escaped(QStringLiteral("Review & write script…")), this, [model] {
             if (model)
                 model->reviewWalkthrough();
         });
@@ -89,7 +90,7 @@ QStringList RecordingSoundMenu::items()
     fill();
     QStringList texts;
     for (const QAction* action : menu()->actions())
-        texts.append(action->isSeparator() ? QString() : action->text());
+        texts.append(action->isSeparator() ? QString() : Mnemonic::shown(action->text()));
     return texts;
 }
 

@@ -145,6 +145,12 @@ void RefreshHub::refresh(QWidget* widget)
     }
 }
 
+void deleteChildViews(QWidget& owner)
+{
+    while (QWidget* child = owner.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        delete child;
+}
+
 bool RefreshHub::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show)

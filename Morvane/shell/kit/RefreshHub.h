@@ -75,4 +75,9 @@ private:
     int flushes_ = 0;
 };
 
+// Deletes the child widgets of `owner` one at a time. A widget that holds a hub as a member calls this in its
+// destructor, so that the views watching the hub, which may unwatch as they go, go while it still lives; one at a
+// time, as a view may delete a sibling (its popover) on its way.
+void deleteChildViews(QWidget& owner);
+
 } // namespace kestrava

@@ -1,6 +1,7 @@
 #include "shell/kit/Segmented.h"
 
 #include "shell/kit/Fonts.h"
+#include "shell/kit/Mnemonic.h"
 #include "shell/kit/SegmentPaint.h"
 
 #include <QFontMetricsF>
@@ -21,7 +22,7 @@ public:
     {
         setCheckable(true);
         setFocusPolicy(Qt::TabFocus);
-        setText(label);
+        setText(Mnemonic::escaped(label));
         setAccessibleName(label);
         setFont(Fonts::text(12, QFont::Medium));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -29,7 +30,7 @@ public:
 
     QSize sizeHint() const override
     {
-        const double width = 10 + QFontMetricsF(font()).horizontalAdvance(text()) + 10;
+        const double width = 10 + QFontMetricsF(font()).horizontalAdvance(Mnemonic::shown(text())) + 10;
         return QSize(static_cast<int>(std::ceil(width)), 22);
     }
 
@@ -41,7 +42,7 @@ protected:
         const QRectF box = QRectF(rect());
         p.setPen(SegmentPaint::segment(p, box, 6, isChecked(), isEnabled()));
         p.setFont(font());
-        p.drawText(box, Qt::AlignCenter, text());
+        p.drawText(box, Qt::AlignCenter, Mnemonic::shown(text()));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "shell/kit/Selectable.h"
 
+#include "shell/kit/Mnemonic.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -27,7 +29,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<QAbstractButton*>(widget())->text();
+            return Mnemonic::shown(static_cast<QAbstractButton*>(widget())->text());
         return QAccessibleWidget::text(kind);
     }
     QStringList actionNames() const override { return {pressAction()}; }

@@ -1,6 +1,7 @@
 #include "shell/kit/Slider.h"
 
 #include "shell/Theme.h"
+#include "shell/kit/AccessibleControl.h"
 #include "shell/kit/Shadows.h"
 
 #include <QPainter>
@@ -62,6 +63,16 @@ void Slider::sync(double value, double minimum, double maximum)
 double Slider::number() const
 {
     return std::min(maximum_, minimum_ + value() * step_);
+}
+
+void Slider::setValueText(std::function<QString(double)> text)
+{
+    AccessibleControl control;
+    control.role = QAccessible::Slider;
+    control.value = [this, text = std::move(text)] { return text(number()); };
+    control.range = AccessibleControl::Range{
+        minimum_, maximum_, step_, [this] { return number(); }, [this](double value) { setValue(position(value)); }};
+    AccessibleControl::install(*this, std::move(control));
 }
 
 void Slider::paintEvent(QPaintEvent*)

@@ -2,6 +2,8 @@
 
 #include <QSlider>
 
+#include <functional>
+
 namespace kestrava {
 
 // A horizontal slider over a range of numbers, painted by the kit: a trough, the part up to the knob in the
@@ -16,6 +18,8 @@ public:
     void sync(double value, double minimum, double maximum);
     void sync(double value) { sync(value, minimum_, maximum_); }
     double number() const;
+    // Screen readers read the value as `text` writes it and may set it as the user would; call before naming the slider.
+    void setValueText(std::function<QString(double)> text);
 
     QSize sizeHint() const override { return {120, 20}; }
 

@@ -1,17 +1,12 @@
 #include "shell/kit/Spinner.h"
 
+#include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
 
 #include <QPainter>
 #include <QTimerEvent>
 
 namespace kestrava {
-
-namespace {
-
-constexpr int spokes = 12;
-
-} // namespace
 
 Spinner::Spinner(int side, QWidget* parent)
     : QWidget(parent)
@@ -27,21 +22,27 @@ void Spinner::setColour(std::optional<ThemeColour> colour)
     update();
 }
 
-void Spinner::paintEvent(QPaintEvent*)
+void Spinner::paintSpokes(QPainter& p, QPointF centre, double side, const QColor& colour, int step)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = colour_ ? colour_->now() : palette().color(foregroundRole());
-    const double side = std::min(width(), height());
-    p.translate(QRectF(rect()).center());
+    p.save();
+    p.translate(centre);
     QPen pen(colour, side / 9, Qt::SolidLine, Qt::RoundCap);
     for (int i = 0; i < spokes; ++i) {
-        const int age = (step_ - i + spokes) % spokes;
+        const int age = (step - i + spokes) % spokes;
         pen.setColor(withOpacity(colour, 1 - 0.75 * age / (spokes - 1.0)));
         p.setPen(pen);
         p.drawLine(QPointF(0, -side * 0.24), QPointF(0, -side * 0.44));
         p.rotate(360.0 / spokes);
     }
+    p.restore();
+}
+
+void Spinner::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = colour_ ? colour_->now() : palette().color(foregroundRole());
+    paintSpokes(p, QRectF(rect()).center(), std::min(width(), height()), colour, step_);
 }
 
 void Spinner::showEvent(QShowEvent* event)
@@ -62,6 +63,8 @@ void Spinner::timerEvent(QTimerEvent* event)
         QWidget::timerEvent(event);
         return;
     }
+    if (Motion::reduced())
+        return;
     step_ = (step_ + 1) % spokes;
     update();
 }

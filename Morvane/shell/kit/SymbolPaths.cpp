@@ -256,6 +256,19 @@ QPainterPath xLogo()
     return outline(path, 1.4 * w / 14);
 }
 
+// Two rounded links along the rising diagonal, each through the other's end.
+QPainterPath chainLink()
+{
+    QPainterPath links;
+    links.addRoundedRect(QRectF(1, 5.6, 8.4, 4.8), 2.4, 2.4);
+    links.addRoundedRect(QRectF(6.6, 5.6, 8.4, 4.8), 2.4, 2.4);
+    QTransform turn;
+    turn.translate(8, 8);
+    turn.rotate(-45);
+    turn.translate(-8, -8);
+    return outline(turn.map(links));
+}
+
 } // namespace
 
 QPainterPath drawnSymbol(QStringView name)
@@ -263,6 +276,8 @@ QPainterPath drawnSymbol(QStringView name)
     const auto is = [name](const char* candidate) { return name == QLatin1String(candidate); };
     if (is("x.logo"))
         return xLogo();
+    if (is("link"))
+        return chainLink();
     if (is("rectangle"))
         return frame({1.5, 3.5, 13, 9});
     if (is("rectangle.portrait"))

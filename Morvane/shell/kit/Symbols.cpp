@@ -76,7 +76,7 @@ constexpr std::array entries{
     Entry{"pencil", "document-edit"},
     Entry{"pencil.line", "document-edit"},
     Entry{"folder", "folder"},
-    Entry{"link", "insert-link"},
+    Entry{"link", ""},
     Entry{"plus", "list-add"},
     Entry{"minus", "list-remove"},
     Entry{"scissors", "edit-cut"},

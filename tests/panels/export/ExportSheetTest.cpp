@@ -14,6 +14,7 @@
 #include "shell/kit/FramingPicker.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/SheetBinding.h"
+#include "shell/kit/TabularLabel.h"
 #include "support/Eventually.h"
 #include "support/ModelSeam.h"
 #include "support/RecordingDesktop.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -128,6 +130,11 @@ TEST_F(ExportSheetTest, TheTopBarOpensItAndTheChosenSettingsAreWritten)
     EXPECT_TRUE(shows(QString::fromUtf8("1920 × 1080 · 00:08.0")));
     EXPECT_TRUE(shows(QString::fromUtf8("≈ 7.46 MB")) || shows(QString::fromUtf8("≈ 7,46 MB")));
     EXPECT_TRUE(shows(QStringLiteral("2 lines")));
+    // The size row is in the interface face, its digits in cells of one width.
+    for (const QLabel* label : {&popover().sizeText(), &popover().estimate()}) {
+        EXPECT_NE(qobject_cast<const TabularLabel*>(label), nullptr);
+        EXPECT_EQ(QFontInfo(label->font()).family(), QStringLiteral("Inter"));
+    }
 
     click(QStringLiteral("720p"));
     click(QStringLiteral("30 fps"));
@@ -156,6 +163,17 @@ TEST_F(ExportSheetTest, TheTopBarOpensItAndTheChosenSettingsAreWritten)
     EXPECT_TRUE(control(QStringLiteral("Copy file")));
     EXPECT_TRUE(eventually([&] { return sheet()->findChild<SavedMovie*>()->hasPicture(); }));
     EXPECT_TRUE(desktop.opened.empty());
+}
+
+TEST_F(ExportSheetTest, AnEmptyProjectLastsNothingAndHasNoEstimate)
+{
+    while (!model().script().steps.empty())
+        model().deleteStep(model().script().steps.front().id);
+    model().setShowExport(true);
+    ASSERT_TRUE(eventually([&] { return sheet() && sheet()->isVisible(); }));
+    settle();
+    EXPECT_EQ(popover().sizeText().text(), QString::fromUtf8("1920 × 1080 · 00:00.0"));
+    EXPECT_TRUE(popover().estimate().text().isEmpty());
 }
 
 TEST_F(ExportSheetTest, PresetsAndTheGifFormatShowTheirRows)

@@ -228,6 +228,42 @@ TEST_F(Samples, AMovingPreviewCancelledInItsDelayNeverRendersAndReducedMotionWai
     thumb.setFilm(example, FilmTemplate::orbit, {}, 1);
     drive(
         clock, [&] { return log.frames() > 0; }, 2);
-    Motion::setReduced(false);
     EXPECT_GT(log.frames(), 0) << "a replay request plays once";
+
+    // The setting is part of the request: motion back on plays the preview again, off again stops it at the poster.
+    const int played = log.frames();
+    Motion::setReduced(false);
+    drive(
+        clock, [&] { return log.frames() > played + 2; }, 2);
+    EXPECT_GT(log.frames(), played + 2);
+    Motion::setReduced(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(thumb.current().has_value());
+    EXPECT_EQ(clock.sleepers(), 0u);
+    Motion::setReduced(false);
+}
+
+// A preview that goes while it plays, in its first delay or between frames, has unwound by the time it is gone:
+// nothing of it sleeps on the clock any more, nor holds the samples.
+TEST_F(Samples, AMovingPreviewThatGoesWhilePlayingHasUnwound)
+{
+    for (const int frames : {0, 3}) {
+        SCOPED_TRACE(frames);
+        VirtualClock clock;
+        const long holders = example.use_count();
+        {
+            PlayLog log;
+            MovingFilmThumb thumb(clock);
+            QObject::connect(&thumb, &MovingFilmThumb::pictureChanged, &thumb,
+                [&] { log.changes.emplace_back(clock.now(), thumb.current().has_value()); });
+            thumb.setFilm(example, FilmTemplate::rush, {}, 0);
+            thumb.show();
+            drive(
+                clock, [&] { return log.frames() >= frames && clock.sleepers() == 1; }, 5);
+            ASSERT_EQ(log.frames(), frames);
+            ASSERT_EQ(clock.sleepers(), 1u);
+        }
+        EXPECT_EQ(clock.sleepers(), 0u);
+        EXPECT_EQ(example.use_count(), holders);
+    }
 }

@@ -10,9 +10,12 @@
 #include "platform/media/MediaInfo.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
+#include "shell/kit/Motion.h"
 #include "support/Eventually.h"
 #include "support/TempDir.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTest>
@@ -84,6 +87,22 @@ TEST_F(SampleMovieTest, AMovieShorterThanTheScriptEndsAtItsOwnEnd)
         << "replay starts from the beginning";
 }
 
+TEST_F(SampleMovieTest, ReducedMotionPausesAPlayingMovieWhereItStandsAndNeverRestartsIt)
+{
+    const QString movie = dir.file(QStringLiteral("sample.mp4"));
+    test::writeIndexedMovie(movie, 150, 10);
+    show(movie);
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(view->playing());
+    ASSERT_TRUE(test::eventually([&] { return playback.time() > 0.2; }, 5000));
+    Motion::setReduced(true);
+    const double stopped = playback.time();
+    EXPECT_FALSE(view->playing());
+    Motion::setReduced(false);
+    EXPECT_FALSE(view->playing()) << "the automatic start is used up";
+    EXPECT_DOUBLE_EQ(playback.time(), stopped);
+}
+
 TEST_F(SampleMovieTest, ChaptersAndTheScrubberJumpAndPause)
 {
     const QString movie = dir.file(QStringLiteral("sample.mp4"));
@@ -116,6 +135,20 @@ TEST_F(SampleMovieTest, ChaptersAndTheScrubberJumpAndPause)
     EXPECT_DOUBLE_EQ(playback.time(), 15.0);
     QTest::mouseClick(scrubber, Qt::LeftButton, {}, QPoint(1, scrubber->height() / 2));
     EXPECT_DOUBLE_EQ(playback.time(), 0.0);
+
+    // To a screen reader the scrubber is a slider over the script's length that reads and sets the position.
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(scrubber);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->text(QAccessible::Name), QStringLiteral("Sample position"));
+    ASSERT_NE(slider->valueInterface(), nullptr);
+    EXPECT_DOUBLE_EQ(slider->valueInterface()->maximumValue().toDouble(), 15.0);
+    slider->valueInterface()->setCurrentValue(10.5);
+    EXPECT_DOUBLE_EQ(playback.time(), 10.5);
+    EXPECT_DOUBLE_EQ(slider->valueInterface()->currentValue().toDouble(), 10.5);
+    EXPECT_EQ(slider->text(QAccessible::Value), QStringLiteral("00:10"));
+    slider->valueInterface()->setCurrentValue(99.0);
+    EXPECT_DOUBLE_EQ(playback.time(), 15.0) << "not beyond the end";
 }
 
 TEST_F(SampleMovieTest, WithoutTheMovieItSaysSoAndOffersNothingToPress)

@@ -4,15 +4,22 @@
 #include "editor/RecordedProject.h"
 #include "panels/script/CreationDetails.h"
 #include "panels/script/PageReading.h"
+#include "panels/script/SceneMenu.h"
 #include "panels/script/ShotRow.h"
 #include "panels/script/TextLabel.h"
+#include "shell/Theme.h"
+#include "shell/kit/Appearance.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Motion.h"
 #include "shell/kit/RefreshHub.h"
 #include "support/DrawnPictures.h"
 #include "support/Eventually.h"
 #include "support/ModelSeam.h"
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QLayout>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -240,14 +247,13 @@ TEST_F(ScriptPaneTest, SelectingASceneOutOfViewScrollsItIn)
     ASSERT_GT(bar.maximum(), 0);
     model().selectStep(steps().front().id);
     settle();
-    QTest::qWait(400);
-    EXPECT_EQ(bar.value(), 0);
+    EXPECT_TRUE(test::eventually([&] { return bar.value() == 0; })) << bar.value();
     model().selectStep(steps().back().id);
     settle();
-    QTest::qWait(400);
-    // The smallest scroll that shows the whole row.
+    // The smallest scroll that shows the whole row, reached at the end of the scroll's animation.
     const QRect row = pane->rows().back()->geometry();
-    EXPECT_EQ(bar.value(), row.bottom() + 1 - pane->list().viewport()->height());
+    const int shown = row.bottom() + 1 - pane->list().viewport()->height();
+    EXPECT_TRUE(test::eventually([&] { return bar.value() == shown; })) << bar.value() << " for " << shown;
 }
 
 TEST_F(ScriptPaneTest, TheDescriptionButtonShowsThePromptOfAVideoOffTheSamplePage)
@@ -274,4 +280,165 @@ TEST_F(ScriptPaneTest, TheDescriptionButtonShowsThePromptOfAVideoOffTheSamplePag
     QApplication::processEvents();
     EXPECT_FALSE(pane->descriptionButton().isVisible());
     EXPECT_EQ(pane->brief(), nullptr);
+}
+
+TEST_F(ScriptPaneTest, TheSceneMenuShowsDeleteSceneInTheDangerColourInBothAppearances)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        applyAppearance(appearance);
+        QMenu menu;
+        SceneMenu::fill(menu, model(), steps().front().id);
+        menu.popup(QPoint(0, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        const QImage picture = menu.grab().toImage();
+        const auto reddish = [&](const QString& title) {
+            for (QAction* action : menu.actions()) {
+                if (action->text() != title)
+                    continue;
+                const QRect row = menu.actionGeometry(action);
+                int count = 0;
+                for (int y = row.top(); y <= row.bottom(); ++y)
+                    for (int x = row.left(); x <= row.right(); ++x) {
+                        const QColor c = picture.pixelColor(
+                            x * picture.width() / menu.width(), y * picture.height() / menu.height());
+                        count += c.red() > c.green() + 60 && c.red() > c.blue() + 60;
+                    }
+                return count;
+            }
+            return -1;
+        };
+        EXPECT_GT(reddish(QStringLiteral("Delete Scene")), 20);
+        EXPECT_EQ(reddish(QStringLiteral("Duplicate Scene")), 0);
+        menu.close();
+    }
+    applyAppearance(Appearance::light);
+}
+
+TEST_F(ScriptPaneTest, TheSelectedScenesTitleIsPaintedInTheAccentColour)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        applyAppearance(appearance);
+        ShotRow& second = *pane->rows()[1];
+        click(second.face());
+        ASSERT_TRUE(second.face().isChecked());
+        const TextLabel& title = second.title();
+        const QImage picture = const_cast<TextLabel&>(title).grab().toImage();
+        // The ink of the title's letters: the pixels farthest from the row's own background.
+        const QColor background = picture.pixelColor(picture.width() - 1, picture.height() - 1);
+        QColor ink = background;
+        int farthest = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                const int distance = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                    + std::abs(c.blue() - background.blue());
+                if (distance > farthest) {
+                    farthest = distance;
+                    ink = c;
+                }
+            }
+        const QColor accent = Theme::accent();
+        EXPECT_LT(std::abs(ink.red() - accent.red()) + std::abs(ink.green() - accent.green())
+                + std::abs(ink.blue() - accent.blue()),
+            60)
+            << ink.name().toStdString() << " against " << accent.name().toStdString();
+        click(pane->rows()[0]->face());
+    }
+    applyAppearance(Appearance::light);
+}
+
+TEST_F(ScriptPaneTest, ARowsHoverAndSelectionColoursComeInWithTheQuickMotionOrAtOnceWhenReduced)
+{
+    ShotRow& row = *pane->rows()[2];
+    const auto background = [&] { return row.grab().toImage().pixelColor(3, row.height() / 2); };
+    const QColor clear = background();
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 6;
+    };
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+
+    Motion::setReduced(true);
+    QApplication::sendEvent(&row, &enter);
+    EXPECT_FALSE(near(background(), clear)) << "the hover colour at once";
+    QApplication::sendEvent(&row, &leave);
+    EXPECT_TRUE(near(background(), clear));
+    Motion::setReduced(false);
+
+    QApplication::sendEvent(&row, &enter);
+    EXPECT_TRUE(near(background(), clear)) << "the hover colour comes in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !near(background(), clear); }, 2000));
+    const QColor hovered = background();
+    QApplication::sendEvent(&row, &leave);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return near(background(), clear); }, 2000)) << "and goes";
+
+    click(row.face());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !near(background(), clear) && !near(background(), hovered); }, 2000))
+        << "the selection colour comes in";
+}
+
+TEST_F(ScriptPaneTest, ALongSceneTitleTakesAtMostTwoLinesInsideItsRow)
+{
+    struct Case {
+        QString title;
+        int lines;
+        bool elided;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("Intro"), 1, false},
+        {QStringLiteral("Compare the plans side by side"), 2, false},
+        {QStringLiteral("Open the pricing page, compare the three plans side by side and pick the yearly one"), 2,
+            true},
+        {QStringLiteral("Rechtsschutzversicherungsgesellschaft"), 2, false},
+    };
+    const QUuid scene = steps().front().id;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        model().update(scene, false, [&](DemoStep& step) {
+            step.action = StepAction::Wait{step.duration};
+            step.caption = c.title;
+        });
+        settle();
+        ShotRow& row = *pane->row(scene);
+        const TextLabel& title = row.title();
+        ASSERT_EQ(title.text(), c.title);
+        const QStringList lines = title.shownLines();
+        ASSERT_EQ(int(lines.size()), c.lines);
+        EXPECT_EQ(lines.back().endsWith(QChar(0x2026)), c.elided);
+        if (!c.elided) {
+            EXPECT_EQ(lines.join(QString()).remove(u' '), QString(c.title).remove(u' '));
+        }
+        for (const QString& line : lines)
+            EXPECT_LE(title.fontMetrics().horizontalAdvance(line), title.contentsRect().width());
+        // Every shown line has its full height, inside the row.
+        EXPECT_GE(title.height(), c.lines * title.fontMetrics().lineSpacing());
+        EXPECT_GE(row.height(), ShotRow::rowHeight);
+        EXPECT_GE(row.height(), row.layout()->totalHeightForWidth(row.width()));
+        const QRect inRow(title.mapTo(&row, QPoint(0, 0)), title.size());
+        EXPECT_TRUE(row.rect().contains(inRow)) << inRow.y() << " " << inRow.height() << " " << row.height();
+    }
+}
+
+TEST_F(ScriptPaneTest, TheCreationDetailsKeepTheirHeightWhileTheScenesArrive)
+{
+    const DemoScript written = model().script();
+    while (!steps().empty())
+        model().deleteStep(steps().front().id);
+    model().setPrompt(QStringLiteral("Show how a team invites a colleague, gives them a role and exports the report"));
+    seam(model()).setProgressLabel(QStringLiteral("Writing the scenes"));
+    settle();
+    CreationDetails& details = pane->creationDetails();
+    ASSERT_TRUE(details.isVisible());
+
+    // The first scenes come in while the creation goes on, and the request line shows above them.
+    seam(model()).setScript(written);
+    settle();
+    ASSERT_TRUE(details.isVisible());
+    ASSERT_TRUE(details.request().isVisible());
+    EXPECT_GE(details.height(), details.sizeHint().height());
+    EXPECT_GE(details.height(), details.layout()->totalHeightForWidth(details.width()));
+    EXPECT_GE(details.request().height(), 2 * details.request().fontMetrics().lineSpacing());
+    EXPECT_GE(details.status().height(), details.status().fontMetrics().height());
 }

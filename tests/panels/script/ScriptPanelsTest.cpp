@@ -16,11 +16,14 @@
 #include "shell/VudovaBar.h"
 #include "shell/VudovaView.h"
 #include "shell/kit/KitButton.h"
+#include "shell/kit/Motion.h"
+#include "support/Eventually.h"
 #include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -111,6 +114,41 @@ TEST_F(ScriptPanelsTest, ARecordingRunShowsItsTimeAtTheFootOfThePane)
     model().setRunState(RunState::failed(QStringLiteral("The page went away.")));
     settle();
     EXPECT_FALSE(details.isVisible());
+}
+
+TEST_F(ScriptPanelsTest, TheSceneInspectorHoldsItsEditorAtTheTopAsWideAsItsViewport)
+{
+    Motion::setReduced(true);
+    model().openEditor(model().script().steps.front().id);
+    for (const QSize size : {QSize(1440, 900), QSize(1120, 720)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        settle();
+        SceneInspector& inspector = view.sceneInspector();
+        auto* editor = inspector.findChild<StepEditor*>();
+        ASSERT_NE(editor, nullptr);
+        QWidget& viewport = *inspector.viewport();
+        ASSERT_TRUE(editor->isVisible());
+        // The scroll area fits its content a few turns after the window changes.
+        EXPECT_TRUE(test::eventually([&] { return editor->width() == viewport.width(); }))
+            << editor->width() << " in " << viewport.width();
+        // A scroll bar only when the editor does not fit.
+        const int needed = editor->hasHeightForWidth() ? editor->heightForWidth(viewport.width())
+                                                       : editor->minimumSizeHint().height();
+        const bool overflows = needed > viewport.height();
+        EXPECT_EQ(inspector.verticalScrollBar()->isVisible(), overflows);
+        for (const StepField* field : {&editor->caption(), &editor->voiceover()}) {
+            const QRect box(field->mapTo(&viewport, QPoint(0, 0)), field->size());
+            EXPECT_LE(box.right(), viewport.width() - 16) << "the field stays inside the margin";
+            // Each label sits right over its field.
+            const auto* label = field->findChild<TextLabel*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_LE(field->editor().geometry().top() - label->geometry().bottom(), 16);
+        }
+        const QRect voice(editor->voiceover().mapTo(editor, QPoint(0, 0)), editor->voiceover().size());
+        EXPECT_LT(voice.bottom(), editor->sizeHint().height()) << "the column is top-aligned";
+    }
+    Motion::setReduced(false);
 }
 
 // Laying out a long unbroken text used to keep the window busy for minutes: the fields, rows and tooltips

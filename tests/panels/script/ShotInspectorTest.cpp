@@ -11,6 +11,8 @@
 #include "shell/kit/Slider.h"
 #include "support/ModelSeam.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
@@ -250,6 +252,41 @@ TEST_F(ShotInspectorTest, SceneControlsWriteNamedStepsThatMergeOnlyForOneControl
     EXPECT_EQ(inspector->controls()->id(), steps()[1].id);
     EXPECT_TRUE(inspector->controls()->transitionRow().isVisible());
     EXPECT_FALSE(inspector->controls()->details().isVisible());
+}
+
+TEST_F(ShotInspectorTest, ScreenReadersReadTheFocusAndLandAtFiguresAndCenterTheFocus)
+{
+    direct(true);
+    SceneControls* controls = inspector->controls();
+    ASSERT_NE(controls, nullptr);
+    Q_EMIT controls->picture().moved(QPointF(0.409, 0.7299));
+    settle();
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(&controls->picture());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    EXPECT_EQ(picture->text(QAccessible::Name), QStringLiteral("Scene focus"));
+    EXPECT_EQ(picture->text(QAccessible::Value), QStringLiteral("40%, 72%"));
+    ASSERT_NE(picture->actionInterface(), nullptr);
+    EXPECT_TRUE(picture->actionInterface()->actionNames().contains(QStringLiteral("Center focus")));
+    picture->actionInterface()->doAction(QStringLiteral("Center focus"));
+    settle();
+    EXPECT_EQ(stored(0).x, 0.5);
+    EXPECT_EQ(stored(0).y, 0.5);
+    EXPECT_EQ(model().undoName(), QStringLiteral("Center Focus"));
+    EXPECT_EQ(picture->text(QAccessible::Value), QStringLiteral("50%, 50%"));
+
+    QAccessibleInterface* landAt = QAccessible::queryAccessibleInterface(&controls->landAt());
+    ASSERT_NE(landAt, nullptr);
+    EXPECT_EQ(landAt->role(), QAccessible::Slider);
+    EXPECT_EQ(landAt->text(QAccessible::Name), QStringLiteral("Land at"));
+    ASSERT_NE(landAt->valueInterface(), nullptr);
+    EXPECT_DOUBLE_EQ(landAt->valueInterface()->minimumValue().toDouble(), 0.1);
+    EXPECT_DOUBLE_EQ(landAt->valueInterface()->maximumValue().toDouble(), 0.9);
+    landAt->valueInterface()->setCurrentValue(0.42);
+    settle();
+    EXPECT_NEAR(stored(0).at, 0.42, 1e-9);
+    EXPECT_EQ(model().undoName(), QStringLiteral("Time Camera"));
+    EXPECT_EQ(landAt->text(QAccessible::Value), QStringLiteral("42%"));
 }
 
 TEST_F(ShotInspectorTest, WithoutTitlesThereIsNoTitleRow)

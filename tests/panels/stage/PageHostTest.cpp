@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -52,6 +51,25 @@ CameraState camera(double scale, QPointF focus)
     state.focus = focus;
     return state;
 }
+
+// Counts the mouse releases that reach a widget.
+class Releases : public QObject {
+public:
+    explicit Releases(QWidget& widget)
+        : QObject(&widget)
+    {
+        widget.installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            ++count;
+        return false;
+    }
+};
 
 // The quarters page, loaded into a live engine, and a top-level window at a known place on the display whose
 // stage area is a PageHost.
@@ -167,11 +185,16 @@ TEST_F(PageHostTest, AClickThroughTheCameraReachesTheElementUnderThePointer)
     EXPECT_TRUE(test::eventually([&] { return clicks().size() == 2; }));
     EXPECT_EQ(clicks(), Json::parse(R"(["green", "yellow"])"));
 
-    // While the page takes no input, clicks stay on the stage.
+    // While the page takes no input, clicks stay on the stage: once the stage has had the release, a click after
+    // the page takes input again is the next one the page counts.
     host->setInteractive(false);
+    Releases released(*host);
     click({100, 50});
-    QTest::qWait(300);
-    EXPECT_EQ(clicks().size(), 2u);
+    ASSERT_TRUE(test::eventually([&] { return released.count == 1; }));
+    host->setInteractive(true);
+    click({100, 340});
+    EXPECT_TRUE(test::eventually([&] { return clicks().size() == 3; }));
+    EXPECT_EQ(clicks(), Json::parse(R"(["green", "yellow", "yellow"])"));
 }
 
 TEST_F(PageHostTest, ThePageGoesBackOffTheStageWhenTheStageHides)

@@ -12,7 +12,9 @@
 #include "support/AwaitResult.h"
 #include "support/Eventually.h"
 #include "support/FakeUser.h"
+#include "support/ModelSeam.h"
 #include "support/PageFixture.h"
+#include "support/StepOf.h"
 #include "support/TempDir.h"
 
 #include <QTest>
@@ -38,6 +40,11 @@ protected:
         , view(model, UserDefaults(dir.file(QStringLiteral("settings.ini")), UserDefaults::Access::readWrite), [] {})
     {
         site.on("GET", "/", test::FakeResponse::bytes(test::pageFixture(QStringLiteral("quarters.html")), "text/html"));
+        // A project of its own on the test page: start-up then installs no sample take and stays live.
+        DemoScript script;
+        script.url = pageAddress();
+        script.steps.push_back(test::stepOf(StepAction::Wait{2}, 2));
+        seam(model).setScript(script);
         stage = new StageView(model, view.hub());
         view.setStage(stage);
         view.show();
@@ -55,6 +62,7 @@ protected:
         return c;
     }
 
+    QUrl pageAddress() const { return QUrl(QString::fromStdString(site.baseUrl() + "/")); }
     PageHost* page() { return stage->canvas().live().page(); }
     WebView& webView() { return model.engine().place()->view(); }
 
@@ -83,7 +91,7 @@ TEST_F(StageLiveTest, ALoadedPageShowsOnTheStageWhereClicksReachIt)
     ASSERT_EQ(model.mode(), EditorMode::live);
     ASSERT_NE(page(), nullptr);
     // The address field's reload, for the address the model holds.
-    model.setUrlText(QString::fromStdString(site.baseUrl() + "/"));
+    model.setUrlText(pageAddress().toString());
     model.loadPage();
     ASSERT_TRUE(test::eventually([&] { return model.loadState().kind == PageLoadState::Kind::loaded; }));
     ASSERT_TRUE(test::eventually([&] { return model.engine().place()->host() == &page()->camera(); }));

@@ -14,12 +14,15 @@
 #include "shell/kit/FramingPicker.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/Motion.h"
+#include "shell/kit/TabularLabel.h"
 #include "support/Eventually.h"
 #include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
+#include <QAbstractAnimation>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -31,6 +34,23 @@
 using namespace kestrava;
 
 namespace {
+
+// Runs the animations of the thread on a clock the test moves, for as long as it lives.
+class SteppedAnimations : public QAnimationDriver {
+public:
+    SteppedAnimations() { install(); }
+    ~SteppedAnimations() override { uninstall(); }
+
+    void step(qint64 milliseconds)
+    {
+        now_ += milliseconds;
+        advance();
+    }
+    qint64 elapsed() const override { return now_; }
+
+private:
+    qint64 now_ = 0;
+};
 
 // The editor window of a browserless model with the stage in its centre column, shown off screen.
 class StageViewTest : public testing::Test {
@@ -111,20 +131,24 @@ TEST_F(StageViewTest, ASidePanelMovesTheCanvasInThePanelsAnimationAndAWindowResi
     };
     ASSERT_TRUE(fitted());
     const int before = canvas().width();
-    model().setShowSceneInspector(true);
-    std::vector<int> widths{before};
-    QElapsedTimer clock;
-    clock.start();
-    const bool arrived = test::eventually(
-        [&] {
-            if (canvas().width() != widths.back())
-                widths.push_back(canvas().width());
-            return canvas().width() < before && fitted();
-        },
-        3000);
-    ASSERT_TRUE(arrived) << canvas().width() << " " << before << " " << area.width() << "x" << area.height();
-    EXPECT_GE(clock.elapsed(), 200) << "the move takes the panels' 0.26 s";
-    EXPECT_GE(widths.size(), 3u) << "through sizes between the two fits";
+    // The canvas sampled on the animations' own clock, in steps of 20 ms up to twice the panels' 0.26 s.
+    std::vector<int> widths;
+    {
+        SteppedAnimations animations;
+        model().setShowSceneInspector(true);
+        settle();
+        for (int step = 0; step < 26; ++step) {
+            animations.step(20);
+            settle();
+            widths.push_back(canvas().width());
+        }
+    }
+    ASSERT_TRUE(canvas().width() < before && fitted())
+        << canvas().width() << " " << before << " " << area.width() << "x" << area.height();
+    const int after = canvas().width();
+    EXPECT_GT(widths[5], after) << "0.12 s into the move the canvas is still on its way";
+    EXPECT_LT(widths[5], before);
+    EXPECT_EQ(widths[15], after) << "0.32 s in it has arrived";
     EXPECT_TRUE(std::is_sorted(widths.rbegin(), widths.rend())) << "narrowing all the way";
 
     view.resize(view.width() - 120, view.height());
@@ -172,6 +196,32 @@ TEST_F(StageViewTest, TheStatusLineTellsProgressAndFailuresAndActsOnThem)
     EXPECT_EQ(status().textLabel().text(), QStringLiteral("Writing the script"));
     EXPECT_FALSE(status().failedButton().isVisible());
     EXPECT_FALSE(header().formatPicker().isVisible()) << "no format change while a creation runs";
+}
+
+TEST_F(StageViewTest, TheSizeAndTheRecordingStepReadInTheInterfaceFaceWithDigitsInFixedCells)
+{
+    const auto tabular = [](const QLabel& label) {
+        EXPECT_NE(qobject_cast<const TabularLabel*>(&label), nullptr) << label.text().toStdString();
+        EXPECT_EQ(QFontInfo(label.font()).family(), QStringLiteral("Inter")) << label.text().toStdString();
+    };
+    ASSERT_TRUE(header().exportSize().isVisible());
+    EXPECT_EQ(header().exportSize().text(), QString::fromUtf8("1920 × 1080   ·   60 fps"));
+    tabular(header().exportSize());
+
+    ASSERT_GE(model().script().steps.size(), 2u);
+    model().selectStep(model().script().steps[1].id);
+    seam(model()).setRunState(RunState::running());
+    settle();
+    EXPECT_EQ(status().textLabel().text(),
+        QStringLiteral("Recording step 2 of %1").arg(model().script().steps.size()));
+    tabular(status().textLabel());
+    EXPECT_EQ(status().textLabel().palette().color(QPalette::WindowText), Theme::text());
+
+    seam(model()).setRunState(RunState::idle());
+    seam(model()).setLoadState(PageLoadState::loading());
+    settle();
+    EXPECT_EQ(status().textLabel().text(), QStringLiteral("Loading page"));
+    EXPECT_EQ(status().textLabel().palette().color(QPalette::WindowText), Theme::muted());
 }
 
 TEST_F(StageViewTest, TheAddressFieldWritesTheModelAndEscapeGivesTheEditUp)
@@ -273,7 +323,7 @@ TEST_F(StageViewTest, TheCameraEndsOnTheLastOfQuickPlayheadMoves)
     const auto cameraAt
         = [&](double time) { return model().stageScene(QSizeF(canvas().size()))->camera().state(time); };
     ASSERT_NE(cameraAt(0.5), cameraAt(6)) << "the sample zooms in between";
-    QTest::qWait(40);
+    ASSERT_TRUE(test::eventually([&] { return !canvas().inFrame(); }));
     model().seek(0.5);
     EXPECT_EQ(canvas().camera(), cameraAt(0.5)) << "the first move shows at once";
     model().seek(3);

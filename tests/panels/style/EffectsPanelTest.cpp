@@ -4,6 +4,7 @@
 #include "panels/style/EffectEditor.h"
 #include "panels/style/EffectPrompt.h"
 #include "shell/kit/Field.h"
+#include "shell/kit/KitButton.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Slider.h"
 #include "support/ModelSeam.h"
@@ -238,6 +239,14 @@ TEST_F(EffectsPanelTest, TheAIAreaOpensForAWaitingPromptAndRestsWithoutAModel)
     settle();
     EXPECT_TRUE(prompt.sendButton().isEnabled());
     EXPECT_FALSE(prompt.undoButton().isVisible());
+    model().setPlanState(PlanState::editingEffects());
+    settle();
+    auto& send = dynamic_cast<KitButton&>(prompt.sendButton());
+    EXPECT_EQ(send.text(), QString::fromUtf8("Editing…"));
+    EXPECT_TRUE(send.busy()) << "the spinner inside the button";
+    model().setPlanState(PlanState::idle());
+    settle();
+    EXPECT_FALSE(send.busy());
 
     click(prompt.toggle());
     EXPECT_FALSE(prompt.expanded());

@@ -208,6 +208,15 @@ TEST_F(TimelinePaneTest, TheTransportTextsFollowTheAppearance)
     }
 }
 
+TEST_F(TimelinePaneTest, AnEmptyProjectLastsNothing)
+{
+    EXPECT_EQ(pane->transport().lengthText(), Format::timecode(model().duration()));
+    while (!model().script().steps.empty())
+        model().deleteStep(model().script().steps.front().id);
+    settle();
+    EXPECT_EQ(pane->transport().lengthText(), QStringLiteral("00:00.0"));
+}
+
 TEST_F(TimelinePaneTest, TransportButtonsReachTheModel)
 {
     const std::vector<double> starts = model().script().startTimes();

@@ -14,12 +14,15 @@
 #include "support/VoiceKeyring.h"
 #include "support/WidgetQueries.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace kestrava;
 using namespace kestrava::test;
@@ -132,7 +135,10 @@ TEST_F(Panel, OpensOnAnUnloadedListWithALoadAndChoosesAVoiceByItsRow)
     auto* search = named<QLineEdit>(panel, "Search voices");
     ASSERT_TRUE(search);
     EXPECT_EQ(search->placeholderText(), "Search 2 voices");
-    EXPECT_TRUE(labelTexts(panel).contains("Generate narration") || named<KitButton>(panel, "Generate narration"));
+    const KitButton* generate = named<KitButton>(panel, "Generate narration");
+    ASSERT_TRUE(generate);
+    EXPECT_TRUE(generate->isVisibleTo(&panel));
+    EXPECT_EQ(generate->label(), QStringLiteral("Generate narration"));
 
     // A failed voice state is cleared by choosing a voice.
     model->setVoiceState(VoiceState::failed(QStringLiteral("Quota exceeded")));
@@ -160,6 +166,62 @@ TEST_F(Panel, OpensOnAnUnloadedListWithALoadAndChoosesAVoiceByItsRow)
     QTest::keyClicks(search, "PREM");
     EXPECT_EQ(list->rows().rows().size(), 2u);
     EXPECT_EQ(list->rows().rows().front().text, "ElevenLabs voices");
+}
+
+namespace {
+
+// The voice list's rows as a screen reader finds them: name → whether it is the selected one, with its preview
+// label.
+std::map<QString, std::pair<bool, QString>> readRows(VoiceList& list)
+{
+    std::map<QString, std::pair<bool, QString>> read;
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&list);
+    for (int i = 0; view && i < view->childCount(); ++i) {
+        QAccessibleInterface* row = view->child(i);
+        if (!row || row->role() != QAccessible::ListItem)
+            continue;
+        read[row->text(QAccessible::Name)] = {bool(row->state().selected), row->text(QAccessible::Description)};
+    }
+    return read;
+}
+
+} // namespace
+
+TEST_F(Panel, TheVoiceRowsAreChosenFromTheKeyboardAndReadWithTheirPreviewAndSelection)
+{
+    VoiceSettings panel(*model, hub, false, &desktop);
+    panel.show();
+    ASSERT_TRUE(loaded());
+    settle();
+    auto* list = panel.findChild<VoiceList*>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->focusPolicy(), Qt::StrongFocus);
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+    const auto at = [&] { return list->rows().row(list->currentIndex()); };
+    ASSERT_TRUE(at());
+    EXPECT_EQ(at()->voice.id, "mine") << "the keyboard starts on the first voice";
+
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_TRUE(at());
+    EXPECT_EQ(at()->voice.id, "aria") << "the heading between is passed over";
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(model->voiceID(), "aria");
+    settle();
+    using Read = std::map<QString, std::pair<bool, QString>>;
+    EXPECT_EQ(readRows(*list),
+        (Read{{"Your voices", {false, ""}}, {"Mine, Cloned", {false, "Listen to Mine"}},
+            {"ElevenLabs voices", {false, ""}}, {"Aria, american", {true, "Listen to Aria"}}}));
+
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(model->voiceID(), "aria") << "Space previews, it does not choose";
+    QTest::keyClick(list, Qt::Key_Enter);
+    EXPECT_EQ(model->voiceID(), "mine");
+    settle();
+    EXPECT_EQ(readRows(*list),
+        (Read{{"Your voices", {false, ""}}, {"Mine, Cloned", {true, "Listen to Mine"}},
+            {"ElevenLabs voices", {false, ""}}, {"Aria, american", {false, "Listen to Aria"}}}));
 }
 
 TEST_F(Panel, GenerateClosesThePanelAndStartsTheWorkAndGeneratingDisablesEverything)

@@ -8,14 +8,17 @@
 #include "panels/walkthrough/WebStage.h"
 #include "panels/walkthrough/WindowStage.h"
 #include "shell/VudovaView.h"
+#include "shell/kit/FadingPicture.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/Motion.h"
+#include "shell/kit/TabularLabel.h"
 #include "support/Eventually.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QGraphicsEffect>
 #include <QLineEdit>
 #include <QMenu>
@@ -185,6 +188,40 @@ TEST_F(WalkthroughDeskTest, TheSetupCardWritesEveryChoiceIntoTheSession)
     EXPECT_EQ(button(card, QStringLiteral("Transcribe"))->text(), QStringLiteral("Choose after recording"));
 }
 
+TEST_F(WalkthroughDeskTest, TheSetupCardFitsItsRowsAfterTheMicrophoneSwitch)
+{
+    SetupCard& card = open();
+    const auto fitted = [&] {
+        return card.hasHeightForWidth() ? card.heightForWidth(SetupCard::width) : card.sizeHint().height();
+    };
+    EXPECT_EQ(card.height(), fitted());
+    for (int i = 0; i < 4; ++i) {
+        press(button(card, QStringLiteral("Record microphone")));
+        settle();
+        EXPECT_EQ(card.height(), fitted()) << "microphone " << session().micEnabled;
+        // The card stays in the middle of the desk.
+        EXPECT_LE(std::abs(card.geometry().center().y() - desk->rect().center().y()), 1);
+    }
+}
+
+TEST_F(WalkthroughDeskTest, TheWindowStageCountsDownInTheInterfaceFaceWithDigitsInFixedCells)
+{
+    SetupCard& card = open();
+    press(button(card, QStringLiteral("App window")));
+    settle();
+    DesktopWindow window;
+    window.frame = QRect(0, 0, 1280, 800);
+    window.application = QStringLiteral("Sketchpad");
+    session().chooseWindow(window);
+    settle();
+    ASSERT_EQ(session().phase().kind, Kind::countdown);
+    ASSERT_TRUE(desk->windowStage()->isVisible());
+    const KitLabel& text = desk->windowStage()->text();
+    EXPECT_EQ(text.text(), QStringLiteral("Recording starts in %1").arg(session().phase().count));
+    EXPECT_NE(qobject_cast<const TabularLabel*>(&text), nullptr);
+    EXPECT_EQ(QFontInfo(text.font()).family(), QStringLiteral("Inter"));
+}
+
 TEST_F(WalkthroughDeskTest, AFailedStartShowsTheProblemUntilTheAddressIsEdited)
 {
     SetupCard& card = open();
@@ -322,5 +359,36 @@ TEST_F(WalkthroughDeskTest, TheSetupFadesInAndCrossFadesToTheToolbarUnlessMotion
         }
         session().cancel();
         settle();
+    }
+}
+
+TEST_F(WalkthroughDeskTest, TheDeskGoesWithAFadeOverTheEditorUnlessMotionIsReduced)
+{
+    struct Reduced {
+        ~Reduced() { Motion::setReduced(false); }
+    } const restore;
+    const auto fading = [&]() -> QWidget* {
+        for (FadingPicture* picture : view.findChildren<FadingPicture*>(QString(), Qt::FindDirectChildrenOnly))
+            if (picture->isVisible())
+                return picture;
+        return nullptr;
+    };
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        Motion::setReduced(reduced);
+        open(QStringLiteral("vudova://sample"));
+        EXPECT_TRUE(test::eventually([&] { return !desk->appearing(); }, 2000));
+        session().cancel();
+        settle();
+        ASSERT_EQ(model().walkthrough(), nullptr);
+        EXPECT_FALSE(desk->isVisible());
+        if (reduced) {
+            EXPECT_EQ(fading(), nullptr);
+            continue;
+        }
+        ASSERT_NE(fading(), nullptr) << "the desk's last picture over the editor";
+        EXPECT_EQ(fading()->geometry(), view.rect());
+        EXPECT_TRUE(fading()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_TRUE(test::eventually([&] { return fading() == nullptr; }, 2000));
     }
 }

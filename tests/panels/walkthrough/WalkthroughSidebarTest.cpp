@@ -286,10 +286,23 @@ TEST_F(WalkthroughSidebarTest, TheFooterRowsFollowTheProviderTheFilmAndTheProjec
     EXPECT_TRUE(model().needsSignIn());
     EXPECT_FALSE(footer.framePermission()->isVisible()) << "the account must sign in first";
 
-    // A style chosen for the video names its cost; music already in the project takes the row away.
+    // A style chosen for the video names its cost once a key can make it; music already in the project takes
+    // the row away. The row's controls fit it either way.
+    const auto fits = [&] {
+        const QWidget& choice = *footer.musicChoice();
+        EXPECT_LE(choice.mapTo(&footer.musicRow(), QPoint(choice.width(), 0)).x(), footer.musicRow().width());
+        EXPECT_GE(choice.width(), choice.sizeHint().width());
+    };
     review().setMusic(MusicBrief{MusicMood::ambient, QString(), std::nullopt});
     settle();
+    EXPECT_FALSE(footer.musicCredits().isVisible());
+    fits();
+    model().setHasVoiceKey(true);
+    settle();
     EXPECT_TRUE(footer.musicCredits().isVisible());
+    fits();
+    model().setHasVoiceKey(false);
+    settle();
     const QString bed = dir.file(QStringLiteral("bed.mp3"));
     seam(model()).setMusicTrack(MusicTrack{{}, QUrl::fromLocalFile(bed), Scratch::Media(bed), {}});
     settle();

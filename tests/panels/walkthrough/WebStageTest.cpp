@@ -6,6 +6,7 @@
 #include "panels/stage/PageHost.h"
 #include "shell/kit/Motion.h"
 #include "support/AwaitResult.h"
+#include "support/Eventually.h"
 
 #include <QApplication>
 #include <QTest>
@@ -45,13 +46,13 @@ protected:
         return test::advanceUntil(wall, done, seconds);
     }
 
-    double pageWidth()
+    Json inPage(const QString& script, WebWorld world = WebWorld::page)
     {
-        advanceUntil([] { return false; }, 0.2);
-        const Json width = test::awaitResult(session->engine().webView().call(
-            WebWorld::page, QStringLiteral("return window.innerWidth;"), Json::object(), {}));
-        return width.is_number() ? width.get<double>() : -1;
+        return test::awaitResult(session->engine().webView().call(world, script, Json::object(), {}));
     }
+
+    // The page's CSS size: the size of its item, which the page lays out at.
+    QSizeF laidOut() const { return session->engine().webView().item()->size(); }
 
     VirtualClock wall;
     std::shared_ptr<WalkthroughSession> session
@@ -69,7 +70,8 @@ TEST_F(WebStageTest, ThePageKeepsItsViewportAtEveryStageSize)
         window.resize(size);
         stage->setGeometry(window.rect());
         stage->refresh();
-        EXPECT_EQ(pageWidth(), 1440);
+        EXPECT_EQ(laidOut(), QSizeF(1440, 810));
+        EXPECT_TRUE(test::eventually([&] { return inPage(QStringLiteral("return innerWidth;")) == Json(1440); }));
         const QRect frame = stage->pageFrame();
         EXPECT_EQ(stage->page().geometry(), frame);
         EXPECT_NEAR(double(frame.width()) / frame.height(), 1440.0 / 810, 0.01);
@@ -85,7 +87,7 @@ TEST_F(WebStageTest, EscapeStopsTheTakeOnlyWhenThePageHandsItBack)
     stage->refresh();
     PageHost& page = stage->page();
     QTest::mouseClick(&page, Qt::LeftButton, {}, QPoint(page.width() / 2, page.height() - 20));
-    advanceUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(test::eventually([&] { return inPage(QStringLiteral("return document.hasFocus();")) == Json(true); }));
 
     // A page that takes Escape for itself keeps the take going.
     const auto keepEscape = [this](bool keep) {
@@ -97,14 +99,15 @@ TEST_F(WebStageTest, EscapeStopsTheTakeOnlyWhenThePageHandsItBack)
             Json{{"keep", keep}}, {}));
     };
     const auto escapesSeen = [this] {
-        const Json seen = test::awaitResult(session->engine().webView().call(
-            WebWorld::page, QStringLiteral("return window.escapes;"), Json::object(), {}));
+        const Json seen = inPage(QStringLiteral("return window.escapes;"));
         return seen.is_number() ? seen.get<int>() : -1;
     };
     keepEscape(true);
     QTest::keyClick(&page, Qt::Key_Escape);
-    advanceUntil([] { return false; }, 0.5);
-    EXPECT_GE(escapesSeen(), 1) << "the page saw the key";
+    ASSERT_TRUE(test::eventually([&] { return escapesSeen() >= 1; })) << "the page saw the key";
+    // The stage's watch answers from the application world; an answer of this one after it comes after its own.
+    inPage(QStringLiteral("return true;"), WebWorld::application);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(session->isRecording());
 
     keepEscape(false);
@@ -124,7 +127,7 @@ TEST_F(WebStageTest, TheCountdownNumberChangesWithATransitionUnlessMotionIsReduc
     ASSERT_TRUE(advanceUntil([this] { return session->phase() == Phase::countdown(2); }));
     stage->refresh();
     EXPECT_TRUE(stage->countdownChanging());
-    EXPECT_TRUE(advanceUntil([this] { return !stage->countdownChanging(); }, 0.5));
+    EXPECT_TRUE(test::eventually([this] { return !stage->countdownChanging(); }));
 
     Motion::setReduced(true);
     ASSERT_TRUE(advanceUntil([this] { return session->phase() == Phase::countdown(1); }));
