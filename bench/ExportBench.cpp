@@ -5,8 +5,12 @@
 // - a synthetic take: a 1440x810, 30 fps movie without zoom regions, with a pointer, captions and a badge;
 // - the whole program: `kestrava --export` of the sample against its floor, the page's duration plus the plain
 //   encode of the frames it wrote, with its peak resident memory and how that grows while it records;
-// - peak memory of a 120 s synthetic export in a process of its own ('--short' leaves it out).
-// Speeds are medians of five rounds (three for the whole program), with processor time beside them.
+// - a 120 s synthetic export, its memory traced as it goes ('--short' leaves it out).
+// Speeds are medians of five rounds (three for the whole program), with processor time beside them; the floor is a
+// plain encode on x264's best thread count here, whatever count the exporter uses. Each case runs in a process of
+// its own, which reports its peak resident memory by the end of its first export, before the floor's pictures are
+// read (megabytes of 10^6 bytes, as /usr/bin/time counts them; the take case's includes recording the take unless
+// '--take' gives a kept one).
 // '--take DIR' keeps the recorded take in DIR, or uses the one kept there; '--export-take DIR' only exports the
 // take kept there to DIR/export.mp4 (to compare builds); '--case take|synthetic|program|long' runs one case.
 
@@ -87,7 +91,7 @@ ExportRequest takeRequest(const bench::SampleTake& take)
 }
 
 // This process's peak resident memory since it started (its own image's, which getrusage's figure is not: that
-// keeps the parent's peak across the exec of the long run).
+// keeps the parent's peak across the exec of a case's process).
 double peakMegabytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -95,7 +99,7 @@ double peakMegabytes()
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024 / 1e6;
     }
     return 0;
 }
@@ -107,8 +111,7 @@ double residentMegabytes()
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
-                             : 0;
+    return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
 }
 
 // Wall-clock and processor seconds of one piece of work.
@@ -125,6 +128,9 @@ template <typename Work> Timing timed(Work&& work)
     return {std::chrono::duration<double>(Clock::now() - start).count(), bench::processSeconds() - cpu};
 }
 
+// This process's peak once its first export was done, before a floor's pictures were read into memory.
+double firstExportPeak = 0;
+
 // The export of `request` to `to`; with `trace`, resident memory at every tenth of the way.
 Timing exportTiming(const ExportRequest& request, const QString& to, bool trace = false)
 {
@@ -136,7 +142,10 @@ Timing exportTiming(const ExportRequest& request, const QString& to, bool trace 
             std::fflush(stdout);
         }
     };
-    return timed([&] { Exporter::exportMovie(request, to, progress, {}); });
+    const Timing timing = timed([&] { Exporter::exportMovie(request, to, progress, {}); });
+    if (firstExportPeak == 0)
+        firstExportPeak = peakMegabytes();
+    return timing;
 }
 
 // The time to encode the frames of the movie at `path` again with the export's settings, read back and fed to the
@@ -185,8 +194,8 @@ void printExportRounds(const char* name, const std::vector<std::pair<Timing, Tim
     std::printf("%s, median of %zu rounds:\n", name, runs.size());
     std::printf("  export: %.1f frames/s end to end (%.2fx real time)\n", frames / exportRun.seconds,
         frames / (fps * exportRun.seconds));
-    std::printf(
-        "  plain H.264 encode of its %d frames, same settings: %.1f frames/s\n", frames, frames / plainRun.seconds);
+    std::printf("  plain H.264 encode of its %d frames, same settings, %d threads: %.1f frames/s\n", frames,
+        bench::plainEncodeThreads, frames / plainRun.seconds);
     std::printf("  export speed / encoder limit: %.2f (rounds from %.2f to %.2f)\n",
         plainRun.seconds / exportRun.seconds, runs.front().second.seconds / runs.front().first.seconds,
         runs.back().second.seconds / runs.back().first.seconds);
@@ -227,19 +236,14 @@ void syntheticTake(const QString& folder)
 {
     const QString movie = folder + QStringLiteral("/recording.mp4");
     const QString exported = folder + QStringLiteral("/export.mp4");
-    double rss15 = 0;
     const auto runs = rounds(
         5,
         [&] {
             writeSyntheticRecording(movie, 15);
-            const Timing timing = exportTiming(syntheticRequest(movie, 15), exported);
-            if (rss15 == 0)
-                rss15 = peakMegabytes();
-            return timing;
+            return exportTiming(syntheticRequest(movie, 15), exported);
         },
         [&] { return plainEncodeTiming(exported, folder); });
     printExportRounds("synthetic 1440x810 30 fps take, 1920x1080 at 60 fps", runs, 15 * fps);
-    std::printf("  peak memory after the first 15 s export: %.0f MB\n", rss15);
     QFile::remove(movie);
     QFile::remove(exported);
 }
@@ -280,7 +284,16 @@ void longExport(const QString& folder)
     writeSyntheticRecording(movie, 120);
     const double seconds
         = exportTiming(syntheticRequest(movie, 120), folder + QStringLiteral("/export.mp4"), true).seconds;
-    std::printf("synthetic export 120 s alone: %.1f frames/s; peak %.0f MB\n", 120 * fps / seconds, peakMegabytes());
+    std::printf("synthetic export 120 s alone: %.1f frames/s\n", 120 * fps / seconds);
+}
+
+// Runs `name` in a process of its own, with the options of this one.
+bool runAlone(const QString& name, const QStringList& options)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--case"), name} + options);
+    return child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
 }
 
 } // namespace
@@ -296,9 +309,20 @@ int main(int argc, char** argv)
         const qsizetype at = arguments.indexOf(name);
         return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
     };
-    const QString folder = Scratch::directory();
     const QString only = option(QStringLiteral("--case"));
-    const auto runs = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
+    if (only.isEmpty() && option(QStringLiteral("--export-take")).isEmpty()) {
+        QStringList cases{QStringLiteral("take"), QStringLiteral("synthetic"), QStringLiteral("program")};
+        if (!arguments.contains(QStringLiteral("--short")))
+            cases.append(QStringLiteral("long"));
+        QStringList options;
+        if (const QString kept = option(QStringLiteral("--take")); !kept.isEmpty())
+            options = QStringList{QStringLiteral("--take"), kept};
+        bool passed = true;
+        for (const QString& name : cases)
+            passed = runAlone(name, options) && passed;
+        return passed ? 0 : 1;
+    }
+    const QString folder = Scratch::directory();
     try {
         if (const QString kept = option(QStringLiteral("--export-take")); !kept.isEmpty()) {
             const std::optional<bench::SampleTake> take = bench::SampleTake::load(kept);
@@ -306,27 +330,21 @@ int main(int argc, char** argv)
                 throw std::runtime_error("no take kept there");
             const double seconds = exportTiming(takeRequest(*take), kept + QStringLiteral("/export.mp4")).seconds;
             std::printf("exported the kept take in %.2f s\n", seconds);
-        } else if (only == QStringLiteral("long-alone")) {
+        } else if (only == QStringLiteral("take")) {
+            realTake(folder, option(QStringLiteral("--take")));
+        } else if (only == QStringLiteral("synthetic")) {
+            syntheticTake(folder);
+        } else if (only == QStringLiteral("program")) {
+            wholeProgram(folder);
+        } else if (only == QStringLiteral("long")) {
             longExport(folder);
         } else {
-            if (runs("take"))
-                realTake(folder, option(QStringLiteral("--take")));
-            std::fflush(stdout);
-            if (runs("synthetic"))
-                syntheticTake(folder);
-            std::fflush(stdout);
-            if (runs("program"))
-                wholeProgram(folder);
-            std::fflush(stdout);
-            if (runs("long") && !arguments.contains(QStringLiteral("--short"))) {
-                // In a process of its own, so that its peak is the long export's alone.
-                QProcess child;
-                child.setProcessChannelMode(QProcess::ForwardedChannels);
-                child.start(
-                    QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), QStringLiteral("long-alone")});
-                child.waitForFinished(-1);
-            }
+            throw std::runtime_error("no such case");
         }
+        // The whole program's peak is its own process's, reported with it.
+        if (only != QStringLiteral("program"))
+            std::printf("  peak resident memory of the case's process by the end of its first export: %.0f MB\n",
+                firstExportPeak);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         Scratch::remove();

@@ -1,8 +1,10 @@
-// One keystroke in the caption of a scene's editor, opened from its row in a script of 60 scenes: the time from
-// the key press until the window has repainted, against the same keystroke in a bare text view of the same window
-// (the ratio is the figure), and which views repainted for it. Goal: under 8 ms, and only the edited scene's row
-// and editor repaint. Runs off screen: `script_bench`.
+// One keystroke in the caption of a scene's editor, opened from its row in a script of 200 scenes on the sample's
+// recording (thumbnails, filmstrips and narration): the time from the key press until the window has repainted,
+// against the same keystroke in a bare text view of the same window (the ratio is the figure), and which views
+// repainted for it. Goal: under 8 ms, and only the edited scene's row and editor repaint. Runs off screen:
+// `script_bench`.
 
+#include "SampleRecording.h"
 #include "editor/ModelFixture.h"
 #include "panels/script/ScriptPane.h"
 #include "panels/script/ShotRow.h"
@@ -25,6 +27,8 @@
 using namespace kestrava;
 
 namespace {
+
+constexpr std::size_t scenes = 200;
 
 // Counts the paints of every widget, by the class of the view it belongs to.
 class PaintCount : public QObject {
@@ -83,8 +87,14 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     test::ModelFixture fixture;
     VudovaModel& model = *fixture;
-    while (model.script().steps.size() < 60)
+    while (model.script().steps.size() < scenes)
         model.addStep();
+    try {
+        bench::useSampleRecording(model);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
     RefreshHub hub;
     hub.follow(model);
 
@@ -127,7 +137,7 @@ int main(int argc, char** argv)
 
     const double ours = median(edit);
     const double reference = median(plain);
-    std::printf("keystroke in a scene's caption, 60 scenes: %.3f ms (median of %d)\n", ours, count);
+    std::printf("keystroke in a scene's caption, %zu scenes: %.3f ms (median of %d)\n", scenes, ours, count);
     std::printf("keystroke in a bare text view:              %.3f ms\n", reference);
     std::printf("ratio: %.2f\n", reference > 0 ? ours / reference : 0.0);
     std::printf("hub flushes: %d for %d keystrokes\n", refreshed, count);

@@ -26,7 +26,7 @@ extern char** environ;
 namespace kestrava::bench {
 
 // One run of `kestrava --export` as users start it, watched from outside: its wall time, its peak resident
-// memory, and its resident memory while it records (the recording ends when its raw movie appears).
+// memory (megabytes of 10^6 bytes), and its resident memory while it records (the recording ends when its raw movie appears).
 struct ProgramExport {
     double seconds = 0;
     double peakMegabytes = 0;
@@ -105,7 +105,7 @@ private:
             return {0, 0};
         double current = 0, peak = 0;
         for (const QByteArray& line : status.readAll().split('\n')) {
-            const double megabytes = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            const double megabytes = line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024 / 1e6;
             if (line.startsWith("VmRSS:"))
                 current = megabytes;
             else if (line.startsWith("VmHWM:"))

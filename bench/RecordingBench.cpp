@@ -2,7 +2,8 @@
 // point), next to the rate at which the page itself paints (requestAnimationFrame callbacks) while the take's
 // clock runs: both count over the take alone, set-up and finishing left out. Each paint also gives a mark in
 // the page's corner a colour of its own, so that the movie, decoded, tells how many of the painted frames it
-// kept (a frame recorded twice counts once), next to the rate at which the page paints before the take, while
+// kept (a frame recorded twice counts once); the recorder's own tally says where the others went (replaced by the
+// sixtieth rule, refused by a full encoder queue, or never taken), next to the rate at which the page paints before the take, while
 // nothing records it (a recorder that slows the page shows there). Goal: every frame the page paints, up to
 // 60 per second. The platform comes from the environment:
 //   QT_QPA_PLATFORM=offscreen recording_bench
@@ -143,6 +144,12 @@ QCoro::Task<int> measure()
                 "ratio %.2f\n",
         kept, paintCount, paintCount > 0 ? static_cast<double>(kept) / paintCount : 0.0, keptRate, aloneRate,
         aloneRate > 0 ? keptRate / aloneRate : 0.0);
+    const PictureTally& tally = take.pictures;
+    std::printf("pictures taken: %d (%.1f a second); replaced by a newer one of their sixtieth: %d; refused by a full "
+                "encoder queue: %d; repeats of the picture before, left out: %d; new pictures encoded: %d\n",
+        tally.taken, tally.taken / take.recording.duration, tally.replaced, tally.refused, tally.repeated,
+        tally.encoded());
+    std::printf("painted frames lost: %d\n", paintCount - kept);
     const double megabits = QFileInfo(take.recording.rawURL.toLocalFile()).size() * 8 / 1e6;
     std::printf("movie: %.1f Mbit/s (asked for %.0f)\n", megabits / take.recording.duration,
         static_cast<double>(FrameRecorder::bitRate) / 1e6);

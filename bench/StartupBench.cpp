@@ -1,11 +1,14 @@
-// Cold start of the program's windows: from starting the process to the first paint of the editor window with the
-// sample project's page loaded, against a bare Qt Widgets window of the same size started in the same run, each the
-// median of five starts; then the idle memory of the editor (proportional set size of the program and all its
-// processes, the browser engine's included). Run on a display: `ninja startup_bench` (a virtual one of its own).
-// The two measured roles are this program itself, started with "--editor" or "--bare".
+// Cold start of the program's windows as a user who has finished the first-run setup meets them, on both roads: to
+// the first paint of the welcome window, and to the first paint of the editor window on the sample project (its
+// recording and narration from the build's resource files) with its page loaded, each against a bare Qt Widgets
+// window of the editor's size started in the same run, the median of five starts; then the idle memory of each
+// (proportional set size of the program and all its processes, the browser engine's included). Run on a display:
+// `ninja startup_bench` (a virtual one of its own). The measured roles are this program itself, started with
+// "--welcome", "--editor" or "--bare".
 
 #include "app/WindowsRoad.h"
 #include "editor/VudovaModel.h"
+#include "shell/FirstLaunch.h"
 #include "shell/MorvaneApp.h"
 #include "shell/VudovaView.h"
 
@@ -14,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -31,25 +35,29 @@ using namespace kestrava;
 
 namespace {
 
-// Calls `painted` once, after the first paint of `window`.
+// Calls `painted` once, after the first paint in `window`: of the window itself or of a view in it (opaque views
+// that cover a window leave the window itself unpainted).
 class FirstPaint : public QObject {
 public:
     FirstPaint(QWidget& window, std::function<void()> painted)
-        : painted_(std::move(painted))
+        : window_(&window)
+        , painted_(std::move(painted))
     {
-        window.installEventFilter(this);
+        qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && painted_) {
-            watched->removeEventFilter(this);
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (event->type() == QEvent::Paint && painted_ && widget && widget->window() == window_) {
+            qApp->removeEventFilter(this);
             QTimer::singleShot(0, this, std::exchange(painted_, {}));
         }
         return false;
     }
 
 private:
+    const QWidget* window_;
     std::function<void()> painted_;
 };
 
@@ -82,6 +90,20 @@ int editor(int argc, char** argv)
                     }
                 });
         watch = std::make_unique<FirstPaint>(app.editor(), step);
+    });
+}
+
+int welcome(int argc, char** argv)
+{
+    std::unique_ptr<FirstPaint> watch;
+    return WindowsRoad::run(argc, argv, [&watch](MorvaneApp& app) {
+        QWidget* window = app.window(WindowID::welcome);
+        if (!window) {
+            std::fputs("The welcome window did not open.\n", stderr);
+            QCoreApplication::exit(1);
+            return;
+        }
+        watch = std::make_unique<FirstPaint>(*window, [] { say("ready"); });
     });
 }
 
@@ -123,14 +145,21 @@ struct Start {
     qint64 memory = 0;
 };
 
-// One start of `role` in fresh settings and cache folders: seconds until it says it is ready and, for the editor,
-// its memory after `idle` seconds of rest.
-std::optional<Start> start(const QString& role, int idle)
+// One start of `role` in fresh settings and cache folders, the first-run setup done and the welcome window shown at
+// start or not: seconds until it says it is ready and its memory after `idle` seconds of rest.
+std::optional<Start> start(const QString& role, bool chooser, int idle)
 {
     QTemporaryDir home;
+    {
+        QSettings settings(home.filePath(QStringLiteral("Kestrava/Kestrava.conf")), QSettings::IniFormat);
+        settings.setValue(FirstLaunch::completedKey, true);
+        settings.setValue(FirstLaunch::chooserKey, chooser);
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* folder : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         environment.insert(QString::fromUtf8(folder), home.path());
+    if (!environment.contains(QStringLiteral("KESTRAVA_RESOURCES")))
+        environment.insert(QStringLiteral("KESTRAVA_RESOURCES"), QStringLiteral(KESTRAVA_BENCH_RESOURCES));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -161,26 +190,35 @@ int drive(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     constexpr int rounds = 5;
-    std::vector<double> editorSeconds, bareSeconds, memory;
+    std::vector<double> editorSeconds, welcomeSeconds, bareSeconds, editorMemory, welcomeMemory;
     for (int round = 0; round < rounds; ++round) {
-        const std::optional<Start> plain = start(QStringLiteral("--bare"), 0);
-        const std::optional<Start> full = start(QStringLiteral("--editor"), 3);
-        if (!plain || !full) {
+        const std::optional<Start> plain = start(QStringLiteral("--bare"), false, 0);
+        const std::optional<Start> chooser = start(QStringLiteral("--welcome"), true, 3);
+        const std::optional<Start> full = start(QStringLiteral("--editor"), false, 3);
+        if (!plain || !chooser || !full) {
             std::fputs("A start did not get ready within a minute.\n", stderr);
             return 1;
         }
         bareSeconds.push_back(plain->seconds);
+        welcomeSeconds.push_back(chooser->seconds);
         editorSeconds.push_back(full->seconds);
-        memory.push_back(double(full->memory) / 1e6);
-        std::printf("round %d: editor %.3f s, bare window %.3f s, editor memory %.0f MB\n", round + 1, full->seconds,
-            plain->seconds, memory.back());
+        welcomeMemory.push_back(double(chooser->memory) / 1e6);
+        editorMemory.push_back(double(full->memory) / 1e6);
+        std::printf("round %d: welcome %.3f s, editor %.3f s, bare window %.3f s; memory welcome %.0f MB, editor %.0f "
+                    "MB\n",
+            round + 1, chooser->seconds, full->seconds, plain->seconds, welcomeMemory.back(), editorMemory.back());
     }
-    const double editorMedian = median(editorSeconds);
     const double bareMedian = median(bareSeconds);
-    std::printf("cold start to the painted editor with the page loaded: %.3f s (goal under 1.5 s)\n", editorMedian);
-    std::printf(
-        "bare Qt Widgets window: %.3f s; the editor takes %.1f times as long\n", bareMedian, editorMedian / bareMedian);
-    std::printf("idle memory of the editor and its processes (PSS): %.0f MB (goal under 600 MB)\n", median(memory));
+    const double welcomeMedian = median(welcomeSeconds);
+    const double editorMedian = median(editorSeconds);
+    std::printf("bare Qt Widgets window: %.3f s\n", bareMedian);
+    std::printf("cold start to the painted welcome window: %.3f s, %.1f times the bare window's\n", welcomeMedian,
+        welcomeMedian / bareMedian);
+    std::printf("cold start to the painted editor on the sample project, its page loaded: %.3f s (goal under 1.5 s), "
+                "%.1f times the bare window's\n",
+        editorMedian, editorMedian / bareMedian);
+    std::printf("idle memory with its processes (PSS): welcome window %.0f MB, editor %.0f MB (goal under 600 MB)\n",
+        median(welcomeMemory), median(editorMemory));
     return 0;
 }
 
@@ -191,6 +229,8 @@ int main(int argc, char** argv)
     const QString role = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (role == u"--editor")
         return editor(argc, argv);
+    if (role == u"--welcome")
+        return welcome(argc, argv);
     if (role == u"--bare")
         return bare(argc, argv);
     return drive(argc, argv);

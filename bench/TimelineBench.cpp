@@ -1,18 +1,23 @@
-// The timeline pane with 200 narrated scenes, drawn off screen at the editor window's width: the cost of one
-// frame while the canvas scrolls at zoom 4 and while the zoom changes, and of one refresh after an edit, each
-// against drawing an empty widget of the same size in the same run (the toolkit's own cost of a frame). The goal
-// is under 8 ms a frame.
+// The timeline pane with 200 narrated scenes on the sample's recording (their thumbnails, filmstrips and voice
+// waveforms), drawn off screen at the editor window's width: the cost of one frame while the canvas scrolls at zoom
+// 4 and while the zoom changes, and of one refresh after an edit, each against drawing an empty widget of the same
+// size in the same run (the toolkit's own cost of a frame). The goal is under 8 ms a frame.
 
+#include "SampleRecording.h"
 #include "StillModel.h"
 #include "panels/timeline/TimelinePane.h"
+#include "panels/timeline/VoiceLine.h"
 #include "shell/kit/RefreshHub.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -50,6 +55,12 @@ int main(int argc, char** argv)
         model.addStep();
     for (const DemoStep& step : std::vector<DemoStep>(model.script().steps))
         model.setNarration(step.id, QStringLiteral("A line for this scene of the demo."));
+    try {
+        bench::useSampleRecording(model);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
 
     RefreshHub hub;
     hub.follow(model);
@@ -57,6 +68,21 @@ int main(int argc, char** argv)
     pane.resize(1416, 252);
     pane.show();
     QCoreApplication::processEvents();
+    // The waveforms are read off the main thread.
+    QElapsedTimer waited;
+    waited.start();
+    const auto waveformsRead = [&pane] {
+        const QList<SpokenLine*> lines = pane.findChildren<SpokenLine*>();
+        return !lines.empty()
+            && std::all_of(lines.begin(), lines.end(), [](const SpokenLine* line) { return !line->samples().empty(); });
+    };
+    while (!waveformsRead() && waited.elapsed() < 60'000) {
+        QThread::msleep(5);
+        QCoreApplication::processEvents();
+    }
+    std::printf("%zu scenes on the sample's recording: %zu thumbnails, %zu filmstrips, %lld waveforms\n",
+        model.script().steps.size(), model.thumbnails().size(), model.strips().size(),
+        static_cast<long long>(pane.findChildren<SpokenLine*>().size()));
     QWidget empty;
     empty.resize(pane.size());
     empty.show();

@@ -102,30 +102,58 @@ QCoro::Task<bool> FrameRecorder::captureFrame(std::stop_token token)
     // A picture that straddles a pause is dropped.
     if (clock_.isPaused() || clock_.accumulated() != accumulated)
         co_return true;
+    ++tally_.taken;
     keep(image, clock_.now());
     co_return true;
 }
 
 void FrameRecorder::keep(const QImage& image, double time)
 {
+    const auto sixtieth = [](double seconds) { return std::floor(seconds * picturesPerSecond); };
+    // The time `ticks` of the movie's time scale into sixtieth `slot`.
+    const auto at = [](double slot, int ticks) {
+        return (slot * (timeScale / picturesPerSecond) + ticks) / static_cast<double>(timeScale);
+    };
     if (held_) {
-        if (!(time > held_->time))
+        if (!(time > held_->arrived))
             return;
-        const auto sixtieth = [](double seconds) { return std::floor(seconds * picturesPerSecond); };
-        // A film shows the newest picture of each sixtieth.
-        if (sixtieth(time) == sixtieth(held_->time)) {
-            held_ = Held{image, time};
+        const double slot = sixtieth(held_->time);
+        const double arriving = sixtieth(time);
+        // A picture the page has not painted anew since the one held, arriving before that one's sixtieth is over,
+        // takes no sixtieth of its own.
+        if (arriving <= slot && FrameEncoder::samePixels(image, held_->image)) {
+            ++tally_.repeated;
             return;
         }
-        append(held_->image, held_->time, FrameEncoder::Repeat::skip);
+        if (arriving == slot && (!lastImage_ || sixtieth(lastTime_) < slot - 1)) {
+            // The one held was painted before it arrived: it shows at the end of the free sixtieth before.
+            append(held_->image, at(slot, -1), FrameEncoder::Repeat::skip);
+            held_ = Held{image, time, time};
+        } else if (arriving == slot) {
+            // Else the new one shows from the start of the next sixtieth, less than a sixtieth after it arrived.
+            append(held_->image, held_->time, FrameEncoder::Repeat::skip);
+            held_ = Held{image, at(slot + 1, 0), time};
+        } else if (arriving < slot) {
+            // A film shows one picture a sixtieth: the newest takes the place of the one held.
+            ++tally_.replaced;
+            held_ = Held{image, held_->time, time};
+        } else {
+            append(held_->image, held_->time, FrameEncoder::Repeat::skip);
+            held_ = Held{image, time, time};
+        }
+        return;
     }
-    held_ = Held{image, time};
+    held_ = Held{image, time, time};
 }
 
 void FrameRecorder::append(const QImage& image, double time, FrameEncoder::Repeat repeat)
 {
-    if (!(time > lastTime_) || !encoder_ || !encoder_->ready())
+    if (!(time > lastTime_) || !encoder_)
         return;
+    if (!encoder_->ready()) {
+        ++tally_.refused;
+        return;
+    }
     const QSize size(static_cast<int>(pixelSize_.width()), static_cast<int>(pixelSize_.height()));
     QImage picture = image;
     if (image.size() != size) {
@@ -142,8 +170,12 @@ void FrameRecorder::append(const QImage& image, double time, FrameEncoder::Repea
     }
     const double presentation = lastImage_ ? time : 0.0;
     const std::int64_t index = std::llround(presentation * timeScale);
-    if (index <= lastIndex_ || !encoder_->push(std::move(picture), index, repeat))
+    if (index <= lastIndex_)
         return;
+    if (!encoder_->push(std::move(picture), index, repeat)) {
+        ++tally_.refused;
+        return;
+    }
     lastTime_ = presentation;
     lastIndex_ = index;
     lastImage_ = image;
@@ -224,11 +256,13 @@ QCoro::Task<QUrl> FrameRecorder::finish(double duration)
     // What the encoder held goes back to the system with it, not to the export after the take.
     auto close = [encoder = std::move(encoder), end](std::stop_token) mutable {
         encoder->finish(end);
+        const int repeats = encoder->repeats();
         encoder.reset();
         returnFreedMemory();
+        return repeats;
     };
     try {
-        co_await onWorker({}, std::move(close));
+        tally_.repeated += co_await onWorker({}, std::move(close));
     } catch (const MediaError& error) {
         throw ExportError::encoder(mediaSentence(error));
     }

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Wakeup.h"
 #include "capture/FrameSource.h"
+#include "capture/PictureTally.h"
 #include "capture/RecordingClock.h"
 #include "platform/media/FrameEncoder.h"
 
@@ -18,10 +19,12 @@
 namespace kestrava {
 
 // Records what a view shows into an H.264 movie while a take plays: pictures are taken back to back and stamped
-// with the take's clock when they arrive, so nothing is recorded while the clock stands still. Of the pictures
-// that arrive in one sixtieth of a second of the clock only the newest is kept, the one a 60 fps film shows (taking
-// them faster catches every frame the page renders), and a picture with the same pixels as the one before is not
-// encoded again: the one before shows on. The movie has a variable frame rate at a time scale of 600; its
+// with the take's clock when they arrive, so nothing is recorded while the clock stands still. A 60 fps film shows
+// one picture a sixtieth of a second of the clock: of two pictures that arrive in one sixtieth the first moves
+// back to the end of the sixtieth before when that has none, else the second on to the start of the next one;
+// one that would show more than a sixtieth after it arrived replaces the picture before it instead (taking
+// pictures back to back catches every frame the page renders). A picture with the same pixels as the one before is
+// not encoded again: the one before shows on. The movie has a variable frame rate at a time scale of 600; its
 // pictures' times, not their number, carry the take's timing. Pictures that arrive while the encoder is busy are
 // dropped, never queued. Main thread only; the encoding runs on a thread of its own.
 class FrameRecorder {
@@ -48,6 +51,8 @@ public:
     QCoro::Task<void> discard();
 
     QUrl url() const { return url_; }
+    // Complete once finish() has returned.
+    const PictureTally& tally() const { return tally_; }
     // Whether a picture taken now would reach the encoder.
     bool isReadyForFrame() const;
 
@@ -55,8 +60,8 @@ private:
     QCoro::Task<void> captureLoop(std::stop_token token, Wakeup ended);
     // Takes one picture; false when the view gave none.
     QCoro::Task<bool> captureFrame(std::stop_token token);
-    // A picture taken at clock time `time`: held until a picture of a later sixtieth arrives, and replaced by a
-    // newer one of its own sixtieth.
+    // A picture that arrived at clock time `time`: held until the next one arrives and decides the sixtieth it
+    // shows in, or takes its place.
     void keep(const QImage& image, double time);
     void append(const QImage& image, double time, FrameEncoder::Repeat repeat);
     // Waits until the encoder takes a picture: the last ones of a take are not dropped for want of room.
@@ -82,12 +87,15 @@ private:
     std::optional<QImage> lastImage_;
     double lastTime_ = -1;
     std::int64_t lastIndex_ = -1;
-    // The newest picture taken, not yet given to the encoder, with the clock's reading when it arrived.
+    // The newest picture taken, not yet given to the encoder: from when it shows, and the clock's reading when it
+    // arrived.
     struct Held {
         QImage image;
         double time = 0;
+        double arrived = 0;
     };
     std::optional<Held> held_;
+    PictureTally tally_;
 };
 
 } // namespace kestrava

@@ -84,6 +84,7 @@ QCoro::Task<RecordingRun::Take> RecordingRun::record(AutomationEngine& engine, D
     take.recording.events = std::move(run.events);
     take.recording.media = Scratch::Media(movie.toLocalFile());
     take.focus = std::move(run.focus);
+    take.pictures = recorder.tally();
     co_return take;
 }
 

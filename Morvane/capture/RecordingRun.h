@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/PictureTally.h"
 #include "capture/RecordingClock.h"
 #include "capture/ScriptRunner.h"
 #include "model/AspectRatio.h"
@@ -24,6 +25,7 @@ struct RecordingRun {
         Recording recording;
         // Fractions of the viewport, per step.
         std::map<QUuid, QPointF> focus;
+        PictureTally pictures;
     };
 
     RecordingRun() = delete;

@@ -306,9 +306,19 @@ TEST_F(FrameRecorderTest, NextPictureIsAskedForAtOnceStampedWhenItArrivesAndNewe
     ASSERT_TRUE(view.waiting());
     waitForEncoder();
     host.advance(0.005);
-    view.deliver(Qt::yellow); // 0.505, in the sixtieth of the picture before: kept instead
+    // 0.505, in the sixtieth of the picture before, whose sixtieth before is free: the green one moves there.
+    view.deliver(Qt::yellow);
     ASSERT_TRUE(view.waiting());
-    host.advance(0.25);
+    waitForEncoder();
+    host.advance(0.005);
+    // 0.51, the same sixtieth again, the one before taken: it shows from the start of the next sixtieth.
+    view.deliver(Qt::magenta);
+    ASSERT_TRUE(view.waiting());
+    waitForEncoder();
+    host.advance(0.002);
+    view.deliver(Qt::cyan); // 0.512, behind the magenta one's sixtieth: it takes the magenta one's place
+    ASSERT_TRUE(view.waiting());
+    host.advance(0.243);
     view.deliver(QColor()); // fails
     EXPECT_FALSE(view.waiting()); // a failing view is asked again only after a pause
     wall.advance(0.002);
@@ -326,14 +336,23 @@ TEST_F(FrameRecorderTest, NextPictureIsAskedForAtOnceStampedWhenItArrivesAndNewe
     const QUrl url = finish(2);
 
     const auto pictures = decode(url);
-    ASSERT_EQ(pictures.size(), 5U);
-    EXPECT_NEAR(pictures[1].time, 0.505, 1e-9);
-    expectColour(pictures[1].colour, Qt::yellow);
-    EXPECT_NEAR(pictures[2].time, 1.0, 1e-9);
-    expectColour(pictures[2].colour, Qt::blue);
-    EXPECT_NEAR(pictures[3].time, 1.75, 1e-9);
-    expectColour(pictures[3].colour, Qt::white);
-    EXPECT_NEAR(pictures[4].time, 2 - 1.0 / 60, 1e-9); // the last picture is repeated at the end all the same
+    ASSERT_EQ(pictures.size(), 7U);
+    EXPECT_NEAR(pictures[1].time, 0.5 - 1.0 / 600, 1e-9);
+    expectColour(pictures[1].colour, Qt::green);
+    EXPECT_NEAR(pictures[2].time, 0.505, 1e-9);
+    expectColour(pictures[2].colour, Qt::yellow);
+    EXPECT_NEAR(pictures[3].time, 31.0 / 60, 1e-9);
+    expectColour(pictures[3].colour, Qt::cyan);
+    EXPECT_NEAR(pictures[4].time, 1.0, 1e-9);
+    expectColour(pictures[4].colour, Qt::blue);
+    EXPECT_NEAR(pictures[5].time, 1.75, 1e-9);
+    expectColour(pictures[5].colour, Qt::white);
+    EXPECT_NEAR(pictures[6].time, 2 - 1.0 / 60, 1e-9); // the last picture is repeated at the end all the same
+    const PictureTally& tally = recorder.tally();
+    EXPECT_EQ(tally.taken, 8);
+    EXPECT_EQ(tally.replaced, 1);
+    EXPECT_EQ(tally.refused, 0);
+    EXPECT_EQ(tally.repeated, 1);
     EXPECT_NEAR(probeMedia(url.toLocalFile()).video->duration, 2, 1e-9);
     QFile::remove(url.toLocalFile());
 }

@@ -9,9 +9,7 @@
 
 namespace kestrava {
 
-namespace {
-
-bool samePixels(const QImage& a, const QImage& b)
+bool FrameEncoder::samePixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size() || a.format() != b.format())
         return false;
@@ -21,8 +19,6 @@ bool samePixels(const QImage& a, const QImage& b)
             return false;
     return true;
 }
-
-} // namespace
 
 FrameEncoder::FrameEncoder(const QString& destination, const VideoEncoderSettings& settings)
     : destination_(destination)
@@ -68,6 +64,12 @@ bool FrameEncoder::push(QImage picture, std::int64_t index, Repeat repeat)
     return true;
 }
 
+int FrameEncoder::repeats() const
+{
+    const std::lock_guard lock(mutex_);
+    return repeats_;
+}
+
 void FrameEncoder::work()
 {
     std::unique_lock lock(mutex_);
@@ -99,6 +101,8 @@ void FrameEncoder::work()
             failure_ = failure;
         if (!failure && !skipped)
             lastIndex_ = item.index;
+        if (skipped)
+            ++repeats_;
         drained_.notify_all();
     }
 }

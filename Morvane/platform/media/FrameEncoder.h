@@ -41,6 +41,10 @@ public:
     void waitForRoom();
     // Queues a picture shown from `index` on (in frames of the settings' rate); false when not ready.
     bool push(QImage picture, std::int64_t index, Repeat repeat = Repeat::encode);
+    // Pictures left out so far for having the pixels of the one before.
+    int repeats() const;
+    // Whether two pictures have the same size, format and pixels; stops at the first row that differs.
+    static bool samePixels(const QImage& a, const QImage& b);
     // Waits for the queued pictures and ends the movie at `endIndex`, leaving out pictures at or after it.
     // Blocks; throws MediaError when any picture or the movie could not be written.
     void finish(std::int64_t endIndex);
@@ -65,6 +69,7 @@ private:
     bool stopping_ = false;
     std::exception_ptr failure_;
     std::int64_t lastIndex_ = -1;
+    int repeats_ = 0;
     // The picture encoded last, on the encoder's thread.
     QImage last_;
     std::thread thread_;

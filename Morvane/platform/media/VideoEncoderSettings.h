@@ -14,6 +14,8 @@ struct VideoEncoderSettings {
     bool allowFrameReordering = false; // B-frames
     // Pictures come from a live capture: a fast preset, so that the encoder keeps up with them.
     bool live = false;
+    // Encoder threads; 0 leaves the count to the writer.
+    int threads = 0;
 
     friend bool operator==(const VideoEncoderSettings&, const VideoEncoderSettings&) = default;
 };

@@ -57,8 +57,9 @@ public:
         encoder_->color_trc = AVCOL_TRC_BT709;
         encoder_->colorspace = AVCOL_SPC_BT709;
         encoder_->color_range = AVCOL_RANGE_MPEG;
-        encoder_->thread_count
-            = std::min(settings.live ? liveThreads : exportThreads, QThread::idealThreadCount() * 3 / 2);
+        encoder_->thread_count = settings.threads > 0
+            ? settings.threads
+            : std::min(settings.live ? liveThreads : exportThreads, QThread::idealThreadCount() * 3 / 2);
         if (file_.context()->oformat->flags & AVFMT_GLOBALHEADER)
             encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = nullptr;
