@@ -13,8 +13,8 @@
 # another application (KESTRAVA_TEST_WINDOW): NAME_1 as an isolated session without the cases matching `pattern`,
 # NAME_0 outside one with only those.
 # kestrava_sanitized_test(NAME [WEB]): on a sanitizing build, the options that keep third-party findings out of
-# test NAME's report: leaks the toolkit's libraries keep until exit and, for tests that start the web engine (WEB),
-# the engine's own sized-delete mismatch. Project code is checked in full either way.
+# test NAME's report: leaks the toolkit's libraries keep until exit, the vptr check the web engine's items fail in
+# the key filter and, for tests that start the web engine (WEB), the engine's own sized-delete mismatch.
 function(kestrava_sanitized_test name)
   if(NOT KESTRAVA_SANITIZE)
     return()
@@ -27,7 +27,7 @@ function(kestrava_sanitized_test name)
   endif()
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=${asan}"
     "LSAN_OPTIONS=suppressions=${support}/lsan-suppressions.txt:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "UBSAN_OPTIONS=suppressions=${support}/ubsan-suppressions.txt:print_stacktrace=1:halt_on_error=1")
 endfunction()
 
 function(kestrava_test name)
