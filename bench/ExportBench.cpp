@@ -30,6 +30,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QThread>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -148,10 +151,8 @@ Timing exportTiming(const ExportRequest& request, const QString& to, bool trace 
     return timing;
 }
 
-// The time to encode the frames of the movie at `path` again with the export's settings, read back and fed to the
-// encoder as ready Y'CbCr 4:2:0 pictures: the encoder's own limit on these frames, without any drawing or colour
-// conversion.
-Timing plainEncodeTiming(const QString& path, const QString& folder)
+// The frames of the movie at `path`, read back as ready Y'CbCr 4:2:0 pictures.
+std::vector<VideoPicture> finishedPictures(const QString& path)
 {
     const MediaInfo info = probeMedia(path);
     const int frames = static_cast<int>(std::lround(info.duration * fps));
@@ -164,6 +165,16 @@ Timing plainEncodeTiming(const QString& path, const QString& folder)
             throw std::runtime_error("the export has no pictures");
         finished.emplace_back(*frame);
     }
+    return finished;
+}
+
+// The time to encode the frames of the movie at `path` again with the export's settings, read back and fed to the
+// encoder as ready Y'CbCr 4:2:0 pictures: the encoder's own limit on these frames, without any drawing or colour
+// conversion.
+Timing plainEncodeTiming(const QString& path, const QString& folder)
+{
+    const std::vector<VideoPicture> finished = finishedPictures(path);
+    const int frames = static_cast<int>(finished.size());
     double seconds = 0;
     const Timing timing = timed([&] {
         seconds = bench::plainEncodeSeconds(finished, canvas, fps, frames, folder + QStringLiteral("/plain.mp4"));
@@ -204,6 +215,54 @@ void printExportRounds(const char* name, const std::vector<std::pair<Timing, Tim
         plainRun.cpu, plainRun.cpu / exportRun.cpu);
 }
 
+// Hands the memory that the allocator keeps free back to the system, and starts this process's peak resident memory
+// again from what it holds then.
+void resetPeak()
+{
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The plain encode of the movie at `path` on 8, 12 and 16 threads and on x264's own count (one and a half per
+// core), in turns, five rounds: the speed of each against 16 threads, and the memory the encoder adds to what the
+// process holds.
+void threadCounts(const QString& path, const QString& folder)
+{
+    const std::vector<VideoPicture> finished = finishedPictures(path);
+    const int frames = static_cast<int>(finished.size());
+    const std::vector<int> counts{8, 12, 16, QThread::idealThreadCount() * 3 / 2};
+    std::vector<std::vector<double>> seconds(counts.size());
+    std::vector<std::vector<double>> cpu(counts.size());
+    std::vector<double> added(counts.size());
+    const QString to = folder + QStringLiteral("/threads.mp4");
+    for (int round = 0; round < 7; ++round) {
+        for (size_t c = 0; c < counts.size(); ++c) {
+            resetPeak();
+            const double before = residentMegabytes();
+            double encoded = 0;
+            cpu[c].push_back(
+                timed([&] { encoded = bench::plainEncodeSeconds(finished, canvas, fps, frames, to, counts[c]); })
+                    .cpu);
+            seconds[c].push_back(encoded);
+            added[c] = std::max(added[c], peakMegabytes() - before);
+            QFile::remove(to);
+        }
+    }
+    for (size_t c = 0; c < counts.size(); ++c) {
+        std::sort(seconds[c].begin(), seconds[c].end());
+        std::sort(cpu[c].begin(), cpu[c].end());
+    }
+    const double sixteen = seconds[2][3];
+    std::printf("plain H.264 encode of the take's %d frames by thread count, median of 7 rounds in turns:\n", frames);
+    for (size_t c = 0; c < counts.size(); ++c)
+        std::printf("  %2d threads%s: %.1f frames/s, %.2f of 16 threads' speed, processor %.1f s, encoder adds %.0f "
+                    "MB\n",
+            counts[c], c == 3 ? " (x264's own)" : "", frames / seconds[c][3], sixteen / seconds[c][3], cpu[c][3],
+            added[c]);
+}
+
 bench::SampleTake sampleTake(const QString& keep)
 {
     if (!keep.isEmpty())
@@ -229,6 +288,7 @@ void realTake(const QString& folder, const QString& keep)
         5, [&] { return exportTiming(request, exported); }, [&] { return plainEncodeTiming(exported, folder); });
     printExportRounds("sample take 1920x1080 at 60 fps with zoom regions", runs,
         static_cast<int>(std::lround(take.recording.duration * fps)));
+    threadCounts(exported, folder);
     QFile::remove(exported);
 }
 
