@@ -6,6 +6,8 @@
 // - the whole program: `kestrava --export` of the sample against its floor, the page's duration plus the plain
 //   encode of the frames it wrote, with its peak resident memory and how that grows while it records;
 // - a 120 s synthetic export, its memory traced as it goes ('--short' leaves it out).
+// The take case then encodes the export's frames plainly on 8, 12, 16 threads and on x264's own count, to choose the
+// exporter's count by.
 // Speeds are medians of five rounds (three for the whole program), with processor time beside them; the floor is a
 // plain encode on x264's best thread count here, whatever count the exporter uses. Each case runs in a process of
 // its own, which reports its peak resident memory by the end of its first export, before the floor's pictures are
@@ -226,41 +228,45 @@ void resetPeak()
 }
 
 // The plain encode of the movie at `path` on 8, 12 and 16 threads and on x264's own count (one and a half per
-// core), in turns, five rounds: the speed of each against 16 threads, and the memory the encoder adds to what the
-// process holds.
+// core), in turns, seven rounds: the median of each round's speed against 16 threads, the median processor time,
+// and the most memory the encoder added to what the process held.
 void threadCounts(const QString& path, const QString& folder)
 {
     const std::vector<VideoPicture> finished = finishedPictures(path);
     const int frames = static_cast<int>(finished.size());
     const std::vector<int> counts{8, 12, 16, QThread::idealThreadCount() * 3 / 2};
-    std::vector<std::vector<double>> seconds(counts.size());
+    constexpr size_t sixteen = 2;
+    constexpr int roundCount = 7;
+    std::vector<std::vector<double>> speeds(counts.size());
     std::vector<std::vector<double>> cpu(counts.size());
     std::vector<double> added(counts.size());
     const QString to = folder + QStringLiteral("/threads.mp4");
-    for (int round = 0; round < 7; ++round) {
+    for (int round = 0; round < roundCount; ++round) {
+        std::vector<double> seconds(counts.size());
         for (size_t c = 0; c < counts.size(); ++c) {
             resetPeak();
             const double before = residentMegabytes();
-            double encoded = 0;
-            cpu[c].push_back(
-                timed([&] { encoded = bench::plainEncodeSeconds(finished, canvas, fps, frames, to, counts[c]); })
-                    .cpu);
-            seconds[c].push_back(encoded);
+            cpu[c].push_back(timed([&] {
+                seconds[c] = bench::plainEncodeSeconds(finished, canvas, fps, frames, to, counts[c]);
+            }).cpu);
             added[c] = std::max(added[c], peakMegabytes() - before);
             QFile::remove(to);
         }
+        for (size_t c = 0; c < counts.size(); ++c)
+            speeds[c].push_back(seconds[sixteen] / seconds[c]);
     }
-    for (size_t c = 0; c < counts.size(); ++c) {
-        std::sort(seconds[c].begin(), seconds[c].end());
-        std::sort(cpu[c].begin(), cpu[c].end());
-    }
-    const double sixteen = seconds[2][3];
-    std::printf("plain H.264 encode of the take's %d frames by thread count, median of 7 rounds in turns:\n", frames);
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf(
+        "plain H.264 encode of the take's %d frames by thread count, %d rounds in turns:\n", frames, roundCount);
     for (size_t c = 0; c < counts.size(); ++c)
-        std::printf("  %2d threads%s: %.1f frames/s, %.2f of 16 threads' speed, processor %.1f s, encoder adds %.0f "
-                    "MB\n",
-            counts[c], c == 3 ? " (x264's own)" : "", frames / seconds[c][3], sixteen / seconds[c][3], cpu[c][3],
-            added[c]);
+        std::printf("  %2d threads%s: %.2f of 16 threads' speed (rounds from %.2f to %.2f), processor %.1f s, "
+                    "encoder adds %.0f MB\n",
+            counts[c], c == 3 ? " (x264's own)" : "", median(speeds[c]),
+            *std::min_element(speeds[c].begin(), speeds[c].end()),
+            *std::max_element(speeds[c].begin(), speeds[c].end()), median(cpu[c]), added[c]);
 }
 
 bench::SampleTake sampleTake(const QString& keep)

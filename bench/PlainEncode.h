@@ -23,9 +23,8 @@ inline double plainEncodeSeconds(const std::vector<VideoPicture>& pictures, QSiz
     ExportSettings settings;
     settings.fps = fps;
     const H264Settings h264 = settings.videoSettings(canvas);
-    const VideoEncoderSettings encoding{
-        h264.width, h264.height, fps, h264.averageBitRate, static_cast<int>(h264.maxKeyFrameInterval), false, false,
-        threads};
+    const VideoEncoderSettings encoding{h264.width, h264.height, fps, h264.averageBitRate,
+        static_cast<int>(h264.maxKeyFrameInterval), false, false, threads};
     const auto start = std::chrono::steady_clock::now();
     VideoWriter writer(to, encoding);
     for (int i = 0; i < frames; ++i)
