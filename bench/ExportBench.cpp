@@ -10,12 +10,11 @@
 //   peak memory (the long export's memory traced as it goes), and its film against a reference export of the same
 //   take by SSIM. The takes and the reference are kept between runs in DIR/long with '--take DIR', else in
 //   ~/.cache/kestrava-bench/long; the first run makes them (deleting the folder makes them anew).
-// Speeds are medians of five rounds (three for the whole program, six for the long case's short export), with processor
-// time beside them; the floor is a plain encode on x264's best thread count here, whatever count the exporter uses.
-// Each case runs in a process of its own, which reports its peak resident memory by the end of its first export, before
-// the floor's pictures are read (megabytes of 10^6 bytes, as /usr/bin/time counts them; the take case's includes
-// recording the take unless
-// '--take' gives a kept one).
+// Speeds are medians of five rounds (three for the whole program, six for the long case's fifteen seconds), with
+// processor time beside them; the floor is a plain encode on x264's best thread count here, whatever count the
+// exporter uses. Each case runs in a process of its own (the long case's exports each in one), which reports its peak
+// resident memory by the end of its first export, before the floor's pictures are read (megabytes of 10^6 bytes, as
+// /usr/bin/time counts them; the take case's includes recording the take unless '--take' gives a kept one).
 // '--take DIR' keeps the recorded take in DIR, or uses the one kept there; '--export-take DIR' only exports the
 // take kept there to DIR/export.mp4 (to compare builds); '--case take|synthetic|program|long' runs one case.
 
@@ -291,16 +290,19 @@ void wholeProgram(const QString& folder)
 // user's cache folder.
 QString longFolder(const QString& keep)
 {
-    const QString folder = keep.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-            + QStringLiteral("/kestrava-bench/long")
-                                          : keep + QStringLiteral("/long");
+    QString folder = keep + QStringLiteral("/long");
+    if (keep.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+            + QStringLiteral("/kestrava-bench/long");
     QDir().mkpath(folder);
     return folder;
 }
 
 QString longMovie(const QString& folder, const char* what, int rounds)
 {
-    return QStringLiteral("%1/%2-%3.mp4").arg(folder, QString::fromLatin1(what)).arg(rounds * 15);
+    return QStringLiteral("%1/%2-%3.mp4")
+        .arg(folder, QString::fromLatin1(what))
+        .arg(rounds * bench::LongTake::roundSeconds);
 }
 
 // One export of `rounds` rounds of the long take, as a case's process measures it.
@@ -397,7 +399,7 @@ void longExport(const QString& keep)
     const auto start = Clock::now();
     bench::LongTake::kept(longMovie(folder, "take", rounds), rounds, made);
     if (made)
-        std::printf("  made the %d s take in %.0f s\n", rounds * 15,
+        std::printf("  made the %.0f s take in %.0f s\n", rounds * bench::LongTake::roundSeconds,
             std::chrono::duration<double>(Clock::now() - start).count());
     std::vector<LongRun> shortRuns = longExportsAlone(keep, 1, 3);
     const LongRun longRun = longExportsAlone(keep, rounds, 1).front();
@@ -406,20 +408,21 @@ void longExport(const QString& keep)
     QFile::remove(longMovie(folder, "export", 1));
     std::vector<double> seconds, cpu, peaks;
     for (const LongRun& run : shortRuns) {
-        seconds.push_back(run.timing.seconds / 15);
-        cpu.push_back(run.timing.cpu / 15);
+        seconds.push_back(run.timing.seconds / bench::LongTake::roundSeconds);
+        cpu.push_back(run.timing.cpu / bench::LongTake::roundSeconds);
         peaks.push_back(run.peak);
     }
     const double shortSeconds = medianOf(seconds), shortCpu = medianOf(cpu), shortPeak = medianOf(peaks);
-    const double longSeconds = longRun.timing.seconds / (rounds * 15), longCpu = longRun.timing.cpu / (rounds * 15);
+    const double film = rounds * bench::LongTake::roundSeconds;
+    const double longSeconds = longRun.timing.seconds / film, longCpu = longRun.timing.cpu / film;
     const auto verdict = [](double ratio) { return ratio <= 1.1 ? "within 10 %" : "more than 10 % over"; };
     std::printf("  2880x1620 take at %d pictures a second, 1920x1080 at 60 fps with zoom regions, pointer, captions:\n",
         bench::LongTake::picturesPerSecond());
-    std::printf("  export seconds per second of film: %d s %.3f, 15 s %.3f (median of %zu): %.2f, %s\n", rounds * 15,
+    std::printf("  export seconds per second of film: %.0f s %.3f, 15 s %.3f (median of %zu): %.2f, %s\n", film,
         longSeconds, shortSeconds, shortRuns.size(), longSeconds / shortSeconds, verdict(longSeconds / shortSeconds));
-    std::printf("  processor seconds per second of film: %d s %.2f, 15 s %.2f: %.2f, %s\n", rounds * 15, longCpu,
-        shortCpu, longCpu / shortCpu, verdict(longCpu / shortCpu));
-    std::printf("  peak resident memory: %d s %.0f MB, 15 s %.0f MB: %.2f, %s\n", rounds * 15, longRun.peak, shortPeak,
+    std::printf("  processor seconds per second of film: %.0f s %.2f, 15 s %.2f: %.2f, %s\n", film, longCpu, shortCpu,
+        longCpu / shortCpu, verdict(longCpu / shortCpu));
+    std::printf("  peak resident memory: %.0f s %.0f MB, 15 s %.0f MB: %.2f, %s\n", film, longRun.peak, shortPeak,
         longRun.peak / shortPeak, verdict(longRun.peak / shortPeak));
     compareWithReference(folder, rounds, made);
 }
