@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <span>
 
 namespace kestrava {
 
@@ -18,6 +19,36 @@ void copyPixels(const QImage& from, const QRegion& area, QImage& into)
         for (int y = part.top(); y <= part.bottom(); ++y)
             std::memcpy(into.scanLine(y) + part.left() * 4, from.constScanLine(y) + part.left() * 4,
                 static_cast<size_t>(part.width()) * 4);
+}
+
+
+// The frames at `times` drawn into `canvas`, which holds the frame they are drawn from: each one's overlay redrawn
+// over `under`, the pixels of `changing` under that frame's overlay.
+void drawChanges(const VudovaScene& scene, const QImage& under, const QRect& changing,
+    std::span<const double> times, QImage& canvas, const EachFrame& each)
+{
+    for (const double time : times) {
+        if (!changing.isEmpty()) {
+            QImage patch = under.copy();
+            {
+                QPainter painter(&patch);
+                painter.translate(-changing.topLeft());
+                scene.drawOverlay(time, painter);
+            }
+            QPainter painter(&canvas);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(changing.topLeft(), patch);
+        }
+        each(canvas, changing);
+    }
+}
+
+QRect changeFrom(const VudovaScene& scene, double from, std::span<const double> times)
+{
+    QRect changing;
+    for (const double time : times)
+        changing |= scene.overlayChange(from, time);
+    return changing;
 }
 
 } // namespace
@@ -41,39 +72,44 @@ QImage flatUnderlay(const VudovaScene& scene, QSize size)
 }
 
 void drawFlatRun(const VudovaScene& scene, const QImage& underlay, const QImage& recorded,
-    const std::vector<double>& times, QImage& canvas, const EachFrame& each)
+    const std::vector<double>& times, QImage& canvas, const EachFrame& each, FlatPage* keep)
 {
     if (times.empty())
         return;
     const double first = times.front();
+    const std::span<const double> later = std::span(times).subspan(1);
     // The underlay is left out where the page paints over it anyway.
     const bool opaque = !recorded.isNull() && !recorded.hasAlphaChannel();
     copyPixels(underlay, QRegion(canvas.rect()) - (opaque ? scene.pageCover(first) : QRegion()), canvas);
     scene.drawContent(recorded, first, canvas);
-    QRect changing;
-    for (size_t i = 1; i < times.size(); ++i)
-        changing |= scene.overlayChange(first, times[i]);
+    const QRect changing = changeFrom(scene, first, later);
     // What lies under the changing part of the overlay, put back before each later frame's overlay.
     const QImage under = changing.isEmpty() ? QImage() : canvas.copy(changing);
+    if (keep)
+        keep->page = canvas.copy();
     {
         QPainter painter(&canvas);
         scene.drawOverlay(first, painter);
     }
-    each(canvas, std::nullopt);
-    for (size_t i = 1; i < times.size(); ++i) {
-        if (!changing.isEmpty()) {
-            QImage patch = under.copy();
-            {
-                QPainter painter(&patch);
-                painter.translate(-changing.topLeft());
-                scene.drawOverlay(times[i], painter);
-            }
-            QPainter painter(&canvas);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(changing.topLeft(), patch);
-        }
-        each(canvas, changing);
+    if (keep) {
+        keep->frame = canvas.copy();
+        keep->time = first;
     }
+    each(canvas, std::nullopt);
+    drawChanges(scene, under, changing, later, canvas, each);
+}
+
+void drawFlatRunFrom(const VudovaScene& scene, const FlatPage& from, const std::vector<double>& times, QImage& canvas,
+    const EachFrame& each)
+{
+    const QRect changing = changeFrom(scene, from.time, times);
+    if (changing.isEmpty()) {
+        for (size_t i = 0; i < times.size(); ++i)
+            each(from.frame, changing);
+        return;
+    }
+    copyPixels(from.frame, QRegion(canvas.rect()), canvas);
+    drawChanges(scene, from.page.copy(changing), changing, times, canvas, each);
 }
 
 } // namespace kestrava

@@ -4,6 +4,7 @@
 #include "export/FlatRun.h"
 #include "export/FramePipeline.h"
 #include "export/FrameSource.h"
+#include "export/PageSpan.h"
 #include "export/SoundTrack.h"
 #include "model/ExportError.h"
 #include "model/Scratch.h"
@@ -22,13 +23,16 @@
 #include <cmath>
 #include <future>
 #include <limits>
+#include <memory>
+#include <type_traits>
 
 namespace kestrava {
 
 namespace {
 
 constexpr int maxSide = 16384;
-// The most frames drawn together: the frames of a 15 fps take in a 60 fps film.
+// The most frames drawn together: the frames of a 15 fps take in a 60 fps film. Longer spans of frames that show
+// one picture framed alike are drawn as several runs from the span's first frame.
 constexpr std::int64_t longestRun = 4;
 // Frames drawn or waiting for the encoder at once. Each holds a canvas and its converted picture; more than this
 // were no faster, as the encoder is what the frames wait for.
@@ -61,6 +65,49 @@ QImage drawFilm(const VudovaScene& scene, const FilmRenderer& film, QSize size, 
     QImage cut = canvas.copy(QRect(QPoint(0, 0), size));
     pool.give(std::move(canvas));
     return cut;
+}
+
+// The frames of a flat film's run, converted for the writer: `whole(frame)` converts a frame drawn whole, and
+// `from(picture, frame, area)` one that differs only in `area` from the frame converted as `picture`. A run that
+// opens a span shares its first frame; a later run of the span draws from that one.
+template <typename Picture, typename Whole, typename From>
+std::vector<Picture> flatRun(const VudovaScene& scene, const QImage& underlay, CanvasPool& pool,
+    const std::vector<double>& times, const SpanRun<Picture>& run, const Whole& whole, const From& from)
+{
+    std::vector<Picture> pictures;
+    const auto add = [&](const Picture& base, const QImage& frame, const QRect& changed) {
+        pictures.push_back(changed.isEmpty() ? base : from(base, frame, changed));
+    };
+    QImage canvas = pool.take();
+    if (run.span && !run.opens) {
+        const typename PageSpan<Picture>::First& first = run.span->first();
+        drawFlatRunFrom(scene, first.page, times, canvas,
+            [&](const QImage& frame, const std::optional<QRect>& changed) { add(first.picture, frame, *changed); });
+        pool.give(std::move(canvas));
+        return pictures;
+    }
+    FlatPage kept;
+    bool shared = false;
+    try {
+        const auto each = [&](const QImage& frame, const std::optional<QRect>& changed) {
+            if (changed) {
+                add(pictures.front(), frame, *changed);
+                return;
+            }
+            pictures.push_back(whole(frame));
+            if (run.opens) {
+                run.span->share(std::move(kept), pictures.front());
+                shared = true;
+            }
+        };
+        drawFlatRun(scene, underlay, run.recorded, times, canvas, each, run.opens ? &kept : nullptr);
+    } catch (...) {
+        if (run.opens && !shared)
+            run.span->fail(std::current_exception());
+        throw;
+    }
+    pool.give(std::move(canvas));
+    return pictures;
 }
 
 QString detailOr(const MediaError& error, const char* fallback)
@@ -138,20 +185,20 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         film.emplace(scene, FilmRenderer::readStills(scene.film()->plateTimes(), job.picture, token));
     const QSize whole(static_cast<int>(scene.canvas().width()), static_cast<int>(scene.canvas().height()));
     CanvasPool pool(film ? whole : size);
-    // Draws a run's frames and gives each to `each` in turn.
-    const auto draw = [&](std::int64_t first, const FrameRun<QImage>& run, const EachFrame& each) {
+    // Draws a run's frames, converted for the writer as flatRun() describes.
+    const auto make = [&]<typename Picture>(std::int64_t first, const FrameRun<SpanRun<Picture>>& run,
+                          const auto& whole, const auto& from) {
         if (film) {
-            QImage canvas = drawFilm(scene, *film, size, run.input, plan.time(first), pool);
-            each(canvas, std::nullopt);
+            QImage canvas = drawFilm(scene, *film, size, run.input.recorded, plan.time(first), pool);
+            std::vector<Picture> pictures;
+            pictures.push_back(whole(canvas));
             pool.give(std::move(canvas));
-            return;
+            return pictures;
         }
         std::vector<double> times;
         for (std::int64_t i = first; i < first + run.length; ++i)
             times.push_back(plan.time(i));
-        QImage canvas = pool.take();
-        drawFlatRun(scene, underlay.get(), run.input, times, canvas, each);
-        pool.give(std::move(canvas));
+        return flatRun(scene, underlay.get(), pool, times, run.input, whole, from);
     };
 
     QThreadPool threads;
@@ -163,17 +210,32 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
             throw ExportError::noVideoTrack();
         return *std::move(frame);
     };
-    // Frames that show one recorded picture framed alike are drawn together (a camera template's never are).
-    const auto recorded = [&](std::int64_t first) {
-        FrameRun<QImage> run{recordedAt(first), 1};
-        while (!film && run.length < longestRun && first + run.length < plan.count) {
-            const std::int64_t next = first + run.length;
-            if (recordedAt(next).cacheKey() != run.input.cacheKey()
-                || !scene.framesPageAlike(plan.time(first), plan.time(next)))
-                break;
-            ++run.length;
-        }
-        return run;
+    // Frames that show one recorded picture framed alike are drawn together, and runs of them one after the other
+    // from the first one's first frame (a camera template's never are).
+    const auto runsFor = [&]<typename Picture>(std::type_identity<Picture>) {
+        return [&, span = std::shared_ptr<PageSpan<Picture>>(), spanGoesOn = false](std::int64_t first) mutable {
+            FrameRun<SpanRun<Picture>> run{{recordedAt(first), nullptr, false}, 1};
+            bool goesOn = false;
+            while (!film && first + run.length < plan.count) {
+                const std::int64_t next = first + run.length;
+                if (recordedAt(next).cacheKey() != run.input.recorded.cacheKey()
+                    || !scene.framesPageAlike(plan.time(first), plan.time(next)))
+                    break;
+                if (run.length == longestRun) {
+                    goesOn = true;
+                    break;
+                }
+                ++run.length;
+            }
+            if (!spanGoesOn)
+                span.reset();
+            run.input.opens = goesOn && !span;
+            if (run.input.opens)
+                span = std::make_shared<PageSpan<Picture>>();
+            run.input.span = span;
+            spanGoesOn = goesOn;
+            return run;
+        };
     };
     const auto report = [&](std::int64_t i, double share) {
         if (progress)
@@ -192,12 +254,9 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         } catch (const GifError&) {
             throw ExportError::cannotStart(QStringLiteral("could not create the GIF"));
         }
-        const auto make = [&](std::int64_t first, const FrameRun<QImage>& run) {
-            std::vector<QImage> pictures;
-            draw(first, run, [&](const QImage& frame, const std::optional<QRect>& changed) {
-                pictures.push_back(changed && changed->isEmpty() ? pictures.front() : GifWriter::prepared(frame));
-            });
-            return pictures;
+        const auto makeGif = [&](std::int64_t first, const FrameRun<SpanRun<QImage>>& run) {
+            return make(first, run, &GifWriter::prepared,
+                [](const QImage&, const QImage& frame, const QRect&) { return GifWriter::prepared(frame); });
         };
         const auto take = [&](std::int64_t i, QImage frame) {
             try {
@@ -207,7 +266,8 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
             }
             report(i, 1.0);
         };
-        runFramePipeline(plan.count, inFlight, threads, recorded, make, take, token);
+        runFramePipeline(
+            plan.count, inFlight, threads, runsFor(std::type_identity<QImage>{}), makeGif, take, token);
         checkSource();
         try {
             gif->finish();
@@ -236,17 +296,12 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     VideoWriter writer(picture, encoding);
     const VideoPicturePool planes(size);
     // Each frame is converted for the encoder on the thread that drew it; the writer only encodes.
-    const auto make = [&](std::int64_t first, const FrameRun<QImage>& run) {
-        std::vector<VideoPicture> pictures;
-        draw(first, run, [&](const QImage& frame, const std::optional<QRect>& changed) {
-            if (!changed)
-                pictures.emplace_back(frame, planes);
-            else if (changed->isEmpty())
-                pictures.push_back(pictures.front());
-            else
-                pictures.push_back(pictures.front().withArea(frame, *changed));
-        });
-        return pictures;
+    const auto makeVideo = [&](std::int64_t first, const FrameRun<SpanRun<VideoPicture>>& run) {
+        return make(
+            first, run, [&](const QImage& frame) { return VideoPicture(frame, planes); },
+            [](const VideoPicture& picture, const QImage& frame, const QRect& area) {
+                return picture.withArea(frame, area);
+            });
     };
     const auto take = [&](std::int64_t i, VideoPicture frame) {
         try {
@@ -256,7 +311,8 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         }
         report(i, share);
     };
-    runFramePipeline(plan.count, inFlight, threads, recorded, make, take, token);
+    runFramePipeline(
+        plan.count, inFlight, threads, runsFor(std::type_identity<VideoPicture>{}), makeVideo, take, token);
     checkSource();
     try {
         writer.finish(plan.count);
