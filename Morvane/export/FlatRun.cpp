@@ -86,14 +86,10 @@ void drawFlatRun(const VudovaScene& scene, const QImage& underlay, const QImage&
     // What lies under the changing part of the overlay, put back before each later frame's overlay.
     const QImage under = changing.isEmpty() ? QImage() : canvas.copy(changing);
     if (keep)
-        keep->page = canvas.copy();
+        *keep = {canvas.copy(), first};
     {
         QPainter painter(&canvas);
         scene.drawOverlay(first, painter);
-    }
-    if (keep) {
-        keep->frame = canvas.copy();
-        keep->time = first;
     }
     each(canvas, std::nullopt);
     drawChanges(scene, under, changing, later, canvas, each);
@@ -102,14 +98,16 @@ void drawFlatRun(const VudovaScene& scene, const QImage& underlay, const QImage&
 void drawFlatRunFrom(const VudovaScene& scene, const FlatPage& from, const std::vector<double>& times, QImage& canvas,
     const EachFrame& each)
 {
-    const QRect changing = changeFrom(scene, from.time, times);
-    if (changing.isEmpty()) {
-        for (size_t i = 0; i < times.size(); ++i)
-            each(from.frame, changing);
+    if (times.empty())
         return;
+    const QRect changing = changeFrom(scene, from.time, times);
+    copyPixels(from.page, QRegion(canvas.rect()), canvas);
+    {
+        QPainter painter(&canvas);
+        scene.drawOverlay(times.front(), painter);
     }
-    copyPixels(from.frame, QRegion(canvas.rect()), canvas);
-    drawChanges(scene, from.page.copy(changing), changing, times, canvas, each);
+    each(canvas, changing);
+    drawChanges(scene, from.page.copy(changing), changing, std::span(times).subspan(1), canvas, each);
 }
 
 } // namespace kestrava

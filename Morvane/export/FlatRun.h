@@ -21,22 +21,20 @@ QImage flatUnderlay(const VudovaScene& scene, QSize size);
 // when in none); none for a frame drawn whole.
 using EachFrame = std::function<void(const QImage& frame, const std::optional<QRect>& changed)>;
 
-// A frame drawn whole, kept for the later frames that show its page alike: the page under the overlay, and the
-// frame with the overlay at `time`.
+// A frame drawn whole, kept for the later frames that show its page alike: the page under its overlay at `time`.
 struct FlatPage {
     QImage page;
-    QImage frame;
     double time = 0;
 };
 
 // Draws the frames at `times`, at which the camera frames `recorded` alike, one after the other into `canvas`:
 // the page is drawn once, and each later frame redraws only the part of the overlay that changes in the run, from
-// the first frame. With `keep`, the first frame is kept there before it is given to `each`.
+// the first frame. With `keep`, the first frame's page is kept there before the frame is given to `each`.
 void drawFlatRun(const VudovaScene& scene, const QImage& underlay, const QImage& recorded,
     const std::vector<double>& times, QImage& canvas, const EachFrame& each, FlatPage* keep = nullptr);
 
-// Draws the frames at `times`, which show the page of `from` framed alike, each from `from`'s frame with only the
-// part of the overlay redrawn that differs from it; `canvas` is used when any part does.
+// Draws the frames at `times`, which show the page of `from` framed alike, over that page: each is given with the
+// part in which it may differ from `from`'s frame.
 void drawFlatRunFrom(const VudovaScene& scene, const FlatPage& from, const std::vector<double>& times, QImage& canvas,
     const EachFrame& each);
 

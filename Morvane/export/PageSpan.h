@@ -9,8 +9,9 @@
 namespace kestrava {
 
 // Runs of frames one after the other that show one recorded picture framed alike: the first run draws its first
-// frame whole and shares it, with that frame converted for the writer (`Picture`), with the later runs, which wait
-// for it and draw only what changes from it. Thread-safe.
+// frame whole and shares its page, with that frame converted for the writer (`Picture`), with the later runs, which
+// wait for it, draw their overlays over that page and convert only what changes from it. Holds one canvas-sized
+// picture and one converted one. Thread-safe.
 template <typename Picture> class PageSpan {
 public:
     struct First {
