@@ -15,6 +15,7 @@
 #include "model/StarterMedia.h"
 #include "model/UserError.h"
 #include "model/VudovaSettings.h"
+#include "platform/media/FreedMemory.h"
 #include "platform/web/WebProcess.h"
 #include "platform/web/WebWindow.h"
 #include "render/VudovaScene.h"
@@ -126,6 +127,7 @@ bool HeadlessExport::isGIF(const QString& output)
 
 int HeadlessExport::run(const QString& output)
 {
+    keepMemoryInSmallPages();
     Scratch::removeStale();
     // SIGINT or SIGTERM cancels the export, which then ends like any failed one.
     std::stop_source stop;
