@@ -16,11 +16,12 @@ namespace kestrava {
 namespace media {
 
 // x264's own frame-thread count is one and a half per core. Each frame thread and each look-ahead frame holds
-// pictures of its own: ten frames of look-ahead keep a 1080p export near half the memory of the defaults, with the
-// same picture (SSIM 0.9997 against them), and twelve threads encode it as fast here as sixteen, 20 MB a thread
-// lighter (SSIM 0.9998 against sixteen), so that a whole export stays under 1 GB.
-constexpr int exportThreads = 12;
-constexpr const char* exportLookAhead = "10";
+// pictures of its own: at 1080p a frame thread 25 to 35 MB, a frame of look-ahead 8 MB. Five frames of look-ahead
+// keep the picture of ten (SSIM 0.9997 against it; ten kept that of the defaults, SSIM 0.9997) at 40 MB less. Ten
+// threads instead of twelve keep it too (SSIM 0.9998 against twelve) at 50 MB less, so that the whole headless export
+// stays under 800 MB; on this shared machine their speeds were not told apart.
+constexpr int exportThreads = 10;
+constexpr const char* exportLookAhead = "5";
 // A live capture at 2880x1620 encodes fastest here with eight frame threads, at half the memory of x264's own
 // count (22 on 15 cores); fewer are slower, and slices instead of frames fall behind the page.
 constexpr int liveThreads = 8;
