@@ -39,8 +39,6 @@ void KitStyle::overlayScrollBars(QAbstractScrollArea& area)
 {
     for (QScrollBar* bar : {area.horizontalScrollBar(), area.verticalScrollBar()})
         bar->setProperty(overlaid, true);
-    // The area lays its bars out again with the new overlap.
-    area.setVerticalScrollBarPolicy(area.verticalScrollBarPolicy());
 }
 
 void KitStyle::drawControl(

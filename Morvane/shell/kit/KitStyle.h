@@ -18,7 +18,7 @@ public:
     // Shows a menu item that deletes or discards something in the theme's danger colour.
     static void markDestructive(QAction& action);
     // Lays `area`'s scroll bars over its content, as overlay indicators: the content keeps the whole width and
-    // height of the area, and a bar shows only while there is something to scroll.
+    // height of the area, and a bar shows only while there is something to scroll. Called before the area shows.
     static void overlayScrollBars(QAbstractScrollArea& area);
 
     // A combo box's height, and a scroll bar's breadth.
