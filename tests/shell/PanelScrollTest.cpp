@@ -1,4 +1,3 @@
-#include "shell/Theme.h"
 #include "shell/kit/Appearance.h"
 #include "shell/kit/KitStyle.h"
 #include "shell/kit/PanelScroll.h"
@@ -6,7 +5,6 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,7 +16,7 @@ using namespace kestrava;
 
 namespace {
 
-// A scroll view with overlay bars and its content, `rows` rows of 30 points tall.
+// A scroll view with overlay bars, holding `rows` rows of 30 points.
 struct Scrolled {
     std::unique_ptr<QAbstractScrollArea> area;
     // The widget the content is laid in: the scroll area's widget, or the list's viewport.
@@ -65,18 +63,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
     }
 
-    static QRect thumb(QScrollBar& bar)
-    {
-        QStyleOptionSlider option;
-        option.initFrom(&bar);
-        option.orientation = bar.orientation();
-        option.minimum = bar.minimum();
-        option.maximum = bar.maximum();
-        option.pageStep = bar.pageStep();
-        option.sliderPosition = bar.sliderPosition();
-        option.sliderValue = bar.value();
-        return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
-    }
+    // A point on the thumb while the bar is at the top, where the thumb is at least 24 points long.
+    static QPoint grip() { return {KitStyle::scrollBarBreadth / 2, 10}; }
 };
 
 } // namespace
@@ -97,15 +85,14 @@ TEST_P(PanelScrollTest, TheBarLiesOverTheContentAndScrollsItWhenDragged)
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         applyAppearance(appearance);
         const QImage picture = area.grab().toImage();
-        const QPoint middle = over.topLeft() + thumb(bar).center();
+        const QPoint middle = over.topLeft() + grip();
         EXPECT_NE(picture.pixelColor(middle), picture.pixelColor(middle.x() - 20, middle.y()))
             << "the thumb is drawn over the content";
     }
 
-    const QPoint grip = thumb(bar).center();
-    QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, grip);
-    QTest::mouseMove(&bar, grip + QPoint(0, 60));
-    QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, 60));
+    QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, grip());
+    QTest::mouseMove(&bar, grip() + QPoint(0, 60));
+    QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, grip() + QPoint(0, 60));
     EXPECT_GT(bar.value(), 0) << "a drag on the thumb scrolls";
     EXPECT_EQ(scrolled.content->width(), area.width()) << "scrolled, the content keeps its width";
 }
