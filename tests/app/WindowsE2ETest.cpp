@@ -90,15 +90,11 @@ std::vector<ShownWindow> windowsTitled(const QByteArray& title)
 
 // Where the stage's canvas box ends on the right, on row `y` of the editor window: the first point, going left from
 // the stage column's own colour on its trailing side, that is not that colour (the box's shadow or the box).
-std::optional<int> stageBoxEnd(const ShownWindow& window, int y)
+std::optional<int> stageBoxEnd(xcb_connection_t* c, const ShownWindow& window, int y)
 {
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(nullptr, nullptr), &xcb_disconnect);
-    if (xcb_connection_has_error(c.get()))
-        return std::nullopt;
     std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> image(
-        xcb_get_image_reply(c.get(),
-            xcb_get_image(c.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, window.id, 0, int16_t(y), uint16_t(window.width), 1,
-                ~0u),
+        xcb_get_image_reply(c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window.id, 0, int16_t(y), uint16_t(window.width), 1, ~0u),
             nullptr),
         &free);
     if (!image || xcb_get_image_data_length(image.get()) < window.width * 4)
@@ -258,17 +254,23 @@ TEST_F(WindowsE2ETest, WithTheDesktopsAnimationsOffTheStageBoxLandsAtOnceWhenAPa
     start(first, {});
     ASSERT_TRUE(eventually([&] { return editorOf(first.processId()).has_value(); }, 120)) << "no editor window";
     const ShownWindow editor = *editorOf(first.processId());
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(c.get()));
     const int row = 350;
+    const auto end = [&] { return stageBoxEnd(c.get(), editor, row); };
+    // The box in its place beside the tool rail, the same on two looks in a row.
     std::optional<int> before;
     ASSERT_TRUE(eventually(
         [&] {
-            before = stageBoxEnd(editor, row);
-            return before && *before > 1000;
+            const std::optional<int> now = end();
+            const bool settled = now && now == before && *now > 1000;
+            before = now;
+            return settled;
         },
         60))
         << "no stage box on row " << row;
 
-    // The tool rail's Style button.
+    // The tool rail's Style button, as the editor lays it out at its first size.
     test::FakeUser user;
     user.movePointer(editor.x + 1404, editor.y + 222);
     user.button(1, true);
@@ -280,9 +282,9 @@ TEST_F(WindowsE2ETest, WithTheDesktopsAnimationsOffTheStageBoxLandsAtOnceWhenAPa
     watched.start();
     // Sampled far faster than frames are drawn, until the box has stood still for longer than a panel's move.
     while ((ends.size() < 2 || still.elapsed() < 1000) && watched.elapsed() < 20000) {
-        const std::optional<int> end = stageBoxEnd(editor, row);
-        if (end && *end != ends.back()) {
-            ends.push_back(*end);
+        const std::optional<int> now = end();
+        if (now && *now != ends.back()) {
+            ends.push_back(*now);
             still.restart();
         }
     }
