@@ -6,6 +6,8 @@
 // - the whole program: `kestrava --export` of the sample against its floor, the page's duration plus the plain
 //   encode of the frames it wrote, with its peak resident memory and how that grows while it records;
 // - a 120 s synthetic export, its memory traced as it goes ('--short' leaves it out).
+// The take case then encodes the export's frames plainly on 8, 12, 16 threads and on x264's own count, to choose the
+// exporter's count by.
 // Speeds are medians of five rounds (three for the whole program), with processor time beside them; the floor is a
 // plain encode on x264's best thread count here, whatever count the exporter uses. Each case runs in a process of
 // its own, which reports its peak resident memory by the end of its first export, before the floor's pictures are
@@ -30,6 +32,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QThread>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -148,10 +153,8 @@ Timing exportTiming(const ExportRequest& request, const QString& to, bool trace 
     return timing;
 }
 
-// The time to encode the frames of the movie at `path` again with the export's settings, read back and fed to the
-// encoder as ready Y'CbCr 4:2:0 pictures: the encoder's own limit on these frames, without any drawing or colour
-// conversion.
-Timing plainEncodeTiming(const QString& path, const QString& folder)
+// The frames of the movie at `path`, read back as ready Y'CbCr 4:2:0 pictures.
+std::vector<VideoPicture> finishedPictures(const QString& path)
 {
     const MediaInfo info = probeMedia(path);
     const int frames = static_cast<int>(std::lround(info.duration * fps));
@@ -164,6 +167,16 @@ Timing plainEncodeTiming(const QString& path, const QString& folder)
             throw std::runtime_error("the export has no pictures");
         finished.emplace_back(*frame);
     }
+    return finished;
+}
+
+// The time to encode the frames of the movie at `path` again with the export's settings, read back and fed to the
+// encoder as ready Y'CbCr 4:2:0 pictures: the encoder's own limit on these frames, without any drawing or colour
+// conversion.
+Timing plainEncodeTiming(const QString& path, const QString& folder)
+{
+    const std::vector<VideoPicture> finished = finishedPictures(path);
+    const int frames = static_cast<int>(finished.size());
     double seconds = 0;
     const Timing timing = timed([&] {
         seconds = bench::plainEncodeSeconds(finished, canvas, fps, frames, folder + QStringLiteral("/plain.mp4"));
@@ -204,6 +217,58 @@ void printExportRounds(const char* name, const std::vector<std::pair<Timing, Tim
         plainRun.cpu, plainRun.cpu / exportRun.cpu);
 }
 
+// Hands the memory that the allocator keeps free back to the system, and starts this process's peak resident memory
+// again from what it holds then.
+void resetPeak()
+{
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The plain encode of the movie at `path` on 8, 12 and 16 threads and on x264's own count (one and a half per
+// core), in turns, seven rounds: the median of each round's speed against 16 threads, the median processor time,
+// and the most memory the encoder added to what the process held.
+void threadCounts(const QString& path, const QString& folder)
+{
+    const std::vector<VideoPicture> finished = finishedPictures(path);
+    const int frames = static_cast<int>(finished.size());
+    const std::vector<int> counts{8, 12, 16, QThread::idealThreadCount() * 3 / 2};
+    constexpr size_t sixteen = 2;
+    constexpr int roundCount = 7;
+    std::vector<std::vector<double>> speeds(counts.size());
+    std::vector<std::vector<double>> cpu(counts.size());
+    std::vector<double> added(counts.size());
+    const QString to = folder + QStringLiteral("/threads.mp4");
+    for (int round = 0; round < roundCount; ++round) {
+        std::vector<double> seconds(counts.size());
+        for (size_t c = 0; c < counts.size(); ++c) {
+            resetPeak();
+            const double before = residentMegabytes();
+            cpu[c].push_back(timed([&] {
+                seconds[c] = bench::plainEncodeSeconds(finished, canvas, fps, frames, to, counts[c]);
+            }).cpu);
+            added[c] = std::max(added[c], peakMegabytes() - before);
+            QFile::remove(to);
+        }
+        for (size_t c = 0; c < counts.size(); ++c)
+            speeds[c].push_back(seconds[sixteen] / seconds[c]);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf(
+        "plain H.264 encode of the take's %d frames by thread count, %d rounds in turns:\n", frames, roundCount);
+    for (size_t c = 0; c < counts.size(); ++c)
+        std::printf("  %2d threads%s: %.2f of 16 threads' speed (rounds from %.2f to %.2f), processor %.1f s, "
+                    "encoder adds %.0f MB\n",
+            counts[c], c == 3 ? " (x264's own)" : "", median(speeds[c]),
+            *std::min_element(speeds[c].begin(), speeds[c].end()),
+            *std::max_element(speeds[c].begin(), speeds[c].end()), median(cpu[c]), added[c]);
+}
+
 bench::SampleTake sampleTake(const QString& keep)
 {
     if (!keep.isEmpty())
@@ -229,6 +294,7 @@ void realTake(const QString& folder, const QString& keep)
         5, [&] { return exportTiming(request, exported); }, [&] { return plainEncodeTiming(exported, folder); });
     printExportRounds("sample take 1920x1080 at 60 fps with zoom regions", runs,
         static_cast<int>(std::lround(take.recording.duration * fps)));
+    threadCounts(exported, folder);
     QFile::remove(exported);
 }
 
