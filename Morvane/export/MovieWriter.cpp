@@ -34,9 +34,12 @@ constexpr int maxSide = 16384;
 // The most frames drawn together: the frames of a 15 fps take in a 60 fps film. Longer spans of frames that show
 // one picture framed alike are drawn as several runs from the span's first frame.
 constexpr std::int64_t longestRun = 4;
-// Frames drawn or waiting for the encoder at once. Each holds a canvas and its converted picture; more than this
-// were no faster, as the encoder is what the frames wait for.
+// Frames drawn or waiting for the encoder at once; more than this were no faster, as the encoder is what the frames
+// wait for. A frame waiting holds its converted picture (3 MB at 1920x1080), or shares its neighbour's.
 constexpr int framesInFlight = 8;
+// Runs drawn at once. Each holds its recorded picture (19 MB for a take at 2880x1620) and a canvas (8 MB at 1920x1080)
+// until it is drawn: three keep the encoder fed here, at 80 MB less than one for every frame in flight.
+constexpr int runsDrawnAtOnce = 3;
 
 // The first frame's overlay drawn aside once, so that the drawing threads find its outlines, shadows and glyphs
 // prepared rather than all preparing them at once.
@@ -69,7 +72,7 @@ QImage drawFilm(const VudovaScene& scene, const FilmRenderer& film, QSize size, 
 
 // The frames of a flat film's run, converted for the writer: `whole(frame)` converts a frame drawn whole, and
 // `from(picture, frame, area)` one that differs only in `area` from the frame converted as `picture`. A run that
-// opens a span shares its first frame; a later run of the span draws from that one.
+// opens a span shares its first frame's page and converted picture; a later run of the span draws from those.
 template <typename Picture, typename Whole, typename From>
 std::vector<Picture> flatRun(const VudovaScene& scene, const QImage& underlay, CanvasPool& pool,
     const std::vector<double>& times, const SpanRun<Picture>& run, const Whole& whole, const From& from)
@@ -266,8 +269,8 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
             }
             report(i, 1.0);
         };
-        runFramePipeline(
-            plan.count, inFlight, threads, runsFor(std::type_identity<QImage>{}), makeGif, take, token);
+        runFramePipeline(plan.count, inFlight, runsDrawnAtOnce, threads, runsFor(std::type_identity<QImage>{}),
+            makeGif, take, token);
         checkSource();
         try {
             gif->finish();
@@ -311,8 +314,8 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         }
         report(i, share);
     };
-    runFramePipeline(
-        plan.count, inFlight, threads, runsFor(std::type_identity<VideoPicture>{}), makeVideo, take, token);
+    runFramePipeline(plan.count, inFlight, runsDrawnAtOnce, threads, runsFor(std::type_identity<VideoPicture>{}),
+        makeVideo, take, token);
     checkSource();
     try {
         writer.finish(plan.count);
