@@ -211,7 +211,7 @@ void StepBlock::paintEvent(QPaintEvent*)
 
 void StepBlock::paintFrames(QPainter& painter, const BlockLook& look)
 {
-    SceneFrames::paint(painter, rect(), frames_);
+    paintInBands(painter, rect(), [&] { SceneFrames::paint(painter, rect(), frames_); });
     if (!look.badge)
         return;
     const QString text = QString::asprintf("%.1fs", step_.duration);
