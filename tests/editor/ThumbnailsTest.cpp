@@ -171,6 +171,18 @@ TEST_F(ScenePicturesTest, AnEditOfOneSceneDecodesNoPictureOfTheOthers)
     }
 }
 
+TEST_F(ScenePicturesTest, AReadingOfAnotherTakeLetsGoOfThePicturesOfTheFirst)
+{
+    const QString other = dir_->file(QStringLiteral("other.mp4"));
+    test::writeIndexedMovie(other, 5 * fps, fps, {320, 240});
+    const auto cache = this->cache();
+    test::awaitResult(makeThumbnails(script(), take(path_), cache));
+    test::awaitResult(makeThumbnails(script(), take(other), cache));
+    const std::size_t read = cache->decoded();
+    test::awaitResult(makeThumbnails(script(), take(path_), cache));
+    EXPECT_EQ(cache->decoded() - read, 3u);
+}
+
 TEST_F(ScenePicturesTest, UnreadableTakesAndStoppedReadsGiveEmptyMaps)
 {
     const Recording missing = take(dir_->file(QStringLiteral("missing.mp4")));

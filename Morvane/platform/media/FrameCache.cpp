@@ -61,7 +61,7 @@ void FrameCache::Reading::keepOnlyRead()
     const std::lock_guard lock(cache_.mutex_);
     std::erase_if(cache_.pictures_, [this](const auto& entry) {
         const Key& key = entry.first;
-        return key.path == path_ && key.width == size_.width() && key.height == size_.height() && !read_.contains(key);
+        return key.width == size_.width() && key.height == size_.height() && !read_.contains(key);
     });
 }
 

@@ -54,7 +54,8 @@ public:
         std::optional<QImage> frame(double seconds, double tolerance);
         // Whether the movie could not be opened when a picture had to be decoded.
         bool unreadable() const { return unreadable_; }
-        // Lets go of the kept pictures of this movie and size that this reading did not answer.
+        // Lets go of the kept pictures of this size that this reading did not answer, of any movie, so the pictures
+        // of a take no longer read do not pile up.
         void keepOnlyRead();
 
     private:
