@@ -1,5 +1,6 @@
-#include "editor/Thumbnails.h"
 #include "editor/VudovaModel.h"
+
+#include "editor/Thumbnails.h"
 
 namespace kestrava {
 
@@ -20,8 +21,9 @@ void VudovaModel::buildStrips(const Recording& take)
 {
     const Batch batch(*this);
     playback_.stripTask.cancel();
-    playback_.stripTask.start(
-        [this, copied = script(), take](std::stop_token token) { return storeStrips(copied, take, std::move(token)); });
+    playback_.stripTask.start([this, copied = script(), take](std::stop_token token) {
+        return storeStrips(copied, take, std::move(token));
+    });
 }
 
 QCoro::Task<void> VudovaModel::storeStrips(DemoScript copied, Recording take, std::stop_token token)

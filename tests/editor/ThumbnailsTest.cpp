@@ -1,7 +1,6 @@
 // Scene pictures read from a movie made at test time whose pictures encode their own index.
 
 #include "editor/Thumbnails.h"
-
 #include "platform/media/MediaFixtures.h"
 #include "support/AwaitResult.h"
 #include "support/TempDir.h"
