@@ -28,7 +28,12 @@ struct Surface {
     bool inset;
     const Texture* still = nullptr;
     float stillX, stillY, stillW, stillH; // the plate's crop
+    // The pixels [left, right) x [top, bottom) hold every pixel the surface draws on.
+    int left, top, right, bottom;
 };
+
+// The side of the square tiles the frame is sorted into: a tile's pixels all share the first surface drawn there.
+constexpr int tileSide = 8;
 
 // The whole frame: the block's first eight entries, its surfaces and the pictures.
 struct Frame {
@@ -42,6 +47,11 @@ struct Frame {
     Texture live, stage, chrome;
     // The stage has the canvas's size: its texel at a pixel centre is read straight.
     bool stageAtCanvas = false;
+    // Per tile of the rows drawn, from tile row `firstTileRow` on, `tileColumns` a row: the first surface to draw,
+    // as every one before it lies wholly under it there; past 0 the stage is not read either.
+    const std::uint8_t* firstSurface = nullptr;
+    int firstTileRow = 0;
+    int tileColumns = 0;
 };
 
 // The output rows: premultiplied B, G, R, A bytes.
@@ -203,6 +213,7 @@ template <typename L> struct Kernel {
 
     static void rows(const Frame& g, const Target& out, int firstRow, int endRow)
     {
+        static_assert(tileSide % L::width == 0, "a group of lanes lies in one tile");
         const float halfW = g.screenW * 0.5f, halfH = g.screenH * 0.5f;
         for (int py = firstRow < 0 ? 0 : firstRow; py < (endRow < out.height ? endRow : out.height); ++py) {
             std::uint8_t* row = out.bits + py * out.bytesPerLine;
@@ -212,10 +223,17 @@ template <typename L> struct Kernel {
                 const F x = L::lanes(px) + F(0.5f);
                 const F rayX = (x - F(halfW)) / F(g.focal);
                 const F rayLength = L::sqrt(rayX * rayX + rayY * rayY + F(1.0f));
-                V3 color = g.stageAtCanvas ? L::texel(g.stage, px, py)
-                                           : L::sample(g.stage, x / F(g.screenW), F(y / g.screenH));
-                for (int i = 0; i < g.count; ++i)
-                    surface(g, g.surfaces[i], rayX, rayY, rayLength, color);
+                const int first
+                    = g.firstSurface[(py / tileSide - g.firstTileRow) * g.tileColumns + px / tileSide];
+                V3 color{F(0.0f), F(0.0f), F(0.0f)};
+                if (first == 0)
+                    color = g.stageAtCanvas ? L::texel(g.stage, px, py)
+                                            : L::sample(g.stage, x / F(g.screenW), F(y / g.screenH));
+                for (int i = first; i < g.count; ++i) {
+                    const Surface& s = g.surfaces[i];
+                    if (py >= s.top && py < s.bottom && px + L::width > s.left && px < s.right)
+                        surface(g, s, rayX, rayY, rayLength, color);
+                }
                 L::store(row, px, out.width - px, color.x, color.y, color.z);
             }
         }
