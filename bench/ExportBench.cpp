@@ -5,18 +5,25 @@
 // - a synthetic take: a 1440x810, 30 fps movie without zoom regions, with a pointer, captions and a badge;
 // - the whole program: `kestrava --export` of the sample against its floor, the page's duration plus the plain
 //   encode of the frames it wrote, with its peak resident memory and how that grows while it records;
-// - a 120 s synthetic export, its memory traced as it goes ('--short' leaves it out);
+// - the long case ('--short' leaves it out): ten minutes of a take of the real take's size and rate, made up with
+//   the sample's steps over and over, against fifteen seconds of it, in seconds of export per second of film and
+//   peak memory (the long export's memory traced as it goes), and its film against a reference export of the same
+//   take by SSIM. The takes and the reference are kept between runs in DIR/long with '--take DIR', else in
+//   ~/.cache/kestrava-bench/long; the first run makes them (deleting the folder makes them anew);
 // - the sample's real take exported with a camera template against the same export without one.
-// Speeds are medians of five rounds (three for the whole program), with processor time beside them; the floor is a
-// plain encode on x264's best thread count here, whatever count the exporter uses. Each case runs in a process of
-// its own, which reports its peak resident memory by the end of its first export, before the floor's pictures are
-// read (megabytes of 10^6 bytes, as /usr/bin/time counts them; the take case's includes recording the take unless
-// '--take' gives a kept one).
+// The take case then encodes the export's frames plainly on 8, 12, 16 threads and on x264's own count, to choose the
+// exporter's count by.
+// Speeds are medians of five rounds (three for the whole program, six for the long case's fifteen seconds), with
+// processor time beside them; the floor is a plain encode on x264's best thread count here, whatever count the
+// exporter uses. Each case runs in a process of its own (the long case's exports each in one), which reports its peak
+// resident memory by the end of its first export, before the floor's pictures are read (megabytes of 10^6 bytes, as
+// /usr/bin/time counts them; the take case's includes recording the take unless '--take' gives a kept one).
 // '--take DIR' keeps the recorded take in DIR, or uses the one kept there; '--export-take DIR' only exports the
 // take kept there to DIR/export.mp4 (to compare builds); '--case take|synthetic|program|long|template' runs one
 // case.
 
 #include "BadgeScript.h"
+#include "LongTake.h"
 #include "PlainEncode.h"
 #include "ProcessTime.h"
 #include "ProgramExport.h"
@@ -27,11 +34,17 @@
 #include "export/FrameSource.h"
 #include "model/Scratch.h"
 #include "platform/media/MediaInfo.h"
+#include "platform/media/MovieSimilarity.h"
 #include "platform/media/VideoWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -85,8 +98,8 @@ ExportRequest takeRequest(const bench::SampleTake& take, const VudovaSettings& s
 {
     ExportRequest request;
     request.recording = take.recording;
-    request.scene = std::make_shared<const VudovaScene>(take.script, settings, take.recording,
-        take.zoomRegions(), QSizeF(canvas), true, std::vector<InteractionEvent>{});
+    request.scene = std::make_shared<const VudovaScene>(take.script, settings, take.recording, take.zoomRegions(),
+        QSizeF(canvas), true, std::vector<InteractionEvent>{});
     request.settings.preset = ExportSettings::Preset::x;
     request.settings.shortSide = canvas.height();
     request.settings.fps = fps;
@@ -151,10 +164,8 @@ Timing exportTiming(const ExportRequest& request, const QString& to, bool trace 
     return timing;
 }
 
-// The time to encode the frames of the movie at `path` again with the export's settings, read back and fed to the
-// encoder as ready Y'CbCr 4:2:0 pictures: the encoder's own limit on these frames, without any drawing or colour
-// conversion.
-Timing plainEncodeTiming(const QString& path, const QString& folder)
+// The frames of the movie at `path`, read back as ready Y'CbCr 4:2:0 pictures.
+std::vector<VideoPicture> finishedPictures(const QString& path)
 {
     const MediaInfo info = probeMedia(path);
     const int frames = static_cast<int>(std::lround(info.duration * fps));
@@ -167,6 +178,16 @@ Timing plainEncodeTiming(const QString& path, const QString& folder)
             throw std::runtime_error("the export has no pictures");
         finished.emplace_back(*frame);
     }
+    return finished;
+}
+
+// The time to encode the frames of the movie at `path` again with the export's settings, read back and fed to the
+// encoder as ready Y'CbCr 4:2:0 pictures: the encoder's own limit on these frames, without any drawing or colour
+// conversion.
+Timing plainEncodeTiming(const QString& path, const QString& folder)
+{
+    const std::vector<VideoPicture> finished = finishedPictures(path);
+    const int frames = static_cast<int>(finished.size());
     double seconds = 0;
     const Timing timing = timed([&] {
         seconds = bench::plainEncodeSeconds(finished, canvas, fps, frames, folder + QStringLiteral("/plain.mp4"));
@@ -207,6 +228,58 @@ void printExportRounds(const char* name, const std::vector<std::pair<Timing, Tim
         plainRun.cpu, plainRun.cpu / exportRun.cpu);
 }
 
+// Hands the memory that the allocator keeps free back to the system, and starts this process's peak resident memory
+// again from what it holds then.
+void resetPeak()
+{
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The plain encode of the movie at `path` on 8, 12 and 16 threads and on x264's own count (one and a half per
+// core), in turns, seven rounds: the median of each round's speed against 16 threads, the median processor time,
+// and the most memory the encoder added to what the process held.
+void threadCounts(const QString& path, const QString& folder)
+{
+    const std::vector<VideoPicture> finished = finishedPictures(path);
+    const int frames = static_cast<int>(finished.size());
+    const std::vector<int> counts{8, 12, 16, QThread::idealThreadCount() * 3 / 2};
+    constexpr size_t sixteen = 2;
+    constexpr int roundCount = 7;
+    std::vector<std::vector<double>> speeds(counts.size());
+    std::vector<std::vector<double>> cpu(counts.size());
+    std::vector<double> added(counts.size());
+    const QString to = folder + QStringLiteral("/threads.mp4");
+    for (int round = 0; round < roundCount; ++round) {
+        std::vector<double> seconds(counts.size());
+        for (size_t c = 0; c < counts.size(); ++c) {
+            resetPeak();
+            const double before = residentMegabytes();
+            cpu[c].push_back(timed([&] {
+                seconds[c] = bench::plainEncodeSeconds(finished, canvas, fps, frames, to, counts[c]);
+            }).cpu);
+            added[c] = std::max(added[c], peakMegabytes() - before);
+            QFile::remove(to);
+        }
+        for (size_t c = 0; c < counts.size(); ++c)
+            speeds[c].push_back(seconds[sixteen] / seconds[c]);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf(
+        "plain H.264 encode of the take's %d frames by thread count, %d rounds in turns:\n", frames, roundCount);
+    for (size_t c = 0; c < counts.size(); ++c)
+        std::printf("  %2d threads%s: %.2f of 16 threads' speed (rounds from %.2f to %.2f), processor %.1f s, "
+                    "encoder adds %.0f MB\n",
+            counts[c], c == 3 ? " (x264's own)" : "", median(speeds[c]),
+            *std::min_element(speeds[c].begin(), speeds[c].end()),
+            *std::max_element(speeds[c].begin(), speeds[c].end()), median(cpu[c]), added[c]);
+}
+
 bench::SampleTake sampleTake(const QString& keep)
 {
     if (!keep.isEmpty())
@@ -232,6 +305,7 @@ void realTake(const QString& folder, const QString& keep)
         5, [&] { return exportTiming(request, exported); }, [&] { return plainEncodeTiming(exported, folder); });
     printExportRounds("sample take 1920x1080 at 60 fps with zoom regions", runs,
         static_cast<int>(std::lround(take.recording.duration * fps)));
+    threadCounts(exported, folder);
     QFile::remove(exported);
 }
 
@@ -241,7 +315,8 @@ void templateTake(const QString& folder, const QString& keep)
     const bench::SampleTake take = sampleTake(keep);
     const ExportRequest flat = takeRequest(take);
     const QString exported = folder + QStringLiteral("/template-export.mp4");
-    for (const auto& [name, kind] : {std::pair{"impact", FilmTemplate::impact}, std::pair{"stack", FilmTemplate::stack}}) {
+    for (const auto& [name, kind] :
+        {std::pair{"impact", FilmTemplate::impact}, std::pair{"stack", FilmTemplate::stack}}) {
         VudovaSettings settings;
         settings.film = FilmStyle::madeFor(kind);
         const ExportRequest filmed = takeRequest(take, settings);
@@ -306,13 +381,145 @@ void wholeProgram(const QString& folder)
     QFile::remove(folder + QStringLiteral("/sample.mp4"));
 }
 
-void longExport(const QString& folder)
+// Where the long case keeps its takes and its reference export between runs: DIR/long with '--take DIR', else the
+// user's cache folder.
+QString longFolder(const QString& keep)
 {
-    const QString movie = folder + QStringLiteral("/recording.mp4");
-    writeSyntheticRecording(movie, 120);
-    const double seconds
-        = exportTiming(syntheticRequest(movie, 120), folder + QStringLiteral("/export.mp4"), true).seconds;
-    std::printf("synthetic export 120 s alone: %.1f frames/s\n", 120 * fps / seconds);
+    QString folder = keep + QStringLiteral("/long");
+    if (keep.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+            + QStringLiteral("/kestrava-bench/long");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString longMovie(const QString& folder, const char* what, int rounds)
+{
+    return QStringLiteral("%1/%2-%3.mp4")
+        .arg(folder, QString::fromLatin1(what))
+        .arg(rounds * bench::LongTake::roundSeconds);
+}
+
+// One export of `rounds` rounds of the long take, as a case's process measures it.
+struct LongRun {
+    Timing timing;
+    double peak = 0;
+};
+
+// In a process of its own: `count` exports of the kept take of `rounds` rounds, the last one kept in the folder;
+// each printed as a line the long case reads.
+void longExports(const QString& folder, int rounds, int count)
+{
+    bool made = false;
+    const ExportRequest request = takeRequest(bench::LongTake::kept(longMovie(folder, "take", rounds), rounds, made));
+    for (int i = 0; i < count; ++i) {
+        const Timing timing = exportTiming(request, longMovie(folder, "export", rounds), rounds > 1);
+        std::printf("long-run %.17g %.17g %.17g\n", timing.seconds, timing.cpu, firstExportPeak);
+        std::fflush(stdout);
+    }
+}
+
+// Runs `count` exports of `rounds` rounds in a process of its own, passing on what it prints but its results.
+std::vector<LongRun> longExportsAlone(const QString& keep, int rounds, int count)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{QStringLiteral("--case"), QStringLiteral("long-exports"), QStringLiteral("--rounds"),
+        QString::number(rounds), QStringLiteral("--count"), QString::number(count)};
+    if (!keep.isEmpty())
+        arguments << QStringLiteral("--take") << keep;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    std::vector<LongRun> runs;
+    const auto read = [&] {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine();
+            if (!line.startsWith("long-run ")) {
+                std::fputs(line.constData(), stdout);
+                continue;
+            }
+            const QList<QByteArray> fields = line.trimmed().split(' ');
+            runs.push_back({{fields.value(1).toDouble(), fields.value(2).toDouble()}, fields.value(3).toDouble()});
+        }
+        std::fflush(stdout);
+    };
+    while (child.state() != QProcess::NotRunning) {
+        child.waitForReadyRead(-1);
+        read();
+    }
+    read();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || runs.size() != size_t(count))
+        throw std::runtime_error("a long export failed");
+    return runs;
+}
+
+// The film of the long case's last export against the reference kept beside it, or that export kept as the
+// reference when there is none or the take was made anew.
+void compareWithReference(const QString& folder, int rounds, bool takeMade)
+{
+    const QString exported = longMovie(folder, "export", rounds);
+    const QString reference = longMovie(folder, "reference", rounds);
+    if (takeMade || !QFile::exists(reference)) {
+        QFile::remove(reference);
+        if (!QFile::rename(exported, reference))
+            throw std::runtime_error("cannot keep the reference export");
+        std::printf(
+            "  no reference export of this take yet: this one is kept as the reference, %s\n", qPrintable(reference));
+        return;
+    }
+    const MovieSimilarity similarity = MovieSimilarity::of(exported, reference);
+    const int64_t pictures = probeMedia(reference).video.value_or(VideoStreamInfo{}).frameCount;
+    std::printf("  SSIM against the reference export: mean %.5f, lowest %.5f, over %lld of its %lld pictures "
+                "(goal >= 0.999: %s)\n",
+        similarity.mean, similarity.lowest, static_cast<long long>(similarity.pictures),
+        static_cast<long long>(pictures),
+        similarity.mean >= 0.999 && similarity.pictures == pictures ? "met" : "missed");
+    QFile::remove(exported);
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Ten minutes of a take of the real take's size and rate against fifteen seconds of it: what a second of film
+// costs and the peak memory, each export in a process of its own, the short one before and after the long one.
+void longExport(const QString& keep)
+{
+    const QString folder = longFolder(keep);
+    constexpr int rounds = 40;
+    std::printf("long take, kept in %s\n", qPrintable(folder));
+    bool made = false;
+    bench::LongTake::kept(longMovie(folder, "take", 1), 1, made);
+    const auto start = Clock::now();
+    bench::LongTake::kept(longMovie(folder, "take", rounds), rounds, made);
+    if (made)
+        std::printf("  made the %.0f s take in %.0f s\n", rounds * bench::LongTake::roundSeconds,
+            std::chrono::duration<double>(Clock::now() - start).count());
+    std::vector<LongRun> shortRuns = longExportsAlone(keep, 1, 3);
+    const LongRun longRun = longExportsAlone(keep, rounds, 1).front();
+    for (const LongRun& run : longExportsAlone(keep, 1, 3))
+        shortRuns.push_back(run);
+    QFile::remove(longMovie(folder, "export", 1));
+    std::vector<double> seconds, cpu, peaks;
+    for (const LongRun& run : shortRuns) {
+        seconds.push_back(run.timing.seconds / bench::LongTake::roundSeconds);
+        cpu.push_back(run.timing.cpu / bench::LongTake::roundSeconds);
+        peaks.push_back(run.peak);
+    }
+    const double shortSeconds = medianOf(seconds), shortCpu = medianOf(cpu), shortPeak = medianOf(peaks);
+    const double film = rounds * bench::LongTake::roundSeconds;
+    const double longSeconds = longRun.timing.seconds / film, longCpu = longRun.timing.cpu / film;
+    const auto verdict = [](double ratio) { return ratio <= 1.1 ? "within 10 %" : "more than 10 % over"; };
+    std::printf("  2880x1620 take at %d pictures a second, 1920x1080 at 60 fps with zoom regions, pointer, captions:\n",
+        bench::LongTake::picturesPerSecond());
+    std::printf("  export seconds per second of film: %.0f s %.3f, 15 s %.3f (median of %zu): %.2f, %s\n", film,
+        longSeconds, shortSeconds, shortRuns.size(), longSeconds / shortSeconds, verdict(longSeconds / shortSeconds));
+    std::printf("  processor seconds per second of film: %.0f s %.2f, 15 s %.2f: %.2f, %s\n", film, longCpu, shortCpu,
+        longCpu / shortCpu, verdict(longCpu / shortCpu));
+    std::printf("  peak resident memory: %.0f s %.0f MB, 15 s %.0f MB: %.2f, %s\n", film, longRun.peak, shortPeak,
+        longRun.peak / shortPeak, verdict(longRun.peak / shortPeak));
+    compareWithReference(folder, rounds, made);
 }
 
 // Runs `name` in a process of its own, with the options of this one.
@@ -339,8 +546,8 @@ int main(int argc, char** argv)
     };
     const QString only = option(QStringLiteral("--case"));
     if (only.isEmpty() && option(QStringLiteral("--export-take")).isEmpty()) {
-        QStringList cases{QStringLiteral("take"), QStringLiteral("template"), QStringLiteral("synthetic"),
-            QStringLiteral("program")};
+        QStringList cases{
+            QStringLiteral("take"), QStringLiteral("template"), QStringLiteral("synthetic"), QStringLiteral("program")};
         if (!arguments.contains(QStringLiteral("--short")))
             cases.append(QStringLiteral("long"));
         QStringList options;
@@ -368,12 +575,15 @@ int main(int argc, char** argv)
         } else if (only == QStringLiteral("program")) {
             wholeProgram(folder);
         } else if (only == QStringLiteral("long")) {
-            longExport(folder);
+            longExport(option(QStringLiteral("--take")));
+        } else if (only == QStringLiteral("long-exports")) {
+            longExports(longFolder(option(QStringLiteral("--take"))), option(QStringLiteral("--rounds")).toInt(),
+                option(QStringLiteral("--count")).toInt());
         } else {
             throw std::runtime_error("no such case");
         }
-        // The whole program's peak is its own process's, reported with it.
-        if (only != QStringLiteral("program"))
+        // The whole program's peak is its own process's, reported with it, and so are the long case's.
+        if (only == QStringLiteral("take") || only == QStringLiteral("synthetic"))
             std::printf("  peak resident memory of the case's process by the end of its first export: %.0f MB\n",
                 firstExportPeak);
     } catch (const std::exception& error) {

@@ -223,8 +223,7 @@ template <typename L> struct Kernel {
                 const F x = L::lanes(px) + F(0.5f);
                 const F rayX = (x - F(halfW)) / F(g.focal);
                 const F rayLength = L::sqrt(rayX * rayX + rayY * rayY + F(1.0f));
-                const int first
-                    = g.firstSurface[(py / tileSide - g.firstTileRow) * g.tileColumns + px / tileSide];
+                const int first = g.firstSurface[(py / tileSide - g.firstTileRow) * g.tileColumns + px / tileSide];
                 V3 color{F(0.0f), F(0.0f), F(0.0f)};
                 if (first == 0)
                     color = g.stageAtCanvas ? L::texel(g.stage, px, py)

@@ -2,6 +2,7 @@
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/MediaInfo.h"
+#include "platform/media/MovieSimilarity.h"
 #include "platform/media/VideoWriter.h"
 #include "support/TempDir.h"
 
@@ -258,6 +259,33 @@ TEST_F(VideoTest, WriterHoldsTheLastPictureUntilTheEnd)
     FrameReader reader(MediaFile{path});
     EXPECT_EQ(test::pictureIndex(*reader.frame(0.49)), 0);
     EXPECT_EQ(test::pictureIndex(*reader.frame(1.9)), 1);
+}
+
+TEST_F(VideoTest, SimilarityComparesPicturesPairByPair)
+{
+    test::TempDir dir;
+    const QString changed = dir.file("changed.mp4");
+    const QString shorter = dir.file("shorter.mp4");
+    const QString smaller = dir.file("smaller.mp4");
+    test::writeMovie(changed, 90, 30, {320, 240}, [](int i) {
+        return test::indexedPicture(i == 45 ? 200 : i, {320, 240});
+    });
+    test::writeIndexedMovie(shorter, 60, 30);
+    test::writeIndexedMovie(smaller, 90, 30, {160, 120});
+
+    const MovieSimilarity same = MovieSimilarity::of(movie, movie);
+    EXPECT_EQ(same.pictures, 90);
+    EXPECT_NEAR(same.mean, 1.0, 1e-6);
+    EXPECT_NEAR(same.lowest, 1.0, 1e-6);
+
+    const MovieSimilarity one = MovieSimilarity::of(changed, movie);
+    EXPECT_EQ(one.pictures, 90);
+    EXPECT_LT(one.lowest, 0.9);
+    EXPECT_GT(one.mean, 0.99);
+    EXPECT_LT(one.mean, 1.0 - 1e-4);
+
+    EXPECT_EQ(MovieSimilarity::of(shorter, movie).pictures, 60);
+    EXPECT_THROW(MovieSimilarity::of(smaller, movie), MediaError);
 }
 
 } // namespace
