@@ -31,7 +31,7 @@ QString mediaSentence(const std::exception& error)
 
 } // namespace
 
-FrameRecorder::FrameRecorder(FrameSource& view, QSizeF pixelSize, RecordingClock& clock, Clock& wall)
+FrameRecorder::FrameRecorder(SnapshotSource& view, QSizeF pixelSize, RecordingClock& clock, Clock& wall)
     : view_(view)
     , clock_(clock)
     , wall_(wall)

@@ -2,7 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Wakeup.h"
-#include "capture/FrameSource.h"
+#include "capture/SnapshotSource.h"
 #include "capture/PictureTally.h"
 #include "capture/RecordingClock.h"
 #include "platform/media/FrameEncoder.h"
@@ -34,7 +34,7 @@ public:
     static constexpr std::int64_t bitRate = 40'000'000;
 
     // `wall` gives the pauses between pictures. The movie goes to a new scratch file "raw-….mp4".
-    FrameRecorder(FrameSource& view, QSizeF pixelSize, RecordingClock& clock, Clock& wall = Clock::system());
+    FrameRecorder(SnapshotSource& view, QSizeF pixelSize, RecordingClock& clock, Clock& wall = Clock::system());
     // Stops capturing; a movie not finished is left behind unfinished and never appears.
     ~FrameRecorder();
     FrameRecorder(const FrameRecorder&) = delete;
@@ -73,7 +73,7 @@ private:
     // Stops the capture loop and waits until it has ended.
     QCoro::Task<void> endLoop();
 
-    FrameSource& view_;
+    SnapshotSource& view_;
     RecordingClock& clock_;
     Clock& wall_;
     QSizeF pixelSize_;

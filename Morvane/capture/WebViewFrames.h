@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/FrameSource.h"
+#include "capture/SnapshotSource.h"
 
 #include <stop_token>
 
@@ -9,7 +9,7 @@ namespace kestrava {
 class WebView;
 
 // The pictures of a web view, for recording it.
-class WebViewFrames final : public FrameSource {
+class WebViewFrames final : public SnapshotSource {
 public:
     explicit WebViewFrames(WebView& view)
         : view_(view)

@@ -2,6 +2,7 @@
 
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/KitStyle.h"
 #include "shell/kit/Symbols.h"
 
 #include <QLabel>
@@ -40,6 +41,7 @@ SceneInspector::SceneInspector(VudovaModel& model, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KitStyle::overlayScrollBars(*this);
     refresh();
 }
 

@@ -1,8 +1,11 @@
 #include "model/ProjectFile.h"
 #include "model/SampleProject.h"
+#include "support/FakeUser.h"
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
@@ -13,9 +16,11 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace kestrava;
 
@@ -23,7 +28,10 @@ namespace {
 
 // A top-level window on the display, as the X server knows it.
 struct ShownWindow {
+    uint32_t id = 0;
     uint32_t pid = 0;
+    int x = 0;
+    int y = 0;
     int width = 0;
     int height = 0;
 };
@@ -66,15 +74,43 @@ std::vector<ShownWindow> windowsTitled(const QByteArray& title)
             xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), children[i]), nullptr), &free);
         const QByteArray pid = property(children[i], netPid);
         ShownWindow shown;
+        shown.id = children[i];
         if (pid.size() == 4)
             memcpy(&shown.pid, pid.constData(), 4);
         if (geometry) {
+            shown.x = geometry->x;
+            shown.y = geometry->y;
             shown.width = geometry->width;
             shown.height = geometry->height;
         }
         found.push_back(shown);
     }
     return found;
+}
+
+// Where the stage's canvas box ends on the right, on row `y` of the editor window: the first point, going left from
+// the stage column's own colour on its trailing side, that is not that colour (the box's shadow or the box).
+std::optional<int> stageBoxEnd(xcb_connection_t* c, const ShownWindow& window, int y)
+{
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> image(
+        xcb_get_image_reply(c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window.id, 0, int16_t(y), uint16_t(window.width), 1, ~0u),
+            nullptr),
+        &free);
+    if (!image || xcb_get_image_data_length(image.get()) < window.width * 4)
+        return std::nullopt;
+    // Blue, green, red and a pad byte per point; the stage column's colour in the light appearance is #dbdee6.
+    const uint8_t* row = xcb_get_image_data(image.get());
+    const auto column = [&](int x) {
+        const uint8_t* point = row + x * 4;
+        return std::abs(point[2] - 0xdb) + std::abs(point[1] - 0xde) + std::abs(point[0] - 0xe6) <= 6;
+    };
+    int x = window.width - 1;
+    while (x >= 0 && !column(x))
+        --x;
+    while (x >= 0 && column(x))
+        --x;
+    return x >= 0 ? std::optional(x) : std::nullopt;
 }
 
 bool eventually(const std::function<bool()>& condition, int seconds)
@@ -203,6 +239,58 @@ TEST_F(WindowsE2ETest, OpensTheEditorTakesASecondStartsFileAndEndsCleanlyOnSigte
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(scratch));
+}
+
+// With the desktop's animations off, opening a side panel moves and shrinks the stage's box to its new place at once:
+// watched on the display from the click on, the box's end takes no place between the old one and the new one.
+TEST_F(WindowsE2ETest, WithTheDesktopsAnimationsOffTheStageBoxLandsAtOnceWhenAPanelOpens)
+{
+    returning();
+    QFile desktop(dir.file(QStringLiteral("config/glib-2.0/settings/keyfile")));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(desktop).path()) && desktop.open(QIODevice::WriteOnly));
+    desktop.write("[org/gnome/desktop/interface]\nenable-animations=false\n");
+    desktop.close();
+    environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
+    start(first, {});
+    ASSERT_TRUE(eventually([&] { return editorOf(first.processId()).has_value(); }, 120)) << "no editor window";
+    const ShownWindow editor = *editorOf(first.processId());
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(c.get()));
+    const int row = 350;
+    const auto end = [&] { return stageBoxEnd(c.get(), editor, row); };
+    // The box in its place beside the tool rail, the same on two looks in a row.
+    std::optional<int> before;
+    ASSERT_TRUE(eventually(
+        [&] {
+            const std::optional<int> now = end();
+            const bool settled = now && now == before && *now > 1000;
+            before = now;
+            return settled;
+        },
+        60))
+        << "no stage box on row " << row;
+
+    // The tool rail's Style button, as the editor lays it out at its first size.
+    test::FakeUser user;
+    user.movePointer(editor.x + 1404, editor.y + 222);
+    user.button(1, true);
+    user.button(1, false);
+    std::vector<int> ends{*before};
+    QElapsedTimer still;
+    still.start();
+    QElapsedTimer watched;
+    watched.start();
+    // Sampled far faster than frames are drawn, until the box has stood still for longer than a panel's move.
+    while ((ends.size() < 2 || still.elapsed() < 1000) && watched.elapsed() < 20000) {
+        const std::optional<int> now = end();
+        if (now && *now != ends.back()) {
+            ends.push_back(*now);
+            still.restart();
+        }
+    }
+    ASSERT_GE(ends.size(), 2u) << "the style inspector did not open";
+    EXPECT_EQ(ends.size(), 2u) << "the box passed through " << ends.size() - 2 << " places on its way";
+    EXPECT_LT(ends.back(), *before) << "the box narrowed for the panel";
 }
 
 // The desktop starts the program once per chosen file. One start runs the windows and opens its file; the

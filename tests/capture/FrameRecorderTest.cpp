@@ -23,7 +23,7 @@ namespace {
 const QSizeF pixelSize(64, 36);
 
 // A view whose pictures arrive when the test hands them over.
-class ScriptedView final : public FrameSource {
+class ScriptedView final : public SnapshotSource {
 public:
     std::optional<double> scale = 2.0;
     std::vector<double> widths;

@@ -11,6 +11,7 @@
 #include "shell/kit/TabularLabel.h"
 #include "shell/kit/VudovaMark.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -244,13 +246,24 @@ TEST_F(ControlsTest, ABusyButtonTurnsASpinnerBeforeItsTextThatStandsStillWhileMo
                 white += qGray(image.pixel(x, y)) > 200;
         return white;
     };
+    // The spinner's clock moved on by hand: one tick of every timer the button runs.
+    const auto tick = [&] {
+        const QList<QAbstractEventDispatcher::TimerInfo> timers
+            = QAbstractEventDispatcher::instance()->registeredTimers(&button);
+        for (const QAbstractEventDispatcher::TimerInfo& timer : timers) {
+            QTimerEvent event(timer.timerId);
+            QApplication::sendEvent(&button, &event);
+        }
+        return timers.size();
+    };
     const QImage first = picture();
     EXPECT_GT(spokes(first), 10);
-    QTest::qWait(250);
+    ASSERT_GT(tick(), 0) << "the spinner's clock runs";
     EXPECT_EQ(picture(), first) << "reduced motion holds the spinner still";
 
     Motion::setReduced(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return picture() != first; }, 2000)) << "the spinner turns";
+    tick();
+    EXPECT_NE(picture(), first) << "the spinner turns";
     button.setBusy(false);
     EXPECT_EQ(button.sizeHint(), idle);
 }

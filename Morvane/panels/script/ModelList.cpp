@@ -3,6 +3,7 @@
 #include "panels/script/ModelChoice.h"
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/KitStyle.h"
 #include "shell/kit/Symbols.h"
 
 #include <QPainter>
@@ -88,6 +89,7 @@ ModelList::ModelList(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    KitStyle::overlayScrollBars(*this);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);

@@ -5,6 +5,7 @@
 #include "panels/script/TextLabel.h"
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/KitStyle.h"
 #include "shell/kit/RefreshHub.h"
 #include "shell/kit/Symbols.h"
 
@@ -31,6 +32,7 @@ PageReading::PageReading(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KitStyle::overlayScrollBars(*this);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     column_ = new QVBoxLayout(content);

@@ -10,6 +10,7 @@
 #include "shell/kit/Fonts.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/Motion.h"
+#include "shell/kit/PanelScroll.h"
 #include "shell/kit/Popover.h"
 #include "shell/kit/RefreshHub.h"
 
@@ -83,19 +84,12 @@ ScriptPane::ScriptPane(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     column->addWidget(header);
 
     middle_ = new QStackedWidget;
-    list_ = new QScrollArea;
-    list_->setWidgetResizable(true);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listContent_ = new QWidget;
     listColumn_ = new QVBoxLayout(listContent_);
     listColumn_->setContentsMargins(8, 0, 8, 8);
     listColumn_->setSpacing(3);
     listColumn_->addStretch(1);
-    list_->setWidget(listContent_);
-    // The panel's own fill shows through.
-    list_->viewport()->setAutoFillBackground(false);
-    listContent_->setAutoFillBackground(false);
+    list_ = PanelScroll::make(listContent_);
     reading_ = new PageReading(model, hub);
     empty_ = emptyState();
     middle_->addWidget(list_);

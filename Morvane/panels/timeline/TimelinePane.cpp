@@ -8,6 +8,7 @@
 #include "panels/timeline/TransportBar.h"
 #include "panels/timeline/VoiceLineEditor.h"
 #include "shell/kit/Hairline.h"
+#include "shell/kit/KitStyle.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/RefreshHub.h"
 
@@ -20,12 +21,6 @@
 #include <cmath>
 
 namespace kestrava {
-
-namespace {
-
-constexpr int barHeight = 8;
-
-} // namespace
 
 TimelinePane::TimelinePane(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     : QWidget(parent)
@@ -50,8 +45,10 @@ TimelinePane::TimelinePane(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     row->addWidget(new Hairline(true));
     scroller_ = new QScrollArea;
     scroller_->setFrameShape(QFrame::NoFrame);
-    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The scroll bar lies over the canvas's bottom edge, below the last track, so the tracks keep their height.
+    KitStyle::overlayScrollBars(*scroller_);
     scroller_->setWidgetResizable(false);
     scroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroller_->viewport()->setAutoFillBackground(false);
@@ -59,18 +56,6 @@ TimelinePane::TimelinePane(VudovaModel& model, RefreshHub& hub, QWidget* parent)
     scroller_->setWidget(canvas_);
     scroller_->viewport()->installEventFilter(this);
     row->addWidget(scroller_, 1);
-    // The scroll bar lies over the canvas's bottom edge, below the last track, so the tracks keep their height.
-    bar_ = new QScrollBar(Qt::Horizontal, scroller_);
-    bar_->setFixedHeight(barHeight);
-    QScrollBar* own = scroller_->horizontalScrollBar();
-    connect(own, &QScrollBar::rangeChanged, bar_, [this](int minimum, int maximum) {
-        bar_->setRange(minimum, maximum);
-        bar_->setPageStep(scroller_->viewport()->width());
-        bar_->setVisible(maximum > minimum);
-    });
-    connect(own, &QScrollBar::valueChanged, bar_, &QScrollBar::setValue);
-    connect(bar_, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
-    bar_->hide();
     top_ = new Hairline(false, area_);
     area_->installEventFilter(this);
     connect(&opening_, &QVariantAnimation::valueChanged, area_, [this](const QVariant& value) {
@@ -134,8 +119,6 @@ void TimelinePane::layCanvas()
     canvas_->lay(geometry, TimelineGeometry::trackHeight(model_->music().has_value()));
     // The range follows the new content now, so a scroll set right after is not held to the old one.
     scroller_->horizontalScrollBar()->setRange(0, std::max(0, canvas_->width() - viewport->width()));
-    bar_->setGeometry(viewport->x(), scroller_->height() - barHeight, viewport->width(), barHeight);
-    bar_->raise();
 }
 
 void TimelinePane::centerPlayhead()

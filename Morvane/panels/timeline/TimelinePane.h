@@ -9,7 +9,6 @@
 #include <optional>
 
 class QScrollArea;
-class QScrollBar;
 
 namespace kestrava {
 
@@ -44,7 +43,7 @@ protected:
 
 private:
     void refresh();
-    // Sizes the canvas for the visible width and places the overlaid scroll bar.
+    // Sizes the canvas for the visible width.
     void layCanvas();
     void playheadMoved(double seconds);
     void selectionMoved();
@@ -56,7 +55,6 @@ private:
     QWidget* top_ = nullptr;
     TrackLabels* labels_ = nullptr;
     QScrollArea* scroller_ = nullptr;
-    QScrollBar* bar_ = nullptr;
     TrackCanvas* canvas_ = nullptr;
     QVariantAnimation opening_;
     std::optional<bool> open_;

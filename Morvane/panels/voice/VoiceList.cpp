@@ -3,6 +3,7 @@
 #include "panels/voice/VoiceAudition.h"
 #include "shell/Theme.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/KitStyle.h"
 #include "shell/kit/Motion.h"
 #include "shell/kit/Paint.h"
 #include "shell/kit/Spinner.h"
@@ -225,8 +226,9 @@ VoiceList::VoiceList(VoiceAudition& audition, Actions actions, QWidget* parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KitStyle::overlayScrollBars(*this);
     setUniformItemSizes(false);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);

@@ -4,9 +4,11 @@
 #include "shell/kit/Paint.h"
 #include "shell/kit/Symbols.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
@@ -17,6 +19,7 @@ namespace kestrava {
 namespace {
 
 constexpr const char* destructive = "kitDestructive";
+constexpr const char* overlaid = "kitOverlaid";
 constexpr int chevronArea = 22;
 constexpr int thumbMinimum = 24;
 
@@ -30,6 +33,12 @@ KitStyle::KitStyle()
 void KitStyle::markDestructive(QAction& action)
 {
     action.setProperty(destructive, true);
+}
+
+void KitStyle::overlayScrollBars(QAbstractScrollArea& area)
+{
+    for (QScrollBar* bar : {area.horizontalScrollBar(), area.verticalScrollBar()})
+        bar->setProperty(overlaid, true);
 }
 
 void KitStyle::drawControl(
@@ -168,6 +177,9 @@ int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const 
         return scrollBarBreadth;
     if (metric == PM_ScrollBarSliderMin)
         return thumbMinimum;
+    // The area asks its bar how far it may lie over the viewport.
+    if (metric == PM_ScrollView_ScrollBarOverlap && widget && widget->property(overlaid).toBool())
+        return scrollBarBreadth;
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 

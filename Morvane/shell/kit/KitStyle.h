@@ -2,12 +2,14 @@
 
 #include <QProxyStyle>
 
+class QAbstractScrollArea;
 class QAction;
 
 namespace kestrava {
 
 // The application's style: Fusion, with what the kit draws its own way on top: combo boxes on a card with a
-// hairline border like its text field, thin scroll bars without step buttons, and destructive menu items.
+// hairline border like its text field, thin scroll bars without step buttons, laid over the content of the scroll
+// views that ask for it, and destructive menu items.
 class KitStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -15,6 +17,9 @@ public:
 
     // Shows a menu item that deletes or discards something in the theme's danger colour.
     static void markDestructive(QAction& action);
+    // Lays `area`'s scroll bars over its content, as overlay indicators: the content keeps the whole width and
+    // height of the area, and a bar shows only while there is something to scroll. Called before the area shows.
+    static void overlayScrollBars(QAbstractScrollArea& area);
 
     // A combo box's height, and a scroll bar's breadth.
     static constexpr int comboHeight = 24;

@@ -1,5 +1,7 @@
 #include "shell/kit/PanelScroll.h"
 
+#include "shell/kit/KitStyle.h"
+
 #include <QScrollArea>
 
 namespace kestrava {
@@ -11,6 +13,7 @@ QScrollArea* PanelScroll::make(QWidget* content)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    KitStyle::overlayScrollBars(*scroll);
     if (content)
         setContent(*scroll, content);
     return scroll;

@@ -8,9 +8,9 @@
 namespace kestrava {
 
 // A view whose pictures a FrameRecorder takes. Main thread only.
-class FrameSource {
+class SnapshotSource {
 public:
-    virtual ~FrameSource() = default;
+    virtual ~SnapshotSource() = default;
 
     // The device pixel ratio of the window showing the view; none when the view is in no window.
     virtual std::optional<double> windowScale() const = 0;
