@@ -310,7 +310,7 @@ struct Prepared {
     film::Frame frame{};
     std::vector<film::Surface> surfaces;
     film::Texture plates[3];
-    std::vector<std::uint8_t> firstSurface;
+    std::vector<std::uint8_t> covering;
 
     Prepared(std::span<const float> block, const FilmKernelInputs& in, const QImage& result, int firstRow, int endRow)
     {
@@ -375,7 +375,7 @@ struct Prepared {
         sortTiles(firstRow, endRow, result.width(), result.height());
     }
 
-    // The first surface to draw in each tile of the rows [firstRow, endRow): the last that covers it, or 0.
+    // For each tile of the rows [firstRow, endRow), the last surface that covers it with its page, plus one, or 0.
     void sortTiles(int firstRow, int endRow, int width, int height)
     {
         film::Frame& f = frame;
@@ -383,21 +383,21 @@ struct Prepared {
         f.firstTileRow = firstRow / film::tileSide;
         f.tileColumns = (width + film::tileSide - 1) / film::tileSide;
         const int tileRows = endRow > firstRow ? (endRow - 1) / film::tileSide + 1 - f.firstTileRow : 0;
-        firstSurface.assign(std::size_t(tileRows) * std::size_t(f.tileColumns), 0);
-        const int last = std::min(f.count, 256) - 1;
+        covering.assign(std::size_t(tileRows) * std::size_t(f.tileColumns), 0);
+        const int last = std::min(f.count, 255) - 1;
         for (int row = 0; row < tileRows; ++row) {
             const int top = (f.firstTileRow + row) * film::tileSide;
             const int bottom = std::min(top + film::tileSide, height) - 1;
             for (int column = 0; column < f.tileColumns; ++column) {
                 const int left = column * film::tileSide, right = std::min(left + film::tileSide, width) - 1;
-                for (int i = last; i > 0; --i)
+                for (int i = last; i >= 0; --i)
                     if (covers(surfaces[std::size_t(i)], f, left, top, right, bottom)) {
-                        firstSurface[std::size_t(row * f.tileColumns + column)] = std::uint8_t(i);
+                        covering[std::size_t(row * f.tileColumns + column)] = std::uint8_t(i + 1);
                         break;
                     }
             }
         }
-        f.firstSurface = firstSurface.data();
+        f.covering = covering.data();
     }
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;

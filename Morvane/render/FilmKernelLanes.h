@@ -32,7 +32,7 @@ struct Surface {
     int left, top, right, bottom;
 };
 
-// The side of the square tiles the frame is sorted into: a tile's pixels all share the first surface drawn there.
+// The side of the square tiles the frame is sorted into: a tile's pixels are all covered by one surface's page or not.
 constexpr int tileSide = 8;
 
 // The whole frame: the block's first eight entries, its surfaces and the pictures.
@@ -47,9 +47,10 @@ struct Frame {
     Texture live, stage, chrome;
     // The stage has the canvas's size: its texel at a pixel centre is read straight.
     bool stageAtCanvas = false;
-    // Per tile of the rows drawn, from tile row `firstTileRow` on, `tileColumns` a row: the first surface to draw,
-    // as every one before it lies wholly under it there; past 0 the stage is not read either.
-    const std::uint8_t* firstSurface = nullptr;
+    // Per tile of the rows drawn, from tile row `firstTileRow` on, `tileColumns` a row: one more than the last surface
+    // that covers the tile with its opaque page, or 0. Neither the stage nor any surface before that one is drawn
+    // there, nor its own edge and shadow.
+    const std::uint8_t* covering = nullptr;
     int firstTileRow = 0;
     int tileColumns = 0;
 };
@@ -236,15 +237,15 @@ template <typename L> struct Kernel {
                 const F x = L::lanes(px) + F(0.5f);
                 const F rayX = (x - F(halfW)) / F(g.focal);
                 const F rayLength = L::sqrt(rayX * rayX + rayY * rayY + F(1.0f));
-                const int first = g.firstSurface[(py / tileSide - g.firstTileRow) * g.tileColumns + px / tileSide];
+                const int page = g.covering[(py / tileSide - g.firstTileRow) * g.tileColumns + px / tileSide] - 1;
                 V3 color{F(0.0f), F(0.0f), F(0.0f)};
-                if (first == 0)
+                if (page < 0)
                     color = g.stageAtCanvas ? L::texel(g.stage, px, py)
                                             : L::sample(g.stage, x / F(g.screenW), F(y / g.screenH));
-                for (int i = first; i < g.count; ++i) {
+                for (int i = page < 0 ? 0 : page; i < g.count; ++i) {
                     const Surface& s = g.surfaces[i];
                     if (py >= s.top && py < s.bottom && px + L::width > s.left && px < s.right)
-                        surface(g, s, rayX, rayY, rayLength, color, i == first && first > 0);
+                        surface(g, s, rayX, rayY, rayLength, color, i == page);
                 }
                 L::store(row, px, out.width - px, color.x, color.y, color.z);
             }
