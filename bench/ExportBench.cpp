@@ -373,10 +373,13 @@ void wholeProgram(const QString& folder)
         runs[order.front()].seconds / floors[order.front()], runs[order.back()].seconds / floors[order.back()]);
     std::printf("  recording %.1f s, composition and encoding %.1f s\n", run.recordingSeconds,
         run.seconds - run.recordingSeconds);
-    std::printf("  peak resident memory %.0f MB; while recording it grows %.1f MB a second (rounds:", run.peakMegabytes,
-        run.growthPerSecond);
+    std::printf(
+        "  peak resident memory %.0f MB alone, %.0f MB with its helper processes; while recording it grows %.1f MB "
+        "a second; %d helper processes left while composing (rounds:",
+        run.peakMegabytes, run.peakWithHelpersMegabytes, run.growthPerSecond, run.helpersWhileComposing);
     for (const bench::ProgramExport& each : runs)
-        std::printf(" %.0f MB, %.1f MB/s;", each.peakMegabytes, each.growthPerSecond);
+        std::printf(" %.0f MB, %.0f MB, %.1f MB/s, %d;", each.peakMegabytes, each.peakWithHelpersMegabytes,
+            each.growthPerSecond, each.helpersWhileComposing);
     std::printf(")\n");
     QFile::remove(folder + QStringLiteral("/sample.mp4"));
 }

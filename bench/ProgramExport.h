@@ -26,10 +26,16 @@ extern char** environ;
 namespace kestrava::bench {
 
 // One run of `kestrava --export` as users start it, watched from outside: its wall time, its peak resident
-// memory (megabytes of 10^6 bytes), and its resident memory while it records (the recording ends when its raw movie appears).
+// memory (megabytes of 10^6 bytes), alone and with the web engine's helper processes, and its resident memory while it
+// records (the recording ends when its raw movie appears).
 struct ProgramExport {
     double seconds = 0;
     double peakMegabytes = 0;
+    // The most the process and its helpers (its children and theirs) held at once, sampled; pages shared between them
+    // count in each.
+    double peakWithHelpersMegabytes = 0;
+    // The most helper processes running at once while the film was composed (its picture being written).
+    int helpersWhileComposing = 0;
     // From the start to the raw movie's appearance.
     double recordingSeconds = 0;
     // Least-squares slope of resident memory over the recording, its first 5 s left out (the page loading).
@@ -84,8 +90,15 @@ struct ProgramExport {
             const auto [current, peak] = memoryOf(child);
             resident.emplace_back(now, current);
             result.peakMegabytes = std::max(result.peakMegabytes, peak);
-            if (result.recordingSeconds < 0 && rawMovieExists(runtime))
+            const std::vector<pid_t> helpers = descendantsOf(child);
+            double withHelpers = current;
+            for (const pid_t helper : helpers)
+                withHelpers += memoryOf(helper).first;
+            result.peakWithHelpersMegabytes = std::max(result.peakWithHelpersMegabytes, withHelpers);
+            if (result.recordingSeconds < 0 && scratchExists(runtime, QStringLiteral("raw-*.mp4")))
                 result.recordingSeconds = now;
+            if (scratchExists(runtime, QStringLiteral("export-picture-*")))
+                result.helpersWhileComposing = std::max(result.helpersWhileComposing, static_cast<int>(helpers.size()));
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         result.seconds = since();
@@ -114,11 +127,32 @@ private:
         return {current, peak};
     }
 
-    // The movie appears in the scratch folder once it is complete.
-    static bool rawMovieExists(const QString& runtime)
+    // The running processes that `parent` started, and those that they started, and so on.
+    static std::vector<pid_t> descendantsOf(pid_t parent)
+    {
+        std::vector<pid_t> found;
+        for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(QStringLiteral("/proc/") + name + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            // pid (name) state parent …
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+            if (fields.size() > 1 && fields[0] != "Z" && fields[1].toInt() == parent)
+                found.push_back(name.toInt());
+        }
+        for (size_t i = 0, direct = found.size(); i < direct; ++i)
+            for (const pid_t grandchild : descendantsOf(found[i]))
+                found.push_back(grandchild);
+        return found;
+    }
+
+    // Whether a file matching `pattern` is in the run's scratch folder: the raw movie appears once it is complete, the
+    // export's picture file while the film is composed.
+    static bool scratchExists(const QString& runtime, const QString& pattern)
     {
         for (const QFileInfo& scratch : QDir(runtime + QStringLiteral("/kestrava")).entryInfoList({"morvane-*"}))
-            if (!QDir(scratch.filePath()).entryList({"raw-*.mp4"}, QDir::Files).isEmpty())
+            if (!QDir(scratch.filePath()).entryList({pattern}, QDir::Files).isEmpty())
                 return true;
         return false;
     }

@@ -28,12 +28,13 @@ template <typename Input> struct FrameRun {
 // Makes `count` frames in three overlapping stages: `source(i)` reads the input of a run of frames from frame i
 // on, on the calling thread and in order; `make(i, run)` draws the run's frames on the pool's threads, several
 // runs at once, and returns them in order; `take(i, frame)` writes the frames in order on one writer thread. A new
-// run is read only while fewer than `inFlight` frames are being made or waiting to be written, so memory stays
-// flat. The first failure of any stage stops all of them and is rethrown here once every run in flight has
-// finished; a stopped `token` throws Cancelled. Returns only when everything is done.
+// run is read only while fewer than `inFlight` frames are being made or waiting to be written and fewer than `making`
+// runs are being made (each holds its input until its frames are made, which then wait in the smaller form `make`
+// gives), so memory stays flat. The first failure of any stage stops all of them and is rethrown here once every run in
+// flight has finished; a stopped `token` throws Cancelled. Returns only when everything is done.
 template <typename Source, typename Make, typename Take>
-void runFramePipeline(std::int64_t count, int inFlight, QThreadPool& pool, Source source, Make make, Take take,
-    const std::stop_token& token)
+void runFramePipeline(std::int64_t count, int inFlight, int making, QThreadPool& pool, Source source, Make make,
+    Take take, const std::stop_token& token)
 {
     using Run = std::invoke_result_t<Source&, std::int64_t>;
     using Frames = std::invoke_result_t<Make&, std::int64_t, Run>;
@@ -50,6 +51,7 @@ void runFramePipeline(std::int64_t count, int inFlight, QThreadPool& pool, Sourc
     std::condition_variable_any changed;
     std::deque<Queued> queue;
     std::int64_t waiting = 0;
+    int unmade = 0;
     bool halted = false;
     bool produced = false;
     std::exception_ptr error;
@@ -97,7 +99,7 @@ void runFramePipeline(std::int64_t count, int inFlight, QThreadPool& pool, Sourc
     for (std::int64_t i = 0; i < count;) {
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return waiting < inFlight || halted; });
+            changed.wait(lock, [&] { return (waiting < inFlight && unmade < making) || halted; });
             if (halted)
                 break;
         }
@@ -105,15 +107,26 @@ void runFramePipeline(std::int64_t count, int inFlight, QThreadPool& pool, Sourc
             Run run = source(i);
             run.length = std::clamp<std::int64_t>(run.length, 1, count - i);
             const std::int64_t length = run.length;
-            auto job = [&make, i, run = std::move(run)]() mutable {
+            auto job = [&, i, run = std::move(run)]() mutable {
                 Made made;
                 try {
-                    made.frames.emplace(make(i, std::move(run)));
+                    // The input goes as soon as its frames are made.
+                    const Run input = std::move(run);
+                    made.frames.emplace(make(i, input));
                 } catch (...) {
                     made.error = std::current_exception();
                 }
+                {
+                    std::lock_guard lock(mutex);
+                    --unmade;
+                }
+                changed.notify_all();
                 return made;
             };
+            {
+                std::lock_guard lock(mutex);
+                ++unmade;
+            }
             QFuture<Made> future = QtConcurrent::run(&pool, std::move(job));
             std::lock_guard lock(mutex);
             queue.push_back({std::move(future), length});

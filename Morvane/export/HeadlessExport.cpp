@@ -15,6 +15,8 @@
 #include "model/StarterMedia.h"
 #include "model/UserError.h"
 #include "model/VudovaSettings.h"
+#include "platform/media/FreedMemory.h"
+#include "platform/web/WebProcess.h"
 #include "platform/web/WebWindow.h"
 #include "render/VudovaScene.h"
 #include "speech/VoiceTiming.h"
@@ -86,7 +88,7 @@ QCoro::Task<void> exportAndQuit(QString output, std::stop_token token, TerminalL
 {
     std::optional<QString> failure;
     try {
-        co_await HeadlessExport::exportScript(SampleProject::script(), output, token, &terminal);
+        co_await HeadlessExport::exportScript(SampleProject::script(), output, token, &terminal, true);
     } catch (...) {
         failure = describe(std::current_exception());
     }
@@ -125,6 +127,7 @@ bool HeadlessExport::isGIF(const QString& output)
 
 int HeadlessExport::run(const QString& output)
 {
+    keepMemoryInSmallPages();
     Scratch::removeStale();
     // SIGINT or SIGTERM cancels the export, which then ends like any failed one.
     std::stop_source stop;
@@ -143,7 +146,7 @@ int HeadlessExport::run(const QString& output)
 }
 
 QCoro::Task<void> HeadlessExport::exportScript(
-    DemoScript script, QString output, std::stop_token token, TerminalLine* terminal)
+    DemoScript script, QString output, std::stop_token token, TerminalLine* terminal, bool lastPage)
 {
     // A destination that cannot take the movie is refused before the page is recorded.
     ExportDestination::check(output);
@@ -191,6 +194,8 @@ QCoro::Task<void> HeadlessExport::exportScript(
         if (loadFailure)
             throw UserError(*loadFailure);
     }
+    if (lastPage)
+        endWebProcesses();
     const DeleteOnExit source{take.recording.rawURL.toLocalFile()};
 
     const bool gif = isGIF(output);

@@ -35,9 +35,10 @@ struct HeadlessExport {
     // the starter narration when `script` is the sample. Failed steps are reported on standard error and
     // the run goes on, except when the page itself does not load. Throws the first error of the recording
     // or the exporter. With a `terminal`, the failed steps are written through it and it shows the phase and how
-    // far it has come.
-    static QCoro::Task<void> exportScript(
-        DemoScript script, QString output, std::stop_token token, TerminalLine* terminal = nullptr);
+    // far it has come. With `lastPage`, the web engine's helper processes are ended once the take is recorded, so that
+    // they hold no memory while the film is composed; no page can be shown in this process afterwards.
+    static QCoro::Task<void> exportScript(DemoScript script, QString output, std::stop_token token,
+        TerminalLine* terminal = nullptr, bool lastPage = false);
 };
 
 } // namespace kestrava

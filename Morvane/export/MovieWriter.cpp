@@ -30,9 +30,12 @@ namespace {
 constexpr int maxSide = 16384;
 // The most frames drawn together: the frames of a 15 fps take in a 60 fps film.
 constexpr std::int64_t longestRun = 4;
-// Frames drawn or waiting for the encoder at once. Each holds a canvas and its converted picture; more than this
-// were no faster, as the encoder is what the frames wait for.
+// Frames drawn or waiting for the encoder at once; more than this were no faster, as the encoder is what the frames
+// wait for. A frame waiting holds its converted picture (3 MB at 1920x1080), or shares its neighbour's.
 constexpr int framesInFlight = 8;
+// Runs drawn at once. Each holds its recorded picture (19 MB for a take at 2880x1620) and a canvas (8 MB at 1920x1080)
+// until it is drawn: three keep the encoder fed here, at 80 MB less than one for every frame in flight.
+constexpr int runsDrawnAtOnce = 3;
 
 // The first frame's overlay drawn aside once, so that the drawing threads find its outlines, shadows and glyphs
 // prepared rather than all preparing them at once.
@@ -207,7 +210,7 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
             }
             report(i, 1.0);
         };
-        runFramePipeline(plan.count, inFlight, threads, recorded, make, take, token);
+        runFramePipeline(plan.count, inFlight, runsDrawnAtOnce, threads, recorded, make, take, token);
         checkSource();
         try {
             gif->finish();
@@ -256,7 +259,7 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         }
         report(i, share);
     };
-    runFramePipeline(plan.count, inFlight, threads, recorded, make, take, token);
+    runFramePipeline(plan.count, inFlight, runsDrawnAtOnce, threads, recorded, make, take, token);
     checkSource();
     try {
         writer.finish(plan.count);

@@ -54,6 +54,23 @@ double loudness(const QString& path, double from, double to)
     return pcm.frames() > 0 ? std::sqrt(sum / static_cast<double>(pcm.frames())) : 0;
 }
 
+// The children of `parent` that are still running (not ended and waiting to be reaped).
+QStringList runningChildren(qint64 parent)
+{
+    QStringList children;
+    for (const QString& name : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/" + name + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // pid (name) state parent …
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+        if (fields.size() > 1 && fields[0] != "Z" && fields[1].toLongLong() == parent)
+            children << name;
+    }
+    return children;
+}
+
 // One run of the program with standard error on a pseudo-terminal, which is also its controlling terminal (so
 // that Ctrl+C typed there interrupts it), and standard output on a pipe.
 struct TerminalRun {
@@ -314,6 +331,31 @@ TEST_F(HeadlessExportE2E, ASignalEndsTheRunCleanlyAtAnyStage)
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{}) << c.stage;
         expectNoScratchLeft();
     }
+}
+
+// The web engine's helper processes serve the recording only: they are gone while the film is composed.
+TEST_F(HeadlessExportE2E, ThePageHelpersEndBeforeTheFilmIsComposed)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setWorkingDirectory(folder.path());
+    process.start(qEnvironmentVariable("KESTRAVA_PROGRAM"), {"--export", "sample.mp4"});
+    ASSERT_TRUE(process.waitForStarted());
+    const qint64 pid = process.processId();
+    const QString own = scratchBase() + "/morvane-" + QString::number(pid);
+    QElapsedTimer waited;
+    waited.start();
+    while (runningChildren(pid).isEmpty() && process.state() == QProcess::Running && waited.elapsed() < 180000)
+        process.waitForFinished(20);
+    ASSERT_FALSE(runningChildren(pid).isEmpty()) << "the page is recorded with the engine's helpers";
+    while (QDir(own).entryList({"export-picture-*"}, QDir::Files).isEmpty() && process.state() == QProcess::Running
+        && waited.elapsed() < 180000)
+        process.waitForFinished(20);
+    ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(runningChildren(pid), QStringList{});
+    ASSERT_TRUE(process.waitForFinished(180000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder.file("sample.mp4")));
 }
 
 // The movie would go into a folder made up from the decoded name, beside the one named.

@@ -7,4 +7,8 @@ namespace kestrava {
 // that is most of what its encoder held, which the export would otherwise hold on to beside its own.
 void returnFreedMemory();
 
+// Keeps this process's memory, and that of the processes it starts, in ordinary pages. The H.264 encoder asks for huge
+// pages for its pictures, which rounds each up to 2 MB and makes all of it resident: 40 MB more at 1080p.
+void keepMemoryInSmallPages();
+
 } // namespace kestrava

@@ -16,15 +16,15 @@ namespace kestrava {
 namespace media {
 
 // x264's own frame-thread count is one and a half per core. Each frame thread and each look-ahead frame holds
-// pictures of its own: ten frames of look-ahead keep a 1080p export near half the memory of the defaults, with the
-// same picture (SSIM 0.9997 against them). A plain encode of the sample's take at 1080p and 60 fps on 15 cores (the
-// export bench) ran on 8, 12, 16 and 22 (x264's own) threads at 0.74, 0.92, 1.00 and 1.07 of sixteen's speed at
-// load 9, at 0.85, 0.90, 1.00 and 0.86 at load 8 to 23, and at 0.88, 0.95, 1.00 and 0.89 at load 30 to 45, in about
-// the same processor time. Sixteen threads hold 20 to 25 MB a thread more than twelve (a whole export's peak 1057 MB
-// against 975 MB) for the same picture (SSIM 0.9998); twenty-two another 160 MB for no steady gain on a shared
-// machine.
+// pictures of its own, a frame of look-ahead 8 MB at 1080p. Five frames of look-ahead keep the picture of ten (SSIM
+// 0.9997 against it, on twelve threads and on sixteen; ten kept that of the defaults, SSIM 0.9997) at 40 MB less. A
+// plain encode of the sample's take at 1080p and 60 fps on 15 cores (the export bench) ran on 8, 12, 16 and 22
+// (x264's own) threads at 0.74, 0.92, 1.00 and 1.07 of sixteen's speed at load 9, at 0.85, 0.90, 1.00 and 0.86 at
+// load 8 to 23, and at 0.88, 0.95, 1.00 and 0.89 at load 30 to 45, in about the same processor time. Sixteen threads
+// hold 20 to 25 MB a thread more than twelve (a whole export's peak 1057 MB against 975 MB) for the same picture
+// (SSIM 0.9998); twenty-two another 160 MB for no steady gain on a shared machine.
 constexpr int exportThreads = 16;
-constexpr const char* exportLookAhead = "10";
+constexpr const char* exportLookAhead = "5";
 // A live capture at 2880x1620 encodes fastest here with eight frame threads, at half the memory of x264's own
 // count (22 on 15 cores); fewer are slower, and slices instead of frames fall behind the page.
 constexpr int liveThreads = 8;

@@ -1,11 +1,60 @@
 #include "platform/web/WebProcess.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QWebEngineUrlScheme>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <optional>
+#include <vector>
+
 namespace kestrava {
+
+namespace {
+
+// The parent of process `pid`: the second field after the parenthesised name in its /proc stat line.
+std::optional<pid_t> parentOf(const QString& pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+    bool ok = false;
+    const long parent = fields.value(1).toLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return static_cast<pid_t>(parent);
+}
+
+// The engine's helpers that `parent` started: Chromium's processes, marked by their "--type=" argument.
+std::vector<pid_t> helpersOf(pid_t parent)
+{
+    std::vector<pid_t> helpers;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const long pid = name.toLong(&numeric);
+        if (!numeric || parentOf(name) != parent)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(name));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& argument : cmdline.readAll().split('\0'))
+            if (argument.startsWith("--type=")) {
+                helpers.push_back(static_cast<pid_t>(pid));
+                break;
+            }
+    }
+    return helpers;
+}
+
+} // namespace
 
 void prepareWebProcess(std::initializer_list<QByteArray> privateSchemes)
 {
@@ -18,6 +67,20 @@ void prepareWebProcess(std::initializer_list<QByteArray> privateSchemes)
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QtWebEngineQuick::initialize();
+}
+
+void endWebProcesses()
+{
+    // Pages still ending would outlive their zygote, so they go first; the zygotes hold nothing that needs a gentle
+    // end.
+    const std::vector<pid_t> zygotes = helpersOf(::getpid());
+    for (const pid_t zygote : zygotes)
+        for (const pid_t page : helpersOf(zygote))
+            ::kill(page, SIGKILL);
+    for (const pid_t zygote : zygotes) {
+        ::kill(zygote, SIGKILL);
+        ::waitpid(zygote, nullptr, 0);
+    }
 }
 
 } // namespace kestrava

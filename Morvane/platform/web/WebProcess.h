@@ -12,4 +12,9 @@ namespace kestrava {
 // stays on, except for a process running as root, where it cannot start.
 void prepareWebProcess(std::initializer_list<QByteArray> privateSchemes);
 
+// Ends the web engine's helper processes, which otherwise outlive every view until the program ends: the zygotes
+// it starts its pages from and the pages still running in them. Call only once no web view is left and none will be
+// made in this process again; a later one would have no helper to render it. Returns once they have ended.
+void endWebProcesses();
+
 } // namespace kestrava
