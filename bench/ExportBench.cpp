@@ -9,7 +9,8 @@
 //   the sample's steps over and over, against fifteen seconds of it, in seconds of export per second of film and
 //   peak memory (the long export's memory traced as it goes), and its film against a reference export of the same
 //   take by SSIM. The takes and the reference are kept between runs in DIR/long with '--take DIR', else in
-//   ~/.cache/kestrava-bench/long; the first run makes them (deleting the folder makes them anew).
+//   ~/.cache/kestrava-bench/long; the first run makes them (deleting the folder makes them anew);
+// - the sample's real take exported with a camera template against the same export without one.
 // The take case then encodes the export's frames plainly on 8, 12, 16 threads and on x264's own count, to choose the
 // exporter's count by.
 // Speeds are medians of five rounds (three for the whole program, six for the long case's fifteen seconds), with
@@ -18,7 +19,8 @@
 // resident memory by the end of its first export, before the floor's pictures are read (megabytes of 10^6 bytes, as
 // /usr/bin/time counts them; the take case's includes recording the take unless '--take' gives a kept one).
 // '--take DIR' keeps the recorded take in DIR, or uses the one kept there; '--export-take DIR' only exports the
-// take kept there to DIR/export.mp4 (to compare builds); '--case take|synthetic|program|long' runs one case.
+// take kept there to DIR/export.mp4 (to compare builds); '--case take|synthetic|program|long|template' runs one
+// case.
 
 #include "BadgeScript.h"
 #include "LongTake.h"
@@ -49,6 +51,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,13 +93,13 @@ ExportRequest syntheticRequest(const QString& movie, double seconds)
     return request;
 }
 
-// The export `kestrava --export` makes of the take, its picture alone.
-ExportRequest takeRequest(const bench::SampleTake& take)
+// The export `kestrava --export` makes of the take, its picture alone; `settings` may add a camera template.
+ExportRequest takeRequest(const bench::SampleTake& take, const VudovaSettings& settings = {})
 {
     ExportRequest request;
     request.recording = take.recording;
-    request.scene = std::make_shared<const VudovaScene>(take.script, VudovaSettings{}, take.recording,
-        take.zoomRegions(), QSizeF(canvas), true, std::vector<InteractionEvent>{});
+    request.scene = std::make_shared<const VudovaScene>(take.script, settings, take.recording, take.zoomRegions(),
+        QSizeF(canvas), true, std::vector<InteractionEvent>{});
     request.settings.preset = ExportSettings::Preset::x;
     request.settings.shortSide = canvas.height();
     request.settings.fps = fps;
@@ -303,6 +306,32 @@ void realTake(const QString& folder, const QString& keep)
     printExportRounds("sample take 1920x1080 at 60 fps with zoom regions", runs,
         static_cast<int>(std::lround(take.recording.duration * fps)));
     threadCounts(exported, folder);
+    QFile::remove(exported);
+}
+
+// The take's export with a camera template against the very same export without one, taking turns.
+void templateTake(const QString& folder, const QString& keep)
+{
+    const bench::SampleTake take = sampleTake(keep);
+    const ExportRequest flat = takeRequest(take);
+    const QString exported = folder + QStringLiteral("/template-export.mp4");
+    for (const auto& [name, kind] :
+        {std::pair{"impact", FilmTemplate::impact}, std::pair{"stack", FilmTemplate::stack}}) {
+        VudovaSettings settings;
+        settings.film = FilmStyle::madeFor(kind);
+        const ExportRequest filmed = takeRequest(take, settings);
+        const auto runs = rounds(
+            3, [&] { return exportTiming(filmed, exported); }, [&] { return exportTiming(flat, exported); });
+        const auto& [withTemplate, without] = runs[runs.size() / 2];
+        std::printf("sample take 1920x1080 at 60 fps, the %s template against none, median of %zu rounds:\n", name,
+            runs.size());
+        std::printf("  export %.1f s against %.1f s: %.2fx as long (rounds from %.2fx to %.2fx)\n",
+            withTemplate.seconds, without.seconds, withTemplate.seconds / without.seconds,
+            runs.back().first.seconds / runs.back().second.seconds,
+            runs.front().first.seconds / runs.front().second.seconds);
+        std::printf("  processor time %.1f s against %.1f s: %.2fx\n", withTemplate.cpu, without.cpu,
+            withTemplate.cpu / without.cpu);
+    }
     QFile::remove(exported);
 }
 
@@ -520,7 +549,8 @@ int main(int argc, char** argv)
     };
     const QString only = option(QStringLiteral("--case"));
     if (only.isEmpty() && option(QStringLiteral("--export-take")).isEmpty()) {
-        QStringList cases{QStringLiteral("take"), QStringLiteral("synthetic"), QStringLiteral("program")};
+        QStringList cases{
+            QStringLiteral("take"), QStringLiteral("template"), QStringLiteral("synthetic"), QStringLiteral("program")};
         if (!arguments.contains(QStringLiteral("--short")))
             cases.append(QStringLiteral("long"));
         QStringList options;
@@ -541,6 +571,8 @@ int main(int argc, char** argv)
             std::printf("exported the kept take in %.2f s\n", seconds);
         } else if (only == QStringLiteral("take")) {
             realTake(folder, option(QStringLiteral("--take")));
+        } else if (only == QStringLiteral("template")) {
+            templateTake(folder, option(QStringLiteral("--take")));
         } else if (only == QStringLiteral("synthetic")) {
             syntheticTake(folder);
         } else if (only == QStringLiteral("program")) {

@@ -1,6 +1,7 @@
 // Camera-template film frames at 1920x1080: milliseconds per frame on the GPU path (upload of the live
 // frame, one compute pass, readback), on the CPU kernel's portable and fastest loops on one core and on all cores,
-// and on the path an export takes on this machine.
+// and on the path an export takes on this machine; each from a live frame of 1440x810 and of 2880x1620, the size
+// of the page recorded at 2 pixels per point.
 
 #include "render/FilmFrame.h"
 #include "render/FilmGPU.h"
@@ -15,17 +16,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
 
 using namespace kestrava;
 
+// The live frame's sizes: a synthetic take's and the sample's real one.
+const QSize takeSizes[] = {{1440, 810}, {2880, 1620}};
+
 struct Fixture {
     DemoScript script;
     VudovaScene scene;
     std::optional<FilmTimeline> film;
-    QImage live{1440, 810, QImage::Format_ARGB32_Premultiplied};
+    QImage live;
     QImage stage{1920, 1080, QImage::Format_ARGB32_Premultiplied};
     QImage chrome{1920, 1080, QImage::Format_ARGB32_Premultiplied};
 
@@ -48,15 +55,18 @@ struct Fixture {
         return take;
     }
 
-    Fixture()
+    explicit Fixture(QSize take)
         : script(makeScript())
         , scene(script, VudovaSettings{}, recording(), {}, {1920, 1080}, false, {})
+        , live(take, QImage::Format_ARGB32_Premultiplied)
     {
         FilmStyle style;
         style.filmTemplate = FilmTemplate::stack;
         film = FilmTimeline::make(style, script, {}, true, {});
         live.fill(QColor(245, 246, 250));
+        // The same page at either size.
         QPainter painter(&live);
+        painter.scale(take.width() / 1440.0, take.height() / 810.0);
         for (int y = 20; y < 810; y += 18)
             painter.fillRect(QRectF(40, y, 600 + (y * 37) % 700, 8), QColor(40, 44, 60));
         painter.end();
@@ -65,16 +75,27 @@ struct Fixture {
     }
 };
 
-const Fixture& fixture()
+const Fixture& fixture(std::int64_t take)
 {
-    static const Fixture built;
-    return built;
+    static const Fixture small(takeSizes[0]), real(takeSizes[1]);
+    return take != 0 ? real : small;
+}
+
+// Frames from across the whole film, its openings, layers and lifts alike.
+double nextTime(const Fixture& f, double t)
+{
+    return std::fmod(t + 0.77, f.film->total());
+}
+
+void labelTake(benchmark::State& state, const Fixture& f, const std::string& label)
+{
+    state.SetLabel(label + ", live " + std::to_string(f.live.width()) + "x" + std::to_string(f.live.height()));
 }
 
 // The compute path itself, whatever the device is.
 void FilmFrameOnGpu(benchmark::State& state)
 {
-    const Fixture& f = fixture();
+    const Fixture& f = fixture(state.range(0));
     const FilmGPU* gpu = nullptr;
     try {
         gpu = &FilmGPU::shared().get();
@@ -91,28 +112,28 @@ void FilmFrameOnGpu(benchmark::State& state)
         const GpuTexture live = gpu->upload(f.live);
         const std::vector<GpuTexture> inputs{live, live, live, live, stage, chrome};
         gpu->device().run(gpu->kernel(), block, inputs, target);
-        t += 1 / 60.0;
+        t = nextTime(f, t);
     }
-    state.SetLabel(gpu->device().renderer());
+    labelTake(state, f, gpu->device().renderer());
 }
 
 // What an export draws with: the compute path on a GPU, the CPU kernel on all cores on a software rasterizer.
 void FilmFrameAsExported(benchmark::State& state)
 {
-    const Fixture& f = fixture();
+    const Fixture& f = fixture(state.range(0));
     const FilmRenderer renderer(f.scene, {});
     QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     double t = 0;
     for (auto _ : state) {
         renderer.render(f.live, f.scene, f.film, t, target);
-        t += 1 / 60.0;
+        t = nextTime(f, t);
     }
-    state.SetLabel(renderer.onGpu() ? "compute path" : "CPU kernel");
+    labelTake(state, f, renderer.onGpu() ? "compute path" : "CPU kernel");
 }
 
 void FilmFrameOnCpu(benchmark::State& state)
 {
-    const Fixture& f = fixture();
+    const Fixture& f = fixture(state.range(2));
     const bool allCores = state.range(0) != 0;
     const FilmKernelLoops loops = state.range(1) != 0 ? fastestFilmKernelLoops() : FilmKernelLoops::portable;
     const FilmKernelInputs inputs{&f.live, &f.live, &f.live, &f.live, &f.stage, &f.chrome};
@@ -128,29 +149,27 @@ void FilmFrameOnCpu(benchmark::State& state)
                 bands, [&](int row) { filmCameraOnCpu(block, inputs, target, row, row + 16, loops); });
         else
             filmCameraOnCpu(block, inputs, target, 0, 1080, loops);
-        t += 1 / 60.0;
+        t = nextTime(f, t);
     }
     state.counters["cores"] = allCores ? QThreadPool::globalInstance()->maxThreadCount() : 1;
-    state.SetLabel(loops == FilmKernelLoops::avx2 ? "AVX2 loops" : "portable loops");
+    labelTake(state, f, loops == FilmKernelLoops::avx2 ? "AVX2 loops" : "portable loops");
 }
 
 } // namespace
 
-BENCHMARK(FilmFrameOnGpu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+// Each case's last argument picks the live frame's size: 0 for 1440x810, 1 for 2880x1620.
+BENCHMARK(FilmFrameOnGpu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(FilmFrameOnCpu)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(5);
-BENCHMARK(FilmFrameAsExported)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+    ->Iterations(16);
+BENCHMARK(FilmFrameAsExported)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    fixture();
+    fixture(0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -119,8 +119,9 @@ void scenePictures(const QString& path)
     take.duration = seconds;
     QElapsedTimer timer;
     timer.start();
-    const Thumbnails stills = QCoro::waitFor(makeThumbnails(script, take));
-    const Filmstrips strips = QCoro::waitFor(readStrips(script, take, {}));
+    const auto cache = std::make_shared<FrameCache>();
+    const Thumbnails stills = QCoro::waitFor(makeThumbnails(script, take, cache));
+    const Filmstrips strips = QCoro::waitFor(readStrips(script, take, cache, {}));
     const double ours = timer.nsecsElapsed() / 1e9;
     // The picture nearest each time the readers ask for.
     QStringList picked;

@@ -7,6 +7,7 @@
 #include "StillModel.h"
 #include "panels/timeline/TimelinePane.h"
 #include "panels/timeline/VoiceLine.h"
+#include "shell/kit/Appearance.h"
 #include "shell/kit/RefreshHub.h"
 
 #include <QApplication>
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The kit's style, palette and font, as the editor window draws with.
+    applyAppearance(Appearance::light);
     VudovaModel model(SpeechClient{}, MusicClient{}, bench::stillCollaborators());
     while (model.script().steps.size() < scenes)
         model.addStep();

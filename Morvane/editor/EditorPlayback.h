@@ -3,6 +3,7 @@
 #include "base/TaskHandle.h"
 #include "editor/ModelStates.h"
 #include "export/AudioProgram.h"
+#include "platform/media/FrameCache.h"
 
 #include <QImage>
 #include <QUuid>
@@ -33,6 +34,9 @@ struct EditorPlayback {
     std::shared_ptr<MoviePlayer> player;
     Thumbnails thumbnails;
     Filmstrips strips;
+    // The decoded pictures of the thumbnails and strips, kept for the next reading of a recut take; shared with the
+    // readings on worker threads.
+    std::shared_ptr<FrameCache> pictures = std::make_shared<FrameCache>();
     bool preparingAudio = false;
     std::optional<AudioPreview> previewAudio;
     TaskHandle playTask;

@@ -8,7 +8,7 @@ QCoro::Task<void> VudovaModel::refreshPictures(DemoScript copied, Recording take
 {
     Steps steps(*this);
     if (refresh) {
-        Thumbnails pictures = co_await steps(makeThumbnails(copied, take));
+        Thumbnails pictures = co_await steps(makeThumbnails(copied, take, playback_.pictures));
         if (!recording() || !recording()->usesMedia(take) || token.stop_requested())
             co_return;
         setThumbnails(std::move(pictures));
@@ -29,7 +29,7 @@ void VudovaModel::buildStrips(const Recording& take)
 QCoro::Task<void> VudovaModel::storeStrips(DemoScript copied, Recording take, std::stop_token token)
 {
     Steps steps(*this);
-    Filmstrips read = co_await steps(readStrips(std::move(copied), take, token));
+    Filmstrips read = co_await steps(readStrips(std::move(copied), take, playback_.pictures, token));
     if (token.stop_requested())
         co_return;
     if (recording() && recording()->usesMedia(take))

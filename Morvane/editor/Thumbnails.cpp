@@ -2,7 +2,7 @@
 
 #include "base/Worker.h"
 #include "model/ExportError.h"
-#include "platform/media/FrameReader.h"
+#include "platform/media/FrameCache.h"
 #include "platform/media/MediaError.h"
 
 #include <algorithm>
@@ -26,57 +26,54 @@ int stripFrames(double duration, int scenes)
 
 namespace {
 
-// A frame reader of the take's pictures; none when the movie cannot be read.
-std::unique_ptr<FrameReader> openReader(const Recording& take, QSize size)
+// The take's pictures as the cut plays them; none when the take cannot be read.
+std::optional<MediaAsset> pictures(const Recording& take)
 {
     try {
-        return std::make_unique<FrameReader>(take.pictureAsset(), size);
+        return take.pictureAsset();
     } catch (const ExportError&) {
     } catch (const MediaError&) {
     }
-    return nullptr;
-}
-
-std::optional<QImage> pictureAt(FrameReader& reader, double seconds, double tolerance)
-{
-    try {
-        return reader.frame(seconds, tolerance, tolerance);
-    } catch (const MediaError&) {
-        return std::nullopt;
-    }
+    return std::nullopt;
 }
 
 } // namespace
 
-QCoro::Task<Thumbnails> makeThumbnails(DemoScript script, Recording take)
+QCoro::Task<Thumbnails> makeThumbnails(DemoScript script, Recording take, std::shared_ptr<FrameCache> cache)
 {
     using namespace scenepictures;
-    auto work = [script = std::move(script), take = std::move(take)](std::stop_token) {
-        Thumbnails pictures;
-        const std::unique_ptr<FrameReader> reader = openReader(take, thumbnailSize);
-        if (!reader)
-            return pictures;
+    auto work = [script = std::move(script), take = std::move(take), cache = std::move(cache)](std::stop_token) {
+        Thumbnails stills;
+        const std::optional<MediaAsset> asset = pictures(take);
+        if (!asset)
+            return stills;
+        FrameCache::Reading reading(*cache, *asset, thumbnailSize);
         const std::vector<double> starts = script.startTimes();
         for (size_t i = 0; i < script.steps.size(); ++i) {
             const DemoStep& step = script.steps[i];
             if (std::optional<QImage> picture
-                = pictureAt(*reader, starts[i] + thumbnailPlace * step.duration, thumbnailTolerance))
-                pictures[step.id] = std::move(*picture);
+                = reading.frame(starts[i] + thumbnailPlace * step.duration, thumbnailTolerance))
+                stills[step.id] = std::move(*picture);
+            else if (reading.unreadable())
+                return Thumbnails{};
         }
-        return pictures;
+        reading.keepOnlyRead();
+        return stills;
     };
     co_return co_await onWorker({}, std::move(work));
 }
 
-QCoro::Task<Filmstrips> readStrips(DemoScript script, Recording take, std::stop_token token)
+QCoro::Task<Filmstrips> readStrips(
+    DemoScript script, Recording take, std::shared_ptr<FrameCache> cache, std::stop_token token)
 {
     using namespace scenepictures;
     // A stop while reading answers an empty map rather than failing.
-    auto work = [script = std::move(script), take = std::move(take), token](std::stop_token) {
+    auto work = [script = std::move(script), take = std::move(take), cache = std::move(cache), token](std::stop_token) {
         Filmstrips strips;
-        const std::unique_ptr<FrameReader> reader = openReader(take, stripSize);
-        if (!reader)
+        const std::optional<MediaAsset> asset = pictures(take);
+        if (!asset)
             return strips;
+        FrameCache::Reading reading(*cache, *asset, stripSize);
         const std::vector<double> starts = script.startTimes();
         const int scenes = static_cast<int>(script.steps.size());
         for (size_t i = 0; i < script.steps.size(); ++i) {
@@ -87,12 +84,15 @@ QCoro::Task<Filmstrips> readStrips(DemoScript script, Recording take, std::stop_
                 if (token.stop_requested())
                     return Filmstrips{};
                 const double time = starts[i] + (frame + 0.5) * step.duration / count;
-                if (std::optional<QImage> picture = pictureAt(*reader, time, stripTolerance))
+                if (std::optional<QImage> picture = reading.frame(time, stripTolerance))
                     frames.push_back(std::move(*picture));
+                else if (reading.unreadable())
+                    return Filmstrips{};
             }
             if (!frames.empty())
                 strips[step.id] = std::move(frames);
         }
+        reading.keepOnlyRead();
         return strips;
     };
     co_return co_await onWorker({}, std::move(work));

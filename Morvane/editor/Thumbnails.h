@@ -3,10 +3,12 @@
 #include "editor/EditorPlayback.h"
 #include "model/DemoScript.h"
 #include "model/Recording.h"
+#include "platform/media/FrameCache.h"
 
 #include <QCoro/QCoroTask>
 #include <QSize>
 
+#include <memory>
 #include <stop_token>
 
 namespace kestrava {
@@ -29,10 +31,12 @@ int stripFrames(double duration, int scenes);
 } // namespace scenepictures
 
 // One still per scene of `script` from `take`; a scene whose picture cannot be read has none, and an unreadable
-// movie gives an empty map. Runs to its end.
-QCoro::Task<Thumbnails> makeThumbnails(DemoScript script, Recording take);
+// movie gives an empty map. Pictures `cache` keeps are not decoded again; it keeps the stills read. Runs to its end.
+QCoro::Task<Thumbnails> makeThumbnails(DemoScript script, Recording take, std::shared_ptr<FrameCache> cache);
 // The filmstrip frames of every scene; a scene whose frames all fail has none. An unreadable movie, or `token`
-// stopped before a frame, gives an empty map.
-QCoro::Task<Filmstrips> readStrips(DemoScript script, Recording take, std::stop_token token);
+// stopped before a frame, gives an empty map. Pictures `cache` keeps are not decoded again; once all are read it
+// keeps the strips' frames.
+QCoro::Task<Filmstrips> readStrips(
+    DemoScript script, Recording take, std::shared_ptr<FrameCache> cache, std::stop_token token);
 
 } // namespace kestrava

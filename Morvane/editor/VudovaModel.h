@@ -370,6 +370,8 @@ public:
     void aim(const std::map<QUuid, QPointF>& focus);
     // Pictures of one scene cropped to what the camera shows.
     std::vector<QImage> storyboardFrames(std::vector<QImage> pictures, const QUuid& step, bool poster) const;
+    // The part of each picture storyboardFrames() keeps, in its pixels: all of it where the camera shows it all.
+    std::vector<QRect> storyboardCrops(const std::vector<QImage>& pictures, const QUuid& step, bool poster) const;
 
     // Style edits and track switches (StyleEdits.cpp).
     template <StyleField field> void changeStyle(StyleValue<field> value)

@@ -230,13 +230,17 @@ void VudovaModel::aim(const std::map<QUuid, QPointF>& focus)
     setRegions(std::move(regions));
 }
 
-std::vector<QImage> VudovaModel::storyboardFrames(std::vector<QImage> pictures, const QUuid& step, bool poster) const
+std::vector<QRect> VudovaModel::storyboardCrops(
+    const std::vector<QImage>& pictures, const QUuid& step, bool poster) const
 {
+    std::vector<QRect> crops;
+    for (const QImage& picture : pictures)
+        crops.push_back(picture.rect());
     const VudovaSettings& settings = document_.settings;
     const bool camera = settings.zoomEnabled && !document_.regions.empty();
     const std::optional<std::size_t> index = stepIndex(step);
     if ((!camera && !recordingAspectMismatch()) || !index)
-        return pictures;
+        return crops;
     const auto& recording = document_.recording;
     const bool following = settings.followCursor && settings.zoomEnabled && recording;
     const CameraTrack track(settings.zoomEnabled ? document_.regions : ZoomRegions{}, settings.autoZoomScale,
@@ -254,11 +258,18 @@ std::vector<QImage> VudovaModel::storyboardFrames(std::vector<QImage> pictures, 
             continue;
         const double x = std::min(std::max(state.focus.x(), w / 2), 1 - w / 2);
         const double y = std::min(std::max(state.focus.y(), h / 2), 1 - h / 2);
-        QImage& picture = pictures[j];
-        const QImage cropped = picture.copy(pixelRect({x - w / 2, y - h / 2, w, h}, picture.size()));
-        if (!cropped.isNull())
-            picture = cropped;
+        if (const QRect crop = pixelRect({x - w / 2, y - h / 2, w, h}, pictures[j].size()); !crop.isEmpty())
+            crops[j] = crop;
     }
+    return crops;
+}
+
+std::vector<QImage> VudovaModel::storyboardFrames(std::vector<QImage> pictures, const QUuid& step, bool poster) const
+{
+    const std::vector<QRect> crops = storyboardCrops(pictures, step, poster);
+    for (std::size_t j = 0; j < pictures.size(); ++j)
+        if (crops[j] != pictures[j].rect())
+            pictures[j] = pictures[j].copy(crops[j]);
     return pictures;
 }
 

@@ -195,6 +195,110 @@ struct OneLane {
     }
 };
 
+// Where a pixel's ray meets a surface's front plane, in double: how squarely it faces the ray, the depth there and
+// the point in the surface's own coordinates, by the kernel's own formulas.
+struct Hit {
+    double facing = 0, depth = 0, x = 0, y = 0;
+};
+
+Hit hitOf(const film::Frame& f, const film::Surface& s, double pixelX, double pixelY)
+{
+    const double rayX = (pixelX - f.screenW * 0.5) / f.focal, rayY = (pixelY - f.screenH * 0.5) / f.focal;
+    Hit hit;
+    hit.facing = s.n[0] * rayX + s.n[1] * rayY + s.n[2];
+    hit.depth = s.originDepth / hit.facing;
+    const double h[3] = {rayX * hit.depth - s.o[0], rayY * hit.depth - s.o[1], hit.depth - s.o[2]};
+    hit.x = h[0] * s.x[0] + h[1] * s.x[1] + h[2] * s.x[2];
+    hit.y = h[0] * s.y[0] + h[1] * s.y[1] + h[2] * s.y[2];
+    return hit;
+}
+
+// The kernel's widest anti-aliasing of an edge at `depth`.
+double widestEdge(const film::Frame& f, double depth)
+{
+    return 1.8 * std::max(0.15, depth / f.focal);
+}
+
+// Sets the pixels a surface can draw on: those whose rays meet its front or its back plane within its shadow's reach
+// and the widest anti-aliasing of the nearest edge. Its rectangle so grown, on either plane, seen from the camera, is
+// a convex quadrilateral when it lies wholly in front of the camera; otherwise, or when nothing bounds it, the
+// surface may draw anywhere.
+void bound(film::Surface& s, const film::Frame& f, int width, int height)
+{
+    s.left = 0, s.top = 0, s.right = width, s.bottom = height;
+    const double xx = double(s.x[0]) * s.x[0] + double(s.x[1]) * s.x[1] + double(s.x[2]) * s.x[2];
+    const double yy = double(s.y[0]) * s.y[0] + double(s.y[1]) * s.y[1] + double(s.y[2]) * s.y[2];
+    const double xy = double(s.x[0]) * s.y[0] + double(s.x[1]) * s.y[1] + double(s.x[2]) * s.y[2];
+    const double nn = double(s.n[0]) * s.n[0] + double(s.n[1]) * s.n[1] + double(s.n[2]) * s.n[2];
+    const double det = xx * yy - xy * xy;
+    // The distance bounds below hold for corners no rounder than the surface's half sides.
+    if (!(det > 1e-12 && nn > 1e-12 && s.radius >= 0 && f.focal > 0 && std::isfinite(s.reach)))
+        return;
+    // A ray meeting the back plane meets the front one up to this much nearer or farther.
+    const double behind = std::max(0.0, -double(s.thickness)) / 0.045;
+    double spread = widestEdge(f, s.o[2] + behind) * 2 + 1;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const double ex = s.ex + s.reach + spread, ey = s.ey + s.reach + spread;
+        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, deepest = 0;
+        bool seen = true;
+        for (const double offset : {0.0, double(s.thickness) / nn})
+            for (const double cornerX : {-ex, ex})
+                for (const double cornerY : {-ey, ey}) {
+                    // The point of the plane whose own coordinates are the corner's.
+                    const double a = (yy * cornerX - xy * cornerY) / det, b = (xx * cornerY - xy * cornerX) / det;
+                    double p[3];
+                    for (int c = 0; c < 3; ++c)
+                        p[c] = s.o[c] + s.n[c] * offset + s.x[c] * a + s.y[c] * b;
+                    if (!(p[2] > 1e-6)) {
+                        seen = false;
+                        continue;
+                    }
+                    deepest = std::max(deepest, p[2]);
+                    const double screenX = f.screenW * 0.5 + f.focal * p[0] / p[2];
+                    const double screenY = f.screenH * 0.5 + f.focal * p[1] / p[2];
+                    minX = std::min(minX, screenX), maxX = std::max(maxX, screenX);
+                    minY = std::min(minY, screenY), maxY = std::max(maxY, screenY);
+                }
+        if (!seen || !std::isfinite(minX + maxX + minY + maxY))
+            return;
+        if (widestEdge(f, deepest + behind) <= spread) {
+            // Pixel centres lie half a pixel in; two pixels more for the kernel's single precision.
+            const auto index = [](double at, int size) { return int(std::clamp(at, 0.0, double(size))); };
+            s.left = index(std::floor(minX - 0.5) - 2, width), s.right = index(std::ceil(maxX - 0.5) + 3, width);
+            s.top = index(std::floor(minY - 0.5) - 2, height), s.bottom = index(std::ceil(maxY - 0.5) + 3, height);
+            return;
+        }
+        spread = widestEdge(f, deepest + behind) * 1.5 + 1;
+    }
+}
+
+// True when an opaque surface covers the tile whose pixels span [left, right] x [top, bottom] wholly with its page:
+// every pixel there shows it alone, whatever lies under it. The rays there meet its front plane within its rectangle
+// drawn in by its edge's anti-aliasing and rounding, squarely enough; the set of such pixels is convex, and where
+// they meet it is nearest and least square at the tile's corners.
+bool covers(const film::Surface& s, const film::Frame& f, int left, int top, int right, int bottom)
+{
+    if (s.alpha != 1.0f || left < s.left || right >= s.right || top < s.top || bottom >= s.bottom)
+        return false;
+    Hit hits[4];
+    double deepest = 0;
+    int at = 0;
+    for (const int x : {left, right})
+        for (const int y : {top, bottom}) {
+            hits[at] = hitOf(f, s, x + 0.5, y + 0.5);
+            if (!(hits[at].facing >= 0.046 && hits[at].depth > 0))
+                return false;
+            deepest = std::max(deepest, hits[at].depth);
+            ++at;
+        }
+    // A rounded corner of radius r lies within r (1 - 1/√2) of the square corner along its diagonal.
+    const double inset = 0.62 * widestEdge(f, deepest) + s.radius * (1 - std::sqrt(0.5)) + 0.05;
+    for (const Hit& hit : hits)
+        if (!(std::abs(hit.x) <= s.ex - inset && std::abs(hit.y) <= s.ey - inset))
+            return false;
+    return true;
+}
+
 film::Texture textureOf(const QImage& image)
 {
     return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(), image.height(),
@@ -206,8 +310,9 @@ struct Prepared {
     film::Frame frame{};
     std::vector<film::Surface> surfaces;
     film::Texture plates[3];
+    std::vector<std::uint8_t> covering;
 
-    Prepared(std::span<const float> block, const FilmKernelInputs& in, const QImage& result)
+    Prepared(std::span<const float> block, const FilmKernelInputs& in, const QImage& result, int firstRow, int endRow)
     {
         const std::size_t entries = block.size() / 4;
         const auto g = [&](std::size_t i, int c) { return i < entries ? block[4 * i + std::size_t(c)] : 0.0f; };
@@ -262,10 +367,37 @@ struct Prepared {
             s.still = &plates[plate == 1 ? 0 : (plate == 2 ? 1 : 2)];
             s.stillX = g(std::size_t(crop), 0), s.stillY = g(std::size_t(crop), 1);
             s.stillW = g(std::size_t(crop), 2), s.stillH = g(std::size_t(crop), 3);
+            bound(s, f, result.width(), result.height());
             surfaces.push_back(s);
         }
         f.surfaces = surfaces.data();
         f.count = int(surfaces.size());
+        sortTiles(firstRow, endRow, result.width(), result.height());
+    }
+
+    // For each tile of the rows [firstRow, endRow), the last surface that covers it with its page, plus one, or 0.
+    void sortTiles(int firstRow, int endRow, int width, int height)
+    {
+        film::Frame& f = frame;
+        firstRow = std::max(firstRow, 0), endRow = std::min(endRow, height);
+        f.firstTileRow = firstRow / film::tileSide;
+        f.tileColumns = (width + film::tileSide - 1) / film::tileSide;
+        const int tileRows = endRow > firstRow ? (endRow - 1) / film::tileSide + 1 - f.firstTileRow : 0;
+        covering.assign(std::size_t(tileRows) * std::size_t(f.tileColumns), 0);
+        const int last = std::min(f.count, 255) - 1;
+        for (int row = 0; row < tileRows; ++row) {
+            const int top = (f.firstTileRow + row) * film::tileSide;
+            const int bottom = std::min(top + film::tileSide, height) - 1;
+            for (int column = 0; column < f.tileColumns; ++column) {
+                const int left = column * film::tileSide, right = std::min(left + film::tileSide, width) - 1;
+                for (int i = last; i >= 0; --i)
+                    if (covers(surfaces[std::size_t(i)], f, left, top, right, bottom)) {
+                        covering[std::size_t(row * f.tileColumns + column)] = std::uint8_t(i + 1);
+                        break;
+                    }
+            }
+        }
+        f.covering = covering.data();
     }
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
@@ -288,7 +420,7 @@ FilmKernelLoops fastestFilmKernelLoops()
 void filmCameraOnCpu(std::span<const float> block, const FilmKernelInputs& in, QImage& result, int firstRow, int endRow,
     FilmKernelLoops loops)
 {
-    const Prepared prepared(block, in, result);
+    const Prepared prepared(block, in, result, firstRow, endRow);
     const film::Target out{result.bits(), result.bytesPerLine(), result.width(), result.height()};
 #if defined(__x86_64__) || defined(__i386__)
     if (loops == FilmKernelLoops::avx2) {

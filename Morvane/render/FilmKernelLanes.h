@@ -28,7 +28,12 @@ struct Surface {
     bool inset;
     const Texture* still = nullptr;
     float stillX, stillY, stillW, stillH; // the plate's crop
+    // The pixels [left, right) x [top, bottom) hold every pixel the surface draws on.
+    int left, top, right, bottom;
 };
+
+// The side of the square tiles the frame is sorted into: a tile's pixels are all covered by one surface's page or not.
+constexpr int tileSide = 8;
 
 // The whole frame: the block's first eight entries, its surfaces and the pictures.
 struct Frame {
@@ -42,6 +47,12 @@ struct Frame {
     Texture live, stage, chrome;
     // The stage has the canvas's size: its texel at a pixel centre is read straight.
     bool stageAtCanvas = false;
+    // Per tile of the rows drawn, from tile row `firstTileRow` on, `tileColumns` a row: one more than the last surface
+    // that covers the tile with its opaque page, or 0. Neither the stage nor any surface before that one is drawn
+    // there, nor its own edge and shadow.
+    const std::uint8_t* covering = nullptr;
+    int firstTileRow = 0;
+    int tileColumns = 0;
 };
 
 // The output rows: premultiplied B, G, R, A bytes.
@@ -109,8 +120,16 @@ template <typename L> struct Kernel {
         return select(blurred, spread, c);
     }
 
-    // One surface over `color` at the pixels of `ray`.
-    static void surface(const Frame& g, const Surface& s, F rayX, F rayY, F rayLength, V3& color)
+    // How much a surface's point faces the key light.
+    static F keyOf(const Surface& s, F localX, F localY)
+    {
+        const F qx = localX / F(s.ex), qy = localY / F(s.ey);
+        return saturate(F(0.48f) - F(0.28f) * qx - F(0.42f) * qy + F(0.12f * s.n[0]));
+    }
+
+    // One surface over `color` at the pixels of `ray`. With `page`, the surface covers them all with its opaque page,
+    // which hides its own edge and shadow as it hides whatever lay under it.
+    static void surface(const Frame& g, const Surface& s, F rayX, F rayY, F rayLength, V3& color, bool page)
     {
         const F facing = F(s.n[0]) * rayX + F(s.n[1]) * rayY + F(s.n[2]);
         M active = facing >= F(0.045f);
@@ -126,34 +145,39 @@ template <typename L> struct Kernel {
         const F coordX = localX + F(s.cx), coordY = localY + F(s.cy);
         const F front = rounded(localX, localY, s.ex, s.ey, s.radius);
         const F aa = L::max(F(0.15f), z / F(g.focal)) * L::min(L::max(F(1.0f) / L::sqrt(facing), F(0.74f)), F(1.8f));
-        const F sideScale = F(s.thickness) / facing;
-        const F sideX = (rayX * F(s.x[0]) + rayY * F(s.x[1]) + F(s.x[2])) * sideScale;
-        const F sideY = (rayX * F(s.y[0]) + rayY * F(s.y[1]) + F(s.y[2])) * sideScale;
-        const F back = rounded(localX + sideX, localY + sideY, s.ex, s.ey, s.radius);
-        const F shell = L::min(front, back);
-        active = active & (shell <= F(s.reach) + aa);
-        if (!L::any(active))
-            return;
+        F key = F(0.0f);
+        if (page) {
+            key = keyOf(s, localX, localY);
+        } else {
+            const F sideScale = F(s.thickness) / facing;
+            const F sideX = (rayX * F(s.x[0]) + rayY * F(s.x[1]) + F(s.x[2])) * sideScale;
+            const F sideY = (rayX * F(s.y[0]) + rayY * F(s.y[1]) + F(s.y[2])) * sideScale;
+            const F back = rounded(localX + sideX, localY + sideY, s.ex, s.ey, s.radius);
+            const F shell = L::min(front, back);
+            active = active & (shell <= F(s.reach) + aa);
+            if (!L::any(active))
+                return;
 
-        const F shadowD = rounded(localX + sideX, localY + sideY - F(s.lift), s.ex, s.ey, s.radius);
-        const F soft = L::max(shadowD * F(s.softScale), F(0.0f));
-        const F contact = L::max(shell * F(s.contactScale), F(0.0f));
-        const F darken = F(1.0f) - (F(s.strength) * L::exp(-soft * soft) + F(0.22f) * L::exp(-contact)) * F(s.alpha);
-        color = select(active, V3{color.x * darken, color.y * darken, color.z * darken}, color);
-        active = active & (shell <= aa);
-        if (!L::any(active))
-            return;
+            const F shadowD = rounded(localX + sideX, localY + sideY - F(s.lift), s.ex, s.ey, s.radius);
+            const F soft = L::max(shadowD * F(s.softScale), F(0.0f));
+            const F contact = L::max(shell * F(s.contactScale), F(0.0f));
+            const F darken
+                = F(1.0f) - (F(s.strength) * L::exp(-soft * soft) + F(0.22f) * L::exp(-contact)) * F(s.alpha);
+            color = select(active, V3{color.x * darken, color.y * darken, color.z * darken}, color);
+            active = active & (shell <= aa);
+            if (!L::any(active))
+                return;
 
-        const F qx = localX / F(s.ex), qy = localY / F(s.ey);
-        const F key = saturate(F(0.48f) - F(0.28f) * qx - F(0.42f) * qy + F(0.12f * s.n[0]));
-        V3 edge = mix(V3{F(0.075f), F(0.077f), F(0.09f)}, V3{F(0.72f), F(0.75f), F(0.8f)}, key);
-        const F line = saturate(front / L::max(length(sideX, sideY), aa));
-        const F ridge = F(0.58f) + F(0.42f) * L::cos(F(5.0f) * line);
-        edge = {edge.x * ridge, edge.y * ridge, edge.z * ridge};
-        color = select(active, mix(color, edge, F(s.alpha) * (F(1.0f) - smoothstep(-aa, aa, back))), color);
-        active = active & (front <= aa);
-        if (!L::any(active))
-            return;
+            key = keyOf(s, localX, localY);
+            V3 edge = mix(V3{F(0.075f), F(0.077f), F(0.09f)}, V3{F(0.72f), F(0.75f), F(0.8f)}, key);
+            const F line = saturate(front / L::max(length(sideX, sideY), aa));
+            const F ridge = F(0.58f) + F(0.42f) * L::cos(F(5.0f) * line);
+            edge = {edge.x * ridge, edge.y * ridge, edge.z * ridge};
+            color = select(active, mix(color, edge, F(s.alpha) * (F(1.0f) - smoothstep(-aa, aa, back))), color);
+            active = active & (front <= aa);
+            if (!L::any(active))
+                return;
+        }
 
         const float areaW = g.paneW, areaH = g.paneH - g.bar;
         const F pointX = coordX / F(areaW), pointY = (coordY - F(g.bar)) / F(areaH);
@@ -203,6 +227,7 @@ template <typename L> struct Kernel {
 
     static void rows(const Frame& g, const Target& out, int firstRow, int endRow)
     {
+        static_assert(tileSide % L::width == 0, "a group of lanes lies in one tile");
         const float halfW = g.screenW * 0.5f, halfH = g.screenH * 0.5f;
         for (int py = firstRow < 0 ? 0 : firstRow; py < (endRow < out.height ? endRow : out.height); ++py) {
             std::uint8_t* row = out.bits + py * out.bytesPerLine;
@@ -212,10 +237,16 @@ template <typename L> struct Kernel {
                 const F x = L::lanes(px) + F(0.5f);
                 const F rayX = (x - F(halfW)) / F(g.focal);
                 const F rayLength = L::sqrt(rayX * rayX + rayY * rayY + F(1.0f));
-                V3 color = g.stageAtCanvas ? L::texel(g.stage, px, py)
-                                           : L::sample(g.stage, x / F(g.screenW), F(y / g.screenH));
-                for (int i = 0; i < g.count; ++i)
-                    surface(g, g.surfaces[i], rayX, rayY, rayLength, color);
+                const int page = g.covering[(py / tileSide - g.firstTileRow) * g.tileColumns + px / tileSide] - 1;
+                V3 color{F(0.0f), F(0.0f), F(0.0f)};
+                if (page < 0)
+                    color = g.stageAtCanvas ? L::texel(g.stage, px, py)
+                                            : L::sample(g.stage, x / F(g.screenW), F(y / g.screenH));
+                for (int i = page < 0 ? 0 : page; i < g.count; ++i) {
+                    const Surface& s = g.surfaces[i];
+                    if (py >= s.top && py < s.bottom && px + L::width > s.left && px < s.right)
+                        surface(g, s, rayX, rayY, rayLength, color, i == page);
+                }
                 L::store(row, px, out.width - px, color.x, color.y, color.z);
             }
         }

@@ -2,7 +2,9 @@
 // frame of the take shows its own index, so the frame shown at a time tells which source moment plays there.
 
 #include "RecordedProject.h"
+#include "editor/Thumbnails.h"
 #include "platform/media/FrameReader.h"
+#include "support/Eventually.h"
 #include "support/ModelSeam.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +209,44 @@ TEST(SplitTrim, LengthsOutOfRangeOrTooCloseAndLongerTrimsAreRefused)
     live->adjustScene(live.step(0), SceneTrim::Edge::tail, 1, false);
     live->adjustScene(live.step(0), SceneTrim::Edge::tail, 3, true);
     EXPECT_EQ(live->history().undoCount(), 0u);
+}
+
+TEST(SplitTrim, TheScenePicturesOfATrimOrItsUndoDecodeOnlyThatScene)
+{
+    using scenepictures::stripFrames;
+    struct Case {
+        const char* name;
+        std::function<void(VudovaModel&, const QUuid&)> edit;
+        // The trimmed scene's length afterwards.
+        double length;
+    };
+    const Case cases[] = {
+        {"a trim", [](VudovaModel& m, const QUuid& id) { m.adjustScene(id, SceneTrim::Edge::tail, 1.5, false); }, 1.5},
+        {"its undo",
+            [](VudovaModel& m, const QUuid& id) {
+                m.adjustScene(id, SceneTrim::Edge::tail, 1.5, false);
+                ASSERT_TRUE(eventually([&] { return m.strips().size() == 4; }));
+                m.performHistory(false);
+            },
+            2},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        RecordedProject project;
+        VudovaModel& model = *project;
+        // The strips are read after the stills.
+        const auto settled = [&] { return model.thumbnails().size() == 4 && model.strips().size() == 4; };
+        model.setUpPlayback(*model.recording(), true);
+        ASSERT_TRUE(eventually(settled));
+        const std::size_t before = seam(model).scenePictures().decoded();
+        EXPECT_EQ(before, 4u + 4 * std::size_t(stripFrames(2, 4)));
+
+        const QUuid trimmed = project.step(1);
+        item.edit(model, trimmed);
+        ASSERT_TRUE(eventually(settled));
+        EXPECT_LE(seam(model).scenePictures().decoded() - before, 1u + stripFrames(item.length, 4));
+        EXPECT_EQ(model.strips().at(trimmed).size(), std::size_t(stripFrames(item.length, 4)));
+    }
 }
 
 } // namespace

@@ -232,6 +232,15 @@ TEST(FilmKernelTest, TheGpuAndTheCpuDrawTheSameFrames)
         block.panels.push_back({.yaw = -50, .pitch = -30, .zoom = 1.4, .still = 0.5});
         cases.emplace_back("grazing, blurred", block);
     }
+    {
+        // Opaque panels over one another, the front one reaching past the screen's edge: the CPU draws a tile under
+        // an opaque page from that page alone, and a panel only within its reach.
+        Block block;
+        block.panels = {{.yaw = 8, .x = -0.1, .y = 0.08, .zoom = 0.8, .still = 1, .plate = 2},
+            {.yaw = -6, .pitch = 4, .x = 0.05, .zoom = 0.9, .still = 1, .plate = 3},
+            {.yaw = 20, .pitch = -8, .x = 0.3, .zoom = 1.1}};
+        cases.emplace_back("opaque deck", block);
+    }
     for (const auto& [name, block] : cases) {
         const QImage cpu = onCpu(block, pictures);
         const QImage gpu = onGpu(block, pictures);

@@ -2,9 +2,14 @@
 #include "model/SampleProject.h"
 #include "panels/film/FilmBrowser.h"
 #include "panels/film/FilmChoiceButton.h"
+#include "panels/film/FilmContactSheet.h"
+#include "panels/film/FilmMonitor.h"
 #include "panels/film/FilmRow.h"
+#include "shell/kit/RefreshHub.h"
 #include "support/ModelSeam.h"
+#include "support/TempDir.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,6 +24,12 @@ struct Sample : test::WordsFixture {
 
     std::vector<QString> run(const char* line) { return lines.run(QString::fromUtf8(line)); }
 };
+
+// Colour distance of two pixels, summed over the channels.
+int distance(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
 
 } // namespace
 
@@ -108,4 +119,51 @@ TEST(FilmWords, PopHoverOverTheBrowserRowsAuditionsTheRowUnderThePointer)
 
     delete button;
     QCoreApplication::processEvents();
+}
+
+// Pictures drawn off the main thread come late on a loaded machine: a shot waits for them instead of picturing the
+// window half drawn.
+TEST(FilmWords, AShotWaitsForTheTemplatePicturesItsWindowIsDrawing)
+{
+    test::ModelFixture f;
+    const test::TempDir folder;
+    test::LineRunner lines(*f, f.clock, QUrl::fromLocalFile(folder.file(QStringLiteral("demo.png"))));
+    RefreshHub hub;
+    hub.follow(*f);
+    f->start();
+    QElapsedTimer real;
+    real.start();
+    while (!f->player() && real.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(f->player()) << "the sample's recording plays";
+    f->chooseTemplate(FilmTemplate::rush);
+
+    QWidget window;
+    window.resize(320, 180);
+    window.show();
+    // The template browser's thumbnails, in its popover, then the stage's frame.
+    FilmChoice choice{FilmGoal::hype, FilmTemplate::whip, false, std::nullopt};
+    auto* button = new FilmChoiceButton(
+        *f, Binding<FilmChoice>{[&] { return choice; }, [&](FilmChoice c) { choice = c; }}, false, &window);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(button->browser());
+    ASSERT_TRUE(button->browser()->sheet().picturePending()) << "the thumbnails are being drawn";
+    lines.run(QStringLiteral("shot browser"));
+    EXPECT_FALSE(button->browser()->sheet().thumbs().empty());
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("demo-browser-popover.png"))));
+    delete button;
+    QCoreApplication::processEvents();
+
+    auto* monitor = new FilmMonitor(*f, hub, 0, &window);
+    monitor->setGeometry(0, 0, 320, 180);
+    monitor->show();
+    ASSERT_FALSE(monitor->idle()) << "the stage's frame is being drawn";
+    lines.run(QStringLiteral("shot stage"));
+    ASSERT_FALSE(monitor->picture().isNull());
+    const QImage stage(folder.file(QStringLiteral("demo-stage.png")));
+    ASSERT_FALSE(stage.isNull());
+    const QImage drawn = monitor->picture().scaled(stage.size());
+    for (const QPoint at : {QPoint(8, 8), QPoint(stage.width() / 2, stage.height() / 2)})
+        EXPECT_LE(distance(stage.pixelColor(at), drawn.pixelColor(at)), 24)
+            << "the shot shows the template's frame at " << at.x() << "," << at.y();
 }

@@ -28,6 +28,12 @@ public:
     KESTRAVA_EDITOR_PROPERTIES(KESTRAVA_SEAM_WRITES)
 #undef KESTRAVA_SEAM_WRITES
 
+    // The decoded pictures the thumbnails and strips are read through.
+    const FrameCache& scenePictures() const
+    {
+        return *model_.playback_.pictures;
+    }
+
 private:
     VudovaModel& model_;
 };

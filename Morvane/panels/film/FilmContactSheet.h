@@ -4,6 +4,7 @@
 #include "model/FilmTemplate.h"
 #include "panels/film/FilmSamples.h"
 #include "panels/film/PreviewTask.h"
+#include "shell/kit/PendingPicture.h"
 
 #include <QImage>
 #include <QPointer>
@@ -24,7 +25,7 @@ class VudovaModel;
 // browser's and the motion panel's lists). On the project's recording it loads again whenever a scene thumbnail
 // comes or goes or the movie changes; on the built-in sample it takes the stills once and only renders new
 // thumbnails for another goal. A load that fails or is cancelled leaves what was shown.
-class FilmContactSheet : public QWidget {
+class FilmContactSheet : public QWidget, public PendingPicture {
     Q_OBJECT
 public:
     // One load.
@@ -49,6 +50,7 @@ public:
     // Completes when the load started last has ended.
     QCoro::Task<void> loadFinished() const { return task_.finished(); }
     int loads() const { return task_.generation(); }
+    bool picturePending() const override { return task_.isRunning(); }
 
 Q_SIGNALS:
     // New samples and thumbnails, stored together.

@@ -3,6 +3,7 @@
 #include "base/TaskHandle.h"
 #include "model/Recording.h"
 #include "render/FilmRenderer.h"
+#include "shell/kit/PendingPicture.h"
 
 #include <QBasicTimer>
 #include <QImage>
@@ -25,7 +26,7 @@ class VudovaScene;
 // the player's pictures while playing and from exact stills of the recording while paused. One frame is drawn at
 // a time, off the main thread; what is asked for meanwhile is drawn once, after it. When the preview cannot be
 // drawn it offers to switch the template off.
-class FilmMonitor : public QWidget {
+class FilmMonitor : public QWidget, public PendingPicture {
     Q_OBJECT
 public:
     // `cornerRadius`: the rounding of the canvas the monitor fills.
@@ -44,6 +45,7 @@ public:
     int renders() const { return renders_; }
     // No frame, still or renderer is being made.
     bool idle() const { return !inFlight_ && !setup_.isRunning() && !seeking_.isRunning(); }
+    bool picturePending() const override { return !idle(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -148,17 +148,29 @@ void StepBlock::follow()
 
 void StepBlock::refreshFrames()
 {
-    frames_.clear();
+    std::vector<QImage> pictures;
+    std::vector<QRect> crops;
     if (model_) {
         const VudovaModel& model = *model_;
-        std::vector<QImage> pictures;
         if (const auto strip = model.strips().find(step_.id); strip != model.strips().end())
             pictures = strip->second;
         else if (const auto thumbnail = model.thumbnails().find(step_.id); thumbnail != model.thumbnails().end())
             pictures = {thumbnail->second};
-        if (!pictures.empty())
-            frames_ = model.storyboardFrames(std::move(pictures), step_.id, false);
+        crops = model.storyboardCrops(pictures, step_.id, false);
     }
+    // A frame cut the same way from the same picture is the one already made.
+    std::vector<QImage> frames;
+    std::vector<Cut> cuts;
+    for (std::size_t j = 0; j < pictures.size(); ++j) {
+        const Cut cut{pictures[j].cacheKey(), crops[j]};
+        if (j < cuts_.size() && cuts_[j] == cut)
+            frames.push_back(frames_[j]);
+        else
+            frames.push_back(crops[j] == pictures[j].rect() ? pictures[j] : pictures[j].copy(crops[j]));
+        cuts.push_back(cut);
+    }
+    frames_ = std::move(frames);
+    cuts_ = std::move(cuts);
     update();
 }
 
@@ -211,7 +223,7 @@ void StepBlock::paintEvent(QPaintEvent*)
 
 void StepBlock::paintFrames(QPainter& painter, const BlockLook& look)
 {
-    SceneFrames::paint(painter, rect(), frames_);
+    paintInBands(painter, rect(), [&] { SceneFrames::paint(painter, rect(), frames_); });
     if (!look.badge)
         return;
     const QString text = QString::asprintf("%.1fs", step_.duration);

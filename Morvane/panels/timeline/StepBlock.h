@@ -99,6 +99,13 @@ private:
     double scale_ = 1;
     bool hovered_ = false;
     std::vector<QImage> frames_;
+    // What each frame was cut from: its picture and the part of it kept.
+    struct Cut {
+        qint64 picture = 0;
+        QRect crop;
+        bool operator==(const Cut&) const = default;
+    };
+    std::vector<Cut> cuts_;
     TrackGesture skim_{4, TrackGesture::Click::together};
     MenuFill menu_;
     QPointer<SceneHandles> handles_;

@@ -10,13 +10,6 @@ namespace kestrava {
 
 namespace {
 
-QString moviePath(const MediaAsset& asset)
-{
-    if (const auto* file = std::get_if<MediaFile>(&asset))
-        return file->path;
-    return std::get<MediaComposition>(asset).video.path;
-}
-
 std::optional<MediaComposition> compositionOf(const MediaAsset& asset)
 {
     if (const auto* composition = std::get_if<MediaComposition>(&asset)) {
@@ -33,6 +26,21 @@ double mapped(const CompositionSegment& segment, double seconds)
     const double destination = segment.destination.duration.seconds();
     const double ratio = destination > 0 ? segment.source.duration.seconds() / destination : 1.0;
     return segment.source.start.seconds() + (seconds - segment.destination.start.seconds()) * ratio;
+}
+
+// The source time of a timeline time; nothing outside the segments.
+std::optional<double> compositionTime(const MediaComposition& composition, double seconds)
+{
+    for (const CompositionSegment& segment : composition.video.segments) {
+        const double start = segment.destination.start.seconds();
+        const double end = segment.destination.end().seconds();
+        if (seconds >= start && seconds < end) {
+            // The last tick of the segment's source, so a scaled time never reaches the next segment's picture.
+            const double last = segment.source.end().seconds() - 1.0 / segment.source.end().scale;
+            return std::min(mapped(segment, seconds), last);
+        }
+    }
+    return std::nullopt;
 }
 
 TimedFrame timed(media::FrameCursor& cursor, const AVFrame& frame, double time)
@@ -55,25 +63,23 @@ QSize FrameReader::imageSize() const
     return cursor_->imageSize();
 }
 
-std::optional<double> FrameReader::sourceTime(double seconds) const
+QString FrameReader::moviePath(const MediaAsset& asset)
 {
-    if (!composition_)
-        return seconds;
-    for (const CompositionSegment& segment : composition_->video.segments) {
-        const double start = segment.destination.start.seconds();
-        const double end = segment.destination.end().seconds();
-        if (seconds >= start && seconds < end) {
-            // The last tick of the segment's source, so a scaled time never reaches the next segment's picture.
-            const double last = segment.source.end().seconds() - 1.0 / segment.source.end().scale;
-            return std::min(mapped(segment, seconds), last);
-        }
-    }
-    return std::nullopt;
+    if (const auto* file = std::get_if<MediaFile>(&asset))
+        return file->path;
+    return std::get<MediaComposition>(asset).video.path;
+}
+
+std::optional<double> FrameReader::movieTime(const MediaAsset& asset, double seconds)
+{
+    if (const auto* composition = std::get_if<MediaComposition>(&asset))
+        return compositionTime(*composition, seconds);
+    return seconds;
 }
 
 std::optional<QImage> FrameReader::frame(double seconds, double toleranceBefore, double toleranceAfter)
 {
-    const std::optional<double> source = sourceTime(seconds);
+    const std::optional<double> source = composition_ ? compositionTime(*composition_, seconds) : seconds;
     if (!source)
         return std::nullopt;
     const AVFrame* frame = cursor_->frameAt(*source, toleranceBefore, toleranceAfter);
@@ -88,7 +94,7 @@ std::optional<QImage> FrameReader::frame(double seconds, double toleranceBefore,
 
 SequentialFrameReader::SequentialFrameReader(const MediaAsset& asset, QSize maximumSize)
     : composition_(compositionOf(asset))
-    , cursor_(std::make_unique<media::FrameCursor>(moviePath(asset), maximumSize))
+    , cursor_(std::make_unique<media::FrameCursor>(FrameReader::moviePath(asset), maximumSize))
 {
 }
 

@@ -34,9 +34,12 @@ public:
     // Throws MediaError on decoding failures.
     std::optional<QImage> frame(double seconds, double toleranceBefore = 0, double toleranceAfter = 0);
 
-private:
-    std::optional<double> sourceTime(double seconds) const;
+    // The movie file `asset` reads its pictures from.
+    static QString moviePath(const MediaAsset& asset);
+    // The time in that file of the picture at timeline time `seconds`; nothing outside the composition's segments.
+    static std::optional<double> movieTime(const MediaAsset& asset, double seconds);
 
+private:
     std::optional<MediaComposition> composition_;
     std::unique_ptr<media::FrameCursor> cursor_;
     // The image of the frame answered last, reused while that frame stays on screen.

@@ -1,6 +1,7 @@
 #include "shell/kit/Hairline.h"
 
 #include "shell/Theme.h"
+#include "shell/kit/Paint.h"
 
 #include <QPainter>
 
@@ -21,7 +22,8 @@ Hairline::Hairline(bool vertical, QWidget* parent)
 
 void Hairline::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), Theme::hairline());
+    QPainter painter(this);
+    paintInBands(painter, rect(), [&] { painter.fillRect(rect(), Theme::hairline()); });
 }
 
 } // namespace kestrava

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace kestrava;
@@ -83,6 +84,45 @@ TEST_F(SceneTrackTest, BlockLooksFollowWidthAndState)
     EXPECT_FALSE(BlockLook::grips(46, true, true, true, false, true)) << "locked";
     EXPECT_EQ(ActionSymbol::of(StepAction::Kind::wait), QStringLiteral("clock"));
     EXPECT_EQ(ActionSymbol::of(StepAction::Kind::navigate), QStringLiteral("globe"));
+}
+
+TEST_F(SceneTrackTest, AnEditKeepsTheFramesOfTheBlocksWhosePicturesItLeavesAlone)
+{
+    project->setUpPlayback(*project->recording(), true);
+    ASSERT_TRUE(test::eventually([&] { return project->strips().size() == 4; }));
+    settle();
+    const auto keys = [&] {
+        std::vector<std::vector<qint64>> all;
+        for (int i = 0; i < 4; ++i) {
+            std::vector<qint64> frames;
+            for (const QImage& frame : block(i).frames())
+                frames.push_back(frame.cacheKey());
+            all.push_back(frames);
+        }
+        return all;
+    };
+    // The zoom scene's frames are cut to what the camera shows.
+    const QImage& first = project->strips().at(project.step(2)).front();
+    ASSERT_FALSE(block(2).frames().empty());
+    EXPECT_LT(block(2).frames().front().width(), first.width());
+    const std::vector<std::vector<qint64>> before = keys();
+
+    project->update(project.step(1), false, [](DemoStep& step) { step.caption = QStringLiteral("Sign up"); });
+    settle();
+    EXPECT_EQ(keys(), before) << "a caption changes no picture";
+
+    // A portrait video cuts every frame anew, to its own shape.
+    project->setAspectRatio(AspectRatio::portrait);
+    settle();
+    const std::vector<std::vector<qint64>> portrait = keys();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(portrait[std::size_t(i)].size(), before[std::size_t(i)].size());
+        for (std::size_t frame = 0; frame < portrait[std::size_t(i)].size(); ++frame)
+            EXPECT_NE(portrait[std::size_t(i)][frame], before[std::size_t(i)][frame]);
+        for (const QImage& frame : block(i).frames())
+            EXPECT_LT(frame.width(), frame.height());
+    }
 }
 
 TEST_F(SceneTrackTest, BlocksStandAtTheirScenesAndTakeClicksAndSkims)
