@@ -216,13 +216,19 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
     // Frames that show one recorded picture framed alike are drawn together, and runs of them one after the other
     // from the first one's first frame (a camera template's never are).
     const auto runsFor = [&]<typename Picture>(std::type_identity<Picture>) {
-        return [&, span = std::shared_ptr<PageSpan<Picture>>(), spanGoesOn = false](std::int64_t first) mutable {
+        return [&, span = std::shared_ptr<PageSpan<Picture>>(), spanGoesOn = false, start = 0.0](
+                   std::int64_t first) mutable {
             FrameRun<SpanRun<Picture>> run{{recordedAt(first), nullptr, false}, 1};
+            // Every frame of a span is framed alike to its first, so that small moves do not add up.
+            if (!spanGoesOn) {
+                span.reset();
+                start = plan.time(first);
+            }
             bool goesOn = false;
             while (!film && first + run.length < plan.count) {
                 const std::int64_t next = first + run.length;
                 if (recordedAt(next).cacheKey() != run.input.recorded.cacheKey()
-                    || !scene.framesPageAlike(plan.time(first), plan.time(next)))
+                    || !scene.framesPageAlike(start, plan.time(next)))
                     break;
                 if (run.length == longestRun) {
                     goesOn = true;
@@ -230,8 +236,6 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
                 }
                 ++run.length;
             }
-            if (!spanGoesOn)
-                span.reset();
             run.input.opens = goesOn && !span;
             if (run.input.opens)
                 span = std::make_shared<PageSpan<Picture>>();

@@ -401,9 +401,12 @@ bool VudovaScene::framesPageAlike(double a, double b) const
     const QRectF content = contentRect();
     const QRectF first = camera_.state(a).imageRect(content);
     const QRectF second = camera_.state(b).imageRect(content);
-    // Exactly: QRectF's own comparison is fuzzy.
-    return first.x() == second.x() && first.y() == second.y() && first.width() == second.width()
-        && first.height() == second.height();
+    // The camera's springs settle without end; a page edge moved less than this changes no 8-bit pixel by more
+    // than half a level.
+    constexpr double still = 1.0 / 512;
+    const auto near = [](double x, double y) { return std::abs(x - y) < still; };
+    return near(first.left(), second.left()) && near(first.top(), second.top())
+        && near(first.right(), second.right()) && near(first.bottom(), second.bottom());
 }
 
 QRect VudovaScene::overlayChange(double a, double b) const

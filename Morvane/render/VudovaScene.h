@@ -78,7 +78,8 @@ public:
     // card, short of its rounded corners.
     QRegion pageCover(double time) const;
     void drawOverlay(double time, QPainter& painter) const;
-    // Whether drawContent() draws a recorded frame alike at `a` and at `b`: the camera frames the page alike.
+    // Whether drawContent() draws a recorded frame alike at `a` and at `b`: the camera frames the page alike, each
+    // edge within 1/512 of a pixel.
     bool framesPageAlike(double a, double b) const;
     // The pixels in which drawOverlay(a) and drawOverlay(b), each drawn over one picture, may differ: the whole
     // canvas for a camera template's frames.
