@@ -6,6 +6,7 @@
 #include "shell/kit/KitLabel.h"
 #include "shell/kit/KitStyle.h"
 #include "shell/kit/Motion.h"
+#include "shell/kit/PendingPicture.h"
 #include "shell/kit/Slider.h"
 #include "shell/kit/Switch.h"
 #include "shell/kit/TabularLabel.h"
@@ -302,15 +303,19 @@ TEST_F(ControlsTest, AColumnSlidesAndFadesInAndOutUnlessMotionIsReduced)
         return nullptr;
     };
     ASSERT_NE(veil(), nullptr) << "it starts covered";
+    EXPECT_TRUE(PendingPicture::anyIn(row)) << "a picture of the window waits for the column";
     EXPECT_TRUE(QTest::qWaitFor([&] { return reveal.openness() > 0.3 && reveal.openness() < 1; }, 2000));
     EXPECT_GE(content->minimumWidth(), 200) << "the content keeps its width while the column opens";
     EXPECT_TRUE(QTest::qWaitFor([&] { return veil() == nullptr; }, 2000));
     EXPECT_EQ(column->maximumWidth(), 200);
     EXPECT_EQ(content->minimumWidth(), 0);
+    EXPECT_FALSE(PendingPicture::anyIn(row));
 
     reveal.setShown(false, true);
     EXPECT_TRUE(column->isVisible()) << "it stays while it closes";
+    EXPECT_TRUE(PendingPicture::anyIn(row)) << "from its first step";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !column->isVisible(); }, 2000));
+    EXPECT_FALSE(PendingPicture::anyIn(row));
 }
 
 TEST_F(ControlsTest, ComboBoxesAndScrollBarsAreDrawnByTheKitInBothAppearancesAndAtEitherScale)

@@ -1,6 +1,7 @@
 #include "shell/kit/ColumnReveal.h"
 
 #include "shell/kit/Motion.h"
+#include "shell/kit/PendingPicture.h"
 
 #include <QLayout>
 #include <QPainter>
@@ -13,8 +14,9 @@ namespace kestrava {
 namespace {
 
 // Covers the column in the window's colour, more thinly as it opens: a fade that needs no second painter, so
-// pictures of the window taken meanwhile draw it too.
-class Veil final : public QWidget {
+// pictures of the window taken meanwhile draw it too. It stands over the column while it moves, so that a picture
+// of the window waits for the column to arrive.
+class Veil final : public QWidget, public PendingPicture {
 public:
     explicit Veil(QWidget& column)
         : QWidget(&column)
@@ -23,18 +25,22 @@ public:
         hide();
     }
 
-    void cover(double opacity)
+    void cover(double opacity, bool moving)
     {
         opacity_ = opacity;
         setGeometry(parentWidget()->rect());
-        setVisible(opacity > 0);
+        setVisible(moving);
         raise();
         update();
     }
 
+    bool picturePending() const override { return isVisible(); }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (opacity_ <= 0)
+            return;
         QPainter p(this);
         QColor colour = Theme::shell();
         colour.setAlphaF(float(opacity_));
@@ -79,7 +85,7 @@ void ColumnReveal::apply(double openness)
         for (int i = 0; i < layout->count(); ++i)
             if (QWidget* content = layout->itemAt(i)->widget())
                 content->setMinimumWidth(moving ? width_ : 0);
-    static_cast<Veil*>(veil_)->cover(moving ? 1 - openness : 0);
+    static_cast<Veil*>(veil_)->cover(moving ? 1 - openness : 0, moving);
 }
 
 } // namespace kestrava
