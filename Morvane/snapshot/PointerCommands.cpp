@@ -8,6 +8,7 @@
 #include "snapshot/WindowSnapshot.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -50,7 +51,18 @@ Task panelPointer(Command& c)
         co_return;
     }
     const bool onSheet = c.word() == QLatin1String("sheetClick");
-    QWidget* target = onSheet ? WindowSnapshot::sheet(*main) : WindowSnapshot::popover();
+    const QPointer<QWidget> window = main;
+    const auto find = [&]() -> QWidget* {
+        if (!window)
+            return nullptr;
+        return onSheet ? WindowSnapshot::sheet(*window) : WindowSnapshot::popover();
+    };
+    QWidget* target = find();
+    if (target) {
+        // The pointer acts on what the panel settles on, as a person waits for what they are about to press.
+        co_await WindowSnapshot::settled(target);
+        target = find();
+    }
     if (!target) {
         c.print(failure);
         co_return;

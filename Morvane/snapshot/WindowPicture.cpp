@@ -27,15 +27,6 @@ constexpr auto exposureLimit = 2s;
 // seconds late.
 constexpr auto drawingLimit = 20s;
 
-// Waits, within a limit, until the pictures the window's views have asked for have arrived, so that the picture
-// shows what the window settles on rather than how far its drawing has come.
-QCoro::Task<void> awaitDrawing(QPointer<QWidget> window)
-{
-    const auto deadline = std::chrono::steady_clock::now() + drawingLimit;
-    while (window && PendingPicture::anyIn(*window) && std::chrono::steady_clock::now() < deadline)
-        co_await Clock::system().sleep(0.02, {});
-}
-
 // Waits, within a limit, until the window system shows the window, so that what the picture holds is what the
 // display would show.
 QCoro::Task<void> awaitExposure(QPointer<QWidget> window)
@@ -52,7 +43,7 @@ QCoro::Task<void> awaitExposure(QPointer<QWidget> window)
 QCoro::Task<bool> capture(QPointer<QWidget> window, QString path)
 {
     QFile::remove(path);
-    co_await awaitDrawing(window);
+    co_await settled(window);
     co_await awaitExposure(window);
     const QPixmap picture = window ? window->grab() : QPixmap();
     if (picture.isNull() || !picture.save(path, "PNG")) {
@@ -63,6 +54,14 @@ QCoro::Task<bool> capture(QPointer<QWidget> window, QString path)
 }
 
 } // namespace
+
+QCoro::Task<void> settled(QWidget* view)
+{
+    const QPointer<QWidget> window = view;
+    const auto deadline = std::chrono::steady_clock::now() + drawingLimit;
+    while (window && PendingPicture::anyIn(*window) && std::chrono::steady_clock::now() < deadline)
+        co_await Clock::system().sleep(0.02, {});
+}
 
 QUrl besideOutput(const QUrl& output, const QString& suffix)
 {

@@ -31,6 +31,9 @@ QCoro::Task<void> perform(const QString& line, VudovaModel& model, const Command
 // Pictures (WindowPicture.cpp). Writes the main window to `file` and the visible popovers and the attached
 // sheet beside it; false, with a line on standard error, when there is no main window.
 QCoro::Task<bool> write(const QUrl& file);
+// Waits, within a limit, until no view of `window` has a picture on the way or is still moving (PendingPicture);
+// at once when `window` goes.
+QCoro::Task<void> settled(QWidget* window);
 // `output`'s folder and its file name without extension, followed by `suffix`.
 QUrl besideOutput(const QUrl& output, const QString& suffix);
 

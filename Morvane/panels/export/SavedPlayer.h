@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/kit/MovieStart.h"
+#include "shell/kit/PendingPicture.h"
 
 #include <QBasicTimer>
 #include <QImage>
@@ -21,7 +22,7 @@ class Slider;
 // A saved movie that plays in place: its picture fitted into the view, under floating controls (play or pause,
 // the time, a scrubber and the length) shown while it is paused or the pointer is over it. It does not start by
 // itself, and hiding or closing it stops its sound at once.
-class SavedPlayer : public QWidget {
+class SavedPlayer : public QWidget, public PendingPicture {
     Q_OBJECT
 public:
     // `engine` gives the sound output when the movie is opened; `muted` plays the pictures alone.
@@ -30,6 +31,8 @@ public:
     ~SavedPlayer() override;
 
     bool ready() const { return player_ != nullptr; }
+    // While the movie opens and until its first picture is decoded.
+    bool picturePending() const override { return opening_ || (player_ && !failed_ && !picture()); }
     bool failed() const { return failed_; }
     bool playing() const { return playing_; }
     bool controlsShown() const;

@@ -359,7 +359,9 @@ TEST_F(ExportSheetTest, TheSavedMoviePlaysWhenAskedAndStopsWithTheSheet)
     auto* saved = sheet()->findChild<SavedMovie*>();
     ASSERT_TRUE(saved && saved->player());
     SavedPlayer& player = *saved->player();
+    EXPECT_TRUE(player.picturePending()) << "a picture of the sheet waits for the movie to open";
     ASSERT_TRUE(eventually([&] { return player.ready() && saved->hasPicture(); })) << "the first picture shows";
+    EXPECT_TRUE(eventually([&] { return !player.picturePending(); }));
     EXPECT_FALSE(player.playing()) << "it waits for the user";
     EXPECT_TRUE(player.controlsShown());
     EXPECT_NEAR(player.duration(), 8, 0.2);
