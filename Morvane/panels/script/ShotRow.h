@@ -2,6 +2,7 @@
 
 #include "model/AspectRatio.h"
 #include "model/DemoStep.h"
+#include "shell/kit/PendingPicture.h"
 #include "shell/kit/Popover.h"
 
 #include <QAbstractButton>
@@ -26,8 +27,9 @@ class VudovaModel;
 // One scene of the script pane: its picture, title and meta line (or the failure of the last run), and the edit
 // button. A click selects the scene, a click on the selected scene opens its inspector; the row can be dragged
 // onto another row, carries the scene menu and shows the scene's editor popover while the model edits the scene
-// there. It reads everything from the model by the scene's id.
-class ShotRow : public QWidget {
+// there. It reads everything from the model by the scene's id. A picture of the window waits while the row's
+// background is still fading to or from the selection colour.
+class ShotRow : public QWidget, public PendingPicture {
     Q_OBJECT
 public:
     // The least height of a row; a taller text column grows it.
@@ -35,6 +37,8 @@ public:
 
     ShotRow(VudovaModel& model, RefreshHub& hub, const QUuid& scene, QWidget* parent = nullptr);
     ~ShotRow() override;
+
+    bool picturePending() const override { return selection_.state() == QAbstractAnimation::Running; }
 
     const QUuid& scene() const { return scene_; }
     // The one-based position the pane gives the row.

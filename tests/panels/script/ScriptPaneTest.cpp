@@ -11,6 +11,7 @@
 #include "shell/kit/Appearance.h"
 #include "shell/kit/KitButton.h"
 #include "shell/kit/Motion.h"
+#include "shell/kit/PendingPicture.h"
 #include "shell/kit/RefreshHub.h"
 #include "support/DrawnPictures.h"
 #include "support/Eventually.h"
@@ -377,6 +378,19 @@ TEST_F(ScriptPaneTest, ARowsHoverAndSelectionColoursComeInWithTheQuickMotionOrAt
     click(row.face());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !near(background(), clear) && !near(background(), hovered); }, 2000))
         << "the selection colour comes in";
+}
+
+TEST_F(ScriptPaneTest, APictureOfThePaneWaitsForTheSelectionColourToSettle)
+{
+    ShotRow& first = *pane->rows()[0];
+    ShotRow& second = *pane->rows()[1];
+    ASSERT_FALSE(PendingPicture::anyIn(*pane));
+    model().selectStep(steps()[1].id);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(PendingPicture::anyIn(*pane)) << "both rows are still fading";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !PendingPicture::anyIn(*pane); }, 2000));
+    EXPECT_TRUE(second.selected());
+    EXPECT_FALSE(first.selected());
 }
 
 TEST_F(ScriptPaneTest, ALongSceneTitleTakesAtMostTwoLinesInsideItsRow)
