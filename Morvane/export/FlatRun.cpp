@@ -21,7 +21,6 @@ void copyPixels(const QImage& from, const QRegion& area, QImage& into)
                 static_cast<size_t>(part.width()) * 4);
 }
 
-
 // The frames at `times` drawn into `canvas`, which holds the frame they are drawn from: each one's overlay redrawn
 // over `under`, the pixels of `changing` under that frame's overlay.
 void drawChanges(const VudovaScene& scene, const QImage& under, const QRect& changing,
