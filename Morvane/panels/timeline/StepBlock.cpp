@@ -138,7 +138,7 @@ void StepBlock::follow()
     fromWidth_ = fromWidth_ + (toWidth_ - fromWidth_) * t;
     toBorder_ = target.border;
     toWidth_ = target.borderWidth;
-    Motion::animate(change_, 1.0, Theme::quick, isVisible());
+    Motion::replay(change_, Theme::quick, isVisible());
     if (change_.state() != QAbstractAnimation::Running) {
         fromBorder_ = toBorder_;
         fromWidth_ = toWidth_;

@@ -4,6 +4,7 @@
 #include "panels/timeline/SceneHandles.h"
 #include "panels/timeline/TrackGesture.h"
 #include "shell/Theme.h"
+#include "shell/kit/PendingPicture.h"
 
 #include <QImage>
 #include <QPointer>
@@ -45,8 +46,9 @@ struct BlockLook {
 // One scene on the timeline's scene track: its frames (or its action and title), its length, and whether it is
 // selected, hovered or failed. A click selects the scene, a double click opens it in the inspector, a drag of 4
 // points or more skims the playhead, and the context menu is the scene menu. It lives in the track canvas, whose
-// coordinates measure the skim.
-class StepBlock : public QWidget {
+// coordinates measure the skim. A picture of the window waits while its border is still changing to the look of a new
+// state.
+class StepBlock : public QWidget, public PendingPicture {
     Q_OBJECT
 public:
     using MenuFill = std::function<void(QMenu& menu, VudovaModel& model, const QUuid& scene)>;
@@ -65,6 +67,7 @@ public:
     bool selected() const;
     BlockLook look() const;
     const std::vector<QImage>& frames() const { return frames_; }
+    bool picturePending() const override { return change_.state() == QAbstractAnimation::Running; }
     SceneHandles& handles() const { return *handles_; }
     // Reads the pointer's place again: a block that moved under a resting pointer, or a popup that opened over it,
     // gets no leave event.

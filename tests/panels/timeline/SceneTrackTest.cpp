@@ -6,6 +6,7 @@
 #include "platform/media/AudioFileWriter.h"
 #include "platform/media/MediaFixtures.h"
 #include "shell/kit/ActionSymbol.h"
+#include "shell/kit/PendingPicture.h"
 #include "support/ModelSeam.h"
 #include "support/TempDir.h"
 
@@ -84,6 +85,21 @@ TEST_F(SceneTrackTest, BlockLooksFollowWidthAndState)
     EXPECT_FALSE(BlockLook::grips(46, true, true, true, false, true)) << "locked";
     EXPECT_EQ(ActionSymbol::of(StepAction::Kind::wait), QStringLiteral("clock"));
     EXPECT_EQ(ActionSymbol::of(StepAction::Kind::navigate), QStringLiteral("globe"));
+}
+
+TEST_F(SceneTrackTest, APictureOfTheTrackWaitsForTheBordersToReachTheNewSelection)
+{
+    settle();
+    ASSERT_FALSE(PendingPicture::anyIn(*pane));
+    for (const int chosen : {1, 0}) {
+        SCOPED_TRACE(chosen);
+        project->selectStep(project.step(chosen));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return PendingPicture::anyIn(*pane); }, 1000))
+            << "the borders of both blocks change, every time";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !PendingPicture::anyIn(*pane); }, 2000));
+        EXPECT_TRUE(block(chosen).selected());
+        EXPECT_FALSE(block(1 - chosen).selected());
+    }
 }
 
 TEST_F(SceneTrackTest, AnEditKeepsTheFramesOfTheBlocksWhosePicturesItLeavesAlone)
