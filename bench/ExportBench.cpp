@@ -572,8 +572,8 @@ int main(int argc, char** argv)
             if (const QString name = option(QStringLiteral("--template")); !name.isEmpty()) {
                 if (name != QStringLiteral("impact") && name != QStringLiteral("stack"))
                     throw std::runtime_error("no such template");
-                settings.film = FilmStyle::madeFor(
-                    name == QStringLiteral("impact") ? FilmTemplate::impact : FilmTemplate::stack);
+                settings.film
+                    = FilmStyle::madeFor(name == QStringLiteral("impact") ? FilmTemplate::impact : FilmTemplate::stack);
             }
             const double seconds
                 = exportTiming(takeRequest(*take, settings), kept + QStringLiteral("/export.mp4")).seconds;

@@ -130,6 +130,34 @@ Block tilted()
     return block;
 }
 
+// The AVX2 loops draw the portable ones' frames from `pictures` within one level.
+void expectLoopsAlike(const Pictures& pictures)
+{
+    std::vector<Block> blocks{tilted(), Block{}};
+    blocks.back().blur = 2.5;
+    blocks.back().sweep = -0.2;
+    blocks.back().panels = {{.yaw = -50, .pitch = -30, .zoom = 1.4, .still = 0.5},
+        {.yaw = 10,
+            .pitch = 5,
+            .y = -0.05,
+            .zoom = 1.5,
+            .alpha = 0.9,
+            .raised = true,
+            .region = QRectF(40, 40, 60, 20)}};
+    for (const int width : {W, W + 5}) {
+        for (const Block& block : blocks) {
+            const std::vector<float> values = block.values();
+            QImage portable = canvasImage(width, H);
+            filmCameraOnCpu(values, pictures.inputs(), portable, 0, H, FilmKernelLoops::portable);
+            QImage vector = canvasImage(width, H, Qt::red);
+            for (int row = 0; row < H; row += 7)
+                filmCameraOnCpu(values, pictures.inputs(), vector, row, row + 7, FilmKernelLoops::avx2);
+            EXPECT_LE(kestrava::testing::maxDifference(portable, vector), 1) << width << " " << pictures.live.width();
+            EXPECT_NE(portable, pictures.stage);
+        }
+    }
+}
+
 } // namespace
 
 TEST(FilmKernelTest, AFrameWithoutSurfacesIsTheStageAlone)
@@ -251,35 +279,21 @@ TEST(FilmKernelTest, TheGpuAndTheCpuDrawTheSameFrames)
 }
 
 // The AVX2 loops against the portable ones, on the cases above, on a result whose width is no multiple of eight
-// (its last pixels lie past the block's screen) and on rows cut in bands.
+// (its last pixels lie past the block's screen), on rows cut in bands and on pages one and two texels wide, read
+// past their edges everywhere.
 TEST(FilmKernelTest, TheAvx2LoopsDrawTheFramesOfThePortableOnesWithinOneLevel)
 {
     if (fastestFilmKernelLoops() != FilmKernelLoops::avx2)
         GTEST_SKIP() << "the processor runs the portable loops only";
-    const Pictures pictures;
-    std::vector<Block> blocks{tilted(), Block{}};
-    blocks.back().blur = 2.5;
-    blocks.back().sweep = -0.2;
-    blocks.back().panels = {{.yaw = -50, .pitch = -30, .zoom = 1.4, .still = 0.5},
-        {.yaw = 10,
-            .pitch = 5,
-            .y = -0.05,
-            .zoom = 1.5,
-            .alpha = 0.9,
-            .raised = true,
-            .region = QRectF(40, 40, 60, 20)}};
-    for (const int width : {W, W + 5}) {
-        for (const Block& block : blocks) {
-            const std::vector<float> values = block.values();
-            QImage portable = canvasImage(width, H);
-            filmCameraOnCpu(values, pictures.inputs(), portable, 0, H, FilmKernelLoops::portable);
-            QImage vector = canvasImage(width, H, Qt::red);
-            for (int row = 0; row < H; row += 7)
-                filmCameraOnCpu(values, pictures.inputs(), vector, row, row + 7, FilmKernelLoops::avx2);
-            EXPECT_LE(kestrava::testing::maxDifference(portable, vector), 1) << width;
-            EXPECT_NE(portable, pictures.stage);
-        }
-    }
+    Pictures narrow;
+    narrow.live = canvasImage(2, 90, QColor(20, 30, 60));
+    for (int y = 0; y < 90; ++y)
+        narrow.live.setPixel(1, y, qRgb(250, 200 - 2 * y, 40));
+    narrow.hero = canvasImage(1, 90);
+    for (int y = 0; y < 90; ++y)
+        narrow.hero.setPixel(0, y, qRgb(2 * y, 250 - y, 90));
+    for (const Pictures& pictures : {Pictures{}, narrow})
+        expectLoopsAlike(pictures);
 }
 
 TEST(FilmGpuTest, AFailedCreationIsStoredAndNeverRetried)
