@@ -1,6 +1,6 @@
 // Camera-template film frames at 1920x1080: milliseconds per frame on the GPU path (upload of the live
-// frame, one compute pass, readback), on the CPU kernel's portable and fastest loops on one core and on all cores,
-// and on the path an export takes on this machine; each from a live frame of 1440x810 and of 2880x1620, the size
+// frame, one compute pass, readback), on the CPU kernel's portable, AVX2 and AVX-512 loops on one core and on all
+// cores, and on the path an export takes on this machine; each from a live frame of 1440x810 and of 2880x1620, the size
 // of the page recorded at 2 pixels per point.
 
 #include "render/FilmFrame.h"
@@ -135,7 +135,11 @@ void FilmFrameOnCpu(benchmark::State& state)
 {
     const Fixture& f = fixture(state.range(2));
     const bool allCores = state.range(0) != 0;
-    const FilmKernelLoops loops = state.range(1) != 0 ? fastestFilmKernelLoops() : FilmKernelLoops::portable;
+    const auto loops = FilmKernelLoops(state.range(1));
+    if (loops > fastestFilmKernelLoops()) {
+        state.SkipWithError("the processor does not run these loops");
+        return;
+    }
     const FilmKernelInputs inputs{&f.live, &f.live, &f.live, &f.live, &f.stage, &f.chrome};
     QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     std::vector<int> bands;
@@ -152,15 +156,17 @@ void FilmFrameOnCpu(benchmark::State& state)
         t = nextTime(f, t);
     }
     state.counters["cores"] = allCores ? QThreadPool::globalInstance()->maxThreadCount() : 1;
-    labelTake(state, f, loops == FilmKernelLoops::avx2 ? "AVX2 loops" : "portable loops");
+    const char* const names[] = {"portable loops", "AVX2 loops", "AVX-512 loops"};
+    labelTake(state, f, names[int(loops)]);
 }
 
 } // namespace
 
-// Each case's last argument picks the live frame's size: 0 for 1440x810, 1 for 2880x1620.
+// Each case's last argument picks the live frame's size: 0 for 1440x810, 1 for 2880x1620; the CPU cases' second picks
+// the loops, in the order FilmKernelLoops lists them.
 BENCHMARK(FilmFrameOnGpu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(FilmFrameOnCpu)
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(16);
