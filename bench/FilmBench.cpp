@@ -3,7 +3,7 @@
 // cores, and on the path an export takes on this machine; each from a live frame of 1440x810 and of 2880x1620, the size
 // of the page recorded at 2 pixels per point.
 // '--frames-to DIR' only writes the frames the CPU cases draw, on the fastest loops, to DIR, and '--frames-against DIR'
-// counts the pixels of this build's frames that differ from those by more than one level (to compare builds).
+// counts the pixels of this build's frames that differ from those, and by more than one level (to compare builds).
 
 #include "render/FilmFrame.h"
 #include "render/FilmGPU.h"
@@ -192,7 +192,7 @@ int writeFrames(const QString& folder)
 
 int compareFrames(const QString& folder)
 {
-    std::int64_t pixels = 0, moved = 0;
+    std::int64_t pixels = 0, changed = 0, moved = 0;
     int most = 0;
     for (const auto& [name, frame] : benchFrames()) {
         const QImage earlier
@@ -205,14 +205,15 @@ int compareFrames(const QString& folder)
             for (int x = 0; x < frame.width(); ++x) {
                 const int off = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
                     std::abs(qBlue(a[x]) - qBlue(b[x]))});
+                changed += off > 0;
                 moved += off > 1;
                 most = std::max(most, off);
             }
         }
         pixels += std::int64_t(frame.width()) * frame.height();
     }
-    std::printf("%lld of %lld pixels differ by more than one level (at most %d levels)\n",
-        static_cast<long long>(moved), static_cast<long long>(pixels), most);
+    std::printf("of %lld pixels, %lld differ, %lld by more than one level (at most %d levels)\n",
+        static_cast<long long>(pixels), static_cast<long long>(changed), static_cast<long long>(moved), most);
     return 0;
 }
 

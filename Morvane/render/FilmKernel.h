@@ -23,7 +23,7 @@ extern const char* const filmCameraSource;
 
 // The CPU's row loops: plain C++, the reference; eight pixels at once with AVX2 and FMA, for processors that have
 // both; or sixteen at once with AVX-512 (F, BW, DQ and VL), for processors that have those too; each within one level
-// of the reference.
+// of the reference. Each needs all that the one before it needs.
 enum class FilmKernelLoops { portable, avx2, avx512 };
 // The fastest loops this processor runs.
 FilmKernelLoops fastestFilmKernelLoops();
