@@ -146,8 +146,8 @@ bool drawFilmTitle(QPainter& painter, const QString& caption, const FilmTitle& t
         const QPointF baseline(x, y + line.ascent + offset);
         painter.translate(baseline);
         painter.scale(scale, scale);
-        // drawLeft centres the line vertically on y: put its baseline at the origin.
-        line.text.drawLeft(painter, 0, -(line.text.ascent() - line.text.descent()) / 2, line.color);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(line.text.outline(), line.color);
         painter.restore();
         y += line.height;
     }

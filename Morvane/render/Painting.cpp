@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QRawFont>
 #include <QTextLine>
 #include <QTextOption>
 #include <QTransform>
@@ -308,6 +309,29 @@ void TextLine::drawCentred(QPainter& painter, QPointF centre, const QColor& colo
 void TextLine::drawLeft(QPainter& painter, double x, double y, const QColor& colour) const
 {
     drawAtBaseline(painter, QPointF(x, y + (ascent_ - descent_) / 2), colour);
+}
+
+QPainterPath TextLine::outline() const
+{
+    QPainterPath path;
+    for (const QGlyphRun& run : runs_) {
+        // FreeType rounds a glyph's outline at the size its face was last set to, which depends on what the thread
+        // drew before: outlines taken at one pixel a font unit are whole units whatever came before.
+        QRawFont font = run.rawFont();
+        double scale = 1;
+        if (font.unitsPerEm() > 0) {
+            scale = font.pixelSize() / font.unitsPerEm();
+            font.setPixelSize(font.unitsPerEm());
+        }
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QTransform place
+                = QTransform::fromTranslate(positions[i].x(), positions[i].y() - ascent_).scale(scale, scale);
+            path.addPath(place.map(font.pathForGlyph(glyphs[i])));
+        }
+    }
+    return path;
 }
 
 std::vector<QString> breakLines(const QString& text, const QFont& font, double width, int maxLines)

@@ -74,6 +74,8 @@ public:
     void drawCentred(QPainter& painter, QPointF centre, const QColor& colour) const;
     // Draws the line with its left edge at x and vertically centred on y.
     void drawLeft(QPainter& painter, double x, double y, const QColor& colour) const;
+    // The glyphs' outlines, the baseline's left end at the origin.
+    QPainterPath outline() const;
 
 private:
     void drawAtBaseline(QPainter& painter, QPointF origin, const QColor& colour) const;

@@ -4,8 +4,11 @@
 #include "render/FilmTitle.h"
 
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace kestrava;
 
@@ -112,4 +115,45 @@ TEST(FilmTitleDrawingTest, DrawsTheTitleWithItsScrimOrReportsThatNothingFits)
     EXPECT_FALSE(drawFilmTitle(painter, QString(161, 'x'), title, look));
     painter.end();
     EXPECT_EQ(untouched.pixelColor(1270, 715), QColor(128, 128, 128));
+}
+
+TEST(FilmTitleDrawingTest, TheSameTitleFramesComeOutAlikeOnEveryThreadAndEveryTime)
+{
+    const QSize size(1920, 1080);
+    const FilmTitleLook look{QSizeF(size), CaptionStyle::ink, true, 1};
+    struct Frame {
+        FilmGoal goal;
+        double elapsed;
+    };
+    std::vector<Frame> frames;
+    for (const FilmGoal goal : {FilmGoal::hype, FilmGoal::cinematic, FilmGoal::showcase})
+        for (int i = 0; i < 12; ++i)
+            frames.push_back({goal, i / 60.0});
+    // Each frame's title, then small text of the title's face drawn from the glyph cache, as the watermark is.
+    const auto draw = [&](const Frame& frame) {
+        QImage canvas = kestrava::testing::canvasImage(size.width(), size.height(), QColor(40, 60, 90));
+        FilmTitle title;
+        title.goal = frame.goal;
+        title.elapsed = frame.elapsed;
+        title.weight = 1;
+        QPainter painter(&canvas);
+        EXPECT_TRUE(drawFilmTitle(painter, "Your launch dashboard", title, look));
+        paint::TextLine(QStringLiteral("Kestrava"), paint::uiFont(23.25, true)).drawLeft(painter, 1700, 1040, Qt::white);
+        return canvas;
+    };
+    std::vector<QImage> inTurn;
+    std::thread([&] {
+        for (const Frame& frame : frames)
+            inTurn.push_back(draw(frame));
+    }).join();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        QImage alone;
+        std::thread([&] { alone = draw(frames[i]); }).join();
+        EXPECT_TRUE(alone == inTurn[i]) << "frame " << i << " alone on a thread";
+    }
+    for (int round = 0; round < 2; ++round) {
+        const QList<QImage> together = QtConcurrent::blockingMapped<QList<QImage>>(frames, draw);
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_TRUE(together[qsizetype(i)] == inTurn[i]) << "frame " << i << " drawn together, round " << round;
+    }
 }
