@@ -26,14 +26,20 @@ struct CaptionLook {
 CaptionLook captionLook(CaptionStyle style)
 {
     switch (style) {
-    case CaptionStyle::ink: return {paint::hex(0x11131B, 0.97), Qt::white, 22, 11};
-    case CaptionStyle::paper: return {paint::hex(0xFCFCFC, 0.97), rgb(17, 19, 27), 22, 11};
-    case CaptionStyle::signal: return {paint::hex(0xD5F650, 0.97), rgb(17, 19, 27), 26, 6};
+    case CaptionStyle::ink:
+        return {paint::hex(0x11131B, 0.97), Qt::white, 22, 11};
+    case CaptionStyle::paper:
+        return {paint::hex(0xFCFCFC, 0.97), rgb(17, 19, 27), 22, 11};
+    case CaptionStyle::signal:
+        return {paint::hex(0xD5F650, 0.97), rgb(17, 19, 27), 26, 6};
     }
     return {paint::hex(0x11131B, 0.97), Qt::white, 22, 11};
 }
 
-QColor tint(StepEffect::Tint value) { return QColor::fromRgb(tintColor(value)); }
+QColor tint(StepEffect::Tint value)
+{
+    return QColor::fromRgb(tintColor(value));
+}
 
 // The caption box's shadow, in drawing units.
 constexpr double captionShadowBlur = 6;
@@ -76,7 +82,10 @@ void drawLayer(const OverlayLayer& layer, QPainter& painter)
     painter.restore();
 }
 
-QString normalised(const QString& text) { return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(QLatin1Char(' ')); }
+QString normalised(const QString& text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+}
 
 } // namespace
 
@@ -115,8 +124,8 @@ void VudovaScene::drawChrome(QPainter& painter) const
     }
 
     const QRectF field(bar.center().x() - 0.2 * card.width(), bar.center().y() - 9.5 * u, 0.4 * card.width(), 19 * u);
-    fillInside(paint::roundedRect(field, 6 * u),
-        light ? QColor::fromRgbF(1, 1, 1, 0.85f) : QColor::fromRgbF(1, 1, 1, 0.06f));
+    fillInside(
+        paint::roundedRect(field, 6 * u), light ? QColor::fromRgbF(1, 1, 1, 0.85f) : QColor::fromRgbF(1, 1, 1, 0.06f));
     painter.setClipPath(inside, Qt::IntersectClip);
     paint::TextLine(urlLabel_, paint::uiFont(11 * u, false))
         .truncated(field.width() - 16 * u)
@@ -361,10 +370,16 @@ void VudovaScene::paintEffect(const StepEffect& effect, double p, QPainter& pain
     painter.restore();
 }
 
-void VudovaScene::drawSignature(QPainter& painter) const
+QRectF VudovaScene::signatureBadge() const
 {
     const double u = unit();
-    const QRectF badge(canvas_.width() - 132 * u, canvas_.height() - 44 * u, 116 * u, 29 * u);
+    return {canvas_.width() - 132 * u, canvas_.height() - 44 * u, 116 * u, 29 * u};
+}
+
+void VudovaScene::paintSignature(QPainter& painter) const
+{
+    const double u = unit();
+    const QRectF badge = signatureBadge();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(paint::roundedRect(badge, 8 * u), rgb(15, 18, 27, 0.72));
@@ -382,6 +397,22 @@ void VudovaScene::drawSignature(QPainter& painter) const
     paint::TextLine(QStringLiteral("Kestrava"), paint::uiFont(15.5 * u, true))
         .drawLeft(painter, badge.left() + 30 * u, badge.center().y(), Qt::white);
     painter.restore();
+}
+
+void VudovaScene::drawSignature(QPainter& painter) const
+{
+    // Drawn once as a layer where it lands on whole pixels, as it does on every frame of an export.
+    const OverlayLayer layer = onWholePixels(painter) ? signatureLayer_->find(true,
+                                   [&] {
+                                       return layerOf(signatureBadge().adjusted(-1, -1, 1, 1), canvas_,
+                                           [&](QPainter& p) { paintSignature(p); });
+                                   })
+                                                      : OverlayLayer{};
+    if (layer.picture.isNull()) {
+        paintSignature(painter);
+        return;
+    }
+    drawLayer(layer, painter);
 }
 
 } // namespace kestrava
