@@ -195,8 +195,9 @@ void castMovableShadow(QPainter& painter, const QPainterPath& onDevice, const QB
     const QRectF shape = placed.boundingRect();
     const double blur = step(sigma / scale);
     const int pad = (margin + scale - 1) / scale + 1;
-    const QSize size(
-        int(std::ceil(shape.right() / scale)) + 1 + 2 * pad, int(std::ceil(shape.bottom() / scale)) + 1 + 2 * pad);
+    // A side that wavers by a step about a whole or a half number of pixels keeps its size; the pad holds the rest.
+    const auto across = [&](double extent) { return int(std::floor(extent / scale + 0.125)) + 2 + 2 * pad; };
+    const QSize size(across(shape.right()), across(shape.bottom()));
     const QTransform toMask
         = QTransform::fromTranslate(pad * scale, pad * scale) * QTransform::fromScale(1.0 / scale, 1.0 / scale);
     const ShadowKey key(placed, toMask, brush.color(), size, blur, shadow.color);
@@ -230,7 +231,7 @@ void castMovableShadow(QPainter& painter, const QPainterPath& onDevice, const QB
 }
 
 // Shadows of solid shapes are blurred once and then reused from the shared cache: wherever the shape lies when its
-// whole shadow is in view, else where it stays put.
+// shadow is mostly in view, else where it stays put.
 void castShadow(QPainter& painter, const QPainterPath& path, const QBrush& brush, const Shadow& shadow)
 {
     const QTransform toDevice = painter.deviceTransform();
@@ -246,7 +247,9 @@ void castShadow(QPainter& painter, const QPainterPath& path, const QBrush& brush
     if (visible.isEmpty())
         return;
     const int scale = sigma >= 16 ? 4 : sigma >= 6 ? 2 : 1;
-    if (brush.style() == Qt::SolidPattern && visible == cast && sigma / scale >= sharpestMovedBlur) {
+    // A shadow mostly in view is blurred whole, so that it is kept as it moves; the painter's clip cuts it.
+    const auto area = [](const QRect& rect) { return qint64(rect.width()) * rect.height(); };
+    if (brush.style() == Qt::SolidPattern && 2 * area(visible) >= area(cast) && sigma / scale >= sharpestMovedBlur) {
         castMovableShadow(painter, onDevice, brush, shadow, sigma, margin, scale);
         return;
     }
