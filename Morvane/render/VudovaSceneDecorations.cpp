@@ -26,20 +26,14 @@ struct CaptionLook {
 CaptionLook captionLook(CaptionStyle style)
 {
     switch (style) {
-    case CaptionStyle::ink:
-        return {paint::hex(0x11131B, 0.97), Qt::white, 22, 11};
-    case CaptionStyle::paper:
-        return {paint::hex(0xFCFCFC, 0.97), rgb(17, 19, 27), 22, 11};
-    case CaptionStyle::signal:
-        return {paint::hex(0xD5F650, 0.97), rgb(17, 19, 27), 26, 6};
+    case CaptionStyle::ink: return {paint::hex(0x11131B, 0.97), Qt::white, 22, 11};
+    case CaptionStyle::paper: return {paint::hex(0xFCFCFC, 0.97), rgb(17, 19, 27), 22, 11};
+    case CaptionStyle::signal: return {paint::hex(0xD5F650, 0.97), rgb(17, 19, 27), 26, 6};
     }
     return {paint::hex(0x11131B, 0.97), Qt::white, 22, 11};
 }
 
-QColor tint(StepEffect::Tint value)
-{
-    return QColor::fromRgb(tintColor(value));
-}
+QColor tint(StepEffect::Tint value) { return QColor::fromRgb(tintColor(value)); }
 
 // The caption box's shadow, in drawing units.
 constexpr double captionShadowBlur = 6;
@@ -82,10 +76,7 @@ void drawLayer(const OverlayLayer& layer, QPainter& painter)
     painter.restore();
 }
 
-QString normalised(const QString& text)
-{
-    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(QLatin1Char(' '));
-}
+QString normalised(const QString& text) { return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(QLatin1Char(' ')); }
 
 } // namespace
 
@@ -124,8 +115,8 @@ void VudovaScene::drawChrome(QPainter& painter) const
     }
 
     const QRectF field(bar.center().x() - 0.2 * card.width(), bar.center().y() - 9.5 * u, 0.4 * card.width(), 19 * u);
-    fillInside(
-        paint::roundedRect(field, 6 * u), light ? QColor::fromRgbF(1, 1, 1, 0.85f) : QColor::fromRgbF(1, 1, 1, 0.06f));
+    fillInside(paint::roundedRect(field, 6 * u),
+        light ? QColor::fromRgbF(1, 1, 1, 0.85f) : QColor::fromRgbF(1, 1, 1, 0.06f));
     painter.setClipPath(inside, Qt::IntersectClip);
     paint::TextLine(urlLabel_, paint::uiFont(11 * u, false))
         .truncated(field.width() - 16 * u)
@@ -402,17 +393,14 @@ void VudovaScene::paintSignature(QPainter& painter) const
 void VudovaScene::drawSignature(QPainter& painter) const
 {
     // Drawn once as a layer where it lands on whole pixels, as it does on every frame of an export.
-    const OverlayLayer layer = onWholePixels(painter) ? signatureLayer_->find(true,
-                                   [&] {
-                                       return layerOf(signatureBadge().adjusted(-1, -1, 1, 1), canvas_,
-                                           [&](QPainter& p) { paintSignature(p); });
-                                   })
-                                                      : OverlayLayer{};
-    if (layer.picture.isNull()) {
+    const auto make = [&] {
+        return layerOf(signatureBadge().adjusted(-1, -1, 1, 1), canvas_, [&](QPainter& p) { paintSignature(p); });
+    };
+    const OverlayLayer layer = onWholePixels(painter) ? signatureLayer_->find(true, make) : OverlayLayer{};
+    if (layer.picture.isNull())
         paintSignature(painter);
-        return;
-    }
-    drawLayer(layer, painter);
+    else
+        drawLayer(layer, painter);
 }
 
 } // namespace kestrava
