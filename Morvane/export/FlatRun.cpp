@@ -22,21 +22,19 @@ void copyPixels(const QImage& from, const QRegion& area, QImage& into)
 }
 
 // The frames at `times` drawn into `canvas`, which holds the frame they are drawn from: each one's overlay redrawn
-// over `under`, the pixels of `changing` under that frame's overlay.
-void drawChanges(const VudovaScene& scene, const QImage& under, const QRect& changing,
+// within `changing` over what lies under the overlay there, the pixels of `under` from `from` on.
+void drawChanges(const VudovaScene& scene, const QImage& under, QPoint from, const QRect& changing,
     std::span<const double> times, QImage& canvas, const EachFrame& each)
 {
     for (const double time : times) {
         if (!changing.isEmpty()) {
-            QImage patch = under.copy();
-            {
-                QPainter painter(&patch);
-                painter.translate(-changing.topLeft());
-                scene.drawOverlay(time, painter);
-            }
+            for (int y = changing.top(); y <= changing.bottom(); ++y)
+                std::memcpy(canvas.scanLine(y) + changing.left() * 4,
+                    under.constScanLine(y - from.y()) + (changing.left() - from.x()) * 4,
+                    static_cast<size_t>(changing.width()) * 4);
             QPainter painter(&canvas);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(changing.topLeft(), patch);
+            painter.setClipRect(changing);
+            scene.drawOverlay(time, painter);
         }
         each(canvas, changing);
     }
@@ -91,7 +89,7 @@ void drawFlatRun(const VudovaScene& scene, const QImage& underlay, const QImage&
         scene.drawOverlay(first, painter);
     }
     each(canvas, std::nullopt);
-    drawChanges(scene, under, changing, later, canvas, each);
+    drawChanges(scene, under, changing.topLeft(), changing, later, canvas, each);
 }
 
 void drawFlatRunFrom(const VudovaScene& scene, const FlatPage& from, const std::vector<double>& times, QImage& canvas,
@@ -106,7 +104,7 @@ void drawFlatRunFrom(const VudovaScene& scene, const FlatPage& from, const std::
         scene.drawOverlay(times.front(), painter);
     }
     each(canvas, changing);
-    drawChanges(scene, from.page.copy(changing), changing, std::span(times).subspan(1), canvas, each);
+    drawChanges(scene, from.page, QPoint(0, 0), changing, std::span(times).subspan(1), canvas, each);
 }
 
 } // namespace kestrava
