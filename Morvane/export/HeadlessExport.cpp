@@ -196,6 +196,7 @@ QCoro::Task<void> HeadlessExport::exportScript(
     }
     if (lastPage) {
         endWebProcesses();
+        returnWebEngineCode();
         // The take's pictures each came anew from the web engine, which kept the C library holding on to freed
         // large blocks for reuse; the film's large blocks come from pools, so what they free can go back at once.
         returnFreedMemory();
