@@ -21,22 +21,21 @@ void copyPixels(const QImage& from, const QRegion& area, QImage& into)
                 static_cast<size_t>(part.width()) * 4);
 }
 
-// The frames at `times` drawn into `canvas`, which holds the frame they are drawn from: each one's overlay redrawn
-// over `under`, the pixels of `changing` under that frame's overlay.
-void drawChanges(const VudovaScene& scene, const QImage& under, const QRect& changing,
+// The frames at `times` drawn into `canvas`, which holds the frame they are drawn from: before each one's overlay,
+// the pixels of `changing` are put back from `under`, whose top left lies at `origin` on the canvas.
+void drawChanges(const VudovaScene& scene, const QImage& under, QPoint origin, const QRect& changing,
     std::span<const double> times, QImage& canvas, const EachFrame& each)
 {
+    const QRect area = changing & canvas.rect();
     for (const double time : times) {
-        if (!changing.isEmpty()) {
-            QImage patch = under.copy();
-            {
-                QPainter painter(&patch);
-                painter.translate(-changing.topLeft());
-                scene.drawOverlay(time, painter);
-            }
+        if (!area.isEmpty()) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                std::memcpy(canvas.scanLine(y) + area.left() * 4,
+                    under.constScanLine(y - origin.y()) + (area.left() - origin.x()) * 4,
+                    static_cast<size_t>(area.width()) * 4);
             QPainter painter(&canvas);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(changing.topLeft(), patch);
+            painter.setClipRect(area);
+            scene.drawOverlay(time, painter);
         }
         each(canvas, changing);
     }
@@ -82,16 +81,18 @@ void drawFlatRun(const VudovaScene& scene, const QImage& underlay, const QImage&
     copyPixels(underlay, QRegion(canvas.rect()) - (opaque ? scene.pageCover(first) : QRegion()), canvas);
     scene.drawContent(recorded, first, canvas);
     const QRect changing = changeFrom(scene, first, later);
-    // What lies under the changing part of the overlay, put back before each later frame's overlay.
-    const QImage under = changing.isEmpty() ? QImage() : canvas.copy(changing);
     if (keep)
         *keep = {canvas.copy(), first};
+    // What lies under the changing part of the overlay, put back before each later frame's overlay: the page kept
+    // (shared, as `each` may hand it on), else a copy of that part.
+    const QImage under = keep ? keep->page : changing.isEmpty() ? QImage() : canvas.copy(changing);
+    const QPoint origin = keep ? QPoint() : changing.topLeft();
     {
         QPainter painter(&canvas);
         scene.drawOverlay(first, painter);
     }
     each(canvas, std::nullopt);
-    drawChanges(scene, under, changing, later, canvas, each);
+    drawChanges(scene, under, origin, changing, later, canvas, each);
 }
 
 void drawFlatRunFrom(const VudovaScene& scene, const FlatPage& from, const std::vector<double>& times, QImage& canvas,
@@ -106,7 +107,7 @@ void drawFlatRunFrom(const VudovaScene& scene, const FlatPage& from, const std::
         scene.drawOverlay(times.front(), painter);
     }
     each(canvas, changing);
-    drawChanges(scene, from.page.copy(changing), changing, std::span(times).subspan(1), canvas, each);
+    drawChanges(scene, from.page, QPoint(), changing, std::span(times).subspan(1), canvas, each);
 }
 
 } // namespace kestrava
