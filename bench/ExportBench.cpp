@@ -19,7 +19,8 @@
 // resident memory by the end of its first export, before the floor's pictures are read (megabytes of 10^6 bytes, as
 // /usr/bin/time counts them; the take case's includes recording the take unless '--take' gives a kept one).
 // '--take DIR' keeps the recorded take in DIR, or uses the one kept there; '--export-take DIR' only exports the
-// take kept there to DIR/export.mp4 (to compare builds); '--case take|synthetic|program|long|template' runs one
+// take kept there to DIR/export.mp4 (to compare builds), with '--template impact|stack' through that camera template;
+// '--case take|synthetic|program|long|template' runs one
 // case.
 
 #include "BadgeScript.h"
@@ -567,7 +568,15 @@ int main(int argc, char** argv)
             const std::optional<bench::SampleTake> take = bench::SampleTake::load(kept);
             if (!take)
                 throw std::runtime_error("no take kept there");
-            const double seconds = exportTiming(takeRequest(*take), kept + QStringLiteral("/export.mp4")).seconds;
+            VudovaSettings settings;
+            if (const QString name = option(QStringLiteral("--template")); !name.isEmpty()) {
+                if (name != QStringLiteral("impact") && name != QStringLiteral("stack"))
+                    throw std::runtime_error("no such template");
+                settings.film
+                    = FilmStyle::madeFor(name == QStringLiteral("impact") ? FilmTemplate::impact : FilmTemplate::stack);
+            }
+            const double seconds
+                = exportTiming(takeRequest(*take, settings), kept + QStringLiteral("/export.mp4")).seconds;
             std::printf("exported the kept take in %.2f s\n", seconds);
         } else if (only == QStringLiteral("take")) {
             realTake(folder, option(QStringLiteral("--take")));

@@ -1,7 +1,9 @@
 // Camera-template film frames at 1920x1080: milliseconds per frame on the GPU path (upload of the live
-// frame, one compute pass, readback), on the CPU kernel's portable and fastest loops on one core and on all cores,
-// and on the path an export takes on this machine; each from a live frame of 1440x810 and of 2880x1620, the size
+// frame, one compute pass, readback), on the CPU kernel's portable, AVX2 and AVX-512 loops on one core and on all
+// cores, and on the path an export takes on this machine; each from a live frame of 1440x810 and of 2880x1620, the size
 // of the page recorded at 2 pixels per point.
+// '--frames-to DIR' only writes the frames the CPU cases draw, on the fastest loops, to DIR, and '--frames-against DIR'
+// counts the pixels of this build's frames that differ from those, and by more than one level (to compare builds).
 
 #include "render/FilmFrame.h"
 #include "render/FilmGPU.h"
@@ -16,8 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -135,7 +140,11 @@ void FilmFrameOnCpu(benchmark::State& state)
 {
     const Fixture& f = fixture(state.range(2));
     const bool allCores = state.range(0) != 0;
-    const FilmKernelLoops loops = state.range(1) != 0 ? fastestFilmKernelLoops() : FilmKernelLoops::portable;
+    const auto loops = FilmKernelLoops(state.range(1));
+    if (loops > fastestFilmKernelLoops()) {
+        state.SkipWithError("the processor does not run these loops");
+        return;
+    }
     const FilmKernelInputs inputs{&f.live, &f.live, &f.live, &f.live, &f.stage, &f.chrome};
     QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     std::vector<int> bands;
@@ -152,15 +161,69 @@ void FilmFrameOnCpu(benchmark::State& state)
         t = nextTime(f, t);
     }
     state.counters["cores"] = allCores ? QThreadPool::globalInstance()->maxThreadCount() : 1;
-    labelTake(state, f, loops == FilmKernelLoops::avx2 ? "AVX2 loops" : "portable loops");
+    const char* const names[] = {"portable loops", "AVX2 loops", "AVX-512 loops"};
+    labelTake(state, f, names[int(loops)]);
+}
+
+// The frames the CPU cases draw, on the fastest loops, each with its file name.
+std::vector<std::pair<QString, QImage>> benchFrames()
+{
+    std::vector<std::pair<QString, QImage>> frames;
+    for (const std::int64_t take : {0, 1}) {
+        const Fixture& f = fixture(take);
+        const FilmKernelInputs inputs{&f.live, &f.live, &f.live, &f.live, &f.stage, &f.chrome};
+        double t = 0;
+        for (int i = 0; i < 16; ++i, t = nextTime(f, t)) {
+            QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+            filmCameraOnCpu(FilmFrame(f.scene, *f.film, t).uniforms(f.scene, *f.film), inputs, target, 0, 1080);
+            frames.emplace_back(QStringLiteral("take%1-frame%2.png").arg(take).arg(i), std::move(target));
+        }
+    }
+    return frames;
+}
+
+int writeFrames(const QString& folder)
+{
+    for (const auto& [name, frame] : benchFrames())
+        if (!frame.save(folder + QLatin1Char('/') + name))
+            return 1;
+    return 0;
+}
+
+int compareFrames(const QString& folder)
+{
+    std::int64_t pixels = 0, changed = 0, moved = 0;
+    int most = 0;
+    for (const auto& [name, frame] : benchFrames()) {
+        const QImage earlier
+            = QImage(folder + QLatin1Char('/') + name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (earlier.size() != frame.size())
+            return 1;
+        for (int y = 0; y < frame.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(earlier.constScanLine(y));
+            for (int x = 0; x < frame.width(); ++x) {
+                const int off = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                    std::abs(qBlue(a[x]) - qBlue(b[x]))});
+                changed += off > 0;
+                moved += off > 1;
+                most = std::max(most, off);
+            }
+        }
+        pixels += std::int64_t(frame.width()) * frame.height();
+    }
+    std::printf("of %lld pixels, %lld differ, %lld by more than one level (at most %d levels)\n",
+        static_cast<long long>(pixels), static_cast<long long>(changed), static_cast<long long>(moved), most);
+    return 0;
 }
 
 } // namespace
 
-// Each case's last argument picks the live frame's size: 0 for 1440x810, 1 for 2880x1620.
+// Each case's last argument picks the live frame's size: 0 for 1440x810, 1 for 2880x1620; the CPU cases' second picks
+// the loops, in the order FilmKernelLoops lists them.
 BENCHMARK(FilmFrameOnGpu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(FilmFrameOnCpu)
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(16);
@@ -169,6 +232,11 @@ BENCHMARK(FilmFrameAsExported)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->U
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--frames-to")); at > 0 && at + 1 < arguments.size())
+        return writeFrames(arguments[at + 1]);
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--frames-against")); at > 0 && at + 1 < arguments.size())
+        return compareFrames(arguments[at + 1]);
     fixture(0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

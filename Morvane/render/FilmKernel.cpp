@@ -408,9 +408,14 @@ struct Prepared {
 FilmKernelLoops fastestFilmKernelLoops()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    static const FilmKernelLoops chosen = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")
-        ? FilmKernelLoops::avx2
-        : FilmKernelLoops::portable;
+    static const FilmKernelLoops chosen = [] {
+        if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+            return FilmKernelLoops::portable;
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")
+            ? FilmKernelLoops::avx512
+            : FilmKernelLoops::avx2;
+    }();
     return chosen;
 #else
     return FilmKernelLoops::portable;
@@ -425,6 +430,10 @@ void filmCameraOnCpu(std::span<const float> block, const FilmKernelInputs& in, Q
 #if defined(__x86_64__) || defined(__i386__)
     if (loops == FilmKernelLoops::avx2) {
         film::avx2Rows(prepared.frame, out, firstRow, endRow);
+        return;
+    }
+    if (loops == FilmKernelLoops::avx512) {
+        film::avx512Rows(prepared.frame, out, firstRow, endRow);
         return;
     }
 #endif

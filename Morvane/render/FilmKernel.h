@@ -21,9 +21,10 @@ struct FilmKernelInputs {
 // GLSL 4.3 compute source of the kernel, compiled when the GPU is first used.
 extern const char* const filmCameraSource;
 
-// The CPU's row loops: plain C++, the reference; or eight pixels at once with AVX2 and FMA, for processors that
-// have both, within one level of the reference.
-enum class FilmKernelLoops { portable, avx2 };
+// The CPU's row loops: plain C++, the reference; eight pixels at once with AVX2 and FMA, for processors that have
+// both; or sixteen at once with AVX-512 (F, BW, DQ and VL), for processors that have those too; each within one level
+// of the reference. Each needs all that the one before it needs.
+enum class FilmKernelLoops { portable, avx2, avx512 };
 // The fastest loops this processor runs.
 FilmKernelLoops fastestFilmKernelLoops();
 

@@ -130,6 +130,79 @@ Rgb<F8> mixed(const Rgb<F8>& p, const Rgb<F8>& q, F8 k)
     return {p.x + (q.x - p.x) * k, p.y + (q.y - p.y) * k, p.z + (q.z - p.z) * k};
 }
 
+__m256i gathered(const Texture& t, __m256i at)
+{
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.pixels), at, 4);
+}
+
+// A lane's texel at `at` and the one right of it.
+struct TexelPairs {
+    __m256i left, right;
+};
+
+// Texel `at` and the one right of it, as the low half.
+__m128i pairAt(const Texture& t, int at)
+{
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.pixels + at));
+}
+
+__m128i pairsAt(const Texture& t, int first, int second)
+{
+    return _mm_unpacklo_epi64(pairAt(t, first), pairAt(t, second));
+}
+
+TexelPairs pairsAt(const Texture& t, __m256i at)
+{
+    alignas(32) int index[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), at);
+    // The texels the next lanes along the row read are asked for ahead, as these rows wait on memory otherwise (a
+    // prefetch past the picture's end does nothing).
+    _mm_prefetch(
+        reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(t.pixels + index[7]) + 128), _MM_HINT_T0);
+    // Lanes 0, 1, 4, 5 in one and 2, 3, 6, 7 in the other, so that their halves interleave back in order.
+    const __m256 first
+        = _mm256_castsi256_ps(_mm256_setr_m128i(pairsAt(t, index[0], index[1]), pairsAt(t, index[4], index[5])));
+    const __m256 second
+        = _mm256_castsi256_ps(_mm256_setr_m128i(pairsAt(t, index[2], index[3]), pairsAt(t, index[6], index[7])));
+    return {_mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0))),
+        _mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)))};
+}
+
+// Clamped to 0…1; not a number is 0.
+__m256 unitWeight(__m256 k)
+{
+    return _mm256_min_ps(_mm256_max_ps(k, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+}
+
+// A weight of 0…1 as a 15-bit fraction in both 16-bit halves of its lane.
+__m256i fraction(__m256 k)
+{
+    const __m256i q = _mm256_cvtps_epi32(_mm256_mul_ps(k, _mm256_set1_ps(32767.0f)));
+    return _mm256_or_si256(q, _mm256_slli_epi32(q, 16));
+}
+
+// p + (q - p) k in each 16-bit half, for values of at most 255 << 6 and a 15-bit fraction k.
+__m256i towards(__m256i p, __m256i q, __m256i k)
+{
+    return _mm256_add_epi16(p, _mm256_mulhrs_epi16(_mm256_sub_epi16(q, p), k));
+}
+
+// Two of each texel's channels, from bit `shift` and 16 above it, as 16-bit halves with six bits below a level; mixed
+// from each pair's left texel towards its right by `k`.
+__m256i across(const TexelPairs& row, int shift, __m256i k)
+{
+    const __m256i byteMask = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i left = _mm256_slli_epi16(_mm256_and_si256(_mm256_srli_epi32(row.left, shift), byteMask), 6);
+    const __m256i right = _mm256_slli_epi16(_mm256_and_si256(_mm256_srli_epi32(row.right, shift), byteMask), 6);
+    return towards(left, right, k);
+}
+
+// A channel with six bits below a level, as 0…1.
+F8 levels(__m256i fixed)
+{
+    return {_mm256_mul_ps(_mm256_cvtepi32_ps(fixed), _mm256_set1_ps(1.0f / (255.0f * 64.0f)))};
+}
+
 __m256i byteOf(F8 v)
 {
     const __m256 unit = _mm256_min_ps(_mm256_max_ps(v.v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
@@ -167,25 +240,38 @@ struct EightLanes {
         return channels(_mm256_i32gather_epi32(reinterpret_cast<const int*>(row), at, 4));
     }
 
-    // Bilinear, normalised coordinates, clamped to the edge; a coordinate that is not a number reads texel 0.
+    // Bilinear, normalised coordinates, clamped to the edge; a coordinate that is not a number reads texel 0. Mixed in
+    // fixed point, within 1/64 of a level of the portable loops' float.
     static Rgb<F> sample(const Texture& t, F uvX, F uvY)
     {
         const __m256 half = _mm256_set1_ps(0.5f);
         const __m256 u = _mm256_sub_ps(_mm256_mul_ps(uvX.v, _mm256_set1_ps(float(t.width))), half);
         const __m256 v = _mm256_sub_ps(_mm256_mul_ps(uvY.v, _mm256_set1_ps(float(t.height))), half);
-        const __m256 fu = _mm256_floor_ps(u), fv = _mm256_floor_ps(v);
-        const F a{_mm256_sub_ps(u, fu)}, b{_mm256_sub_ps(v, fv)};
+        const __m256 fv = _mm256_floor_ps(v);
         const __m256 one = _mm256_set1_ps(1.0f);
-        const __m256i x0 = indexIn(fu, t.width), x1 = indexIn(_mm256_add_ps(fu, one), t.width);
         const __m256i stride = _mm256_set1_epi32(t.stride);
         const __m256i y0 = _mm256_mullo_epi32(indexIn(fv, t.height), stride);
         const __m256i y1 = _mm256_mullo_epi32(indexIn(_mm256_add_ps(fv, one), t.height), stride);
-        const int* base = reinterpret_cast<const int*>(t.pixels);
-        const Rgb<F> t00 = channels(_mm256_i32gather_epi32(base, _mm256_add_epi32(y0, x0), 4));
-        const Rgb<F> t10 = channels(_mm256_i32gather_epi32(base, _mm256_add_epi32(y0, x1), 4));
-        const Rgb<F> t01 = channels(_mm256_i32gather_epi32(base, _mm256_add_epi32(y1, x0), 4));
-        const Rgb<F> t11 = channels(_mm256_i32gather_epi32(base, _mm256_add_epi32(y1, x1), 4));
-        return mixed(mixed(t00, t10, a), mixed(t01, t11, a), b);
+        const __m256 b = unitWeight(_mm256_sub_ps(v, fv));
+        if (t.width < 2) {
+            const __m256i x = indexIn(_mm256_floor_ps(u), t.width);
+            return mixed(
+                channels(gathered(t, _mm256_add_epi32(y0, x))), channels(gathered(t, _mm256_add_epi32(y1, x))), {b});
+        }
+        // Each lane reads its two texels of a row at once: the pair's first lies in 0…width - 2, and past either edge
+        // the weight takes the edge texel whole.
+        const __m256 x0
+            = _mm256_min_ps(_mm256_max_ps(_mm256_floor_ps(u), _mm256_setzero_ps()), _mm256_set1_ps(float(t.width - 2)));
+        const __m256i a = fraction(unitWeight(_mm256_sub_ps(u, x0)));
+        const __m256i x = _mm256_cvttps_epi32(x0);
+        const TexelPairs top = pairsAt(t, _mm256_add_epi32(y0, x)), bottom = pairsAt(t, _mm256_add_epi32(y1, x));
+        // Blue and red, then green and alpha, in the 16-bit halves of each lane.
+        const __m256i down = fraction(b);
+        const __m256i blueRed = towards(across(top, 0, a), across(bottom, 0, a), down);
+        const __m256i green = towards(across(top, 8, a), across(bottom, 8, a), down);
+        const __m256i low = _mm256_set1_epi32(0xffff);
+        return {levels(_mm256_srli_epi32(blueRed, 16)), levels(_mm256_and_si256(green, low)),
+            levels(_mm256_and_si256(blueRed, low))};
     }
 
     // The first `count` (up to eight) pixels from x on.

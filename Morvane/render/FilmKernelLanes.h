@@ -1,8 +1,9 @@
 #pragma once
 
 // The film camera kernel's per-pixel maths, written once over a lane type: one float for the portable rows, eight
-// for the AVX2 rows. Private to FilmKernel.cpp and FilmKernelAvx2.cpp. The kernel has internal linkage, so that the
-// two translation units, built for different processors, share no compiled code; the records it reads have no code.
+// for the AVX2 rows, sixteen for the AVX-512 rows. Private to FilmKernel.cpp, FilmKernelAvx2.cpp and
+// FilmKernelAvx512.cpp. The kernel has internal linkage, so that the translation units, built for different
+// processors, share no compiled code; the records it reads have no code.
 
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +67,8 @@ struct Target {
 #if defined(__x86_64__) || defined(__i386__)
 // Rows [firstRow, endRow) eight pixels at once; only for processors with AVX2 and FMA.
 void avx2Rows(const Frame& frame, const Target& out, int firstRow, int endRow);
+// Rows [firstRow, endRow) sixteen pixels at once; only for processors with AVX-512 F, BW, DQ and VL, AVX2 and FMA.
+void avx512Rows(const Frame& frame, const Target& out, int firstRow, int endRow);
 #endif
 
 namespace {
@@ -227,7 +230,7 @@ template <typename L> struct Kernel {
 
     static void rows(const Frame& g, const Target& out, int firstRow, int endRow)
     {
-        static_assert(tileSide % L::width == 0, "a group of lanes lies in one tile");
+        static_assert(tileSide % L::width == 0 || L::width % tileSide == 0, "a group of lanes spans whole tiles");
         const float halfW = g.screenW * 0.5f, halfH = g.screenH * 0.5f;
         for (int py = firstRow < 0 ? 0 : firstRow; py < (endRow < out.height ? endRow : out.height); ++py) {
             std::uint8_t* row = out.bits + py * out.bytesPerLine;
@@ -237,12 +240,22 @@ template <typename L> struct Kernel {
                 const F x = L::lanes(px) + F(0.5f);
                 const F rayX = (x - F(halfW)) / F(g.focal);
                 const F rayLength = L::sqrt(rayX * rayX + rayY * rayY + F(1.0f));
-                const int page = g.covering[(py / tileSide - g.firstTileRow) * g.tileColumns + px / tileSide] - 1;
+                // A group of lanes over several tiles is one surface's page where that covers them all; it is drawn
+                // from the lowest of their tiles' covering pages on, as whatever lies under that is hidden in each.
+                const int column = px / tileSide;
+                const std::uint8_t* tiles = g.covering + (py / tileSide - g.firstTileRow) * g.tileColumns + column;
+                int lowest = tiles[0];
+                bool alike = true;
+                for (int k = 1; k * tileSide < L::width && column + k < g.tileColumns; ++k) {
+                    alike = alike && tiles[k] == lowest;
+                    lowest = tiles[k] < lowest ? tiles[k] : lowest;
+                }
+                const int page = alike ? lowest - 1 : -1;
                 V3 color{F(0.0f), F(0.0f), F(0.0f)};
                 if (page < 0)
                     color = g.stageAtCanvas ? L::texel(g.stage, px, py)
                                             : L::sample(g.stage, x / F(g.screenW), F(y / g.screenH));
-                for (int i = page < 0 ? 0 : page; i < g.count; ++i) {
+                for (int i = lowest > 0 ? lowest - 1 : 0; i < g.count; ++i) {
                     const Surface& s = g.surfaces[i];
                     if (py >= s.top && py < s.bottom && px + L::width > s.left && px < s.right)
                         surface(g, s, rayX, rayY, rayLength, color, i == page);

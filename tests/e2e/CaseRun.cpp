@@ -157,6 +157,9 @@ void CaseRun::run(const LoopbackFakes& fakes)
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
     if (!desktop.isEmpty())
         environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
+    // The browser engine's own error lines (its graphics process complains when the machine is busy) are not the
+    // program's output: only fatal ones reach standard error.
+    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--log-level=3"));
     if (environment.value(QStringLiteral("LC_ALL")).isEmpty())
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     const QJsonObject extra = probes.value(QStringLiteral("environment")).toObject();

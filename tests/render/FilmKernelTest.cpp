@@ -130,6 +130,46 @@ Block tilted()
     return block;
 }
 
+// Opaque panels over one another, the front one reaching past the screen's edge: the CPU draws a tile under an opaque
+// page from that page alone, and a panel only within its reach.
+Block opaqueDeck()
+{
+    Block block;
+    block.panels = {{.yaw = 8, .x = -0.1, .y = 0.08, .zoom = 0.8, .still = 1, .plate = 2},
+        {.yaw = -6, .pitch = 4, .x = 0.05, .zoom = 0.9, .still = 1, .plate = 3},
+        {.yaw = 20, .pitch = -8, .x = 0.3, .zoom = 1.1}};
+    return block;
+}
+
+// The `loops` draw the portable ones' frames from `pictures` within one level.
+void expectLoopsAlike(FilmKernelLoops loops, const Pictures& pictures)
+{
+    std::vector<Block> blocks{tilted(), opaqueDeck(), Block{}};
+    blocks.back().blur = 2.5;
+    blocks.back().sweep = -0.2;
+    blocks.back().panels = {{.yaw = -50, .pitch = -30, .zoom = 1.4, .still = 0.5},
+        {.yaw = 10,
+            .pitch = 5,
+            .y = -0.05,
+            .zoom = 1.5,
+            .alpha = 0.9,
+            .raised = true,
+            .region = QRectF(40, 40, 60, 20)}};
+    for (const int width : {W, W + 5}) {
+        for (const Block& block : blocks) {
+            const std::vector<float> values = block.values();
+            QImage portable = canvasImage(width, H);
+            filmCameraOnCpu(values, pictures.inputs(), portable, 0, H, FilmKernelLoops::portable);
+            QImage vector = canvasImage(width, H, Qt::red);
+            for (int row = 0; row < H; row += 7)
+                filmCameraOnCpu(values, pictures.inputs(), vector, row, row + 7, loops);
+            EXPECT_LE(kestrava::testing::maxDifference(portable, vector), 1)
+                << int(loops) << " " << width << " " << pictures.live.width();
+            EXPECT_NE(portable, pictures.stage);
+        }
+    }
+}
+
 } // namespace
 
 TEST(FilmKernelTest, AFrameWithoutSurfacesIsTheStageAlone)
@@ -232,15 +272,7 @@ TEST(FilmKernelTest, TheGpuAndTheCpuDrawTheSameFrames)
         block.panels.push_back({.yaw = -50, .pitch = -30, .zoom = 1.4, .still = 0.5});
         cases.emplace_back("grazing, blurred", block);
     }
-    {
-        // Opaque panels over one another, the front one reaching past the screen's edge: the CPU draws a tile under
-        // an opaque page from that page alone, and a panel only within its reach.
-        Block block;
-        block.panels = {{.yaw = 8, .x = -0.1, .y = 0.08, .zoom = 0.8, .still = 1, .plate = 2},
-            {.yaw = -6, .pitch = 4, .x = 0.05, .zoom = 0.9, .still = 1, .plate = 3},
-            {.yaw = 20, .pitch = -8, .x = 0.3, .zoom = 1.1}};
-        cases.emplace_back("opaque deck", block);
-    }
+    cases.emplace_back("opaque deck", opaqueDeck());
     for (const auto& [name, block] : cases) {
         const QImage cpu = onCpu(block, pictures);
         const QImage gpu = onGpu(block, pictures);
@@ -250,36 +282,25 @@ TEST(FilmKernelTest, TheGpuAndTheCpuDrawTheSameFrames)
     }
 }
 
-// The AVX2 loops against the portable ones, on the cases above, on a result whose width is no multiple of eight
-// (its last pixels lie past the block's screen) and on rows cut in bands.
-TEST(FilmKernelTest, TheAvx2LoopsDrawTheFramesOfThePortableOnesWithinOneLevel)
+// The AVX2 and AVX-512 loops against the portable ones, on the cases above (the deck's tiles under different pages
+// side by side), on a result whose width is no multiple of
+// eight (its last pixels lie past the block's screen), on rows cut in bands and on pages one and two texels wide,
+// read past their edges everywhere.
+TEST(FilmKernelTest, TheVectorLoopsDrawTheFramesOfThePortableOnesWithinOneLevel)
 {
-    if (fastestFilmKernelLoops() != FilmKernelLoops::avx2)
+    if (fastestFilmKernelLoops() == FilmKernelLoops::portable)
         GTEST_SKIP() << "the processor runs the portable loops only";
-    const Pictures pictures;
-    std::vector<Block> blocks{tilted(), Block{}};
-    blocks.back().blur = 2.5;
-    blocks.back().sweep = -0.2;
-    blocks.back().panels = {{.yaw = -50, .pitch = -30, .zoom = 1.4, .still = 0.5},
-        {.yaw = 10,
-            .pitch = 5,
-            .y = -0.05,
-            .zoom = 1.5,
-            .alpha = 0.9,
-            .raised = true,
-            .region = QRectF(40, 40, 60, 20)}};
-    for (const int width : {W, W + 5}) {
-        for (const Block& block : blocks) {
-            const std::vector<float> values = block.values();
-            QImage portable = canvasImage(width, H);
-            filmCameraOnCpu(values, pictures.inputs(), portable, 0, H, FilmKernelLoops::portable);
-            QImage vector = canvasImage(width, H, Qt::red);
-            for (int row = 0; row < H; row += 7)
-                filmCameraOnCpu(values, pictures.inputs(), vector, row, row + 7, FilmKernelLoops::avx2);
-            EXPECT_LE(kestrava::testing::maxDifference(portable, vector), 1) << width;
-            EXPECT_NE(portable, pictures.stage);
-        }
-    }
+    Pictures narrow;
+    narrow.live = canvasImage(2, 90, QColor(20, 30, 60));
+    for (int y = 0; y < 90; ++y)
+        narrow.live.setPixel(1, y, qRgb(250, 200 - 2 * y, 40));
+    narrow.hero = canvasImage(1, 90);
+    for (int y = 0; y < 90; ++y)
+        narrow.hero.setPixel(0, y, qRgb(2 * y, 250 - y, 90));
+    for (const FilmKernelLoops loops : {FilmKernelLoops::avx2, FilmKernelLoops::avx512})
+        if (loops <= fastestFilmKernelLoops())
+            for (const Pictures& pictures : {Pictures{}, narrow})
+                expectLoopsAlike(loops, pictures);
 }
 
 TEST(FilmGpuTest, AFailedCreationIsStoredAndNeverRetried)
