@@ -21,9 +21,10 @@ void copyPixels(const QImage& from, const QRegion& area, QImage& into)
                 static_cast<size_t>(part.width()) * 4);
 }
 
-// The frames at `times` drawn into `canvas`, which holds the frame they are drawn from: before each one's overlay,
-// the pixels of `changing` are put back from `under`, whose top left lies at `origin` on the canvas.
-void drawChanges(const VudovaScene& scene, const QImage& under, QPoint origin, const QRect& changing,
+// The frames at `times` drawn into `canvas`, which holds the frame they are drawn from: each one's overlay redrawn
+// within `changing` (what of it lies on the canvas) over what lies under the overlay there, the pixels of `under` from
+// `from` on.
+void drawChanges(const VudovaScene& scene, const QImage& under, QPoint from, const QRect& changing,
     std::span<const double> times, QImage& canvas, const EachFrame& each)
 {
     const QRect area = changing & canvas.rect();
@@ -31,7 +32,7 @@ void drawChanges(const VudovaScene& scene, const QImage& under, QPoint origin, c
         if (!area.isEmpty()) {
             for (int y = area.top(); y <= area.bottom(); ++y)
                 std::memcpy(canvas.scanLine(y) + area.left() * 4,
-                    under.constScanLine(y - origin.y()) + (area.left() - origin.x()) * 4,
+                    under.constScanLine(y - from.y()) + (area.left() - from.x()) * 4,
                     static_cast<size_t>(area.width()) * 4);
             QPainter painter(&canvas);
             painter.setClipRect(area);
@@ -107,7 +108,7 @@ void drawFlatRunFrom(const VudovaScene& scene, const FlatPage& from, const std::
         scene.drawOverlay(times.front(), painter);
     }
     each(canvas, changing);
-    drawChanges(scene, from.page, QPoint(), changing, std::span(times).subspan(1), canvas, each);
+    drawChanges(scene, from.page, QPoint(0, 0), changing, std::span(times).subspan(1), canvas, each);
 }
 
 } // namespace kestrava

@@ -130,13 +130,115 @@ QRectF paintArea(QPainter& painter)
     return area;
 }
 
-// Shadows of solid shapes that stay put are blurred once and then reused from the shared cache.
+// `picture` moved right by `by.x()` and down by `by.y()` 256ths of a pixel (each 0 to 255), each pixel weighing its
+// neighbours bilinearly; one pixel wider and taller.
+QImage shiftedBy(const QImage& picture, QPoint by)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    QImage shifted(width + 1, height + 1, QImage::Format_ARGB32_Premultiplied);
+    if (shifted.isNull())
+        return shifted;
+    const uint32_t weightX[2] = {uint32_t(256 - by.x()), uint32_t(by.x())};
+    const uint32_t weightY[2] = {uint32_t(256 - by.y()), uint32_t(by.y())};
+    const auto at = [&](int x, int y) -> QRgb {
+        return x >= 0 && x < width && y >= 0 && y < height ? reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x]
+                                                           : 0;
+    };
+    for (int y = 0; y <= height; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(shifted.scanLine(y));
+        for (int x = 0; x <= width; ++x) {
+            uint32_t sums[4] = {1u << 15, 1u << 15, 1u << 15, 1u << 15};
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 2; ++i) {
+                    const QRgb pixel = at(x - i, y - j);
+                    const uint32_t weight = weightX[i] * weightY[j];
+                    for (int c = 0; c < 4; ++c)
+                        sums[c] += (pixel >> (8 * c) & 0xff) * weight;
+                }
+            out[x] = (sums[0] >> 16) | (sums[1] >> 16) << 8 | (sums[2] >> 16) << 16 | (sums[3] >> 16) << 24;
+        }
+    }
+    return shifted;
+}
+
+// The tinted shadow picture of `key`, from the cache or made and kept there.
+QImage cachedShadow(const ShadowKey& key, const QPainterPath& path, const QBrush& brush, const QTransform& toMask,
+    QSize size, double sigma, const QColor& color)
+{
+    if (std::optional<QImage> kept = ShadowCache::shared().find(key))
+        return *std::move(kept);
+    QImage tinted = shadowPicture(path, brush, toMask, size, sigma, color);
+    ShadowCache::shared().keep(key, tinted);
+    return tinted;
+}
+
+// Blurs below this many mask pixels are too sharp to be moved by a fraction of a pixel within a level.
+constexpr double sharpestMovedBlur = 2;
+
+// A solid shape's whole shadow, blurred with the shape's top left corner on a whole mask pixel, so that the shape
+// moved by any fraction of a pixel reuses it: the picture is then moved by that fraction as it is drawn. `onDevice`
+// is the shape in device pixels; the shadow is drawn in device pixels.
+void castMovableShadow(QPainter& painter, const QPainterPath& onDevice, const QBrush& brush, const Shadow& shadow,
+    double sigma, int margin, int scale)
+{
+    const QPointF corner = onDevice.boundingRect().topLeft();
+    // The shape from its corner and the blur, in 64ths of a pixel, so that equal shapes anywhere have equal keys and a
+    // shape that changes by a hair, as a pointer does while the camera settles, keeps its key mostly: that changes the
+    // shadow by a tenth of a level at most.
+    const auto step = [](double value) { return std::round(value * 64) / 64; };
+    QPainterPath placed = onDevice;
+    for (int i = 0; i < placed.elementCount(); ++i) {
+        const QPainterPath::Element element = placed.elementAt(i);
+        placed.setElementPositionAt(i, step(element.x - corner.x()), step(element.y - corner.y()));
+    }
+    const QRectF shape = placed.boundingRect();
+    const double blur = step(sigma / scale);
+    const int pad = (margin + scale - 1) / scale + 1;
+    // A side that wavers by a step about a whole or a half number of pixels keeps its size; the pad holds the rest.
+    const auto across = [&](double extent) { return int(std::floor(extent / scale + 0.125)) + 2 + 2 * pad; };
+    const QSize size(across(shape.right()), across(shape.bottom()));
+    const QTransform toMask
+        = QTransform::fromTranslate(pad * scale, pad * scale) * QTransform::fromScale(1.0 / scale, 1.0 / scale);
+    const ShadowKey key(placed, toMask, brush.color(), size, blur, shadow.color);
+    const QImage tinted = cachedShadow(key, placed, brush, toMask, size, blur, shadow.color);
+    // The offset lands on whole device pixels; the shape keeps its fraction.
+    const QPointF origin = corner - QPointF(pad * scale, pad * scale)
+        + (scale == 1 ? QPointF(std::floor(shadow.dx + 0.5), std::floor(shadow.dy + 0.5))
+                      : QPointF(shadow.dx, shadow.dy));
+    painter.save();
+    painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
+    if (scale > 1) {
+        // A scaled picture is drawn at its fractional place.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(origin, QSizeF(size * scale)), tinted);
+    } else {
+        // An unscaled one would be drawn at the nearest whole pixel: it is moved by the fraction first.
+        QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
+        QPoint fraction(
+            int(std::lround((origin.x() - whole.x()) * 256)), int(std::lround((origin.y() - whole.y()) * 256)));
+        if (fraction.x() == 256) {
+            whole.rx() += 1;
+            fraction.rx() = 0;
+        }
+        if (fraction.y() == 256) {
+            whole.ry() += 1;
+            fraction.ry() = 0;
+        }
+        painter.drawImage(whole, fraction.isNull() ? tinted : shiftedBy(tinted, fraction));
+    }
+    painter.restore();
+}
+
+// Shadows of solid shapes are blurred once and then reused from the shared cache: wherever the shape lies when its
+// shadow is mostly in view, else where it stays put.
 void castShadow(QPainter& painter, const QPainterPath& path, const QBrush& brush, const Shadow& shadow)
 {
     const QTransform toDevice = painter.deviceTransform();
     const double sigma = std::max(shadow.blur, 0.0) / 2;
     const int margin = int(std::ceil(3 * sigma)) + 2;
-    const QRectF shape = toDevice.map(path).boundingRect();
+    const QPainterPath onDevice = toDevice.map(path);
+    const QRectF shape = onDevice.boundingRect();
     // The device's pixels the painter may reach, its clip applied.
     const QRect canvas = toDevice.mapRect(paintArea(painter)).toAlignedRect();
     const QRect cast
@@ -144,35 +246,36 @@ void castShadow(QPainter& painter, const QPainterPath& path, const QBrush& brush
     const QRect visible = cast.intersected(canvas);
     if (visible.isEmpty())
         return;
+    const int scale = sigma >= 16 ? 4 : sigma >= 6 ? 2 : 1;
+    // A shadow mostly in view is blurred whole, so that it is kept as it moves; the painter's clip cuts it.
+    const auto area = [](const QRect& rect) { return qint64(rect.width()) * rect.height(); };
+    if (brush.style() == Qt::SolidPattern && 2 * area(visible) >= area(cast) && sigma / scale >= sharpestMovedBlur) {
+        castMovableShadow(painter, onDevice, brush, shadow, sigma, margin, scale);
+        return;
+    }
     // The part of the shape whose blurred shadow can reach the visible area.
     const QRect source = visible.translated(-int(std::floor(shadow.dx)), -int(std::floor(shadow.dy)))
                              .adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1)
                              .intersected(shape.toAlignedRect().adjusted(-1, -1, 1, 1));
     if (source.isEmpty())
         return;
-    const int scale = sigma >= 16 ? 4 : sigma >= 6 ? 2 : 1;
     const int pad = (margin + scale - 1) / scale + 1;
     const QPoint origin = source.topLeft() - QPoint(pad * scale, pad * scale);
     const QSize size((source.width() + scale - 1) / scale + 2 * pad, (source.height() + scale - 1) / scale + 2 * pad);
     const QTransform toMask = toDevice * QTransform::fromTranslate(-origin.x(), -origin.y())
         * QTransform::fromScale(1.0 / scale, 1.0 / scale);
     // Only a solid fill is known by its colour alone.
-    std::optional<ShadowKey> key;
-    if (brush.style() == Qt::SolidPattern)
-        key.emplace(path, toMask, brush.color(), size, sigma / scale, shadow.color);
-    std::optional<QImage> tinted = key ? ShadowCache::shared().find(*key) : std::nullopt;
-    if (!tinted) {
-        tinted = shadowPicture(path, brush, toMask, size, sigma / scale, shadow.color);
-        if (key)
-            ShadowCache::shared().keep(*key, *tinted);
-    }
+    const QImage tinted = brush.style() == Qt::SolidPattern
+        ? cachedShadow(ShadowKey(path, toMask, brush.color(), size, sigma / scale, shadow.color), path, brush, toMask,
+            size, sigma / scale, shadow.color)
+        : shadowPicture(path, brush, toMask, size, sigma / scale, shadow.color);
     painter.save();
     // Device pixels from here on, whatever offset and pixel ratio lie below the painter's transform.
     painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(origin.x() + shadow.dx, origin.y() + shadow.dy, size.width() * double(scale),
                           size.height() * double(scale)),
-        *tinted);
+        tinted);
     painter.restore();
 }
 

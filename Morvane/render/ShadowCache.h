@@ -43,8 +43,8 @@ private:
     size_t hash_ = 0;
 };
 
-// The last few shadow pictures, so that a shape that stays put from frame to frame (a caption box, a
-// badge, a resting pointer) is blurred once. Any number of threads may use one cache at once; it holds
+// The last few shadow pictures, so that a shape seen again from frame to frame (a caption box, a
+// badge, the pointer, wherever they lie) is blurred once. Any number of threads may use one cache at once; it holds
 // at most `entries` pictures of `bytes` in all and forgets the least recently used first.
 class ShadowCache {
 public:

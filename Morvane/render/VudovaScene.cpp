@@ -401,9 +401,9 @@ bool VudovaScene::framesPageAlike(double a, double b) const
     const QRectF content = contentRect();
     const QRectF first = camera_.state(a).imageRect(content);
     const QRectF second = camera_.state(b).imageRect(content);
-    // The camera's springs settle without end; a page edge moved less than this changes no 8-bit pixel by more
-    // than half a level.
-    constexpr double still = 1.0 / 512;
+    // The camera's springs settle without end; a page edge moved less than this changes an 8-bit pixel by four
+    // levels at most, at an edge sharp to the pixel, and its hold in a move that slow is not seen.
+    constexpr double still = 1.0 / 64;
     const auto near = [](double x, double y) { return std::abs(x - y) < still; };
     return near(first.left(), second.left()) && near(first.top(), second.top())
         && near(first.right(), second.right()) && near(first.bottom(), second.bottom());

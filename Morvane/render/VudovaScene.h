@@ -116,6 +116,8 @@ private:
     void paintCaption(const CaptionLayout& layout, double opacity, QPainter& painter) const;
     OverlayLayer captionLayer(const QString& text) const;
     void paintEffect(const StepEffect& effect, double progress, QPainter& painter) const;
+    QRectF signatureBadge() const;
+    void paintSignature(QPainter& painter) const;
     void drawTransitions(double time, QPainter& painter) const;
 
     QSizeF canvas_;
@@ -134,6 +136,8 @@ private:
     // Shared with copies of the scene, which lay their captions and effects out alike.
     std::shared_ptr<LayerCache<QString>> captionLayers_ = std::make_shared<LayerCache<QString>>(8);
     std::shared_ptr<LayerCache<StepEffect>> effectLayers_ = std::make_shared<LayerCache<StepEffect>>(8);
+    // The signature mark's one layer.
+    std::shared_ptr<LayerCache<bool>> signatureLayer_ = std::make_shared<LayerCache<bool>>(1);
 };
 
 } // namespace kestrava

@@ -361,10 +361,16 @@ void VudovaScene::paintEffect(const StepEffect& effect, double p, QPainter& pain
     painter.restore();
 }
 
-void VudovaScene::drawSignature(QPainter& painter) const
+QRectF VudovaScene::signatureBadge() const
 {
     const double u = unit();
-    const QRectF badge(canvas_.width() - 132 * u, canvas_.height() - 44 * u, 116 * u, 29 * u);
+    return {canvas_.width() - 132 * u, canvas_.height() - 44 * u, 116 * u, 29 * u};
+}
+
+void VudovaScene::paintSignature(QPainter& painter) const
+{
+    const double u = unit();
+    const QRectF badge = signatureBadge();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(paint::roundedRect(badge, 8 * u), rgb(15, 18, 27, 0.72));
@@ -382,6 +388,19 @@ void VudovaScene::drawSignature(QPainter& painter) const
     paint::TextLine(QStringLiteral("Kestrava"), paint::uiFont(15.5 * u, true))
         .drawLeft(painter, badge.left() + 30 * u, badge.center().y(), Qt::white);
     painter.restore();
+}
+
+void VudovaScene::drawSignature(QPainter& painter) const
+{
+    // Drawn once as a layer where it lands on whole pixels, as it does on every frame of an export.
+    const auto make = [&] {
+        return layerOf(signatureBadge().adjusted(-1, -1, 1, 1), canvas_, [&](QPainter& p) { paintSignature(p); });
+    };
+    const OverlayLayer layer = onWholePixels(painter) ? signatureLayer_->find(true, make) : OverlayLayer{};
+    if (layer.picture.isNull())
+        paintSignature(painter);
+    else
+        drawLayer(layer, painter);
 }
 
 } // namespace kestrava

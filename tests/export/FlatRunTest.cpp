@@ -79,7 +79,7 @@ TEST(FlatRunTest, EveryFrameOfARunIsTheFrameDrawnAlone)
         for (size_t i = 1; i < times.size(); ++i) {
             const std::vector<Drawn> alone = run(scene, underlay, {times[i]});
             ASSERT_EQ(alone.size(), 1u);
-            // Curves drawn into the smaller picture of the changed part may round an edge pixel otherwise.
+            // The overlay clipped to the changed part may round an edge pixel otherwise.
             EXPECT_LE(testing::maxDifference(drawn[i].frame, alone.front().frame), 2)
                 << "at " << times[i] << " after " << t;
             // Outside what it reports changed, a frame is the run's first.

@@ -14,6 +14,7 @@ namespace kestrava {
 namespace {
 
 using testing::canvasImage;
+using testing::differingShare;
 using testing::maxDifference;
 
 // One shadowed box drawn on a fresh white canvas, the way captions, badges and the pointer are, after
@@ -127,6 +128,66 @@ TEST(ShadowCacheTest, ThreadsDrawingAtOnceGetTheirOwnPictures)
         worker.join();
     for (int w = 0; w < threads; ++w)
         EXPECT_EQ(wrong[size_t(w)], 0) << "thread " << w;
+}
+
+// A shape moved by a fraction of a pixel, drawn from the shadow kept for it elsewhere.
+struct Move {
+    const char* name;
+    QPainterPath shape;
+    double blur;
+    QPointF by;
+};
+
+QPainterPath arrow(QPointF at, double k)
+{
+    QPolygonF outline;
+    for (const QPointF& p : {QPointF(0, 0), QPointF(0, 17), QPointF(4, 13.2), QPointF(6.9, 19.8), QPointF(9.5, 18.6),
+             QPointF(6.7, 12.2), QPointF(12.2, 12.2)})
+        outline << at + p * k;
+    QPainterPath path;
+    path.addPolygon(outline);
+    path.closeSubpath();
+    return path;
+}
+
+QImage shadowed(const QPainterPath& shape, const QBrush& fill, double blur)
+{
+    QImage image = canvasImage(320, 200, Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint::fill(painter, shape, fill, paint::Shadow{QColor::fromRgbF(0, 0, 0, 0.45f), blur, 0, 0.4 * blur});
+    painter.end();
+    return image;
+}
+
+TEST(ShadowCacheTest, AShadowKeptForAShapeServesItMovedByAFractionOfAPixel)
+{
+    // The pointer as the film draws it, a caption box, and blurs kept at half and at a quarter of the size.
+    const std::vector<Move> moves{
+        {"pointer", arrow({100.2, 50.7}, 2.4), 7.2, {0.37, 0.81}},
+        {"pointer half a pixel over", arrow({100.5, 50.5}, 2.4), 7.2, {0.5, 0.5}},
+        {"small pointer", arrow({60.9, 40.1}, 1.6), 4.8, {0.66, 0.13}},
+        {"caption box", paint::roundedRect({40.3, 60.6, 200, 52}, 16.5), 9, {0.25, 0.92}},
+        {"wide blur", paint::roundedRect({80.6, 60.2, 120, 40}, 8), 16, {0.71, 0.44}},
+        {"widest blur", paint::roundedRect({80.6, 60.2, 120, 40}, 8), 44, {0.18, 0.59}},
+    };
+    const QColor colour = paint::rgb(11, 11, 13);
+    // A gradient of one colour looks like the solid fill, but its shadow is always blurred where it lies.
+    QLinearGradient same(0, 0, 1, 0);
+    same.setColorAt(0, colour);
+    same.setColorAt(1, colour);
+    for (const Move& move : moves) {
+        paint::ShadowCache::shared().clear();
+        const QImage before = shadowed(move.shape, colour, move.blur);
+        const QPainterPath moved = move.shape.translated(move.by + QPointF(23, 11));
+        const QImage kept = shadowed(moved, colour, move.blur);
+        const QImage blurredThere = shadowed(moved, same, move.blur);
+        EXPECT_GT(maxDifference(kept, before), 0) << move.name;
+        // Blurred there and moved there differ by a level at most but in a few pixels, which the blur's rounding
+        // at a quarter of the size tips over; the fills of the two brushes differ by a level.
+        EXPECT_LE(maxDifference(kept, blurredThere), 2) << move.name;
+        EXPECT_LT(differingShare(kept, blurredThere, 1), 0.005) << move.name;
+    }
 }
 
 QImage picture(int width, QColor colour = Qt::black)
