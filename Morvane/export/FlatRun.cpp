@@ -22,18 +22,20 @@ void copyPixels(const QImage& from, const QRegion& area, QImage& into)
 }
 
 // The frames at `times` drawn into `canvas`, which holds the frame they are drawn from: each one's overlay redrawn
-// within `changing` over what lies under the overlay there, the pixels of `under` from `from` on.
+// within `changing` (what of it lies on the canvas) over what lies under the overlay there, the pixels of `under` from
+// `from` on.
 void drawChanges(const VudovaScene& scene, const QImage& under, QPoint from, const QRect& changing,
     std::span<const double> times, QImage& canvas, const EachFrame& each)
 {
+    const QRect area = changing & canvas.rect();
     for (const double time : times) {
-        if (!changing.isEmpty()) {
-            for (int y = changing.top(); y <= changing.bottom(); ++y)
-                std::memcpy(canvas.scanLine(y) + changing.left() * 4,
-                    under.constScanLine(y - from.y()) + (changing.left() - from.x()) * 4,
-                    static_cast<size_t>(changing.width()) * 4);
+        if (!area.isEmpty()) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                std::memcpy(canvas.scanLine(y) + area.left() * 4,
+                    under.constScanLine(y - from.y()) + (area.left() - from.x()) * 4,
+                    static_cast<size_t>(area.width()) * 4);
             QPainter painter(&canvas);
-            painter.setClipRect(changing);
+            painter.setClipRect(area);
             scene.drawOverlay(time, painter);
         }
         each(canvas, changing);
@@ -80,16 +82,18 @@ void drawFlatRun(const VudovaScene& scene, const QImage& underlay, const QImage&
     copyPixels(underlay, QRegion(canvas.rect()) - (opaque ? scene.pageCover(first) : QRegion()), canvas);
     scene.drawContent(recorded, first, canvas);
     const QRect changing = changeFrom(scene, first, later);
-    // What lies under the changing part of the overlay, put back before each later frame's overlay.
-    const QImage under = changing.isEmpty() ? QImage() : canvas.copy(changing);
     if (keep)
         *keep = {canvas.copy(), first};
+    // What lies under the changing part of the overlay, put back before each later frame's overlay: the page kept
+    // (shared, as `each` may hand it on), else a copy of that part.
+    const QImage under = keep ? keep->page : changing.isEmpty() ? QImage() : canvas.copy(changing);
+    const QPoint origin = keep ? QPoint() : changing.topLeft();
     {
         QPainter painter(&canvas);
         scene.drawOverlay(first, painter);
     }
     each(canvas, std::nullopt);
-    drawChanges(scene, under, changing.topLeft(), changing, later, canvas, each);
+    drawChanges(scene, under, origin, changing, later, canvas, each);
 }
 
 void drawFlatRunFrom(const VudovaScene& scene, const FlatPage& from, const std::vector<double>& times, QImage& canvas,

@@ -194,8 +194,14 @@ QCoro::Task<void> HeadlessExport::exportScript(
         if (loadFailure)
             throw UserError(*loadFailure);
     }
-    if (lastPage)
+    if (lastPage) {
         endWebProcesses();
+        returnWebEngineCode();
+        // The take's pictures each came anew from the web engine, which kept the C library holding on to freed
+        // large blocks for reuse; the film's large blocks come from pools, so what they free can go back at once.
+        returnFreedMemory();
+        returnLargeBlocksWhenFreed();
+    }
     const DeleteOnExit source{take.recording.rawURL.toLocalFile()};
 
     const bool gif = isGIF(output);

@@ -38,8 +38,9 @@ constexpr std::int64_t longestRun = 4;
 // wait for. A frame waiting holds its converted picture (3 MB at 1920x1080), or shares its neighbour's.
 constexpr int framesInFlight = 8;
 // Runs drawn at once. Each holds its recorded picture (19 MB for a take at 2880x1620) and a canvas (8 MB at 1920x1080)
-// until it is drawn: three keep the encoder fed here, at 80 MB less than one for every frame in flight.
-constexpr int runsDrawnAtOnce = 3;
+// until it is drawn: two keep the encoder fed here (the sample's take exported in 0.91 of three's time at load 20, in
+// the same processor time) at 29 MB less than three, and 110 MB less than one for every frame in flight.
+constexpr int runsDrawnAtOnce = 2;
 
 // The first frame's overlay drawn aside once, so that the drawing threads find its outlines, shadows and glyphs
 // prepared rather than all preparing them at once.

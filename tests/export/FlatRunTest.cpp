@@ -12,7 +12,7 @@ namespace kestrava {
 namespace {
 
 // A resting camera over a page with a moving, clicking pointer, captions and effects that come and go.
-VudovaScene busyScene()
+VudovaScene busyScene(QSizeF canvas = {960, 540})
 {
     std::vector<InteractionEvent> events;
     for (int i = 0; i < 300; ++i)
@@ -38,7 +38,7 @@ VudovaScene busyScene()
     Recording take;
     take.viewport = {720, 405};
     take.events = events;
-    return VudovaScene(script, VudovaSettings{}, take, {}, {960, 540}, true, {});
+    return VudovaScene(script, VudovaSettings{}, take, {}, canvas, true, {});
 }
 
 QImage page()
@@ -66,10 +66,9 @@ std::vector<Drawn> run(const VudovaScene& scene, const QImage& underlay, const s
     return drawn;
 }
 
-TEST(FlatRunTest, EveryFrameOfARunIsTheFrameDrawnAlone)
+void everyFrameIsTheFrameDrawnAlone(const VudovaScene& scene, QSize size)
 {
-    const VudovaScene scene = busyScene();
-    const QImage underlay = flatUnderlay(scene, {960, 540});
+    const QImage underlay = flatUnderlay(scene, size);
     for (double t = 0; t < 5; t += 0.1) {
         const std::vector<double> times{t, t + 1 / 60.0, t + 2 / 60.0, t + 3 / 60.0};
         ASSERT_TRUE(scene.framesPageAlike(t, times.back()));
@@ -93,6 +92,14 @@ TEST(FlatRunTest, EveryFrameOfARunIsTheFrameDrawnAlone)
             EXPECT_EQ(outside, drawn.front().frame) << "at " << times[i] << " after " << t;
         }
     }
+}
+
+TEST(FlatRunTest, EveryFrameOfARunIsTheFrameDrawnAlone)
+{
+    // A scene drawn at its own size, and one with odd sides drawn without its last column and row, as a movie's even
+    // sides cut it: the overlay's changes, which reach the scene's edges, stay within the frame.
+    for (const QSizeF sceneSize : {QSizeF(960, 540), QSizeF(961, 541)})
+        everyFrameIsTheFrameDrawnAlone(busyScene(sceneSize), {960, 540});
 }
 
 } // namespace

@@ -248,7 +248,7 @@ std::unique_ptr<MemoryInput> openMemoryInput(QByteArray bytes, const char* demux
     return input;
 }
 
-CodecContext openDecoder(const AVStream& stream)
+CodecContext openDecoder(const AVStream& stream, std::optional<int> videoThreads)
 {
     const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
     if (!codec)
@@ -263,7 +263,7 @@ CodecContext openDecoder(const AVStream& stream)
     if (codec->type == AVMEDIA_TYPE_VIDEO) {
         // Four threads decode a 2880x1620 take faster than it plays; each more holds frames of its own (one per core
         // took 145 MB more for an export of the sample, and was no faster).
-        context->thread_count = 4;
+        context->thread_count = videoThreads.value_or(4);
         context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     }
     result = avcodec_open2(context.get(), codec, nullptr);

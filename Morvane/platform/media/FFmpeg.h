@@ -22,6 +22,7 @@ extern "C" {
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kestrava::media {
@@ -121,7 +122,8 @@ struct MemoryInput {
 };
 std::unique_ptr<MemoryInput> openMemoryInput(QByteArray bytes, const char* demuxer);
 
-// Opens the decoder of one stream with threads suited to the stream's kind. Throws MediaError.
-CodecContext openDecoder(const AVStream& stream);
+// Opens the decoder of one stream with threads suited to the stream's kind, or `videoThreads` for a video stream when
+// given. Throws MediaError.
+CodecContext openDecoder(const AVStream& stream, std::optional<int> videoThreads = std::nullopt);
 
 } // namespace kestrava::media

@@ -92,9 +92,10 @@ std::optional<QImage> FrameReader::frame(double seconds, double toleranceBefore,
     return image_;
 }
 
-SequentialFrameReader::SequentialFrameReader(const MediaAsset& asset, QSize maximumSize)
+SequentialFrameReader::SequentialFrameReader(
+    const MediaAsset& asset, QSize maximumSize, std::optional<int> decoderThreads)
     : composition_(compositionOf(asset))
-    , cursor_(std::make_unique<media::FrameCursor>(FrameReader::moviePath(asset), maximumSize))
+    , cursor_(std::make_unique<media::FrameCursor>(FrameReader::moviePath(asset), maximumSize, decoderThreads))
 {
 }
 

@@ -59,7 +59,9 @@ struct TimedFrame {
 // composition segment delivers its source frames at scaled times. Not thread-safe.
 class SequentialFrameReader {
 public:
-    explicit SequentialFrameReader(const MediaAsset& asset, QSize maximumSize = {});
+    // `decoderThreads`: the media layer's own count when none, which keeps ahead of real time.
+    explicit SequentialFrameReader(
+        const MediaAsset& asset, QSize maximumSize = {}, std::optional<int> decoderThreads = std::nullopt);
     ~SequentialFrameReader();
     SequentialFrameReader(const SequentialFrameReader&) = delete;
     SequentialFrameReader& operator=(const SequentialFrameReader&) = delete;

@@ -9,10 +9,27 @@
 
 namespace kestrava {
 
+namespace {
+
+#if defined(__GLIBC__)
+// The C library's own starting threshold.
+constexpr int largeBlock = 128 * 1024;
+#endif
+
+} // namespace
+
 void returnFreedMemory()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#endif
+}
+
+void returnLargeBlocksWhenFreed()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, largeBlock);
+    mallopt(M_TRIM_THRESHOLD, largeBlock);
 #endif
 }
 

@@ -7,6 +7,11 @@ namespace kestrava {
 // that is most of what its encoder held, which the export would otherwise hold on to beside its own.
 void returnFreedMemory();
 
+// From now on, blocks of 128 KB and more go back to the system when freed, and so does free memory at the heaps' ends
+// (the C library otherwise keeps them, to hand out again, once blocks that large were freed). Each such block then
+// costs page faults each time it is allocated anew: for work whose large blocks come from pools.
+void returnLargeBlocksWhenFreed();
+
 // Keeps this process's memory, and that of the processes it starts, in ordinary pages. The H.264 encoder asks for huge
 // pages for its pictures, which rounds each up to 2 MB and makes all of it resident: 40 MB more at 1080p.
 void keepMemoryInSmallPages();

@@ -24,7 +24,7 @@ QSize fitted(QSize size, QSize maximum)
 
 } // namespace
 
-VideoDecoder::VideoDecoder(const QString& path, QSize maximumSize)
+VideoDecoder::VideoDecoder(const QString& path, QSize maximumSize, std::optional<int> threads)
     : input_(openInput(path))
 {
     stream_ = av_find_best_stream(input_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -35,7 +35,7 @@ VideoDecoder::VideoDecoder(const QString& path, QSize maximumSize)
             input_->streams[i]->discard = AVDISCARD_ALL;
     const AVStream& stream = *input_->streams[stream_];
     timeBase_ = stream.time_base;
-    decoder_ = openDecoder(stream);
+    decoder_ = openDecoder(stream, threads);
     const QSize size(stream.codecpar->width, stream.codecpar->height);
     if (size.isEmpty())
         throw MediaError(MediaError::Kind::unreadable, "video without a picture size");
@@ -129,8 +129,8 @@ QImage VideoDecoder::bandedImage(const AVFrame& frame, int space, bool fullRange
     return image;
 }
 
-FrameCursor::FrameCursor(const QString& path, QSize maximumSize)
-    : decoder_(path, maximumSize)
+FrameCursor::FrameCursor(const QString& path, QSize maximumSize, std::optional<int> threads)
+    : decoder_(path, maximumSize, threads)
 {
 }
 

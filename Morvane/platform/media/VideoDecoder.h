@@ -18,8 +18,9 @@ namespace kestrava::media {
 // Decodes the first video stream of a file in presentation order and turns frames into images.
 class VideoDecoder {
 public:
-    // `maximumSize` empty: images at the stream's size; otherwise scaled down to fit, aspect kept.
-    VideoDecoder(const QString& path, QSize maximumSize);
+    // `maximumSize` empty: images at the stream's size; otherwise scaled down to fit, aspect kept. `threads`: see
+    // openDecoder().
+    VideoDecoder(const QString& path, QSize maximumSize, std::optional<int> threads = std::nullopt);
 
     QSize imageSize() const { return imageSize_; }
 
@@ -52,7 +53,7 @@ private:
 // earlier time, the last one after the end). Seeks only when asked to go back or far ahead.
 class FrameCursor {
 public:
-    FrameCursor(const QString& path, QSize maximumSize);
+    FrameCursor(const QString& path, QSize maximumSize, std::optional<int> threads = std::nullopt);
 
     // Times within this of a frame's time count as reaching it.
     static constexpr double reach = 0.0005;

@@ -6,11 +6,14 @@
 #include <QWebEngineUrlScheme>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <link.h>
+#include <sys/mman.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -54,6 +57,33 @@ std::vector<pid_t> helpersOf(pid_t parent)
     return helpers;
 }
 
+// The loaded object holding `address`, and the ranges of its segments that are never written.
+struct ReadOnlySegments {
+    std::uintptr_t address = 0;
+    std::vector<std::pair<std::uintptr_t, std::size_t>> ranges;
+};
+
+int findReadOnlySegments(dl_phdr_info* object, std::size_t, void* data)
+{
+    auto* found = static_cast<ReadOnlySegments*>(data);
+    bool holds = false;
+    std::vector<std::pair<std::uintptr_t, std::size_t>> ranges;
+    for (int i = 0; i < object->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = object->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD)
+            continue;
+        const std::uintptr_t start = object->dlpi_addr + segment.p_vaddr;
+        if (found->address >= start && found->address < start + segment.p_memsz)
+            holds = true;
+        if (!(segment.p_flags & PF_W))
+            ranges.emplace_back(start, segment.p_memsz);
+    }
+    if (!holds)
+        return 0;
+    found->ranges = std::move(ranges);
+    return 1;
+}
+
 } // namespace
 
 void prepareWebProcess(std::initializer_list<QByteArray> privateSchemes)
@@ -80,6 +110,20 @@ void endWebProcesses()
     for (const pid_t zygote : zygotes) {
         ::kill(zygote, SIGKILL);
         ::waitpid(zygote, nullptr, 0);
+    }
+}
+
+void returnWebEngineCode()
+{
+    // Any function of the engine's core library finds it.
+    ReadOnlySegments segments;
+    segments.address = reinterpret_cast<std::uintptr_t>(&QWebEngineUrlScheme::registerScheme);
+    dl_iterate_phdr(findReadOnlySegments, &segments);
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    for (const auto& [start, length] : segments.ranges) {
+        const std::uintptr_t first = start / page * page;
+        // Reclaiming keeps the contents: the pages come back from the file when touched.
+        madvise(reinterpret_cast<void*>(first), start + length - first, MADV_PAGEOUT);
     }
 }
 
