@@ -21,9 +21,9 @@ void copyPixels(const QImage& from, const QRegion& area, QImage& into)
                 static_cast<size_t>(part.width()) * 4);
 }
 
-// The frames at `times` drawn into `canvas`, which holds the frame they are drawn from: each one's overlay redrawn
-// within `changing` (what of it lies on the canvas) over what lies under the overlay there, the pixels of `under` from
-// `from` on.
+// The frames at `times` drawn into `canvas`, which holds the frame they are drawn from: for each, the part of
+// `changing` on the canvas is put back from `under` (whose top left lies at `from` on the canvas) and that frame's
+// overlay drawn there.
 void drawChanges(const VudovaScene& scene, const QImage& under, QPoint from, const QRect& changing,
     std::span<const double> times, QImage& canvas, const EachFrame& each)
 {
@@ -108,7 +108,7 @@ void drawFlatRunFrom(const VudovaScene& scene, const FlatPage& from, const std::
         scene.drawOverlay(times.front(), painter);
     }
     each(canvas, changing);
-    drawChanges(scene, from.page, QPoint(0, 0), changing, std::span(times).subspan(1), canvas, each);
+    drawChanges(scene, from.page, QPoint(), changing, std::span(times).subspan(1), canvas, each);
 }
 
 } // namespace kestrava
