@@ -25,6 +25,10 @@ namespace media {
 // (SSIM 0.9998); twenty-two another 160 MB for no steady gain on a shared machine.
 constexpr int exportThreads = 16;
 constexpr const char* exportLookAhead = "5";
+// The look-ahead runs in the thread that hands x264 its pictures rather than a thread of its own a picture ahead: the
+// same bytes, in the same time, for a picture and a thread's buffers less (the whole export 734 to 739 MB against 741
+// to 762 MB at load 3).
+constexpr const char* exportParameters = "sync-lookahead=0";
 // A live capture at 2880x1620 encodes fastest here with eight frame threads, at half the memory of x264's own
 // count (22 on 15 cores); fewer are slower, and slices instead of frames fall behind the page.
 constexpr int liveThreads = 8;
@@ -68,10 +72,12 @@ public:
             encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = nullptr;
         av_dict_set(&options, "preset", settings.live ? "veryfast" : "medium", 0);
-        if (settings.live)
+        if (settings.live) {
             av_dict_set(&options, "x264-params", liveParameters, 0);
-        else
+        } else {
             av_dict_set(&options, "rc-lookahead", exportLookAhead, 0);
+            av_dict_set(&options, "x264-params", exportParameters, 0);
+        }
         const int opened = avcodec_open2(encoder_.get(), codec, &options);
         av_dict_free(&options);
         if (opened < 0)
