@@ -27,14 +27,16 @@ template <typename Input> struct FrameRun {
 
 // Makes `count` frames in three overlapping stages: `source(i)` reads the input of a run of frames from frame i
 // on, on the calling thread and in order; `make(i, run)` draws the run's frames on the pool's threads, several
-// runs at once, and returns them in order; `take(i, frame)` writes the frames in order on one writer thread. A new
-// run is read only while fewer than `inFlight` frames are being made or waiting to be written and fewer than `making`
-// runs are being made (each holds its input until its frames are made, which then wait in the smaller form `make`
-// gives), so memory stays flat. The first failure of any stage stops all of them and is rethrown here once every run in
-// flight has finished; a stopped `token` throws Cancelled. Returns only when everything is done.
+// runs at once, and returns them in order; `take(i, frame)` writes the frames in order on one writer thread. A run
+// covers at most `longest` frames. A frame is in flight from the reading of its run until `take` is done with it; a
+// new run is read only while the frames in flight leave room for a run of `longest` within `inFlight` and fewer than
+// `making` runs are being made (each holds its input until its frames are made, which then wait in the smaller form
+// `make` gives), so memory stays flat whatever the stages' speeds. The first failure of any stage stops all of them and
+// is rethrown here once every run in flight has finished; a stopped `token` throws Cancelled. Returns only when
+// everything is done.
 template <typename Source, typename Make, typename Take>
-void runFramePipeline(std::int64_t count, int inFlight, int making, QThreadPool& pool, Source source, Make make,
-    Take take, const std::stop_token& token)
+void runFramePipeline(std::int64_t count, int inFlight, std::int64_t longest, int making, QThreadPool& pool,
+    Source source, Make make, Take take, const std::stop_token& token)
 {
     using Run = std::invoke_result_t<Source&, std::int64_t>;
     using Frames = std::invoke_result_t<Make&, std::int64_t, Run>;
@@ -50,7 +52,7 @@ void runFramePipeline(std::int64_t count, int inFlight, int making, QThreadPool&
     std::mutex mutex;
     std::condition_variable_any changed;
     std::deque<Queued> queue;
-    std::int64_t waiting = 0;
+    std::int64_t framesHeld = 0;
     int unmade = 0;
     bool halted = false;
     bool produced = false;
@@ -78,17 +80,21 @@ void runFramePipeline(std::int64_t count, int inFlight, int making, QThreadPool&
                     return;
                 next = std::move(queue.front());
                 queue.pop_front();
-                waiting -= next.length;
             }
-            changed.notify_all();
             try {
                 Made made = next.made.result();
                 if (made.error)
                     std::rethrow_exception(made.error);
                 if (static_cast<std::int64_t>(made.frames->size()) != next.length)
                     throw std::logic_error("a run made another number of frames than it covers");
-                for (auto& frame : *made.frames)
+                for (auto& frame : *made.frames) {
                     take(written++, std::move(frame));
+                    {
+                        std::lock_guard lock(mutex);
+                        --framesHeld;
+                    }
+                    changed.notify_all();
+                }
             } catch (...) {
                 fail(std::current_exception());
                 return;
@@ -99,13 +105,14 @@ void runFramePipeline(std::int64_t count, int inFlight, int making, QThreadPool&
     for (std::int64_t i = 0; i < count;) {
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return (waiting < inFlight && unmade < making) || halted; });
+            changed.wait(lock,
+                [&] { return ((framesHeld == 0 || framesHeld + longest <= inFlight) && unmade < making) || halted; });
             if (halted)
                 break;
         }
         try {
             Run run = source(i);
-            run.length = std::clamp<std::int64_t>(run.length, 1, count - i);
+            run.length = std::clamp<std::int64_t>(run.length, 1, std::min(longest, count - i));
             const std::int64_t length = run.length;
             auto job = [&, i, run = std::move(run)]() mutable {
                 Made made;
@@ -130,7 +137,7 @@ void runFramePipeline(std::int64_t count, int inFlight, int making, QThreadPool&
             QFuture<Made> future = QtConcurrent::run(&pool, std::move(job));
             std::lock_guard lock(mutex);
             queue.push_back({std::move(future), length});
-            waiting += length;
+            framesHeld += length;
             i += length;
         } catch (...) {
             fail(std::current_exception());

@@ -34,8 +34,10 @@ constexpr int maxSide = 16384;
 // The most frames drawn together: the frames of a 15 fps take in a 60 fps film. Longer spans of frames that show
 // one picture framed alike are drawn as several runs from the span's first frame.
 constexpr std::int64_t longestRun = 4;
-// Frames drawn or waiting for the encoder at once; more than this were no faster, as the encoder is what the frames
-// wait for. A frame waiting holds its converted picture (3 MB at 1920x1080), or shares its neighbour's.
+// Frames drawn, waiting for the encoder or being handed to it at once; more than this were no faster, as the encoder
+// is what the frames wait for. A frame holds its converted picture (3 MB at 1920x1080), or shares its neighbour's; a
+// run is drawn only once there is room for a longest one, so that no more than this many are ever held (the sample's
+// take exported in the same time as when frames being handed over were not counted, which let 16 pictures be held).
 constexpr int framesInFlight = 8;
 // Runs drawn at once. Each holds its recorded picture (19 MB for a take at 2880x1620) and a canvas (8 MB at 1920x1080)
 // until it is drawn: two keep the encoder fed here (the sample's take exported in 0.91 of three's time at load 20, in
@@ -274,8 +276,8 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
             }
             report(i, 1.0);
         };
-        runFramePipeline(plan.count, inFlight, runsDrawnAtOnce, threads, runsFor(std::type_identity<QImage>{}),
-            makeGif, take, token);
+        runFramePipeline(plan.count, inFlight, longestRun, runsDrawnAtOnce, threads,
+            runsFor(std::type_identity<QImage>{}), makeGif, take, token);
         checkSource();
         try {
             gif->finish();
@@ -319,8 +321,8 @@ void MovieWriter::encode(const MovieJob& job, const QString& to, const Progress&
         }
         report(i, share);
     };
-    runFramePipeline(plan.count, inFlight, runsDrawnAtOnce, threads, runsFor(std::type_identity<VideoPicture>{}),
-        makeVideo, take, token);
+    runFramePipeline(plan.count, inFlight, longestRun, runsDrawnAtOnce, threads,
+        runsFor(std::type_identity<VideoPicture>{}), makeVideo, take, token);
     checkSource();
     try {
         writer.finish(plan.count);
