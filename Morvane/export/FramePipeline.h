@@ -82,7 +82,7 @@ void runFramePipeline(std::int64_t count, int inFlight, std::int64_t longest, in
                 queue.pop_front();
             }
             try {
-                Made made = next.made.result();
+                Made made = next.made.takeResult();
                 if (made.error)
                     std::rethrow_exception(made.error);
                 if (static_cast<std::int64_t>(made.frames->size()) != next.length)
