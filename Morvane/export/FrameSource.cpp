@@ -21,10 +21,7 @@ FrameSource::FrameSource(const MediaAsset& asset)
 void FrameSource::readNext()
 {
     try {
-        next_ = reader_.next();
-        // Still unshared, so relabelling copies nothing.
-        if (next_ && next_->opaque)
-            next_->image.reinterpretAsFormat(QImage::Format_RGB32);
+        next_ = reader_.nextStamp();
     } catch (const MediaError&) {
         next_.reset();
         failed_ = true;
@@ -33,21 +30,37 @@ void FrameSource::readNext()
         finished_ = true;
 }
 
+bool FrameSource::takeNext()
+{
+    try {
+        QImage image = reader_.image();
+        // Still unshared, so relabelling copies nothing.
+        if (next_->opaque)
+            image.reinterpretAsFormat(QImage::Format_RGB32);
+        current_ = std::move(image);
+    } catch (const MediaError&) {
+        next_.reset();
+        failed_ = finished_ = true;
+        return false;
+    }
+    return true;
+}
+
 std::optional<QImage> FrameSource::frame(double seconds)
 {
     if (!finished_ && !next_)
         readNext();
     while (next_ && next_->time <= seconds + tolerance) {
-        current_ = std::move(next_->image);
+        if (!takeNext())
+            break;
         next_.reset();
         if (!finished_)
             readNext();
     }
-    if (current_)
-        return current_;
-    if (next_)
-        return next_->image;
-    return std::nullopt;
+    // Before every picture: the first one, kept as the one answered.
+    if (!current_ && next_)
+        takeNext();
+    return current_;
 }
 
 } // namespace kestrava

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <set>
+
 namespace kestrava {
 namespace {
 
@@ -214,6 +216,23 @@ TEST_F(MovieWriterTest, FrameSourceAnswersTheNewestFrameWithHalfAMillisecondOfTo
     EXPECT_EQ(index(0.1), 15); // never backwards
     EXPECT_EQ(index(5.0), 29); // the last frame once the recording ran out
     EXPECT_EQ(index(6.0), 29);
+    EXPECT_FALSE(frames.failed());
+}
+
+// The drawing holds a picture until it has the next, as a run does: the source converts a picture only once it is
+// answered, so that the two take turns in the memory of two pictures.
+TEST_F(MovieWriterTest, FrameSourceConvertsAPictureOnlyOnceItIsAnswered)
+{
+    FrameSource frames(MediaFile{source});
+    std::set<const uchar*> memory;
+    QImage held;
+    for (int i = 0; i < 10; ++i) {
+        QImage picture = *frames.frame(i / 30.0);
+        EXPECT_EQ(test::pictureIndex(picture), i);
+        memory.insert(picture.constBits());
+        held = std::move(picture);
+    }
+    EXPECT_EQ(memory.size(), 2u);
     EXPECT_FALSE(frames.failed());
 }
 

@@ -43,9 +43,9 @@ std::optional<double> compositionTime(const MediaComposition& composition, doubl
     return std::nullopt;
 }
 
-TimedFrame timed(media::FrameCursor& cursor, const AVFrame& frame, double time)
+FrameStamp stampOf(const AVFrame& frame, double time)
 {
-    return TimedFrame{cursor.image(frame), time, media::VideoDecoder::opaque(frame)};
+    return FrameStamp{time, media::VideoDecoder::opaque(frame)};
 }
 
 } // namespace
@@ -110,10 +110,13 @@ void SequentialFrameReader::seek(double seconds, double early)
 {
     landed_.reset();
     lastTime_.reset();
+    reached_ = nullptr;
     segmentOpened_ = true;
     if (!composition_) {
-        if (const AVFrame* frame = cursor_->frameAt(std::max(seconds, 0.0), early))
-            landed_ = timed(*cursor_, *frame, cursor_->timeOf(*frame));
+        if (const AVFrame* frame = cursor_->frameAt(std::max(seconds, 0.0), early)) {
+            landed_ = stampOf(*frame, cursor_->timeOf(*frame));
+            reached_ = frame;
+        }
         return;
     }
     const std::vector<CompositionSegment>& segments = composition_->video.segments;
@@ -132,22 +135,36 @@ void SequentialFrameReader::seek(double seconds, double early)
     if (const AVFrame* frame = cursor_->frameAt(std::min(mapped(segment, seconds), last), early)) {
         const double time
             = segment.destination.start.seconds() + std::max(cursor_->timeOf(*frame) - sourceStart, 0.0) * scale;
-        landed_ = timed(*cursor_, *frame, time);
+        landed_ = stampOf(*frame, time);
+        reached_ = frame;
     }
 }
 
 std::optional<TimedFrame> SequentialFrameReader::next()
+{
+    const std::optional<FrameStamp> stamp = nextStamp();
+    if (!stamp)
+        return std::nullopt;
+    return TimedFrame{image(), stamp->time, stamp->opaque};
+}
+
+QImage SequentialFrameReader::image()
+{
+    return reached_ ? cursor_->image(*reached_) : QImage();
+}
+
+std::optional<FrameStamp> SequentialFrameReader::nextStamp()
 {
     if (landed_) {
         lastTime_ = landed_->time;
         return std::exchange(landed_, std::nullopt);
     }
     if (!composition_) {
-        const AVFrame* frame = segmentOpened_ ? cursor_->step() : cursor_->frameAt(0);
+        reached_ = segmentOpened_ ? cursor_->step() : cursor_->frameAt(0);
         segmentOpened_ = true;
-        if (!frame)
+        if (!reached_)
             return std::nullopt;
-        return timed(*cursor_, *frame, cursor_->timeOf(*frame));
+        return stampOf(*reached_, cursor_->timeOf(*reached_));
     }
     const std::vector<CompositionSegment>& segments = composition_->video.segments;
     while (segment_ < segments.size()) {
@@ -162,11 +179,13 @@ std::optional<TimedFrame> SequentialFrameReader::next()
             // The segment opens with the frame on screen at its source start.
             segmentOpened_ = true;
             frame = cursor_->frameAt(sourceStart);
+            reached_ = frame;
             time = segment.destination.start.seconds();
         } else {
             const std::optional<double> pending = cursor_->pendingTime();
             if (pending && *pending < sourceEnd - media::FrameCursor::reach) {
                 frame = cursor_->step();
+                reached_ = frame;
                 time = segment.destination.start.seconds() + (*pending - sourceStart) * scale;
             }
         }
@@ -178,7 +197,7 @@ std::optional<TimedFrame> SequentialFrameReader::next()
         if (lastTime_ && time <= *lastTime_)
             continue;
         lastTime_ = time;
-        return timed(*cursor_, *frame, time);
+        return stampOf(*frame, time);
     }
     return std::nullopt;
 }

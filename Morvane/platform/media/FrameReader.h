@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+struct AVFrame;
+
 namespace kestrava {
 
 namespace media {
@@ -47,6 +49,13 @@ private:
     uint64_t imageGeneration_ = 0;
 };
 
+// When a picture of a sequential read shows: its timeline time.
+struct FrameStamp {
+    double time = 0;
+    // The movie has no transparency: every alpha byte of the picture's image is 255.
+    bool opaque = false;
+};
+
 // One picture of a sequential read, stamped with its timeline time.
 struct TimedFrame {
     QImage image;
@@ -70,6 +79,11 @@ public:
 
     // The next picture, or nothing after the last. Throws MediaError on decoding failures.
     std::optional<TimedFrame> next();
+    // The same picture's stamp alone, its image left unconverted until image() asks for it.
+    std::optional<FrameStamp> nextStamp();
+    // The image of the picture reached last, converted anew on each call; a null image before the first. Throws
+    // MediaError on conversion failures.
+    QImage image();
     // Moves so that next() answers the picture on screen at `seconds` first (stamped with its own time, or with
     // its segment's start when it came before it), then the pictures after it. A time in a gap between segments
     // or before the first goes on with the next segment. With `early`, a picture up to that many seconds before
@@ -84,7 +98,9 @@ private:
     bool segmentOpened_ = false;
     std::optional<double> lastTime_;
     // The picture a seek landed on, answered by the next call of next().
-    std::optional<TimedFrame> landed_;
+    std::optional<FrameStamp> landed_;
+    // The picture reached last, held by the cursor until it moves.
+    const AVFrame* reached_ = nullptr;
 };
 
 } // namespace kestrava
