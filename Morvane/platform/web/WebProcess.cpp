@@ -122,8 +122,9 @@ void returnWebEngineCode()
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     for (const auto& [start, length] : segments.ranges) {
         const std::uintptr_t first = start / page * page;
-        // Reclaiming keeps the contents: the pages come back from the file when touched.
-        madvise(reinterpret_cast<void*>(first), start + length - first, MADV_PAGEOUT);
+        // These pages are never written, so dropping them keeps the contents: they come back from the file when
+        // touched. Unlike reclaiming, dropping also lets go of the pages that other processes map too.
+        madvise(reinterpret_cast<void*>(first), start + length - first, MADV_DONTNEED);
     }
 }
 

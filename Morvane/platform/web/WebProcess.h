@@ -17,9 +17,9 @@ void prepareWebProcess(std::initializer_list<QByteArray> privateSchemes);
 // made in this process again; a later one would have no helper to render it. Returns once they have ended.
 void endWebProcesses();
 
-// Lets the system take back the pages of the web engine's code and constant data that this process holds, which stay
-// resident once a page has run even when no view is left (about 50 MB). They are read from the library again should
-// the engine run once more. Call once no web view is left.
+// Lets go of the pages of the web engine's code and constant data that this process holds, which stay resident once a
+// page has run even when no view is left (about 50 MB), shared with other processes or not. They are read from the
+// library again should the engine run once more. Call once no web view is left.
 void returnWebEngineCode();
 
 } // namespace kestrava
