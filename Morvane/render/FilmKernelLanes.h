@@ -107,7 +107,7 @@ template <typename L> struct Kernel {
         const F mx = L::max(dx, F(0.0f)), my = L::max(dy, F(0.0f));
         return L::sqrt(mx * mx + my * my) + L::min(L::max(dx, dy), F(0.0f)) - F(r);
     }
-    static V3 readPanel(const Texture& t, F u, F v, F spreadX, F spreadY)
+    [[gnu::flatten]] static V3 readPanel(const Texture& t, F u, F v, F spreadX, F spreadY)
     {
         const V3 c = L::sample(t, u, v);
         const M blurred = spreadX * F(float(t.width)) >= F(0.37f);
