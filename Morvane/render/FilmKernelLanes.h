@@ -107,6 +107,7 @@ template <typename L> struct Kernel {
         const F mx = L::max(dx, F(0.0f)), my = L::max(dy, F(0.0f));
         return L::sqrt(mx * mx + my * my) + L::min(L::max(dx, dy), F(0.0f)) - F(r);
     }
+    // Its samples are built inline, so that their reads of the texture are in flight together.
     [[gnu::flatten]] static V3 readPanel(const Texture& t, F u, F v, F spreadX, F spreadY)
     {
         const V3 c = L::sample(t, u, v);
