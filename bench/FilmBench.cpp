@@ -180,8 +180,8 @@ std::vector<std::pair<QString, QImage>> benchFrames()
             for (int i = 0; i < 16; ++i, t = nextTime(f, t)) {
                 QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
                 filmCameraOnCpu(FilmFrame(f.scene, *f.film, t).uniforms(f.scene, *f.film), inputs, target, 0, 1080);
-                frames.emplace_back(
-                    QStringLiteral("%1-take%2-frame%3.png").arg(templateNames[kind]).arg(take).arg(i), std::move(target));
+                frames.emplace_back(QStringLiteral("%1-take%2-frame%3.png").arg(templateNames[kind]).arg(take).arg(i),
+                    std::move(target));
             }
         }
     return frames;

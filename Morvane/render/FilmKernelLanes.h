@@ -29,8 +29,10 @@ struct Surface {
     bool inset;
     const Texture* still = nullptr;
     float stillX, stillY, stillW, stillH; // the plate's crop
-    // The pixels [left, right) x [top, bottom) hold every pixel the surface draws on.
+    // The pixels [left, right) x [top, bottom) hold every pixel the surface draws on; [pageLeft, pageRight) x
+    // [pageTop, pageBottom) every pixel whose centre's ray can meet its page.
     int left, top, right, bottom;
+    int pageLeft, pageTop, pageRight, pageBottom;
 };
 
 // The side of the square tiles the frame is sorted into: a tile's pixels are all covered by one surface's page or not.
