@@ -26,8 +26,8 @@ namespace media {
 constexpr int exportThreads = 16;
 constexpr const char* exportLookAhead = "5";
 // The look-ahead runs in the thread that hands x264 its pictures rather than a thread of its own a picture ahead: the
-// same bytes, in the same time, for a picture and a thread's buffers less (the whole export 734 to 739 MB against 741
-// to 762 MB at load 3).
+// same bytes, in the same time, for a picture and a thread's buffers less (the whole export's peak 752 to 757 MB
+// against 759 to 781 MB at load 3).
 constexpr const char* exportParameters = "sync-lookahead=0";
 // A live capture at 2880x1620 encodes fastest here with eight frame threads, at half the memory of x264's own
 // count (22 on 15 cores); fewer are slower, and slices instead of frames fall behind the page.
