@@ -1,8 +1,7 @@
 #include "platform/media/Yuv420.h"
 
-#include "platform/media/Yuv420Rows.h"
-
 #include "base/RowBands.h"
+#include "platform/media/Yuv420Rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,8 +86,8 @@ const Yuv420Weights& Yuv420Weights::bt709()
     return weights;
 }
 
-void portableRowPair(const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* yAbove,
-    std::uint8_t* yBelow, std::uint8_t* u, std::uint8_t* v, int width)
+void portableRowPair(const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* yAbove, std::uint8_t* yBelow,
+    std::uint8_t* u, std::uint8_t* v, int width)
 {
     const Yuv420Weights& f = Yuv420Weights::bt709();
     lumaRow(f, above, yAbove, width);
@@ -97,14 +96,23 @@ void portableRowPair(const std::uint8_t* above, const std::uint8_t* below, std::
     chromaRow(f, above, below, u, v, width);
 }
 
+std::vector<NamedRowPair> runnableRowPairs()
+{
+    std::vector<NamedRowPair> runnable{{"portable", portableRowPair}};
+#if defined(__x86_64__) || defined(__i386__)
+    if (!__builtin_cpu_supports("avx2"))
+        return runnable;
+    runnable.push_back({"AVX2", avx2RowPair});
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+        runnable.push_back({"AVX-512", avx512RowPair});
+#endif
+    return runnable;
+}
+
 Yuv420RowPair fastestRowPair()
 {
-#if defined(__x86_64__) || defined(__i386__)
-    static const Yuv420RowPair chosen = __builtin_cpu_supports("avx2") ? avx2RowPair : portableRowPair;
+    static const Yuv420RowPair chosen = runnableRowPairs().back().rowPair;
     return chosen;
-#else
-    return portableRowPair;
-#endif
 }
 
 void toYuv420(const QImage& picture, const Yuv420Planes& into, int bands, Yuv420RowPair rowPair)
