@@ -11,8 +11,9 @@
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
-// Everything below is built for AVX-512 (F, BW and VL); the standard headers above are not.
-#pragma GCC target("avx2,avx512f,avx512bw,avx512vl")
+// Everything below is built for AVX-512 (F, BW and VL) and PREFETCHW, which every processor with AVX-512 has; the
+// standard headers above are not.
+#pragma GCC target("avx2,avx512f,avx512bw,avx512vl,prfchw")
 
 // The same integer sums as the portable loops, so the bytes are theirs, but both blends of eight output pixels at
 // once: their source pixels lie within sixteen of the first (the source is at most twice the target's size), whose
@@ -79,9 +80,10 @@ void avx512RowBlend(const std::uint8_t* top, const std::uint8_t* bottom, int wid
                 blendOne(top, second, width, weight, first, weights, out, k);
             continue;
         }
-        // The rows are asked for well ahead: the processor's own guesses fall behind them.
+        // The rows are asked for well ahead, and the output for writing: the processor's own guesses fall behind them.
         _mm_prefetch(reinterpret_cast<const char*>(top + 4 * base + ahead), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(second + 4 * base + ahead), _MM_HINT_T0);
+        __builtin_prefetch(out + 4 * i + ahead, 1, 3);
         // Past the row's end the words are 0, which only a right neighbour of weight 0 reads.
         __m512i above, below;
         if (base + held <= width) {

@@ -9,8 +9,9 @@
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
-// Everything below is built for AVX-512 (F, BW and VL); the standard headers above are not.
-#pragma GCC target("avx2,avx512f,avx512bw,avx512vl")
+// Everything below is built for AVX-512 (F, BW and VL) and PREFETCHW, which every processor with AVX-512 has; the
+// standard headers above are not.
+#pragma GCC target("avx2,avx512f,avx512bw,avx512vl,prfchw")
 
 // Sixteen pixels of both rows a step, one pixel to each 32-bit lane, as 16-bit words multiplied and summed in pairs
 // (madd), which is exact, so the bytes are those of the portable loops. Each pixel gives the words (B, R) and (G, G):
@@ -75,6 +76,16 @@ void avx512RowPair(const std::uint8_t* above, const std::uint8_t* below, std::ui
     const __m512i chromaRound = _mm512_set1_epi32(Yuv420Weights::chromaRound);
     int x = 0;
     for (; x + 16 <= width; x += 16) {
+        // The rows are asked for well ahead, and the planes' bytes for writing, a chroma line every four steps: the
+        // processor's own guesses fall behind them.
+        _mm_prefetch(reinterpret_cast<const char*>(above + 4 * x + 2048), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(below + 4 * x + 2048), _MM_HINT_T0);
+        __builtin_prefetch(yAbove + x + 512, 1, 3);
+        __builtin_prefetch(yBelow + x + 512, 1, 3);
+        if (x % 64 == 0) {
+            __builtin_prefetch(u + x / 2 + 512, 1, 3);
+            __builtin_prefetch(v + x / 2 + 512, 1, 3);
+        }
         const Words a = wordsOf(above + 4 * x);
         const Words b = wordsOf(below + 4 * x);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(yAbove + x),
