@@ -2,11 +2,12 @@
 // The FFmpeg baseline decodes to YUV only; the readers also convert every picture to a B, G, R, A image.
 // And the writer's colour conversion against swscale, and each set of its row loops against the portable ones.
 
-#include "base/RowBands.h"
 #include "platform/media/FrameReader.h"
 #include "platform/media/VideoWriter.h"
 #include "platform/media/Yuv420.h"
 #include "platform/media/Yuv420Rows.h"
+
+#include "base/RowBands.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -201,8 +202,8 @@ void ConvertForTheEncoder(benchmark::State& state)
     const int bands = kestrava::bandsForPixels(1920LL * 1080);
     SwsContext* scale = sws_getContext(1920, 1080, AV_PIX_FMT_BGRA, 1920, 1080, AV_PIX_FMT_YUV420P,
         SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
-    sws_setColorspaceDetails(
-        scale, sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+    sws_setColorspaceDetails(scale, sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709), 0, 0,
+        1 << 16, 1 << 16);
     AVFrame* frame = av_frame_alloc();
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = 1920;

@@ -1,7 +1,8 @@
 #include "platform/media/Yuv420.h"
 
-#include "base/RowBands.h"
 #include "platform/media/Yuv420Rows.h"
+
+#include "base/RowBands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,8 +87,8 @@ const Yuv420Weights& Yuv420Weights::bt709()
     return weights;
 }
 
-void portableRowPair(const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* yAbove, std::uint8_t* yBelow,
-    std::uint8_t* u, std::uint8_t* v, int width)
+void portableRowPair(const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* yAbove,
+    std::uint8_t* yBelow, std::uint8_t* u, std::uint8_t* v, int width)
 {
     const Yuv420Weights& f = Yuv420Weights::bt709();
     lumaRow(f, above, yAbove, width);

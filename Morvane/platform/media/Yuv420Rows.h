@@ -29,8 +29,8 @@ using Yuv420RowPair = void (*)(const std::uint8_t* above, const std::uint8_t* be
     std::uint8_t* yBelow, std::uint8_t* u, std::uint8_t* v, int width);
 
 // Plain C++, the reference for every other row pair.
-void portableRowPair(const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* yAbove, std::uint8_t* yBelow,
-    std::uint8_t* u, std::uint8_t* v, int width);
+void portableRowPair(const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* yAbove,
+    std::uint8_t* yBelow, std::uint8_t* u, std::uint8_t* v, int width);
 
 #if defined(__x86_64__) || defined(__i386__)
 // AVX2; only for processors that have it.
