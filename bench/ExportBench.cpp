@@ -10,7 +10,8 @@
 //   peak memory (the long export's memory traced as it goes), and its film against a reference export of the same
 //   take by SSIM. The takes and the reference are kept between runs in DIR/long with '--take DIR', else in
 //   ~/.cache/kestrava-bench/long; the first run makes them (deleting the folder makes them anew);
-// - the sample's real take exported with a camera template against the same export without one.
+// - the sample's real take exported with a camera template against the same export without one, and the plain encode
+//   of either film's pictures, the encoder's own share.
 // The take case then encodes the export's frames plainly on 8, 12, 16 threads and on x264's own count, to choose the
 // exporter's count by.
 // Speeds are medians of five rounds (three for the whole program, six for the long case's fifteen seconds), with
@@ -310,19 +311,37 @@ void realTake(const QString& folder, const QString& keep)
     QFile::remove(exported);
 }
 
-// The take's export with a camera template against the very same export without one, taking turns.
+// The plain encode of a template film's own pictures against that of the flat film's, in turns: what the encoder
+// alone adds for the template's moving picture, the floor of any drawing. Each movie's pictures are read back in turn,
+// so that only one film's are held at once.
+void templateFloor(const char* name, const QString& filmed, const QString& flat, const QString& folder)
+{
+    const auto runs = rounds(
+        3, [&] { return plainEncodeTiming(filmed, folder); }, [&] { return plainEncodeTiming(flat, folder); });
+    const auto& [withTemplate, without] = runs[runs.size() / 2];
+    std::printf("  plain encode of the %s film's own pictures against the flat film's, %d threads: %.1f s against "
+                "%.1f s: %.2fx (rounds from %.2fx to %.2fx), processor time %.1f s against %.1f s: %.2fx\n",
+        name, bench::plainEncodeThreads, withTemplate.seconds, without.seconds, withTemplate.seconds / without.seconds,
+        runs.back().first.seconds / runs.back().second.seconds,
+        runs.front().first.seconds / runs.front().second.seconds, withTemplate.cpu, without.cpu,
+        withTemplate.cpu / without.cpu);
+}
+
+// The take's export with a camera template against the very same export without one, taking turns; then the plain
+// encode of either film's pictures, the encoder's share of the difference.
 void templateTake(const QString& folder, const QString& keep)
 {
     const bench::SampleTake take = sampleTake(keep);
     const ExportRequest flat = takeRequest(take);
     const QString exported = folder + QStringLiteral("/template-export.mp4");
+    const QString flatExported = folder + QStringLiteral("/flat-export.mp4");
     for (const auto& [name, kind] :
         {std::pair{"impact", FilmTemplate::impact}, std::pair{"stack", FilmTemplate::stack}}) {
         VudovaSettings settings;
         settings.film = FilmStyle::madeFor(kind);
         const ExportRequest filmed = takeRequest(take, settings);
         const auto runs = rounds(
-            3, [&] { return exportTiming(filmed, exported); }, [&] { return exportTiming(flat, exported); });
+            3, [&] { return exportTiming(filmed, exported); }, [&] { return exportTiming(flat, flatExported); });
         const auto& [withTemplate, without] = runs[runs.size() / 2];
         std::printf("sample take 1920x1080 at 60 fps, the %s template against none, median of %zu rounds:\n", name,
             runs.size());
@@ -332,8 +351,10 @@ void templateTake(const QString& folder, const QString& keep)
             runs.front().first.seconds / runs.front().second.seconds);
         std::printf("  processor time %.1f s against %.1f s: %.2fx\n", withTemplate.cpu, without.cpu,
             withTemplate.cpu / without.cpu);
+        templateFloor(name, exported, flatExported, folder);
     }
     QFile::remove(exported);
+    QFile::remove(flatExported);
 }
 
 void syntheticTake(const QString& folder)

@@ -1,7 +1,8 @@
 // Camera-template film frames at 1920x1080: milliseconds per frame on the GPU path (upload of the live
 // frame, one compute pass, readback), on the CPU kernel's portable, AVX2 and AVX-512 loops on one core and on all
 // cores, and on the path an export takes on this machine; each from a live frame of 1440x810 and of 2880x1620, the size
-// of the page recorded at 2 pixels per point.
+// of the page recorded at 2 pixels per point, through the stack template, whose panels turn and stand back, and the
+// impact template, whose page faces the camera nearly square.
 // '--frames-to DIR' only writes the frames the CPU cases draw, on the fastest loops, to DIR, and '--frames-against DIR'
 // counts the pixels of this build's frames that differ from those, and by more than one level (to compare builds).
 
@@ -32,6 +33,8 @@ using namespace kestrava;
 
 // The live frame's sizes: a synthetic take's and the sample's real one.
 const QSize takeSizes[] = {{1440, 810}, {2880, 1620}};
+const FilmTemplate templates[] = {FilmTemplate::stack, FilmTemplate::impact};
+const char* const templateNames[] = {"stack", "impact"};
 
 struct Fixture {
     DemoScript script;
@@ -60,14 +63,12 @@ struct Fixture {
         return take;
     }
 
-    explicit Fixture(QSize take)
+    Fixture(QSize take, FilmTemplate kind)
         : script(makeScript())
         , scene(script, VudovaSettings{}, recording(), {}, {1920, 1080}, false, {})
         , live(take, QImage::Format_ARGB32_Premultiplied)
     {
-        FilmStyle style;
-        style.filmTemplate = FilmTemplate::stack;
-        film = FilmTimeline::make(style, script, {}, true, {});
+        film = FilmTimeline::make(FilmStyle::madeFor(kind), script, {}, true, {});
         live.fill(QColor(245, 246, 250));
         // The same page at either size.
         QPainter painter(&live);
@@ -80,10 +81,11 @@ struct Fixture {
     }
 };
 
-const Fixture& fixture(std::int64_t take)
+const Fixture& fixture(std::int64_t take, std::int64_t kind = 0)
 {
-    static const Fixture small(takeSizes[0]), real(takeSizes[1]);
-    return take != 0 ? real : small;
+    static const Fixture fixtures[2][2]{{{takeSizes[0], templates[0]}, {takeSizes[1], templates[0]}},
+        {{takeSizes[0], templates[1]}, {takeSizes[1], templates[1]}}};
+    return fixtures[kind != 0][take != 0];
 }
 
 // Frames from across the whole film, its openings, layers and lifts alike.
@@ -92,9 +94,10 @@ double nextTime(const Fixture& f, double t)
     return std::fmod(t + 0.77, f.film->total());
 }
 
-void labelTake(benchmark::State& state, const Fixture& f, const std::string& label)
+void labelTake(benchmark::State& state, const Fixture& f, const std::string& label, std::int64_t kind = 0)
 {
-    state.SetLabel(label + ", live " + std::to_string(f.live.width()) + "x" + std::to_string(f.live.height()));
+    state.SetLabel(label + ", live " + std::to_string(f.live.width()) + "x" + std::to_string(f.live.height()) + ", "
+        + templateNames[kind != 0]);
 }
 
 // The compute path itself, whatever the device is.
@@ -138,7 +141,7 @@ void FilmFrameAsExported(benchmark::State& state)
 
 void FilmFrameOnCpu(benchmark::State& state)
 {
-    const Fixture& f = fixture(state.range(2));
+    const Fixture& f = fixture(state.range(2), state.range(3));
     const bool allCores = state.range(0) != 0;
     const auto loops = FilmKernelLoops(state.range(1));
     if (loops > fastestFilmKernelLoops()) {
@@ -162,23 +165,25 @@ void FilmFrameOnCpu(benchmark::State& state)
     }
     state.counters["cores"] = allCores ? QThreadPool::globalInstance()->maxThreadCount() : 1;
     const char* const names[] = {"portable loops", "AVX2 loops", "AVX-512 loops"};
-    labelTake(state, f, names[int(loops)]);
+    labelTake(state, f, names[int(loops)], state.range(3));
 }
 
 // The frames the CPU cases draw, on the fastest loops, each with its file name.
 std::vector<std::pair<QString, QImage>> benchFrames()
 {
     std::vector<std::pair<QString, QImage>> frames;
-    for (const std::int64_t take : {0, 1}) {
-        const Fixture& f = fixture(take);
-        const FilmKernelInputs inputs{&f.live, &f.live, &f.live, &f.live, &f.stage, &f.chrome};
-        double t = 0;
-        for (int i = 0; i < 16; ++i, t = nextTime(f, t)) {
-            QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-            filmCameraOnCpu(FilmFrame(f.scene, *f.film, t).uniforms(f.scene, *f.film), inputs, target, 0, 1080);
-            frames.emplace_back(QStringLiteral("take%1-frame%2.png").arg(take).arg(i), std::move(target));
+    for (const std::int64_t kind : {0, 1})
+        for (const std::int64_t take : {0, 1}) {
+            const Fixture& f = fixture(take, kind);
+            const FilmKernelInputs inputs{&f.live, &f.live, &f.live, &f.live, &f.stage, &f.chrome};
+            double t = 0;
+            for (int i = 0; i < 16; ++i, t = nextTime(f, t)) {
+                QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+                filmCameraOnCpu(FilmFrame(f.scene, *f.film, t).uniforms(f.scene, *f.film), inputs, target, 0, 1080);
+                frames.emplace_back(QStringLiteral("%1-take%2-frame%3.png").arg(templateNames[kind]).arg(take).arg(i),
+                    std::move(target));
+            }
         }
-    }
     return frames;
 }
 
@@ -219,11 +224,12 @@ int compareFrames(const QString& folder)
 
 } // namespace
 
-// Each case's last argument picks the live frame's size: 0 for 1440x810, 1 for 2880x1620; the CPU cases' second picks
-// the loops, in the order FilmKernelLoops lists them.
+// The GPU and exported cases' argument picks the live frame's size: 0 for 1440x810, 1 for 2880x1620 (through the stack
+// template). The CPU cases' pick one core or all, the loops in the order FilmKernelLoops lists them, the live frame's
+// size and the template: 0 for stack, 1 for impact.
 BENCHMARK(FilmFrameOnGpu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(FilmFrameOnCpu)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(16);

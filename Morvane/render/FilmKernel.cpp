@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace kestrava {
@@ -219,56 +220,89 @@ double widestEdge(const film::Frame& f, double depth)
     return 1.8 * std::max(0.15, depth / f.focal);
 }
 
+// A surface's axes' products with themselves and each other, in double.
+struct Axes {
+    double xx, yy, xy, nn, det;
+
+    explicit Axes(const film::Surface& s)
+        : xx(double(s.x[0]) * s.x[0] + double(s.x[1]) * s.x[1] + double(s.x[2]) * s.x[2])
+        , yy(double(s.y[0]) * s.y[0] + double(s.y[1]) * s.y[1] + double(s.y[2]) * s.y[2])
+        , xy(double(s.x[0]) * s.y[0] + double(s.x[1]) * s.y[1] + double(s.x[2]) * s.y[2])
+        , nn(double(s.n[0]) * s.n[0] + double(s.n[1]) * s.n[1] + double(s.n[2]) * s.n[2])
+        , det(xx * yy - xy * xy)
+    {
+    }
+};
+
+// The bounds on the screen of a rectangle's corners, and the depth of the deepest.
+struct ScreenBox {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, deepest = 0;
+};
+
+// Where the rectangle of half sides ex, ey about a surface's origin, on its front plane and, with `back`, on its back
+// plane too, lies on the screen, seen from the camera; none when a corner lies behind the camera or nothing bounds it.
+std::optional<ScreenBox> screenBox(const film::Surface& s, const film::Frame& f, double ex, double ey, bool back)
+{
+    const Axes axes(s);
+    const double xx = axes.xx, yy = axes.yy, xy = axes.xy, det = axes.det;
+    const double offsets[] = {0.0, double(s.thickness) / axes.nn};
+    ScreenBox box;
+    for (int plane = 0; plane < (back ? 2 : 1); ++plane)
+        for (const double cornerX : {-ex, ex})
+            for (const double cornerY : {-ey, ey}) {
+                // The point of the plane whose own coordinates are the corner's.
+                const double a = (yy * cornerX - xy * cornerY) / det, b = (xx * cornerY - xy * cornerX) / det;
+                double p[3];
+                for (int c = 0; c < 3; ++c)
+                    p[c] = s.o[c] + s.n[c] * offsets[plane] + s.x[c] * a + s.y[c] * b;
+                if (!(p[2] > 1e-6))
+                    return std::nullopt;
+                box.deepest = std::max(box.deepest, p[2]);
+                const double screenX = f.screenW * 0.5 + f.focal * p[0] / p[2];
+                const double screenY = f.screenH * 0.5 + f.focal * p[1] / p[2];
+                box.minX = std::min(box.minX, screenX), box.maxX = std::max(box.maxX, screenX);
+                box.minY = std::min(box.minY, screenY), box.maxY = std::max(box.maxY, screenY);
+            }
+    if (!std::isfinite(box.minX + box.maxX + box.minY + box.maxY))
+        return std::nullopt;
+    return box;
+}
+
 // Sets the pixels a surface can draw on: those whose rays meet its front or its back plane within its shadow's reach
-// and the widest anti-aliasing of the nearest edge. Its rectangle so grown, on either plane, seen from the camera, is
-// a convex quadrilateral when it lies wholly in front of the camera; otherwise, or when nothing bounds it, the
-// surface may draw anywhere.
+// and the widest anti-aliasing of the nearest edge; and those whose rays can meet its page. Its rectangle so grown, or
+// not, on either plane, seen from the camera, is a convex quadrilateral when it lies wholly in front of the camera;
+// otherwise, or when nothing bounds it, the surface may draw anywhere.
 void bound(film::Surface& s, const film::Frame& f, int width, int height)
 {
     s.left = 0, s.top = 0, s.right = width, s.bottom = height;
-    const double xx = double(s.x[0]) * s.x[0] + double(s.x[1]) * s.x[1] + double(s.x[2]) * s.x[2];
-    const double yy = double(s.y[0]) * s.y[0] + double(s.y[1]) * s.y[1] + double(s.y[2]) * s.y[2];
-    const double xy = double(s.x[0]) * s.y[0] + double(s.x[1]) * s.y[1] + double(s.x[2]) * s.y[2];
-    const double nn = double(s.n[0]) * s.n[0] + double(s.n[1]) * s.n[1] + double(s.n[2]) * s.n[2];
-    const double det = xx * yy - xy * xy;
+    s.pageLeft = 0, s.pageTop = 0, s.pageRight = width, s.pageBottom = height;
+    const Axes axes(s);
     // The distance bounds below hold for corners no rounder than the surface's half sides.
-    if (!(det > 1e-12 && nn > 1e-12 && s.radius >= 0 && f.focal > 0 && std::isfinite(s.reach)))
+    if (!(axes.det > 1e-12 && axes.nn > 1e-12 && s.radius >= 0 && f.focal > 0 && std::isfinite(s.reach)))
         return;
+    // Pixel centres lie half a pixel in; two pixels more for the kernel's single precision.
+    const auto index = [](double at, int size) { return int(std::clamp(at, 0.0, double(size))); };
+    if (const std::optional<ScreenBox> page = screenBox(s, f, s.ex, s.ey, false)) {
+        s.pageLeft = index(std::floor(page->minX - 0.5) - 2, width);
+        s.pageRight = index(std::ceil(page->maxX - 0.5) + 3, width);
+        s.pageTop = index(std::floor(page->minY - 0.5) - 2, height);
+        s.pageBottom = index(std::ceil(page->maxY - 0.5) + 3, height);
+    }
     // A ray meeting the back plane meets the front one up to this much nearer or farther.
     const double behind = std::max(0.0, -double(s.thickness)) / 0.045;
     double spread = widestEdge(f, s.o[2] + behind) * 2 + 1;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const double ex = s.ex + s.reach + spread, ey = s.ey + s.reach + spread;
-        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, deepest = 0;
-        bool seen = true;
-        for (const double offset : {0.0, double(s.thickness) / nn})
-            for (const double cornerX : {-ex, ex})
-                for (const double cornerY : {-ey, ey}) {
-                    // The point of the plane whose own coordinates are the corner's.
-                    const double a = (yy * cornerX - xy * cornerY) / det, b = (xx * cornerY - xy * cornerX) / det;
-                    double p[3];
-                    for (int c = 0; c < 3; ++c)
-                        p[c] = s.o[c] + s.n[c] * offset + s.x[c] * a + s.y[c] * b;
-                    if (!(p[2] > 1e-6)) {
-                        seen = false;
-                        continue;
-                    }
-                    deepest = std::max(deepest, p[2]);
-                    const double screenX = f.screenW * 0.5 + f.focal * p[0] / p[2];
-                    const double screenY = f.screenH * 0.5 + f.focal * p[1] / p[2];
-                    minX = std::min(minX, screenX), maxX = std::max(maxX, screenX);
-                    minY = std::min(minY, screenY), maxY = std::max(maxY, screenY);
-                }
-        if (!seen || !std::isfinite(minX + maxX + minY + maxY))
+        const std::optional<ScreenBox> box = screenBox(s, f, s.ex + s.reach + spread, s.ey + s.reach + spread, true);
+        if (!box)
             return;
-        if (widestEdge(f, deepest + behind) <= spread) {
-            // Pixel centres lie half a pixel in; two pixels more for the kernel's single precision.
-            const auto index = [](double at, int size) { return int(std::clamp(at, 0.0, double(size))); };
-            s.left = index(std::floor(minX - 0.5) - 2, width), s.right = index(std::ceil(maxX - 0.5) + 3, width);
-            s.top = index(std::floor(minY - 0.5) - 2, height), s.bottom = index(std::ceil(maxY - 0.5) + 3, height);
+        if (widestEdge(f, box->deepest + behind) <= spread) {
+            s.left = index(std::floor(box->minX - 0.5) - 2, width);
+            s.right = index(std::ceil(box->maxX - 0.5) + 3, width);
+            s.top = index(std::floor(box->minY - 0.5) - 2, height);
+            s.bottom = index(std::ceil(box->maxY - 0.5) + 3, height);
             return;
         }
-        spread = widestEdge(f, deepest + behind) * 1.5 + 1;
+        spread = widestEdge(f, box->deepest + behind) * 1.5 + 1;
     }
 }
 
@@ -278,7 +312,8 @@ void bound(film::Surface& s, const film::Frame& f, int width, int height)
 // they meet it is nearest and least square at the tile's corners.
 bool covers(const film::Surface& s, const film::Frame& f, int left, int top, int right, int bottom)
 {
-    if (s.alpha != 1.0f || left < s.left || right >= s.right || top < s.top || bottom >= s.bottom)
+    if (s.alpha != 1.0f || left < s.left || right >= s.right || top < s.top || bottom >= s.bottom || left < s.pageLeft
+        || right >= s.pageRight || top < s.pageTop || bottom >= s.pageBottom)
         return false;
     Hit hits[4];
     double deepest = 0;

@@ -156,9 +156,13 @@ TexelPairs pairsAt(const Texture& t, __m256i at)
     alignas(32) int index[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(index), at);
     // The texels the next lanes along the row read are asked for ahead, as these rows wait on memory otherwise (a
-    // prefetch past the picture's end does nothing).
+    // prefetch past the picture's end does nothing); so are those four rows down, which the next rows of pixels read
+    // where the page is drawn smaller than recorded, into the second-level cache.
     _mm_prefetch(
         reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(t.pixels + index[7]) + 128), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(t.pixels + index[7]) + 128
+                     + 4 * sizeof(std::uint32_t) * std::uintptr_t(t.stride)),
+        _MM_HINT_T1);
     // Lanes 0, 1, 4, 5 in one and 2, 3, 6, 7 in the other, so that their halves interleave back in order.
     const __m256 first
         = _mm256_castsi256_ps(_mm256_setr_m128i(pairsAt(t, index[0], index[1]), pairsAt(t, index[4], index[5])));

@@ -140,9 +140,13 @@ struct TexelPairs {
 
 TexelPairs pairsAt(const Texture& t, __m512i at)
 {
-    // The texels the next lanes along the row read are asked for ahead, as in the AVX2 loops.
+    // The texels the next lanes along the row read, and those four rows down, are asked for ahead, as in the AVX2
+    // loops.
     const int last = _mm_extract_epi32(_mm512_extracti32x4_epi32(at, 3), 3);
     _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(t.pixels + last) + 128), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(t.pixels + last) + 128
+                     + 4 * sizeof(std::uint32_t) * std::uintptr_t(t.stride)),
+        _MM_HINT_T1);
     const __m512i first = _mm512_i32gather_epi64(_mm512_castsi512_si256(at), t.pixels, 4);
     const __m512i second = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(at, 1), t.pixels, 4);
     const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);

@@ -29,8 +29,10 @@ struct Surface {
     bool inset;
     const Texture* still = nullptr;
     float stillX, stillY, stillW, stillH; // the plate's crop
-    // The pixels [left, right) x [top, bottom) hold every pixel the surface draws on.
+    // The pixels [left, right) x [top, bottom) hold every pixel the surface draws on; [pageLeft, pageRight) x
+    // [pageTop, pageBottom) every pixel whose centre's ray can meet its page.
     int left, top, right, bottom;
+    int pageLeft, pageTop, pageRight, pageBottom;
 };
 
 // The side of the square tiles the frame is sorted into: a tile's pixels are all covered by one surface's page or not.
@@ -107,7 +109,8 @@ template <typename L> struct Kernel {
         const F mx = L::max(dx, F(0.0f)), my = L::max(dy, F(0.0f));
         return L::sqrt(mx * mx + my * my) + L::min(L::max(dx, dy), F(0.0f)) - F(r);
     }
-    static V3 readPanel(const Texture& t, F u, F v, F spreadX, F spreadY)
+    // Its samples are built inline, so that their reads of the texture are in flight together.
+    [[gnu::flatten]] static V3 readPanel(const Texture& t, F u, F v, F spreadX, F spreadY)
     {
         const V3 c = L::sample(t, u, v);
         const M blurred = spreadX * F(float(t.width)) >= F(0.37f);
