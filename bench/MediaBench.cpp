@@ -1,6 +1,6 @@
 // Frame reading speed of the media layer against plain FFmpeg decoding of the same 1920x1080 movie.
 // The FFmpeg baseline decodes to YUV only; the readers also convert every picture to a B, G, R, A image.
-// And the writer's colour conversion against swscale, and its fastest row loops against the portable ones.
+// And the writer's colour conversion against swscale, and each set of its row loops against the portable ones.
 
 #include "platform/media/FrameReader.h"
 #include "platform/media/VideoWriter.h"
@@ -24,6 +24,7 @@ extern "C" {
 #include <chrono>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -238,9 +239,9 @@ void ConvertForTheEncoder(benchmark::State& state)
     sws_freeContext(scale);
 }
 
-// The conversion on one thread through the fastest row loops this processor runs against the portable ones, on a
-// picture of width × height.
-void FastestAgainstPortableRows(benchmark::State& state)
+// The conversion on one thread through every row pair this processor runs, in turns, on a picture of width × height:
+// milliseconds each, and each one's speed against the portable one's.
+void RowPairsAgainstPortable(benchmark::State& state)
 {
     const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const QImage picture = encoderPicture(size);
@@ -253,24 +254,24 @@ void FastestAgainstPortableRows(benchmark::State& state)
         planes.data[plane] = bytes[plane].data();
         planes.stride[plane] = width;
     }
-    double fastest = 0, portable = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        kestrava::media::toYuv420(picture, planes, 1, kestrava::media::fastestRowPair());
-        fastest += since(start);
-        start = Clock::now();
-        kestrava::media::toYuv420(picture, planes, 1, kestrava::media::portableRowPair);
-        portable += since(start);
-    }
+    const std::vector<kestrava::media::NamedRowPair> loops = kestrava::media::runnableRowPairs();
+    std::vector<double> seconds(loops.size());
+    for (auto _ : state)
+        for (size_t k = 0; k < loops.size(); ++k) {
+            const auto start = Clock::now();
+            kestrava::media::toYuv420(picture, planes, 1, loops[k].rowPair);
+            seconds[k] += since(start);
+        }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["fastest_ms"] = 1000 * fastest / runs;
-    state.counters["portable_ms"] = 1000 * portable / runs;
-    state.counters["portable_vs_fastest"] = portable / fastest;
+    for (size_t k = 0; k < loops.size(); ++k) {
+        state.counters[std::string(loops[k].name) + "_ms"] = 1000 * seconds[k] / runs;
+        state.counters["portable_vs_" + std::string(loops[k].name)] = seconds[0] / seconds[k];
+    }
 }
 
 } // namespace
 
-BENCHMARK(FastestAgainstPortableRows)
+BENCHMARK(RowPairsAgainstPortable)
     ->Args({1920, 1080})
     ->Args({2880, 1620})
     ->Unit(benchmark::kMillisecond)

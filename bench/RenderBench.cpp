@@ -4,12 +4,13 @@
 // The export sample's overlay (pointer, caption and badge of the 15 s 1080p60 export) is also timed alone,
 // frame after frame on one core, against the bare copy of the underlay each frame starts with. The page's scaling
 // into the card is timed alone too, against a painter's smooth drawing of the same pixels, which a painter spreads
-// over threads of its own: processor time is the fair comparison.
+// over threads of its own: processor time is the fair comparison. The scaling of a page of the real take's size
+// (2880x1620) into the card is also timed through every set of row loops this processor runs, in turns.
 
 #include "BadgeScript.h"
 #include "ProcessTime.h"
 #include "SamplePointer.h"
-#include "render/BilinearScale.h"
+#include "render/BilinearRows.h"
 #include "render/VudovaScene.h"
 
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -240,6 +242,34 @@ void PageScale(benchmark::State& state)
 
 } // namespace
 
+// The take's page at 2880x1620 scaled into the card, through each set of row loops in turn: milliseconds a frame on
+// one core, and each set's speed against the portable loops'.
+void TakeScaleByRowLoops(benchmark::State& state)
+{
+    constexpr int frames = 20;
+    static const QImage take = page().scaled(2880, 1620, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRectF target = scene().contentRect();
+    const QRegion cover = scene().pageCover(0);
+    const std::vector<paint::NamedBilinearRows> loops = paint::runnableBilinearRows();
+    std::vector<double> seconds(loops.size());
+    QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::black);
+    for (auto _ : state)
+        for (int i = 0; i < frames; ++i)
+            for (size_t k = 0; k < loops.size(); ++k) {
+                const auto start = Clock::now();
+                paint::scaleBilinear(take, target, cover, canvas, loops[k].rows);
+                benchmark::DoNotOptimize(canvas.constBits());
+                seconds[k] += std::chrono::duration<double>(Clock::now() - start).count();
+            }
+    const double count = double(frames) * double(state.iterations());
+    for (size_t k = 0; k < loops.size(); ++k) {
+        state.counters[std::string(loops[k].name) + "_ms_per_frame"] = 1000 * seconds[k] / count;
+        state.counters["portable_vs_" + std::string(loops[k].name)] = seconds[0] / seconds[k];
+    }
+}
+
+BENCHMARK(TakeScaleByRowLoops)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(PageScale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(SampleOverlayOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(FrameOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

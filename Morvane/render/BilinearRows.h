@@ -5,6 +5,7 @@
 #include "render/BilinearScale.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kestrava::paint {
 
@@ -16,10 +17,16 @@ using VerticalBlend
 // weights[i] (summing to 128) and rounds back to bytes.
 using HorizontalBlend = void (*)(const std::uint16_t* blended, const std::int32_t* first, const std::uint32_t* weights,
     std::uint8_t* out, int pixels);
+// Both at once, for one output row: `top` and `bottom` are whole source rows `width` pixels wide, and each output
+// pixel i is that of the horizontal blend of the vertical one, from source pixel first[i].
+using RowBlend = void (*)(const std::uint8_t* top, const std::uint8_t* bottom, int width, int weight,
+    const std::int32_t* first, const std::uint32_t* weights, std::uint8_t* out, int pixels);
 
 struct BilinearRows {
     VerticalBlend vertical;
     HorizontalBlend horizontal;
+    // Where set, scaleBilinear() blends each output row through this alone.
+    RowBlend row = nullptr;
 };
 
 // Plain C++, the reference for every other row loop.
@@ -31,10 +38,21 @@ void avx2VerticalBlend(
     const std::uint8_t* top, const std::uint8_t* bottom, int weight, std::uint16_t* blended, int pixels);
 void avx2HorizontalBlend(const std::uint16_t* blended, const std::int32_t* first, const std::uint32_t* weights,
     std::uint8_t* out, int pixels);
+// AVX-512 (F, BW and VL); only for processors that have it.
+void avx512RowBlend(const std::uint8_t* top, const std::uint8_t* bottom, int width, int weight,
+    const std::int32_t* first, const std::uint32_t* weights, std::uint8_t* out, int pixels);
 #endif
 
 // The fastest row loops this processor runs.
 BilinearRows fastestBilinearRows();
+
+struct NamedBilinearRows {
+    const char* name;
+    BilinearRows rows;
+};
+
+// Every set of row loops this processor runs, the portable one first.
+std::vector<NamedBilinearRows> runnableBilinearRows();
 
 // scaleBilinear() through the given row loops.
 void scaleBilinear(

@@ -69,16 +69,24 @@ BilinearRows portableBilinearRows()
     return {portableVertical, portableHorizontal};
 }
 
+std::vector<NamedBilinearRows> runnableBilinearRows()
+{
+    std::vector<NamedBilinearRows> runnable{{"portable", portableBilinearRows()}};
+#if defined(__x86_64__) || defined(__i386__)
+    if (!__builtin_cpu_supports("avx2"))
+        return runnable;
+    const BilinearRows avx2{avx2VerticalBlend, avx2HorizontalBlend};
+    runnable.push_back({"AVX2", avx2});
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+        runnable.push_back({"AVX-512", {avx2.vertical, avx2.horizontal, avx512RowBlend}});
+#endif
+    return runnable;
+}
+
 BilinearRows fastestBilinearRows()
 {
-#if defined(__x86_64__) || defined(__i386__)
-    static const BilinearRows chosen = __builtin_cpu_supports("avx2")
-        ? BilinearRows{avx2VerticalBlend, avx2HorizontalBlend}
-        : portableBilinearRows();
+    static const BilinearRows chosen = runnableBilinearRows().back().rows;
     return chosen;
-#else
-    return portableBilinearRows();
-#endif
 }
 
 bool scalesBilinear(const QImage& source, const QImage& canvas)
@@ -108,7 +116,7 @@ void scaleBilinear(
     std::transform(columns.weight.begin(), columns.weight.end(), weights.begin(),
         [](std::int32_t w) { return static_cast<std::uint32_t>(one - w) | static_cast<std::uint32_t>(w) << 16; });
     // One pixel more than the source, the last repeated, for the right edge's zero-weight neighbour.
-    std::vector<std::uint16_t> blended(4 * (static_cast<size_t>(width) + 1));
+    std::vector<std::uint16_t> blended(rows.row ? 0 : 4 * (static_cast<size_t>(width) + 1));
     for (const QRect& part : inside) {
         const auto column = static_cast<size_t>(part.left() - bounds.left());
         const int from = columns.first[column];
@@ -116,9 +124,15 @@ void scaleBilinear(
         for (int y = part.top(); y <= part.bottom(); ++y) {
             const auto line = static_cast<size_t>(y - bounds.top());
             const int top = lines.first[line];
-            const std::uint8_t* above = source.constScanLine(top) + 4 * from;
-            const std::uint8_t* below = source.constScanLine(std::min(top + 1, height - 1)) + 4 * from;
-            rows.vertical(above, below, lines.weight[line], blended.data() + 4 * from, to - from + 1);
+            const std::uint8_t* above = source.constScanLine(top);
+            const std::uint8_t* below = source.constScanLine(std::min(top + 1, height - 1));
+            if (rows.row) {
+                rows.row(above, below, width, lines.weight[line], columns.first.data() + column,
+                    weights.data() + column, canvas.scanLine(y) + 4 * part.left(), part.width());
+                continue;
+            }
+            rows.vertical(
+                above + 4 * from, below + 4 * from, lines.weight[line], blended.data() + 4 * from, to - from + 1);
             if (to == width - 1)
                 std::copy_n(blended.data() + 4 * to, 4, blended.data() + 4 * width);
             rows.horizontal(blended.data(), columns.first.data() + column, weights.data() + column,

@@ -231,6 +231,17 @@ void VudovaScene::drawPageEdges(
     painter.restore();
 }
 
+bool VudovaScene::withinCard(const QRectF& area) const
+{
+    if (area.isEmpty())
+        return true;
+    const QRectF content = contentRect();
+    // The whole pixels beside the rounded corners, as pageCover() takes them.
+    const double corner = std::ceil(cardRadius()) + 1;
+    return (content & window_.adjusted(corner, 0, -corner, 0)).contains(area)
+        || (content & window_.adjusted(0, corner, 0, -corner)).contains(area);
+}
+
 QRegion VudovaScene::pageCover(double time) const
 {
     const QRectF content = contentRect();
@@ -353,11 +364,14 @@ void VudovaScene::drawOverlay(double t, QPainter& painter) const
             const FilmVector subject = frame->surfaces.back().world(frame->subject);
             depth = std::clamp(frame->focal / subject.z, 0.65, 1.5);
         }
-    } else {
+    }
+    const PointerMarks marks = pointerMarks(t, state, locate, depth);
+    // Only marks that reach the card's rounded corners or leave the page are cut by its outline; a clip path costs a
+    // mask of the card on every frame.
+    if (!frame && !withinCard(marks.bounds())) {
         painter.setClipPath(cardPath(), Qt::IntersectClip);
         painter.setClipRect(content, Qt::IntersectClip);
     }
-    const PointerMarks marks = pointerMarks(t, state, locate, depth);
     const double c = marks.scale;
     for (const PointerMarks::Ripple& ripple : marks.ripples) {
         const double q = ripple.progress;

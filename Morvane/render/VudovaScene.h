@@ -110,6 +110,8 @@ private:
     double captionFontSize() const;
     double cardRadius() const;
     QPainterPath cardPath() const;
+    // Whether `area` lies in the page where the card's outline covers whole pixels, away from its rounded corners.
+    bool withinCard(const QRectF& area) const;
     void drawPageEdges(const QImage& source, const QRectF& target, const QRegion& done, QPainter& painter) const;
     void drawCaptions(double time, QPainter& painter) const;
     std::optional<CaptionLayout> layCaption(const QString& text, double opacity) const;

@@ -83,6 +83,42 @@ TEST(BilinearScaleTest, TheFastestRowsGiveTheBytesOfThePortableRows)
     }
 }
 
+// Where row loops that blend several pixels at once may go wrong: sources narrower than a register, areas of every
+// width up to two registers' worth of output pixels, rows that fall on whole source rows, the largest source a
+// caller gives, and one larger still.
+const std::vector<Case> edges{
+    {"narrower than a register", {13, 9}, {0.3, 0.6, 127.2, 95.1}, QRegion(1, 1, 126, 94)},
+    {"areas of every width", {83, 61}, {1.5, 2.5, 125, 92},
+        [] {
+            QRegion area;
+            for (int width = 1, x = 2; width <= 17; x += width + 1, ++width)
+                area |= QRect(x % 110 + 2, 3 + 5 * width, width, 4);
+            return area;
+        }()},
+    {"whole source rows", {71, 96}, {4.25, 0, 117, 96}, QRegion(5, 0, 116, 96)},
+    {"twice the size", {256, 192}, {0, 0, 128, 96}, QRegion(0, 0, 128, 96)},
+    {"almost twice the size", {255, 191}, {0, 0, 128, 96}, QRegion(0, 0, 128, 96)},
+    {"just over twice the size", {270, 200}, {0, 0, 128, 96}, QRegion(0, 0, 128, 96)},
+    {"over twice the size", {290, 230}, {0.5, 0.5, 127, 95}, QRegion(1, 1, 126, 94)},
+    {"right edge", {100, 70}, {-0.4, 3.3, 128.4, 80}, QRegion(0, 4, 128, 79)},
+};
+
+TEST(BilinearScaleTest, EveryRowLoopGivesTheBytesOfThePortableRows)
+{
+    std::vector<Case> all = cases;
+    all.insert(all.end(), edges.begin(), edges.end());
+    for (const NamedBilinearRows& loops : runnableBilinearRows())
+        for (const Case& c : all) {
+            const QImage source = extremes(c.source, static_cast<unsigned>(c.source.width() + c.source.height()));
+            const QImage portable = scaled(source, c, portableBilinearRows());
+            const QImage theirs = scaled(source, c, loops.rows);
+            for (int y = 0; y < portable.height(); ++y)
+                for (int x = 0; x < portable.width(); ++x)
+                    ASSERT_EQ(theirs.pixel(x, y), portable.pixel(x, y))
+                        << loops.name << ", " << c.name << ", at " << x << ", " << y;
+        }
+}
+
 TEST(BilinearScaleTest, SamplesAsThePaintersSmoothTransformWithinTheArea)
 {
     for (const Case& c : cases) {

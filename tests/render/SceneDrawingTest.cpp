@@ -258,6 +258,41 @@ TEST(SceneDrawingTest, PointerAndRippleAreDrawnWhereTheCameraPutsThem)
     EXPECT_TRUE(pixelNear(hidden, int(tip.x() - 15), int(tip.y()), Qt::transparent, 0));
 }
 
+// The pointer's marks are cut by the card's rounded outline where they reach a corner, and come out as they would
+// through the outline wherever they lie within the page.
+TEST(SceneDrawingTest, PointerMarksAreCutByTheCardsRoundedCorners)
+{
+    VudovaSettings settings;
+    settings.frame = BrowserFrame::none;
+    const auto clicked = [&](QPointF at) {
+        return scene(script(), settings, {1280, 720}, false, {}, {{0, at, true, std::nullopt}});
+    };
+    const VudovaScene corner = clicked({0, 0});
+    const QRectF card = corner.contentRect();
+    const QImage cut = drawn(corner, 0.3, nullptr, false);
+    EXPECT_TRUE(pixelNear(cut, int(card.left()) + 1, int(card.top()) + 1, Qt::transparent, 0));
+    EXPECT_TRUE(pixelNear(cut, int(card.left()) - 3, int(card.top()) + 20, Qt::transparent, 0));
+    EXPECT_FALSE(pixelNear(cut, int(card.left()) + 20, int(card.top()) + 20, Qt::transparent, 0));
+
+    for (const QPointF at : {QPointF(720, 405), QPointF(60, 405), QPointF(720, 790)}) {
+        const VudovaScene s = clicked(at);
+        const QImage ours = drawn(s, 0.3, nullptr, false);
+        QImage outlined = canvasImage(1280, 720);
+        {
+            QPainter painter(&outlined);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipPath(paint::roundedRect(s.contentRect(), settings.cornerRadius * s.unit()));
+            s.drawOverlay(0.3, painter);
+        }
+        // The card's own outline straddles its edge, which the clip above cuts.
+        const int r = int(std::ceil(settings.cornerRadius * s.unit())) + 3;
+        const QRect whole = s.contentRect().toAlignedRect();
+        for (const QRect& inside : {whole.adjusted(r, 3, -r, -3), whole.adjusted(3, r, -3, -r)})
+            EXPECT_EQ(testing::maxDifference(ours.copy(inside), outlined.copy(inside)), 0)
+                << at.x() << ", " << at.y();
+    }
+}
+
 TEST(SceneDrawingTest, CaptionsFadeAtBothEndsAndTruncateTheirThirdLine)
 {
     const VudovaScene s = scene(script(AspectRatio::landscape, {step(0.4, QStringLiteral("Hello")), step(2)}));

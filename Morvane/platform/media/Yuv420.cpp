@@ -97,14 +97,23 @@ void portableRowPair(const std::uint8_t* above, const std::uint8_t* below, std::
     chromaRow(f, above, below, u, v, width);
 }
 
+std::vector<NamedRowPair> runnableRowPairs()
+{
+    std::vector<NamedRowPair> runnable{{"portable", portableRowPair}};
+#if defined(__x86_64__) || defined(__i386__)
+    if (!__builtin_cpu_supports("avx2"))
+        return runnable;
+    runnable.push_back({"AVX2", avx2RowPair});
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+        runnable.push_back({"AVX-512", avx512RowPair});
+#endif
+    return runnable;
+}
+
 Yuv420RowPair fastestRowPair()
 {
-#if defined(__x86_64__) || defined(__i386__)
-    static const Yuv420RowPair chosen = __builtin_cpu_supports("avx2") ? avx2RowPair : portableRowPair;
+    static const Yuv420RowPair chosen = runnableRowPairs().back().rowPair;
     return chosen;
-#else
-    return portableRowPair;
-#endif
 }
 
 void toYuv420(const QImage& picture, const Yuv420Planes& into, int bands, Yuv420RowPair rowPair)

@@ -5,6 +5,7 @@
 #include "platform/media/Yuv420.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kestrava::media {
 
@@ -35,10 +36,21 @@ void portableRowPair(const std::uint8_t* above, const std::uint8_t* below, std::
 // AVX2; only for processors that have it.
 void avx2RowPair(const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* yAbove, std::uint8_t* yBelow,
     std::uint8_t* u, std::uint8_t* v, int width);
+// AVX-512 (F, BW and VL); only for processors that have it.
+void avx512RowPair(const std::uint8_t* above, const std::uint8_t* below, std::uint8_t* yAbove, std::uint8_t* yBelow,
+    std::uint8_t* u, std::uint8_t* v, int width);
 #endif
 
 // The fastest row pair this processor runs.
 Yuv420RowPair fastestRowPair();
+
+struct NamedRowPair {
+    const char* name;
+    Yuv420RowPair rowPair;
+};
+
+// Every row pair this processor runs, the portable one first.
+std::vector<NamedRowPair> runnableRowPairs();
 
 // toYuv420() through the given row pair.
 void toYuv420(const QImage& picture, const Yuv420Planes& into, int bands, Yuv420RowPair rowPair);

@@ -217,5 +217,37 @@ TEST(ConversionTest, TheFastestRowsGiveTheBytesOfThePortableRows)
     }
 }
 
+// Every row pair this processor runs against the portable one: widths about one and two registers of pixels and
+// odd ones, so that a wrong lane or a wrong last pixel shows, and every colour.
+TEST(ConversionTest, EveryRowPairGivesTheBytesOfThePortableOne)
+{
+    struct Case {
+        const char* name;
+        QImage picture;
+    };
+    std::vector<Case> cases;
+    for (const int width : {1, 2, 7, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 1921})
+        cases.push_back({"extremes", extremes({width, 5}, static_cast<unsigned>(width))});
+    cases.push_back({"noise 333x127", noise({333, 127}, 6)});
+    cases.push_back({"every colour", everyColour()});
+    for (const NamedRowPair& loops : runnableRowPairs())
+        for (const Case& c : cases) {
+            const QSize size = c.picture.size();
+            Planes portable(size);
+            toYuv420(c.picture, portable.planes, 1, portableRowPair);
+            Planes theirs(size);
+            toYuv420(c.picture, theirs.planes, 1, loops.rowPair);
+            for (int plane = 0; plane < 3; ++plane) {
+                const auto& expected = portable.bytes[plane];
+                const auto at = std::mismatch(expected.begin(), expected.end(), theirs.bytes[plane].begin()).first;
+                const int width = portable.planeSize(plane).width();
+                const auto offset = static_cast<int>(at - expected.begin());
+                ASSERT_TRUE(at == expected.end())
+                    << loops.name << ", " << c.name << " " << size.width() << "x" << size.height() << ", plane "
+                    << plane << " differs at " << offset % width << ", " << offset / width;
+            }
+        }
+}
+
 } // namespace
 } // namespace kestrava::media
