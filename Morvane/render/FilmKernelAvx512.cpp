@@ -1,11 +1,6 @@
 #if defined(__x86_64__) || defined(__i386__)
 
-// GCC 12's AVX-512 header leaves its undefined vectors uninitialised on purpose, which its own warning then flags.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
+#include "base/Intrinsics.h"
 
 #include <cstddef>
 #include <cstdint>
