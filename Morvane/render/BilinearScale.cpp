@@ -1,3 +1,4 @@
+#include "base/ProcessorFeatures.h"
 #include "render/BilinearRows.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ std::vector<NamedBilinearRows> runnableBilinearRows()
         return runnable;
     const BilinearRows avx2{avx2VerticalBlend, avx2HorizontalBlend};
     runnable.push_back({"AVX2", avx2});
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+    if (runsAvx512())
         runnable.push_back({"AVX-512", {avx2.vertical, avx2.horizontal, avx512RowBlend}});
 #endif
     return runnable;

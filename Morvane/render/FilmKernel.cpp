@@ -1,5 +1,6 @@
 #include "render/FilmKernel.h"
 
+#include "base/ProcessorFeatures.h"
 #include "render/FilmKernelLanes.h"
 
 #include <algorithm>
@@ -446,10 +447,7 @@ FilmKernelLoops fastestFilmKernelLoops()
     static const FilmKernelLoops chosen = [] {
         if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
             return FilmKernelLoops::portable;
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
-                && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")
-            ? FilmKernelLoops::avx512
-            : FilmKernelLoops::avx2;
+        return runsAvx512() ? FilmKernelLoops::avx512 : FilmKernelLoops::avx2;
     }();
     return chosen;
 #else

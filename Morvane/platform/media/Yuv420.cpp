@@ -3,6 +3,7 @@
 #include "platform/media/Yuv420Rows.h"
 
 #include "base/RowBands.h"
+#include "base/ProcessorFeatures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,7 +105,7 @@ std::vector<NamedRowPair> runnableRowPairs()
     if (!__builtin_cpu_supports("avx2"))
         return runnable;
     runnable.push_back({"AVX2", avx2RowPair});
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+    if (runsAvx512())
         runnable.push_back({"AVX-512", avx512RowPair});
 #endif
     return runnable;
