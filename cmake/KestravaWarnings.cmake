@@ -13,4 +13,9 @@ if(KESTRAVA_SANITIZE)
   target_link_options(kestrava_flags INTERFACE -fsanitize=address,undefined -gz -Wl,-z,pack-relative-relocs)
   # The instrumentation makes GCC see uninitialized reads in Qt's containers that the plain build does not.
   target_compile_options(kestrava_flags INTERFACE -Wno-maybe-uninitialized)
+else()
+  # Each program would otherwise carry its own copy of the debug information of every library it links (over a
+  # hundred megabytes a test, twenty gigabytes a build): split out, it is kept once beside each object, compressed.
+  target_compile_options(kestrava_flags INTERFACE -gsplit-dwarf -gz)
+  target_link_options(kestrava_flags INTERFACE -gz)
 endif()
