@@ -60,7 +60,8 @@ TEST(WebProcessTest, LetsGoOfTheEngineCodeThatAnotherProcessSharesToo)
     touch();
     ASSERT_GT(EngineCode::read().residentKiB, 20000);
 
-    // A child maps the pages itself (a fork does not copy the parent's mappings of a file), then waits.
+    // A child maps the pages itself (a fork copies the mappings of a file but not their page entries, which the child's
+    // reads fill), then waits.
     int mapped[2];
     int hold[2];
     ASSERT_EQ(pipe(mapped), 0);
