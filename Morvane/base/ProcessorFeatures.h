@@ -6,8 +6,7 @@
 
 namespace kestrava {
 
-// AVX-512 with the byte and word, double and quad word, and 128/256-bit vector length instructions the loops use;
-// every processor with the first two has the others too.
+// AVX-512 with the byte and word, double and quad word, and 128/256-bit vector length instructions the loops use.
 inline bool runsAvx512()
 {
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq")

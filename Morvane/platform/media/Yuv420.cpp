@@ -2,8 +2,8 @@
 
 #include "platform/media/Yuv420Rows.h"
 
-#include "base/RowBands.h"
 #include "base/ProcessorFeatures.h"
+#include "base/RowBands.h"
 
 #include <algorithm>
 #include <cmath>
